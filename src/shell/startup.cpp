@@ -1,0 +1,76 @@
+#include "shell/startup.h"
+#include "shell/demo_data.h"
+#include "shell/module1.h"
+
+#include "platform/core/failure.h"
+#include "platform/data/connection.h"
+#include "platform/data/stores.h"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QSqlDatabase>
+
+namespace shell {
+
+StartOptions parseArguments(const QStringList& args)
+{
+    StartOptions o;
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == u"--data" && i + 1 < args.size())
+            o.dataFolder = args[++i];
+        else if (args[i].startsWith(u"--data="))
+            o.dataFolder = args[i].mid(7);
+        else if (args[i] == u"--demo")
+            o.demo = true;
+    }
+    return o;
+}
+
+bool persianFontInstalled()
+{
+    const QStringList families = QFontDatabase::families(QFontDatabase::Arabic);
+    for (const QString& f : families)
+        if (f.contains(u"Arabic") || f.contains(u"Naskh") || f.contains(u"Persian") || f.contains(u"Vazir"))
+            return true;
+    return false;
+}
+
+void setConnectionTexts()
+{
+    Mdb_Path = QStringLiteral("e:\\data\\reror_varek.mdb");
+    Company_Title = QStringLiteral("شركت زلوران");
+    Sql_ConnStr = QStringLiteral("SQLOLEDB.1;Integrated Security=SSPI;Persist Security Info= 0;"
+                                 "Initial Catalog=Velmar_Sana;Data Source=")
+                  + QStringLiteral("SALESSERVER") + QStringLiteral("\\VELMARNEW");
+    Jet_ConnStr = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + Mdb_Path
+                  + QStringLiteral(";Mode=ReadWrite;Persist Security Info=False");
+    Dao_Connect = QStringLiteral(";database=") + Mdb_Path.left(Mdb_Path.size() - 4)
+                  + QStringLiteral(";pwd=") + QStringLiteral("kov7302") + QStringLiteral(";");
+}
+
+QString prepareData(const StartOptions& options)
+{
+    namespace data = platform::data;
+    const QString folder = options.dataFolder.isEmpty() ? data::defaultDataFolder()
+                                                        : QDir(options.dataFolder).absolutePath();
+    data::setDataFolder(folder);
+    if (!QDir().mkpath(folder))
+        return QStringLiteral("پوشه داده ها ساخته نشد:\n%1").arg(folder);
+    try {
+        data::ensureStores(folder);
+        if (options.demo) {
+            setConnectionTexts();
+            data::Connection main, side;
+            main.Open(Sql_ConnStr);
+            side.Open(QStringLiteral("MSDASQL.1;DBQ=") + Mdb_Path);
+            QSqlDatabase mainDb = main.database();
+            QSqlDatabase sideDb = side.database();
+            seedDemo(mainDb, sideDb);
+        }
+    } catch (const platform::Failure& f) {
+        return QStringLiteral("بانک اطلاعات باز نشد:\n%1").arg(f.message());
+    }
+    return {};
+}
+
+} // namespace shell
