@@ -23,7 +23,7 @@ int main(int argc, char** argv)
         QMessageBox::critical(nullptr, QStringLiteral("velmar"), QString::fromLatin1(text));
         return 1;
     }
-    QApplication::setFont(QFont(QStringLiteral("Noto Sans Arabic UI"), 9));
+    QApplication::setFont(QFont(QStringLiteral("Noto Sans Arabic"), 9));
 
     const auto options = shell::parseArguments(QApplication::arguments());
     const QString notice = shell::prepareData(options);

@@ -1,6 +1,7 @@
 #include "platform/core/failure.h"
 #include "shell/module1.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QWidget>

@@ -1,0 +1,157 @@
+#include "platform/toolkit/controls.h"
+#include "platform/core/failure.h"
+#include "platform/core/vb.h"
+#include "platform/toolkit/form.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace platform::toolkit {
+
+void applyControlDefaults(QWidget* control)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        if (combo->isEditable())
+            combo->setCompleter(nullptr);
+    } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+        button->setAutoDefault(false);
+    }
+}
+
+QComboBox* comboBox(QWidget* parent, const QString& name, bool editable)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(editable);
+    applyControlDefaults(box);
+    return box;
+}
+
+QFont uiFont(double pointSize, bool bold)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Noto Sans Arabic UI"), QStringLiteral("Noto Sans Arabic"),
+                      QStringLiteral("DejaVu Sans")});
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    return font;
+}
+
+void place(QWidget* control, int left, int top, int width, int height)
+{
+    control->setGeometry(twips(left), twips(top), twips(width), twips(height));
+}
+
+void setFocusTo(QWidget* control)
+{
+    if (!control)
+        throw platform::Failure(QStringLiteral("focus to a control that does not exist"));
+    const QString name = control->objectName();
+    if (!control->isVisible())
+        throw platform::Failure(QStringLiteral("focus to hidden control %1").arg(name));
+    if (!control->isEnabled())
+        throw platform::Failure(QStringLiteral("focus to disabled control %1").arg(name));
+    if (control->focusPolicy() == Qt::NoFocus)
+        throw platform::Failure(QStringLiteral("control %1 cannot take the focus").arg(name));
+    control->setFocus(Qt::OtherFocusReason);
+}
+
+void dropDown(QComboBox* box)
+{
+    if (!box)
+        throw platform::Failure(QStringLiteral("no list to open"));
+    if (box->isVisible() && box->count() > 0)
+        box->showPopup();
+}
+
+void dropDownNext(QComboBox* box)
+{
+    if (!box)
+        throw platform::Failure(QStringLiteral("no list to open"));
+    const int next = listIndex(box) + 1;
+    if (next < box->count())
+        box->setCurrentIndex(next);
+    dropDown(box);
+    // The row's text stands selected in the edit part, so typing replaces it.
+    if (box->lineEdit())
+        box->lineEdit()->selectAll();
+}
+
+void selectAll(QWidget* box)
+{
+    QLineEdit* edit = qobject_cast<QLineEdit*>(box);
+    if (!edit)
+        if (auto* combo = qobject_cast<QComboBox*>(box))
+            edit = combo->lineEdit();
+    if (!edit)
+        throw platform::Failure(QStringLiteral("no text to select"));
+    edit->home(false);
+    edit->end(true);
+}
+
+QString codedItem(const QString& code, const QString& name, int blanks)
+{
+    return code + QString(blanks, u' ') + name;
+}
+
+QString itemCode(const QString& itemText, int width)
+{
+    return vb::Trim(vb::Left(itemText, width));
+}
+
+int listIndex(const QComboBox* box)
+{
+    const int index = box->currentIndex();
+    if (index < 0)
+        return -1;
+    // A typed text that is no row of the list chooses no row.
+    if (box->isEditable() && box->currentText() != box->itemText(index))
+        return -1;
+    return index;
+}
+
+void setListIndex(QComboBox* box, int index)
+{
+    if (index < -1 || index >= box->count())
+        throw platform::Failure(QStringLiteral("list index %1 out of range for %2")
+                                    .arg(index)
+                                    .arg(box->objectName()));
+    box->setCurrentIndex(index);
+    if (index == -1 && box->isEditable())
+        box->setEditText(QString());
+}
+
+void setOptionValue(QRadioButton* option, bool value)
+{
+    if (value || !option->isChecked()) {
+        option->setChecked(value);
+        return;
+    }
+    const bool exclusive = option->autoExclusive();
+    option->setAutoExclusive(false);
+    option->setChecked(false);
+    option->setAutoExclusive(exclusive);
+}
+
+int checkedOption(const QList<QRadioButton*>& group)
+{
+    for (int i = 0; i < group.size(); ++i)
+        if (group[i] && group[i]->isChecked())
+            return i;
+    return -1;
+}
+
+int checkValue(const QCheckBox* box)
+{
+    return box->isChecked() ? 1 : 0;
+}
+
+void setCheckValue(QCheckBox* box, int value)
+{
+    box->setChecked(value != 0);
+}
+
+} // namespace platform::toolkit

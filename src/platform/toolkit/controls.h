@@ -1,0 +1,71 @@
+#pragma once
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QFont>
+#include <QList>
+#include <QPushButton>
+#include <QString>
+#include <type_traits>
+
+class QCheckBox;
+class QLineEdit;
+class QRadioButton;
+class QWidget;
+
+namespace platform::toolkit {
+
+// Makes a control with its name (objectName) and the defaults that make it behave as the
+// windows expect: combo boxes never add typed text to their list nor complete it, and
+// buttons are no dialog's default.
+void applyControlDefaults(QWidget* control);
+
+template <class W> W* control(QWidget* parent, const QString& name)
+{
+    auto* w = new W(parent);
+    w->setObjectName(name);
+    applyControlDefaults(w);
+    return w;
+}
+
+// A combo box made with control<>(); editable as VB's default drop-down combo.
+QComboBox* comboBox(QWidget* parent, const QString& name, bool editable = true);
+
+// The windows' font at the point size they give: Noto Sans Arabic UI, or Noto Sans Arabic
+// where that cut is not installed.
+QFont uiFont(double pointSize, bool bold = false);
+
+// Absolute position and size in twips (15 twips to a pixel), measured from the left.
+void place(QWidget* control, int left, int top, int width, int height);
+
+// SetFocus: throws platform::Failure on a missing, hidden or disabled control, or one that
+// cannot take the focus.
+void setFocusTo(QWidget* control);
+
+// "{f4}": opens the box's list.
+void dropDown(QComboBox* box);
+// "{f4}{down}": opens the list and moves to its next row (the first when none is chosen).
+void dropDownNext(QComboBox* box);
+// "{home}+{end}": selects the whole text of a box (or of a combo box's edit part).
+void selectAll(QWidget* box);
+
+// Coded list item: the code, some blanks and the name; the code is read back by taking a
+// fixed number of characters from the left and trimming blanks.
+QString codedItem(const QString& code, const QString& name, int blanks = 4);
+QString itemCode(const QString& itemText, int width);
+
+// VB's ListIndex: the chosen row, -1 when the text is no row of the list. Setting -1 empties
+// the choice; a row out of range throws platform::Failure.
+int listIndex(const QComboBox* box);
+void setListIndex(QComboBox* box, int index);
+
+// Option button Value. Unchecking works even for a group's last checked button, so every
+// option of a group can be off at once, as VB allows.
+void setOptionValue(QRadioButton* option, bool value);
+// The 0-based position of the checked option in `group`, -1 when none is.
+int checkedOption(const QList<QRadioButton*>& group);
+
+// Check box Value: 1 ticked, 0 not.
+int checkValue(const QCheckBox* box);
+void setCheckValue(QCheckBox* box, int value);
+
+} // namespace platform::toolkit

@@ -1,0 +1,110 @@
+#include "platform/toolkit/masked_box.h"
+#include "platform/core/failure.h"
+#include "platform/core/vb.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+
+namespace platform::toolkit {
+
+namespace {
+
+// Characters that are special in a Qt input mask and must be escaped as literals.
+bool specialInQtMask(QChar c)
+{
+    return QStringLiteral("AaNnXx90DdHhBb#><!{}[]\\;").contains(c);
+}
+
+QString qtMaskFor(const QString& vbMask)
+{
+    if (vbMask.isEmpty())
+        return {};
+    QString qt;
+    for (QChar c : vbMask) {
+        if (c == u'#') {
+            qt += u'0'; // a digit that may stay blank
+        } else {
+            if (specialInQtMask(c))
+                qt += u'\\';
+            qt += c;
+        }
+    }
+    return qt + QStringLiteral("; ");
+}
+
+} // namespace
+
+MaskedBox::MaskedBox(QWidget* parent, const QString& mask)
+    : QLineEdit(parent)
+{
+    setLayoutDirection(Qt::LeftToRight);
+    setMask(mask);
+}
+
+void MaskedBox::setMask(const QString& mask)
+{
+    mask_ = mask;
+    QLineEdit::setInputMask(qtMaskFor(mask));
+}
+
+QString MaskedBox::Text() const
+{
+    if (mask_.isEmpty())
+        return text();
+    // With the blank as the mask's blank character the shown text is VB's text.
+    return displayText();
+}
+
+bool MaskedBox::fits(const QString& text) const
+{
+    if (mask_.isEmpty() || text.isEmpty())
+        return true;
+    const QString ascii = vb::asciiDigits(text);
+    if (ascii.size() != mask_.size())
+        return false;
+    for (qsizetype i = 0; i < mask_.size(); ++i) {
+        const QChar m = mask_[i];
+        const QChar c = ascii[i];
+        if (m == u'#' ? !(c == u' ' || (c >= u'0' && c <= u'9')) : c != m)
+            return false;
+    }
+    return true;
+}
+
+void MaskedBox::setText(const QString& text)
+{
+    if (!fits(text))
+        throw platform::Failure(QStringLiteral("text \"%1\" does not fit the mask \"%2\"").arg(text, mask_));
+    QLineEdit::setText(mask_.isEmpty() ? text : vb::asciiDigits(text));
+}
+
+void MaskedBox::keyPressEvent(QKeyEvent* event)
+{
+    const QString ascii = vb::asciiDigits(event->text());
+    if (ascii == event->text()) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    // A Persian keyboard's digit: type the ASCII digit instead.
+    int key = event->key();
+    if (ascii.size() == 1 && ascii[0] >= u'0' && ascii[0] <= u'9')
+        key = Qt::Key_0 + (ascii[0].unicode() - u'0');
+    QKeyEvent converted(event->type(), key, event->modifiers(), ascii, event->isAutoRepeat(),
+                        ushort(event->count()));
+    QLineEdit::keyPressEvent(&converted);
+    event->setAccepted(converted.isAccepted());
+}
+
+void MaskedBox::inputMethodEvent(QInputMethodEvent* event)
+{
+    const QString ascii = vb::asciiDigits(event->commitString());
+    if (ascii == event->commitString()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent converted(event->preeditString(), event->attributes());
+    converted.setCommitString(ascii, event->replacementStart(), event->replacementLength());
+    QLineEdit::inputMethodEvent(&converted);
+}
+
+} // namespace platform::toolkit

@@ -1,0 +1,33 @@
+#pragma once
+#include <QLineEdit>
+#include <QString>
+
+namespace platform::toolkit {
+
+// VB's masked edit box with a blank prompt character. The mask uses '#' for a digit place;
+// every other character is a literal ("####/##/##", "####"). An empty mask is a plain box.
+// Text() is what VB's Text gives: places not typed stay blanks ("    /  /  ", "1403/0 /  ").
+// Persian and Arabic digits typed become ASCII digits. The box is always left to right.
+class MaskedBox : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit MaskedBox(QWidget* parent = nullptr, const QString& mask = QStringLiteral("####/##/##"));
+
+    QString mask() const { return mask_; }
+    void setMask(const QString& mask);
+
+    QString Text() const;
+    // Hides QLineEdit::setText: throws platform::Failure (and keeps the box's text) when the text
+    // does not fit the mask, as VB raises "invalid property value". "" empties the box.
+    void setText(const QString& text);
+    bool fits(const QString& text) const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+
+private:
+    QString mask_;
+};
+
+} // namespace platform::toolkit

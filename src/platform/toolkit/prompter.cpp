@@ -1,0 +1,164 @@
+#include "platform/toolkit/prompter.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace platform::toolkit {
+
+MsgBoxStyle msgBoxStyle(int flags)
+{
+    MsgBoxStyle style;
+    switch (flags & 7) {
+    case vbOKCancel: style.buttons = {vbOK, vbCancel}; break;
+    case vbAbortRetryIgnore: style.buttons = {vbAbort, vbRetry, vbIgnore}; break;
+    case vbYesNoCancel: style.buttons = {vbYes, vbNo, vbCancel}; break;
+    case vbYesNo: style.buttons = {vbYes, vbNo}; break;
+    case vbRetryCancel: style.buttons = {vbRetry, vbCancel}; break;
+    default: style.buttons = {vbOK}; break;
+    }
+    const int defaultIndex = (flags >> 8) & 3;
+    style.defaultAnswer = style.buttons.value(defaultIndex, style.buttons.first());
+    if (style.buttons.contains(vbCancel))
+        style.escapeAnswer = vbCancel;
+    else if (style.buttons.size() == 1)
+        style.escapeAnswer = vbOK;
+    switch (flags & 0x70) {
+    case vbCritical: style.icon = MsgBoxIcon::Critical; break;
+    case vbQuestion: style.icon = MsgBoxIcon::Question; break;
+    case vbExclamation: style.icon = MsgBoxIcon::Exclamation; break;
+    case vbInformation: style.icon = MsgBoxIcon::Information; break;
+    default: break;
+    }
+    style.rightAligned = (flags & vbMsgBoxRight) != 0;
+    return style;
+}
+
+namespace {
+
+QString boxTitle(const QString& title)
+{
+    // VB puts the program's title on a box given none.
+    if (!title.isEmpty())
+        return title;
+    const QString name = QApplication::applicationDisplayName();
+    return name.isEmpty() ? QStringLiteral(" ") : name;
+}
+
+QMessageBox::StandardButton standardButton(int answer)
+{
+    switch (answer) {
+    case vbOK: return QMessageBox::Ok;
+    case vbCancel: return QMessageBox::Cancel;
+    case vbAbort: return QMessageBox::Abort;
+    case vbRetry: return QMessageBox::Retry;
+    case vbIgnore: return QMessageBox::Ignore;
+    case vbYes: return QMessageBox::Yes;
+    case vbNo: return QMessageBox::No;
+    default: return QMessageBox::NoButton;
+    }
+}
+
+QString buttonText(int answer)
+{
+    switch (answer) {
+    case vbOK: return QStringLiteral("تأیید");
+    case vbCancel: return QStringLiteral("انصراف");
+    case vbAbort: return QStringLiteral("لغو");
+    case vbRetry: return QStringLiteral("تلاش دوباره");
+    case vbIgnore: return QStringLiteral("نادیده گرفتن");
+    case vbYes: return QStringLiteral("بله");
+    case vbNo: return QStringLiteral("خیر");
+    default: return {};
+    }
+}
+
+QtPrompter& qtPrompter()
+{
+    static QtPrompter instance;
+    return instance;
+}
+
+Prompter*& installed()
+{
+    static Prompter* current = nullptr;
+    return current;
+}
+
+} // namespace
+
+int QtPrompter::msgBox(const QString& text, int flags, const QString& title)
+{
+    const MsgBoxStyle style = msgBoxStyle(flags);
+    QMessageBox box(QApplication::activeWindow());
+    box.setLayoutDirection(Qt::RightToLeft);
+    box.setWindowTitle(boxTitle(title));
+    box.setText(text);
+    switch (style.icon) {
+    case MsgBoxIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case MsgBoxIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MsgBoxIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case MsgBoxIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MsgBoxIcon::None: break;
+    }
+    for (int answer : style.buttons) {
+        QPushButton* button = box.addButton(standardButton(answer));
+        button->setText(buttonText(answer));
+        if (answer == style.defaultAnswer)
+            box.setDefaultButton(button);
+        if (answer == style.escapeAnswer)
+            box.setEscapeButton(button);
+    }
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+        label->setAlignment((style.rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute
+                            | Qt::AlignVCenter);
+    box.exec();
+    const QAbstractButton* clicked = box.clickedButton();
+    for (int answer : style.buttons)
+        if (clicked && clicked == box.button(standardButton(answer)))
+            return answer;
+    // Closed by the window manager: what Esc would have answered, or the safe default.
+    return style.escapeAnswer ? style.escapeAnswer : style.defaultAnswer;
+}
+
+QString QtPrompter::inputBox(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setLayoutDirection(Qt::RightToLeft);
+    dialog.setWindowTitle(boxTitle(title));
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    dialog.setOkButtonText(buttonText(vbOK));
+    dialog.setCancelButtonText(buttonText(vbCancel));
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.textValue();
+}
+
+Prompter* setPrompter(Prompter* prompter)
+{
+    Prompter* previous = installed();
+    installed() = prompter;
+    return previous;
+}
+
+Prompter& prompter()
+{
+    Prompter* current = installed();
+    return current ? *current : qtPrompter();
+}
+
+int msgBox(const QString& text, int flags, const QString& title)
+{
+    return prompter().msgBox(text, flags, title);
+}
+
+QString inputBox(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    return prompter().inputBox(prompt, title, defaultText);
+}
+
+} // namespace platform::toolkit

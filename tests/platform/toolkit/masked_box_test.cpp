@@ -1,0 +1,80 @@
+#include "platform/core/failure.h"
+#include "platform/toolkit/controls.h"
+#include "platform/toolkit/masked_box.h"
+#include "support/ui.h"
+
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+using platform::toolkit::MaskedBox;
+
+namespace {
+
+TEST(MaskedBox, TypedTextReadsAsVbReadsIt)
+{
+    struct Case {
+        QString mask;
+        QString typed;
+        QString text;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("####/##/##"), {}, QStringLiteral("    /  /  ")},
+        {QStringLiteral("####/##/##"), QStringLiteral("14030"), QStringLiteral("1403/0 /  ")},
+        {QStringLiteral("####/##/##"), QStringLiteral("14030716"), QStringLiteral("1403/07/16")},
+        {QStringLiteral("####/##/##"), QStringLiteral("۱۴۰۳۰۷۱۶"), QStringLiteral("1403/07/16")}, // Persian digits
+        {QStringLiteral("####/##/##"), QStringLiteral("١٤٠٣"), QStringLiteral("1403/  /  ")},     // Arabic-Indic digits
+        {QStringLiteral("####/##/##"), QStringLiteral("ab12"), QStringLiteral("12  /  /  ")},     // letters do not go in
+        {QStringLiteral("####"), {}, QStringLiteral("    ")},
+        {QStringLiteral("####"), QStringLiteral("1387"), QStringLiteral("1387")},
+        {QString(), QStringLiteral("آزاد ۱۲"), QStringLiteral("آزاد 12")}, // no mask: a plain box
+    };
+    for (const Case& c : cases) {
+        MaskedBox box(nullptr, c.mask);
+        ui::type(&box, c.typed);
+        EXPECT_EQ(box.Text(), c.text) << c.mask.toStdString() << " typed " << c.typed.toStdString();
+    }
+}
+
+TEST(MaskedBox, SettingATextThatDoesNotFitThrowsAndKeepsTheBox)
+{
+    struct Case {
+        QString set;
+        bool fits;
+        QString text; // after setting, when it fits
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("1403/07/16"), true, QStringLiteral("1403/07/16")},
+        {QStringLiteral("1403/0 /  "), true, QStringLiteral("1403/0 /  ")},
+        {QStringLiteral("    /  /  "), true, QStringLiteral("    /  /  ")},
+        {QString(), true, QStringLiteral("    /  /  ")},
+        {QStringLiteral("۱۴۰۳/۰۷/۱۶"), true, QStringLiteral("1403/07/16")},
+        {QStringLiteral("1403-07-16"), false, {}},
+        {QStringLiteral("14030716"), false, {}},
+        {QStringLiteral("1403/07/161"), false, {}},
+        {QStringLiteral("abcd/ef/gh"), false, {}},
+    };
+    for (const Case& c : cases) {
+        MaskedBox box;
+        box.setText(QStringLiteral("1387/01/01"));
+        if (c.fits) {
+            EXPECT_NO_THROW(box.setText(c.set)) << c.set.toStdString();
+            EXPECT_EQ(box.Text(), c.text) << c.set.toStdString();
+        } else {
+            EXPECT_THROW(box.setText(c.set), platform::Failure) << c.set.toStdString();
+            EXPECT_EQ(box.Text(), QStringLiteral("1387/01/01")) << c.set.toStdString();
+        }
+    }
+}
+
+TEST(MaskedBox, StaysLeftToRightAndSelectAllTakesTheWholeDate)
+{
+    ASSERT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+    QWidget window;
+    auto* box = new MaskedBox(&window);
+    EXPECT_EQ(box->layoutDirection(), Qt::LeftToRight);
+    box->setText(QStringLiteral("1387/01/01"));
+    platform::toolkit::selectAll(box);
+    EXPECT_EQ(box->selectedText(), QStringLiteral("1387/01/01"));
+}
+
+} // namespace

@@ -1,0 +1,108 @@
+#include "ui.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+
+namespace ui {
+
+namespace {
+
+QWidget* target(QWidget* control)
+{
+    QWidget* w = control ? control : QApplication::focusWidget();
+    if (!w)
+        ADD_FAILURE() << "no widget to send the key to";
+    return w;
+}
+
+int keyFor(QChar c)
+{
+    if (c == u'\r' || c == u'\n')
+        return Qt::Key_Return;
+    if (c == u'\b')
+        return Qt::Key_Backspace;
+    if (c == QChar(27))
+        return Qt::Key_Escape;
+    return c.toUpper().unicode();
+}
+
+} // namespace
+
+void activate(QWidget* widget)
+{
+    QWidget* window = widget->window();
+    if (!window->isVisible())
+        window->show();
+    // Activations the platform still has queued (a list that closed) would override ours.
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(window);
+    QCoreApplication::processEvents();
+    if (QApplication::activeWindow() != window)
+        QApplication::setActiveWindow(window);
+}
+
+void key(QWidget* control, int qtKey, Qt::KeyboardModifiers modifiers, const QString& text)
+{
+    QWidget* w = target(control);
+    if (!w)
+        return;
+    QKeyEvent press(QEvent::KeyPress, qtKey, modifiers, text);
+    QCoreApplication::sendEvent(w, &press);
+    if (QWidget* still = control ? control : QApplication::focusWidget()) {
+        QKeyEvent release(QEvent::KeyRelease, qtKey, modifiers, text);
+        QCoreApplication::sendEvent(still, &release);
+    }
+}
+
+void type(const QString& text)
+{
+    for (QChar c : text)
+        key(nullptr, keyFor(c), Qt::NoModifier, QString(c));
+}
+
+void type(QWidget* control, const QString& text)
+{
+    if (!control) {
+        ADD_FAILURE() << "no control to type into";
+        return;
+    }
+    control->setFocus(Qt::OtherFocusReason);
+    // Each key goes where the focus is by then: a handler may have moved it.
+    for (QChar c : text) {
+        QWidget* focus = control->window()->focusWidget();
+        key(focus ? focus : control, keyFor(c), Qt::NoModifier, QString(c));
+    }
+}
+
+void enter(QWidget* control)
+{
+    key(control, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+}
+
+void esc(QWidget* control)
+{
+    key(control, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+}
+
+void tab(QWidget* control)
+{
+    key(control, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+}
+
+void click(QAbstractButton* button)
+{
+    if (!button) {
+        ADD_FAILURE() << "no button to click";
+        return;
+    }
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+QWidget* focused()
+{
+    return QApplication::focusWidget();
+}
+
+} // namespace ui

@@ -1,0 +1,53 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <Qt>
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+class QAbstractButton;
+
+// Readable QStrings and string lists in test failures.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& list, std::ostream* out)
+{
+    *out << '{' << list.join(QStringLiteral(", ")).toStdString() << '}';
+}
+
+// Drive windows the way a user does.
+namespace ui {
+
+// Makes the widget's window the active window, so focus changes raise their events.
+void activate(QWidget* widget);
+
+// Gives `control` the focus (as a click or Tab would), then types `text`, one key event per
+// character carrying the character (Persian included), each to the focused control of the
+// window ("\r" is Enter).
+void type(QWidget* control, const QString& text);
+// Types into whatever has the focus.
+void type(const QString& text);
+
+// One key press and release on `control` (or on the focused widget when null).
+void key(QWidget* control, int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+         const QString& text = {});
+void enter(QWidget* control = nullptr);
+void esc(QWidget* control = nullptr);
+void tab(QWidget* control = nullptr);
+
+// A left click in the middle of the button.
+void click(QAbstractButton* button);
+
+QWidget* focused();
+
+// The child named `name` of the given kind; fails the test when there is none.
+template <class T> T* find(const QWidget* root, const QString& name)
+{
+    T* child = root ? root->findChild<T*>(name) : nullptr;
+    if (!child)
+        ADD_FAILURE() << "no child named " << name.toStdString();
+    return child;
+}
+
+} // namespace ui
