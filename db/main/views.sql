@@ -1,0 +1,1 @@
+-- Views of the main store: each comes with the subsystem that first reads it.

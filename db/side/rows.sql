@@ -1,0 +1,1 @@
+-- Fixed rows of the side store. The menu catalogue (menulist) is filled with the menu tree.

@@ -1,0 +1,1 @@
+-- Views of the side store (created as TEMP views when the side connection opens): each comes with the subsystem that first reads it.

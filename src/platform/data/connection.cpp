@@ -1,0 +1,212 @@
+#include "platform/data/connection.h"
+#include "platform/core/failure.h"
+#include "platform/data/dialect.h"
+#include "platform/data/session.h"
+#include "platform/data/sql_tokens.h"
+
+#include <QAtomicInt>
+#include <QFile>
+#include <QSqlDriver>
+#include <QSqlError>
+
+#include <sqlite3.h>
+
+namespace platform::data {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString uniqueConnectionName()
+{
+    static QAtomicInt counter;
+    return u"velmar_connection_"_s + QString::number(counter.fetchAndAddRelaxed(1) + 1);
+}
+
+sqlite3* rawHandle(const QSqlDatabase& db)
+{
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+// The side store's saved queries, made TEMP so that they may read the attached main store.
+void createSideViews(sqlite3* db)
+{
+    QFile f(u":/db/side/views.sql"_s);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    for (const QString& statement : sql::splitStatements(QString::fromUtf8(f.readAll()))) {
+        sql::Tokens t = sql::tokenize(adaptSql(statement));
+        const qsizetype create = sql::nextSignificant(t, 0);
+        const qsizetype view = sql::nextSignificant(t, create + 1);
+        // Only view definitions: a DROP here would reach the main store's views of that name.
+        if (create < 0 || view < 0 || !t[create].isWord(u"create"))
+            continue;
+        if (t[view].isWord(u"view"))
+            t[view].text = u"TEMP VIEW"_s;
+        else if (!t[view].isWord(u"temp") && !t[view].isWord(u"temporary"))
+            continue;
+        detail::exec(db, sql::join(t));
+    }
+}
+
+} // namespace
+
+Connection::Connection() = default;
+
+Connection::~Connection()
+{
+    try {
+        Close();
+    } catch (...) {
+    }
+}
+
+void Connection::Close()
+{
+    if (!session_)
+        return;
+    const std::shared_ptr<detail::Session> s = std::move(session_);
+    session_.reset();
+    if (s->db && s->txDepth > 0)
+        sqlite3_exec(s->db, "ROLLBACK", nullptr, nullptr, nullptr);
+    s->db = nullptr; // record sets on this connection now fail cleanly
+    s->txDepth = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::database(s->connectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(s->connectionName);
+}
+
+void Connection::setProvider(const QString& text) { provider_ = text; }
+QString Connection::Provider() const { return provider_; }
+
+void Connection::Open(const QString& text)
+{
+    if (isOpen())
+        throw Failure(u"Operation is not allowed when the object is open."_s);
+    const QString connectionText = text.isEmpty() ? provider_ : text;
+    const Store store = resolveConnectionText(connectionText);
+    const QString path = storePath(store);
+    const QString mainPath = storePath(Store::Main);
+    checkStoreFile(path);
+    if (store == Store::Side)
+        checkStoreFile(mainPath);
+
+    auto session = std::make_shared<detail::Session>();
+    session->connectionName = uniqueConnectionName();
+    session->store = store;
+    try {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, session->connectionName);
+        db.setDatabaseName(path);
+        db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=5000"_s);
+        if (!db.open())
+            throw Failure(db.lastError().text());
+        sqlite3* h = rawHandle(db);
+        if (!h)
+            throw Failure(u"The SQLite driver gives no database handle."_s);
+        sqlite3_busy_timeout(h, 5000);
+        detail::exec(h, u"PRAGMA journal_mode=WAL"_s);
+        detail::registerFunctions(h);
+        if (store == Store::Side) {
+            detail::exec(h, u"ATTACH DATABASE ?1 AS "_s + QLatin1String(detail::kMainSchema), {mainPath});
+            detail::exec(h, u"PRAGMA "_s + QLatin1String(detail::kMainSchema) + u".journal_mode=WAL"_s);
+            createSideViews(h);
+        }
+        session->db = h;
+    } catch (const Failure&) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(session->connectionName, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(session->connectionName);
+        throw;
+    }
+    session_ = std::move(session);
+}
+
+bool Connection::isOpen() const { return session_ && session_->db; }
+int Connection::State() const { return isOpen() ? adStateOpen : adStateClosed; }
+Store Connection::store() const { return session_ ? session_->store : Store::Main; }
+
+int Connection::execute(const QString& sql)
+{
+    if (!isOpen())
+        throw Failure(u"Operation is not allowed when the object is closed."_s);
+    const AdaptedStatement st = adaptStatement(sql);
+    return detail::exec(session_->db, st.sql, st.params);
+}
+
+QSqlDatabase Connection::database() const
+{
+    return session_ ? QSqlDatabase::database(session_->connectionName, false) : QSqlDatabase();
+}
+
+sqlite3* Connection::handle() const { return session_ ? session_->db : nullptr; }
+std::shared_ptr<detail::Session> Connection::session() const { return session_; }
+int Connection::transactionDepth() const { return session_ ? session_->txDepth : 0; }
+
+// ---- Transaction --------------------------------------------------------------------------
+
+namespace {
+QString savepoint(int level) { return u"velmar_tx_"_s + QString::number(level); }
+} // namespace
+
+Transaction::Transaction(Connection& conn) : session_(conn.session())
+{
+    if (!session_ || !session_->db)
+        throw Failure(u"Operation is not allowed when the object is closed."_s);
+    const int level = session_->txDepth + 1;
+    // The outermost level takes the write lock now, so what it reads stays true until commit.
+    detail::exec(session_->db, level == 1 ? u"BEGIN IMMEDIATE"_s : u"SAVEPOINT "_s + savepoint(level));
+    session_->txDepth = level;
+    level_ = level;
+}
+
+Transaction::~Transaction()
+{
+    if (done_)
+        return;
+    try {
+        rollback();
+    } catch (...) {
+    }
+}
+
+void Transaction::commit()
+{
+    if (done_)
+        throw Failure(u"The transaction has already ended."_s);
+    if (!session_->db)
+        throw Failure(u"The connection was closed before the transaction ended."_s);
+    if (session_->txDepth != level_)
+        throw Failure(u"An inner transaction is still open."_s);
+    detail::exec(session_->db, level_ == 1 ? u"COMMIT"_s : u"RELEASE "_s + savepoint(level_));
+    session_->txDepth = level_ - 1;
+    done_ = true;
+}
+
+void Transaction::rollback()
+{
+    if (done_)
+        return;
+    done_ = true;
+    if (!session_->db)
+        return; // closing the connection rolled it back
+    // Inner levels left open by mistake end with this one. SQLite may already have rolled the
+    // whole transaction back after an error (no transaction left open): nothing more to undo.
+    if (sqlite3_get_autocommit(session_->db)) {
+        session_->txDepth = 0;
+        return;
+    }
+    if (level_ == 1)
+        detail::exec(session_->db, u"ROLLBACK"_s);
+    else
+        detail::exec(session_->db, u"ROLLBACK TO "_s + savepoint(level_) + u"; RELEASE "_s + savepoint(level_));
+    session_->txDepth = level_ - 1;
+}
+
+} // namespace platform::data

@@ -1,0 +1,73 @@
+#pragma once
+#include "platform/data/stores.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+#include <memory>
+
+struct sqlite3;
+
+namespace platform::data {
+
+// ADO object states.
+inline constexpr int adStateClosed = 0;
+inline constexpr int adStateOpen = 1;
+
+namespace detail { struct Session; }
+
+// An ADO-like connection to one of the two stores. The provider text is a connection text of
+// the program (SQLOLEDB, MSDASQL, Jet, DAO); the resolver picks the store. The side store's
+// connection attaches the main store as "main_store", so every table is reachable from it, and
+// creates the side store's saved queries as TEMP views. Every statement goes through the dialect
+// adapter. Every failure throws platform::Failure carrying the database's message.
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    void Close(); // a connection that is not open is left alone
+    void setProvider(const QString& text);
+    QString Provider() const;
+    // Opens with text, or with the provider text when text is empty. Fails when already open.
+    void Open(const QString& text = {});
+    bool isOpen() const;
+    int State() const; // adStateOpen / adStateClosed
+    Store store() const; // meaningful when open
+
+    // Runs one statement (adapted); returns the number of rows it changed.
+    int execute(const QString& sql);
+
+    QSqlDatabase database() const;
+    sqlite3* handle() const; // null when closed
+
+    std::shared_ptr<detail::Session> session() const; // for record sets
+    int transactionDepth() const;
+
+private:
+    friend class Transaction;
+    QString provider_;
+    std::shared_ptr<detail::Session> session_;
+};
+
+// Transaction tx(conn); ...; tx.commit(); -- rolled back when it goes out of scope uncommitted.
+// The outermost guard takes the write lock at once (BEGIN IMMEDIATE), so a number read inside it
+// cannot be taken by another writer; nested guards are savepoints.
+class Transaction {
+public:
+    explicit Transaction(Connection& conn);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+    void rollback();
+
+private:
+    std::shared_ptr<detail::Session> session_;
+    int level_ = 0;
+    bool done_ = false;
+};
+
+} // namespace platform::data

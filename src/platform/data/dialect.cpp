@@ -1,0 +1,590 @@
+#include "platform/data/dialect.h"
+#include "platform/core/failure.h"
+#include "platform/data/sql_text.h"
+#include "platform/data/sql_tokens.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QMutex>
+#include <QSet>
+
+#include <optional>
+
+namespace platform::data {
+
+using namespace sql;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// ---- procedure bodies ---------------------------------------------------------------------
+
+QString defaultProcedure(const QString& name)
+{
+    // Resources never change while the program runs: index the folder once.
+    static const QHash<QString, QString> files = [] {
+        QHash<QString, QString> map;
+        const QDir dir(QStringLiteral(":/db/procedures"));
+        for (const QString& f : dir.entryList({QStringLiteral("*.sql")}, QDir::Files))
+            map.insert(QFileInfo(f).completeBaseName().toLower(), dir.filePath(f));
+        return map;
+    }();
+    const QString path = files.value(name.toLower());
+    if (path.isEmpty())
+        return {};
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+QMutex& cacheMutex()
+{
+    static QMutex m;
+    return m;
+}
+ProcedureSource& procedureSource()
+{
+    static ProcedureSource source;
+    return source;
+}
+QHash<QString, AdaptedStatement>& cache()
+{
+    static QHash<QString, AdaptedStatement> c;
+    return c;
+}
+constexpr int kCacheLimit = 1024;
+
+QString literal(const QVariant& v)
+{
+    if (v.isNull())
+        return QStringLiteral("NULL");
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return QString::number(v.toLongLong());
+    case QMetaType::Double:
+        return QString::number(v.toDouble(), 'g', 17);
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    default:
+        return sqlText(v.toString());
+    }
+}
+
+QString quoteIdent(const QString& name)
+{
+    QString q = name;
+    q.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + q + u'"';
+}
+
+// ---- procedure calls ----------------------------------------------------------------------
+
+struct ProcCall {
+    QString name;
+    QList<QPair<QString, QVariant>> args; // name without '@', value
+};
+
+bool isStatementKeyword(const Token& t)
+{
+    static const QSet<QString> words = {
+        u"select"_s, u"insert"_s,  u"update"_s,   u"delete"_s,  u"with"_s,     u"create"_s,
+        u"drop"_s,   u"alter"_s,   u"pragma"_s,   u"begin"_s,   u"commit"_s,   u"rollback"_s,
+        u"end"_s,    u"savepoint"_s, u"release"_s, u"attach"_s, u"detach"_s,   u"vacuum"_s,
+        u"analyze"_s, u"reindex"_s, u"replace"_s, u"explain"_s, u"values"_s,   u"transform"_s};
+    return t.kind == Tok::Name && words.contains(t.text.toLower());
+}
+
+// "name @p='v',@q=2", "EXEC name ...", "dbo.name ..."; anything else is not a call.
+std::optional<ProcCall> parseProcCall(const Tokens& all)
+{
+    QList<const Token*> s;
+    for (const Token& t : all)
+        if (t.significant())
+            s << &t;
+    while (!s.isEmpty() && s.last()->isPunct(u";"))
+        s.removeLast();
+    if (s.isEmpty())
+        return std::nullopt;
+    qsizetype i = 0;
+    const bool exec = s[0]->isWord(u"exec") || s[0]->isWord(u"execute");
+    if (exec)
+        ++i;
+    if (i >= s.size() || !(s[i]->kind == Tok::Name || s[i]->kind == Tok::Quoted))
+        return std::nullopt;
+    if (!exec && isStatementKeyword(*s[i]))
+        return std::nullopt;
+    ProcCall call;
+    call.name = s[i]->name();
+    ++i;
+    while (i + 1 < s.size() && s[i]->isPunct(u".")
+           && (s[i + 1]->kind == Tok::Name || s[i + 1]->kind == Tok::Quoted)) {
+        call.name = s[i + 1]->name(); // schema prefixes (dbo.) name nothing here
+        i += 2;
+    }
+    while (i < s.size()) {
+        if (!call.args.isEmpty()) {
+            if (!s[i]->isPunct(u","))
+                return std::nullopt;
+            ++i;
+        }
+        if (i + 2 >= s.size())
+            return std::nullopt;
+        const Token* p = s[i];
+        if (p->kind != Tok::Param || !p->text.startsWith(u'@') || !s[i + 1]->isPunct(u"="))
+            return std::nullopt;
+        i += 2;
+        bool negative = false;
+        if (s[i]->isPunct(u"-") || s[i]->isPunct(u"+")) {
+            negative = s[i]->isPunct(u"-");
+            if (++i >= s.size() || s[i]->kind != Tok::Number)
+                return std::nullopt;
+        }
+        const Token* v = s[i++];
+        QVariant value;
+        if (v->kind == Tok::String) {
+            value = v->stringValue();
+        } else if (v->kind == Tok::Number) {
+            bool ok = false;
+            const qlonglong n = v->text.toLongLong(&ok);
+            value = ok ? QVariant(negative ? -n : n)
+                       : QVariant(negative ? -v->text.toDouble() : v->text.toDouble());
+        } else if (v->kind == Tok::Name && v->isWord(u"null")) {
+            value = QVariant();
+        } else if (v->kind == Tok::Name || v->kind == Tok::Quoted) {
+            value = v->name(); // T-SQL takes an unquoted word as text
+        } else {
+            return std::nullopt;
+        }
+        call.args.append({p->text.mid(1), value});
+    }
+    return call;
+}
+
+// ---- the rewriter -------------------------------------------------------------------------
+
+class Rewriter {
+public:
+    explicit Rewriter(const Tokens& t) : t_(t) {}
+
+    QString all() { return scope(0, t_.size()); }
+    QString range(qsizetype b, qsizetype e) { return scope(b, e); }
+
+private:
+    const Tokens& t_;
+
+    qsizetype nextSig(qsizetype i, qsizetype e) const
+    {
+        for (; i < e; ++i)
+            if (t_[i].significant())
+                return i;
+        return -1;
+    }
+    qsizetype prevSig(qsizetype i, qsizetype b) const
+    {
+        for (; i >= b; --i)
+            if (t_[i].significant())
+                return i;
+        return -1;
+    }
+
+    // Top-level commas of the argument list between open and close.
+    QList<QPair<qsizetype, qsizetype>> args(qsizetype open, qsizetype close) const
+    {
+        QList<QPair<qsizetype, qsizetype>> out;
+        int depth = 0;
+        qsizetype start = open + 1;
+        for (qsizetype i = open + 1; i < close; ++i) {
+            if (t_[i].isPunct(u"("))
+                ++depth;
+            else if (t_[i].isPunct(u")"))
+                --depth;
+            else if (depth == 0 && t_[i].isPunct(u",")) {
+                out.append({start, i});
+                start = i + 1;
+            }
+        }
+        if (nextSig(start, close) >= 0 || !out.isEmpty())
+            out.append({start, close});
+        return out;
+    }
+
+    // The ORDER BY of this scope's SELECT, or end.
+    qsizetype orderBy(qsizetype from, qsizetype end) const
+    {
+        int depth = 0;
+        for (qsizetype i = from; i < end; ++i) {
+            if (t_[i].isPunct(u"("))
+                ++depth;
+            else if (t_[i].isPunct(u")"))
+                --depth;
+            else if (depth == 0 && t_[i].isWord(u"order")) {
+                const qsizetype by = nextSig(i + 1, end);
+                if (by >= 0 && t_[by].isWord(u"by"))
+                    return i;
+            }
+        }
+        return end;
+    }
+
+    // One parenthesis level (or the whole statement): TOP becomes a LIMIT at its end.
+    QString scope(qsizetype b, qsizetype e)
+    {
+        // A trailing ';' and blanks stay after any LIMIT.
+        qsizetype end = e;
+        {
+            const qsizetype last = prevSig(e - 1, b);
+            if (last >= 0 && t_[last].isPunct(u";"))
+                end = last;
+        }
+        QString out;
+        QString limit;
+        for (qsizetype i = b; i < end; ++i) {
+            const Token& tok = t_[i];
+            switch (tok.kind) {
+            case Tok::Name: {
+                if (tok.isWord(u"dbo") && i + 1 < end && t_[i + 1].isPunct(u".")) {
+                    ++i;
+                    break;
+                }
+                if ((tok.isWord(u"true") || tok.isWord(u"false")) && !(i > b && t_[i - 1].isPunct(u"."))
+                    && !(i + 1 < end && t_[i + 1].isPunct(u"."))) {
+                    const qsizetype n = nextSig(i + 1, end);
+                    if (n < 0 || !t_[n].isPunct(u"(")) {
+                        out += tok.isWord(u"true") ? u"1"_s : u"0"_s;
+                        break;
+                    }
+                }
+                if (tok.isWord(u"select")) {
+                    const qsizetype top = topClause(i, end, out, limit);
+                    if (top >= 0) {
+                        i = top;
+                        break;
+                    }
+                }
+                const qsizetype open = nextSig(i + 1, end);
+                if (open >= 0 && t_[open].isPunct(u"(")
+                    && (tok.isWord(u"convert") || tok.isWord(u"isnull"))) {
+                    const qsizetype close = matchingParen(t_, open);
+                    if (close >= 0 && close < end) {
+                        const auto a = args(open, close);
+                        if (tok.isWord(u"convert") && a.size() >= 2) {
+                            out += u"CAST("_s + scope(a[1].first, a[1].second).trimmed() + u" AS "_s
+                                   + scope(a[0].first, a[0].second).trimmed() + u')';
+                            i = close;
+                            break;
+                        }
+                        if (tok.isWord(u"isnull") && a.size() == 2) {
+                            out += u"ifnull("_s + scope(a[0].first, a[0].second) + u','
+                                   + scope(a[1].first, a[1].second) + u')';
+                            i = close;
+                            break;
+                        }
+                        if (tok.isWord(u"isnull") && a.size() == 1) {
+                            out += u'(' + scope(a[0].first, a[0].second).trimmed() + u" IS NULL)"_s;
+                            i = close;
+                            break;
+                        }
+                    }
+                }
+                // LEFT and RIGHT are join keywords to SQLite: the calls go to our functions.
+                if (open >= 0 && t_[open].isPunct(u"(") && (tok.isWord(u"left") || tok.isWord(u"right"))) {
+                    out += u"vb_"_s + tok.text.toLower();
+                    break;
+                }
+                out += tok.text;
+                break;
+            }
+            case Tok::Quoted:
+                if (tok.name().compare(u"dbo", Qt::CaseInsensitive) == 0 && i + 1 < end
+                    && t_[i + 1].isPunct(u".")) {
+                    ++i;
+                    break;
+                }
+                out += tok.text;
+                break;
+            case Tok::Punct:
+                if (tok.isPunct(u"(")) {
+                    const qsizetype close = matchingParen(t_, i);
+                    if (close >= 0 && close < end) {
+                        out += u'(' + scope(i + 1, close) + u')';
+                        i = close;
+                        break;
+                    }
+                } else if (tok.isPunct(u"+") && isConcat(i, b, end)) {
+                    out += u"||"_s;
+                    break;
+                }
+                out += tok.text;
+                break;
+            default:
+                out += tok.text;
+                break;
+            }
+        }
+        if (!limit.isEmpty()) {
+            qsizetype keep = out.size();
+            while (keep > 0 && out[keep - 1].isSpace())
+                --keep;
+            out = out.left(keep) + limit + out.mid(keep);
+        }
+        for (qsizetype i = end; i < e; ++i)
+            out += t_[i].text;
+        return out;
+    }
+
+    // '+' joins texts when a string literal stands on either side and no number does: T-SQL
+    // reads 'a' + x as text, and a number beside it would make it arithmetic there as well.
+    bool isConcat(qsizetype i, qsizetype b, qsizetype end) const
+    {
+        const qsizetype p = prevSig(i - 1, b);
+        const qsizetype n = nextSig(i + 1, end);
+        if (p < 0 || n < 0)
+            return false;
+        const bool textSide = t_[p].kind == Tok::String || t_[n].kind == Tok::String;
+        const bool numberSide = t_[p].kind == Tok::Number || t_[n].kind == Tok::Number;
+        return textSide && !numberSide;
+    }
+
+    // SELECT [DISTINCT|ALL] TOP n [PERCENT] [WITH TIES]: writes "SELECT [DISTINCT]" to out,
+    // sets the LIMIT for the scope's end and returns the last token index of the clause.
+    qsizetype topClause(qsizetype select, qsizetype end, QString& out, QString& limit)
+    {
+        qsizetype k = nextSig(select + 1, end);
+        if (k < 0)
+            return -1;
+        qsizetype quantifier = -1;
+        if (t_[k].isWord(u"distinct") || t_[k].isWord(u"all")) {
+            quantifier = k;
+            k = nextSig(k + 1, end);
+        }
+        if (k < 0 || !t_[k].isWord(u"top"))
+            return -1;
+        qsizetype m = nextSig(k + 1, end);
+        qsizetype last = m;
+        bool paren = false;
+        if (m >= 0 && t_[m].isPunct(u"(")) {
+            paren = true;
+            m = nextSig(m + 1, end);
+        }
+        if (m < 0 || t_[m].kind != Tok::Number)
+            return -1;
+        const QString count = t_[m].text;
+        last = m;
+        if (paren) {
+            last = nextSig(m + 1, end);
+            if (last < 0 || !t_[last].isPunct(u")"))
+                return -1;
+        }
+        bool percent = false;
+        if (const qsizetype p = nextSig(last + 1, end); p >= 0 && t_[p].isWord(u"percent")) {
+            percent = true;
+            last = p;
+        }
+        if (const qsizetype w = nextSig(last + 1, end); w >= 0 && t_[w].isWord(u"with")) {
+            const qsizetype ties = nextSig(w + 1, end);
+            if (ties >= 0 && t_[ties].isWord(u"ties"))
+                last = ties;
+        }
+        out += t_[select].text;
+        if (quantifier >= 0)
+            out += u' ' + t_[quantifier].text;
+        if (!percent) {
+            limit = u" LIMIT "_s + count;
+        } else if (count.toDouble() < 100) {
+            // A share of the rows, rounded up as T-SQL does: count the same SELECT first.
+            const qsizetype order = orderBy(last + 1, end);
+            limit = u" LIMIT (SELECT CAST(COUNT(*) * "_s + count
+                    + u" / 100.0 + 0.999999999 AS INTEGER) FROM (SELECT "_s
+                    + (quantifier >= 0 ? t_[quantifier].text + u' ' : QString())
+                    + scope(last + 1, order).trimmed() + u"))"_s;
+        }
+        return last;
+    }
+};
+
+AdaptedStatement callProcedure(const ProcCall& call, bool inlineValues)
+{
+    const ProcedureSource& source = procedureSource();
+    const QString body = source ? source(call.name) : defaultProcedure(call.name);
+    if (body.trimmed().isEmpty())
+        throw Failure(QStringLiteral("Could not find stored procedure '%1'.").arg(call.name));
+
+    Tokens t = tokenize(body);
+    while (!t.isEmpty() && (!t.last().significant() || t.last().isPunct(u";")))
+        t.removeLast();
+    AdaptedStatement out;
+    QStringList bound; // lower-case names in binding order
+    for (Token& tok : t) {
+        if (tok.kind != Tok::Param || tok.text.size() < 2
+            || !(tok.text.startsWith(u':') || tok.text.startsWith(u'@')))
+            continue;
+        const QString name = tok.text.mid(1);
+        qsizetype found = -1;
+        for (qsizetype a = 0; a < call.args.size(); ++a)
+            if (call.args[a].first.compare(name, Qt::CaseInsensitive) == 0)
+                found = a;
+        if (found < 0)
+            throw Failure(QStringLiteral("Procedure '%1' expects parameter '@%2', which was not supplied.")
+                              .arg(call.name, name));
+        if (inlineValues) {
+            tok.text = literal(call.args[found].second);
+        } else {
+            qsizetype slot = bound.indexOf(name.toLower());
+            if (slot < 0) {
+                bound << name.toLower();
+                out.params << call.args[found].second;
+                slot = bound.size() - 1;
+            }
+            tok.text = u'?' + QString::number(slot + 1);
+        }
+        tok.kind = Tok::Param;
+    }
+    out.sql = Rewriter(t).all().trimmed();
+    return out;
+}
+
+AdaptedStatement adapt(const QString& sql, bool inlineValues)
+{
+    const Tokens t = tokenize(sql);
+    if (const auto call = parseProcCall(t))
+        return callProcedure(*call, inlineValues);
+    return {Rewriter(t).all(), {}};
+}
+
+} // namespace
+
+AdaptedStatement adaptStatement(const QString& sql)
+{
+    {
+        QMutexLocker lock(&cacheMutex());
+        const auto it = cache().constFind(sql);
+        if (it != cache().constEnd())
+            return *it;
+    }
+    AdaptedStatement out = adapt(sql, false);
+    QMutexLocker lock(&cacheMutex());
+    if (cache().size() >= kCacheLimit)
+        cache().clear();
+    cache().insert(sql, out);
+    return out;
+}
+
+QString adaptSql(const QString& sql)
+{
+    const AdaptedStatement s = adaptStatement(sql);
+    if (s.params.isEmpty())
+        return s.sql;
+    return adapt(sql, true).sql;
+}
+
+void setProcedureSource(ProcedureSource source)
+{
+    QMutexLocker lock(&cacheMutex());
+    procedureSource() = std::move(source);
+    cache().clear(); // calls adapted with the old bodies
+}
+
+QString adaptCrosstab(const QString& sql,
+                      const std::function<QVariantList(const QString& adaptedSql)>& distinctValues)
+{
+    // Every Open asks; only a text that begins with TRANSFORM is worth taking apart.
+    if (!QStringView(sql).trimmed().startsWith(u"transform", Qt::CaseInsensitive))
+        return {};
+    const Tokens t = tokenize(sql);
+    const qsizetype first = nextSignificant(t, 0);
+    if (first < 0 || !t[first].isWord(u"transform"))
+        return {};
+
+    // Top-level positions of SELECT, FROM, GROUP BY / ORDER BY and PIVOT.
+    qsizetype select = -1, from = -1, tail = -1, pivot = -1;
+    int depth = 0;
+    for (qsizetype i = first + 1; i < t.size(); ++i) {
+        const Token& tok = t[i];
+        if (tok.isPunct(u"("))
+            ++depth;
+        else if (tok.isPunct(u")"))
+            --depth;
+        else if (depth != 0)
+            continue;
+        else if (select < 0 && tok.isWord(u"select"))
+            select = i;
+        else if (select >= 0 && from < 0 && tok.isWord(u"from"))
+            from = i;
+        else if (from >= 0 && tail < 0 && (tok.isWord(u"group") || tok.isWord(u"order")))
+            tail = i;
+        else if (tok.isWord(u"pivot"))
+            pivot = i;
+    }
+    if (select < 0 || from < 0 || pivot < 0)
+        throw Failure(QStringLiteral("Syntax error in TRANSFORM statement."));
+    if (tail < 0 || tail > pivot)
+        tail = pivot;
+
+    // The aggregate: name ( argument ) [AS alias]
+    const qsizetype aggName = nextSignificant(t, first + 1);
+    const qsizetype aggOpen = nextSignificant(t, aggName + 1);
+    if (aggName < 0 || aggOpen < 0 || !t[aggOpen].isPunct(u"(") || aggOpen > select)
+        throw Failure(QStringLiteral("Syntax error in TRANSFORM statement."));
+    const qsizetype aggClose = matchingParen(t, aggOpen);
+    if (aggClose < 0 || aggClose > select)
+        throw Failure(QStringLiteral("Syntax error in TRANSFORM statement."));
+    const QString aggregate = t[aggName].text;
+    const QString argument = join(t, aggOpen + 1, aggClose).trimmed();
+
+    // The pivot expression, with an optional fixed IN (...) list of column values.
+    qsizetype pivotEnd = t.size();
+    while (pivotEnd > pivot + 1 && (!t[pivotEnd - 1].significant() || t[pivotEnd - 1].isPunct(u";")))
+        --pivotEnd;
+    QVariantList values;
+    bool fixedValues = false;
+    depth = 0;
+    for (qsizetype i = pivot + 1; i < pivotEnd; ++i) {
+        if (t[i].isPunct(u"("))
+            ++depth;
+        else if (t[i].isPunct(u")"))
+            --depth;
+        else if (depth == 0 && t[i].isWord(u"in")) {
+            const qsizetype open = nextSignificant(t, i + 1);
+            const qsizetype close = open >= 0 ? matchingParen(t, open) : -1;
+            if (close < 0)
+                break;
+            for (qsizetype k = open + 1; k < close; ++k) {
+                if (t[k].kind == Tok::String)
+                    values << t[k].stringValue();
+                else if (t[k].kind == Tok::Number)
+                    values << t[k].text.toDouble();
+            }
+            fixedValues = true;
+            pivotEnd = i;
+            break;
+        }
+    }
+    const QString pivotExpr = join(t, pivot + 1, pivotEnd).trimmed();
+    const QString fromWhere = join(t, from, tail);
+
+    if (!fixedValues)
+        values = distinctValues(adaptSql(u"SELECT DISTINCT "_s + pivotExpr + u' ' + fromWhere.trimmed()
+                                         + u" ORDER BY 1"_s));
+
+    // One column per pivot value; a cell without rows stays empty (NULL), as Jet leaves it.
+    QStringList cells;
+    for (const QVariant& v : values) {
+        const QString cond = u"("_s + pivotExpr + u") IS "_s + literal(v);
+        const QString inner = argument == u"*" ? u"1"_s : u"("_s + argument + u')';
+        const QString name = v.isNull() ? u"<>"_s : v.toString();
+        cells << u"CASE WHEN SUM(CASE WHEN "_s + cond + u" THEN 1 ELSE 0 END) > 0 THEN "_s
+                     + aggregate + u"(CASE WHEN "_s + cond + u" THEN "_s + inner
+                     + u" END) END AS "_s + quoteIdent(name);
+    }
+    QString selectList = join(t, select + 1, from).trimmed();
+    if (!cells.isEmpty())
+        selectList += u", "_s + cells.join(u", "_s);
+    return adaptSql(u"SELECT "_s + selectList + u' ' + join(t, from, pivot).trimmed());
+}
+
+} // namespace platform::data

@@ -1,0 +1,40 @@
+#pragma once
+#include <QString>
+#include <QVariantList>
+#include <functional>
+
+// The system's SQL texts are kept in the T-SQL and Jet forms they were written in; this turns
+// them into SQLite, working on tokens so nothing inside a string literal is ever touched.
+namespace platform::data {
+
+// N'..' -> '..'; TOP n [PERCENT] -> LIMIT (per SELECT; TOP 100 PERCENT dropped);
+// convert(type, x) -> CAST(x AS type); isnull(a, b) -> ifnull(a, b); Jet isnull(x) -> (x IS NULL);
+// dbo. prefixes dropped; True/False -> 1/0; '+' next to a string literal -> '||';
+// left(x, n) / right(x, n) -> vb_left / vb_right (LEFT and RIGHT are join keywords in SQLite);
+// a procedure call "name @p='v',@q=2" (optionally after EXEC) -> the body of
+// db/procedures/name.sql with the values put in as literals. len/val/mid stay calls: every
+// connection registers them (and vb_left, vb_right) with VB's meaning. Jet's #date# literals
+// and '*' LIKE wildcards are left alone: none of the system's texts uses them. Throws platform::Failure for a call of a
+// procedure that does not exist.
+QString adaptSql(const QString& sql);
+
+// As adaptSql, but a procedure call keeps its values apart for binding (positional ?NNN).
+struct AdaptedStatement {
+    QString sql;
+    QVariantList params; // bound to ?1, ?2, ... in order
+};
+AdaptedStatement adaptStatement(const QString& sql);
+
+// Jet's crosstab (TRANSFORM agg SELECT ... PIVOT expr) needs the pivot's values before it can
+// be written as one SELECT; distinctValues runs the query it is given and returns the first
+// column of every row. Returns an empty text when sql is not a crosstab.
+QString adaptCrosstab(const QString& sql,
+                      const std::function<QVariantList(const QString& adaptedSql)>& distinctValues);
+
+// Where procedure bodies come from: by default ":/db/procedures/NAME.sql", name matched without
+// regard to case. Returns an empty text for a procedure that does not exist. Tests install their
+// own; an empty function restores the default.
+using ProcedureSource = std::function<QString(const QString& name)>;
+void setProcedureSource(ProcedureSource source);
+
+} // namespace platform::data

@@ -1,0 +1,75 @@
+#include "platform/data/recordset_model.h"
+#include "platform/core/failure.h"
+#include "platform/data/recordset.h"
+
+namespace platform::data {
+
+RecordsetModel::RecordsetModel(Recordset& rs, QObject* parent) : QAbstractTableModel(parent), rs_(rs)
+{
+    RecordsetNotifier* n = rs.notifier();
+    connect(n, &RecordsetNotifier::aboutToReset, this, [this] { beginResetModel(); });
+    connect(n, &RecordsetNotifier::reset, this, [this] { endResetModel(); });
+    connect(n, &RecordsetNotifier::rowChanged, this, [this](int row) {
+        if (row >= 0 && row < rowCount())
+            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    });
+}
+
+void RecordsetModel::setEditable(bool editable) { editable_ = editable; }
+
+int RecordsetModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() || !rs_.isOpen() ? 0 : rs_.RecordCount();
+}
+
+int RecordsetModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() || !rs_.isOpen() ? 0 : rs_.FieldCount();
+}
+
+QVariant RecordsetModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole) || !rs_.isOpen())
+        return {};
+    return rs_.value(index.row(), index.column());
+}
+
+QVariant RecordsetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Vertical)
+        return section + 1;
+    if (!rs_.isOpen() || section < 0 || section >= rs_.FieldCount())
+        return {};
+    return rs_.fieldName(section);
+}
+
+Qt::ItemFlags RecordsetModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (editable_ && index.isValid())
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!editable_ || !index.isValid() || role != Qt::EditRole || !rs_.isOpen())
+        return false;
+    // A bound grid writes the cell's row at once; a refused value leaves the row as stored.
+    try {
+        rs_.setAbsolutePosition(index.row() + 1);
+        rs_.Fields(index.column()) = value;
+        rs_.Update();
+        return true;
+    } catch (const Failure&) {
+        try {
+            rs_.CancelUpdate();
+        } catch (const Failure&) {
+        }
+        return false;
+    }
+}
+
+} // namespace platform::data

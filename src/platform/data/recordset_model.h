@@ -1,0 +1,41 @@
+#pragma once
+#include <QAbstractTableModel>
+#include <QObject>
+
+namespace platform::data {
+
+class Recordset;
+
+// Tells a grid model that its record set changed under it.
+class RecordsetNotifier : public QObject {
+    Q_OBJECT
+signals:
+    void aboutToReset();
+    void reset();
+    void rowChanged(int row);
+};
+
+// A grid's view of a record set: reads the set's rows in place, never copies them. The set must
+// outlive the model. Editable models write a changed cell through the set at once (move, set,
+// Update), as a bound grid does.
+class RecordsetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit RecordsetModel(Recordset& rs, QObject* parent = nullptr);
+    void setEditable(bool editable);
+    bool isEditable() const { return editable_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+private:
+    Recordset& rs_;
+    bool editable_ = false;
+};
+
+} // namespace platform::data

@@ -1,0 +1,186 @@
+#include "platform/data/row_store.h"
+
+#include <sqlite3.h>
+
+#include <bit>
+#include <cstring>
+
+namespace platform::data::detail {
+
+namespace {
+enum Cell : quint8 { CellNull, CellInt, CellReal, CellText, CellBlob };
+}
+
+void RowStore::reset(int columns)
+{
+    columns_ = columns;
+    rows_ = 0;
+    blocks_.clear();
+    chunks_.clear();
+    chunkUsed_ = kChunkBytes;
+}
+
+int RowStore::appendRow(bool nulls)
+{
+    const int row = rows_;
+    if (row / kBlockRows >= int(blocks_.size())) {
+        const qsizetype cells = qsizetype(kBlockRows) * qMax(columns_, 1);
+        blocks_.push_back({std::unique_ptr<quint8[]>(new quint8[cells]),
+                           std::unique_ptr<quint64[]>(new quint64[cells])});
+    }
+    ++rows_;
+    if (nulls) {
+        Block& b = blocks_[row / kBlockRows];
+        const qsizetype base = qsizetype(row % kBlockRows) * columns_;
+        std::memset(b.types.get() + base, CellNull, columns_);
+        std::memset(b.payload.get() + base, 0, sizeof(quint64) * columns_);
+    }
+    return row;
+}
+
+void RowStore::removeLastRow()
+{
+    if (rows_ > 0)
+        --rows_;
+}
+
+quint64 RowStore::storeBytes(const char* data, qsizetype n)
+{
+    // Length first, seven bits a byte: one byte for any text under 128 bytes.
+    char prefix[10];
+    int p = 0;
+    quint64 len = quint64(n);
+    do {
+        prefix[p++] = char((len & 0x7f) | (len > 0x7f ? 0x80 : 0));
+        len >>= 7;
+    } while (len);
+    const qsizetype need = p + n;
+    if (chunkUsed_ + need > kChunkBytes) {
+        // A text too big for a chunk gets one of its own.
+        chunks_.emplace_back(new char[qMax(need, kChunkBytes)]);
+        chunkUsed_ = 0;
+    }
+    char* base = chunks_.back().get() + chunkUsed_;
+    std::memcpy(base, prefix, p);
+    if (n)
+        std::memcpy(base + p, data, n);
+    const quint64 where = (quint64(chunks_.size() - 1) << 32) | quint64(chunkUsed_);
+    chunkUsed_ += need;
+    if (need > kChunkBytes)
+        chunkUsed_ = kChunkBytes; // nothing else goes into an oversized chunk
+    return where;
+}
+
+QByteArrayView RowStore::bytesAt(quint64 where) const
+{
+    const char* s = chunks_[where >> 32].get() + (where & 0xffffffffu);
+    quint64 len = 0;
+    int shift = 0;
+    quint8 b;
+    do {
+        b = quint8(*s++);
+        len |= quint64(b & 0x7f) << shift;
+        shift += 7;
+    } while (b & 0x80);
+    return QByteArrayView(s, qsizetype(len));
+}
+
+QVariant RowStore::get(int row, int column) const
+{
+    const qsizetype k = qsizetype(row % kBlockRows) * columns_ + column;
+    const Block& b = blocks_[row / kBlockRows];
+    const quint64 p = b.payload[k];
+    switch (b.types[k]) {
+    case CellInt:
+        return QVariant(qlonglong(p));
+    case CellReal:
+        return QVariant(std::bit_cast<double>(p));
+    case CellText: {
+        const QByteArrayView v = bytesAt(p);
+        return QVariant(QString::fromUtf8(v.data(), v.size()));
+    }
+    case CellBlob:
+        return QVariant(bytesAt(p).toByteArray());
+    default:
+        return QVariant();
+    }
+}
+
+void RowStore::set(int row, int column, const QVariant& v)
+{
+    quint8& t = type(row, column);
+    quint64& p = payload(row, column);
+    if (v.isNull()) {
+        t = CellNull;
+        p = 0;
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        t = CellInt;
+        p = quint64(v.toLongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        t = CellReal;
+        p = std::bit_cast<quint64>(v.toDouble());
+        break;
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        t = CellBlob;
+        p = storeBytes(b.constData(), b.size());
+        break;
+    }
+    default: {
+        const QByteArray u = v.toString().toUtf8();
+        t = CellText;
+        p = storeBytes(u.constData(), u.size());
+        break;
+    }
+    }
+}
+
+void RowStore::read(int row, sqlite3_stmt* st, int first)
+{
+    Block& b = blocks_[row / kBlockRows];
+    const qsizetype base = qsizetype(row % kBlockRows) * columns_;
+    for (int c = 0; c < columns_; ++c) {
+        const int sc = c + first;
+        quint8& t = b.types[base + c];
+        quint64& p = b.payload[base + c];
+        switch (sqlite3_column_type(st, sc)) {
+        case SQLITE_INTEGER:
+            t = CellInt;
+            p = quint64(sqlite3_column_int64(st, sc));
+            break;
+        case SQLITE_FLOAT:
+            t = CellReal;
+            p = std::bit_cast<quint64>(sqlite3_column_double(st, sc));
+            break;
+        case SQLITE_TEXT: {
+            const char* s = reinterpret_cast<const char*>(sqlite3_column_text(st, sc));
+            t = CellText;
+            p = storeBytes(s, sqlite3_column_bytes(st, sc));
+            break;
+        }
+        case SQLITE_BLOB: {
+            const char* s = static_cast<const char*>(sqlite3_column_blob(st, sc));
+            t = CellBlob;
+            p = storeBytes(s, sqlite3_column_bytes(st, sc));
+            break;
+        }
+        default:
+            t = CellNull;
+            p = 0;
+            break;
+        }
+    }
+}
+
+} // namespace platform::data::detail

@@ -1,0 +1,53 @@
+#pragma once
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+struct sqlite3_stmt;
+
+namespace platform::data::detail {
+
+// The rows of a record set, compactly: per cell one type byte and eight bytes of payload (the
+// integer, the double's bits, or where its text lies), texts as UTF-8 in shared chunks. Rows
+// live in fixed blocks, so growing never copies what is already stored.
+class RowStore {
+public:
+    void reset(int columns);
+    int columns() const { return columns_; }
+    int rows() const { return rows_; }
+
+    int appendRow(bool nulls = true); // a row of NULLs, or left unset for read() to fill
+    void removeLastRow();
+    QVariant get(int row, int column) const;
+    void set(int row, int column, const QVariant& value);
+    // Reads the statement's current row, its columns from `first` on.
+    void read(int row, sqlite3_stmt* st, int first);
+
+private:
+    static constexpr int kBlockRows = 2048;
+    static constexpr qsizetype kChunkBytes = 1 << 20;
+
+    struct Block {
+        std::unique_ptr<quint8[]> types;
+        std::unique_ptr<quint64[]> payload;
+    };
+    quint8& type(int row, int column)
+    {
+        return blocks_[row / kBlockRows].types[qsizetype(row % kBlockRows) * columns_ + column];
+    }
+    quint64& payload(int row, int column)
+    {
+        return blocks_[row / kBlockRows].payload[qsizetype(row % kBlockRows) * columns_ + column];
+    }
+    quint64 storeBytes(const char* data, qsizetype n); // (chunk << 32) | offset
+    QByteArrayView bytesAt(quint64 where) const;
+
+    int columns_ = 0;
+    int rows_ = 0;
+    std::vector<Block> blocks_;
+    std::vector<std::unique_ptr<char[]>> chunks_;
+    qsizetype chunkUsed_ = kChunkBytes; // of the last chunk
+};
+
+} // namespace platform::data::detail

@@ -1,0 +1,19 @@
+#include "platform/data/sql_text.h"
+
+namespace platform::data {
+
+QString sqlText(const QString& value)
+{
+    QString out;
+    out.reserve(value.size() + 2);
+    out += u'\'';
+    for (const QChar c : value) {
+        out += c;
+        if (c == u'\'')
+            out += u'\'';
+    }
+    out += u'\'';
+    return out;
+}
+
+} // namespace platform::data

@@ -1,0 +1,10 @@
+#pragma once
+#include <QString>
+
+namespace platform::data {
+
+// Every value a user typed reaches SQL through this: the text between single quotes, each
+// quote doubled, so nothing typed can change the statement ("O'Neil" -> 'O''Neil').
+QString sqlText(const QString& value);
+
+} // namespace platform::data

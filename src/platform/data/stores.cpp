@@ -1,0 +1,251 @@
+#include "platform/data/stores.h"
+#include "platform/core/failure.h"
+#include "platform/data/dialect.h"
+#include "platform/data/session.h"
+#include "platform/data/sql_tokens.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <sqlite3.h>
+
+namespace platform::data {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString& folderSetting()
+{
+    static QString folder;
+    return folder;
+}
+
+QString resourceText(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {}; // a definition file not written yet is an empty one
+    return QString::fromUtf8(f.readAll());
+}
+
+// The object a "CREATE ... TABLE|VIEW|INDEX|TRIGGER [IF NOT EXISTS] name" statement makes.
+struct Created {
+    QString type, name;
+};
+Created createdObject(const QString& statement)
+{
+    const sql::Tokens t = sql::tokenize(statement);
+    QList<const sql::Token*> s;
+    for (const sql::Token& tok : t)
+        if (tok.significant())
+            s << &tok;
+    if (s.isEmpty() || !s[0]->isWord(u"create"))
+        return {};
+    qsizetype i = 1;
+    while (i < s.size()
+           && (s[i]->isWord(u"temp") || s[i]->isWord(u"temporary") || s[i]->isWord(u"unique")
+               || s[i]->isWord(u"virtual")))
+        ++i;
+    if (i >= s.size())
+        return {};
+    const QString type = s[i]->text.toLower();
+    if (type != u"table" && type != u"view" && type != u"index" && type != u"trigger")
+        return {};
+    ++i;
+    if (i + 2 < s.size() && s[i]->isWord(u"if") && s[i + 1]->isWord(u"not") && s[i + 2]->isWord(u"exists"))
+        i += 3;
+    if (i >= s.size())
+        return {};
+    QString name = s[i]->name();
+    if (i + 2 < s.size() && s[i + 1]->isPunct(u"."))
+        name = s[i + 2]->name();
+    return {type, name};
+}
+
+class RawDb {
+public:
+    RawDb(const QString& path, int flags)
+    {
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, flags, nullptr) != SQLITE_OK) {
+            const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : u"out of memory"_s;
+            sqlite3_close(db_);
+            throw Failure(msg + u"\n"_s + QDir::toNativeSeparators(path));
+        }
+        sqlite3_busy_timeout(db_, 5000);
+        detail::registerFunctions(db_);
+    }
+    ~RawDb() { sqlite3_close(db_); }
+    sqlite3* get() const { return db_; }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+struct Scripts {
+    QString tables, views, rows;
+};
+Scripts scriptsOf(Store store)
+{
+    const QString dir = store == Store::Main ? u":/db/main/"_s : u":/db/side/"_s;
+    Scripts s;
+    s.tables = resourceText(dir + u"tables.sql"_s);
+    // The side store's saved queries are TEMP views made by each side connection.
+    if (store == Store::Main)
+        s.views = resourceText(dir + u"views.sql"_s);
+    s.rows = resourceText(dir + u"rows.sql"_s);
+    return s;
+}
+
+void createStore(Store store, const QString& path)
+{
+    const QString part = path + u".part"_s;
+    QFile::remove(part);
+    QFile::remove(part + u"-journal"_s);
+    const Scripts scripts = scriptsOf(store);
+    try {
+        {
+            RawDb db(part, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+            detail::exec(db.get(), u"BEGIN"_s);
+            for (const QString& st : sql::splitStatements(scripts.tables))
+                detail::exec(db.get(), st);
+            for (const QString& st : sql::splitStatements(scripts.views))
+                detail::exec(db.get(), adaptSql(st));
+            for (const QString& st : sql::splitStatements(scripts.rows))
+                detail::exec(db.get(), st);
+            detail::exec(db.get(), u"COMMIT"_s);
+            detail::exec(db.get(), u"PRAGMA journal_mode=WAL"_s);
+        }
+        // A store appears whole or not at all.
+        if (QFileInfo::exists(path) && !QFile::remove(path))
+            throw Failure(u"Could not replace the empty store file."_s);
+        if (!QFile::rename(part, path))
+            throw Failure(u"Could not move the new store into place."_s);
+    } catch (const Failure& f) {
+        QFile::remove(part);
+        QFile::remove(part + u"-journal"_s);
+        QFile::remove(part + u"-wal"_s);
+        QFile::remove(part + u"-shm"_s);
+        throw Failure(u"ساختن پرونده داده ممكن نشد:\n"_s + QDir::toNativeSeparators(path) + u"\n"_s
+                      + f.message());
+    }
+}
+
+// A later version may bring objects an older store lacks: those are added, nothing else.
+void addMissingObjects(Store store, const QString& path)
+{
+    const Scripts scripts = scriptsOf(store);
+    RawDb db(path, SQLITE_OPEN_READWRITE);
+    auto missing = [&](const Created& c) {
+        return detail::scalar(db.get(),
+                              u"SELECT 1 FROM sqlite_master WHERE type = ?1 AND name = ?2 COLLATE NOCASE"_s,
+                              {c.type, c.name})
+            .isNull();
+    };
+    QStringList todo;
+    for (const QString& st : sql::splitStatements(scripts.tables)) {
+        const Created c = createdObject(st);
+        if (!c.type.isEmpty() && missing(c))
+            todo << st;
+    }
+    for (const QString& st : sql::splitStatements(scripts.views)) {
+        const Created c = createdObject(st);
+        if (!c.type.isEmpty() && missing(c))
+            todo << adaptSql(st);
+    }
+    for (const QString& st : todo) {
+        try {
+            detail::exec(db.get(), st);
+        } catch (const Failure& f) {
+            // e.g. an index on a column the old table does not have: the store still works.
+            qWarning("%s: could not add %s: %s", qPrintable(path), qPrintable(createdObject(st).name),
+                     f.what());
+        }
+    }
+}
+
+} // namespace
+
+QString defaultDataFolder()
+{
+    const QString env = qEnvironmentVariable("VELMAR_DATA");
+    if (!env.isEmpty())
+        return env;
+    QString base = qEnvironmentVariable("XDG_DATA_HOME");
+    if (base.isEmpty())
+        base = QDir::homePath() + u"/.local/share"_s;
+    return base + u"/velmar"_s;
+}
+
+void setDataFolder(const QString& folder) { folderSetting() = folder; }
+
+QString dataFolder()
+{
+    return folderSetting().isEmpty() ? defaultDataFolder() : folderSetting();
+}
+
+QString storePath(Store store, const QString& folder)
+{
+    return QDir(folder).filePath(QString::fromLatin1(store == Store::Main ? kMainStoreFile : kSideStoreFile));
+}
+
+Store resolveConnectionText(const QString& text)
+{
+    const QString t = text.toLower();
+    // The SQL Server texts name the catalog or the SQL Server provider.
+    if (t.contains(u"velmar_sana"_s) || t.contains(u"sqloledb"_s))
+        return Store::Main;
+    // The Access texts: ODBC (MSDASQL), Jet, a DAO connect text, or the file itself.
+    if (t.contains(u"reror_varek"_s) || t.contains(u".mdb"_s) || t.contains(u"msdasql"_s)
+        || t.contains(u"microsoft.jet"_s))
+        return Store::Side;
+    throw Failure(u"The connection text names no known database: "_s + text);
+}
+
+void checkStoreFile(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!info.exists() || !info.isFile())
+        throw Failure(u"پرونده داده پيدا نشد:\n"_s + shown);
+    // Write bits, not only access(): a file marked read-only stays untouched even for root.
+    const auto writeBits = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    if (!info.isWritable() || !(info.permissions() & writeBits))
+        throw Failure(u"پرونده داده فقط خواندني است و نمي توان در آن نوشت:\n"_s + shown);
+    const QFileInfo dir(info.absolutePath());
+    if (!dir.isWritable())
+        throw Failure(u"پوشه داده فقط خواندني است و نمي توان در آن نوشت:\n"_s
+                      + QDir::toNativeSeparators(info.absolutePath()));
+    if (info.size() > 0) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            throw Failure(u"پرونده داده را نمي توان خواند:\n"_s + shown);
+        const QByteArray head = f.read(16);
+        if (head != QByteArray("SQLite format 3\0", 16))
+            throw Failure(u"اين پرونده، پرونده داده اين برنامه نيست (پايگاه داده SQLite نيست):\n"_s + shown);
+    }
+}
+
+void ensureStores(const QString& folder)
+{
+    if (!QDir().mkpath(folder))
+        throw Failure(u"پوشه داده را نمي توان ساخت:\n"_s + QDir::toNativeSeparators(folder));
+    // Both files are checked before either is touched.
+    for (Store store : {Store::Main, Store::Side}) {
+        const QString path = storePath(store, folder);
+        if (QFileInfo::exists(path))
+            checkStoreFile(path);
+    }
+    for (Store store : {Store::Main, Store::Side}) {
+        const QString path = storePath(store, folder);
+        const QFileInfo info(path);
+        if (!info.exists() || info.size() == 0)
+            createStore(store, path);
+        else
+            addMissingObjects(store, path);
+    }
+}
+
+} // namespace platform::data

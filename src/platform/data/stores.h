@@ -1,0 +1,34 @@
+#pragma once
+#include <QString>
+
+// The two SQLite stores that stand in for the SQL Server database (main) and the Access file
+// (side), and the resolver that maps the program's connection texts onto them.
+namespace platform::data {
+
+enum class Store { Main, Side };
+
+inline constexpr auto kMainStoreFile = "velmar_sana.sqlite";
+inline constexpr auto kSideStoreFile = "reror_varek.sqlite";
+
+// --data, else $VELMAR_DATA, else $XDG_DATA_HOME/velmar (~/.local/share/velmar). The command
+// line is the shell's business: it passes --data to setDataFolder().
+QString defaultDataFolder();
+void setDataFolder(const QString& folder);
+QString dataFolder(); // the folder set, else defaultDataFolder()
+
+QString storePath(Store store, const QString& folder = dataFolder());
+
+// Maps a connection text (ADO provider text, DAO connect text, a file name) to a store;
+// throws platform::Failure for a text that names neither.
+Store resolveConnectionText(const QString& text);
+
+// Creates a missing store from the definitions in db/ (tables, views, fixed rows). An existing
+// store is never dropped or rewritten: only objects it lacks by name (a table, view, index or
+// trigger added by a later version) are created. Throws platform::Failure when a store is not
+// an SQLite database or cannot be written; such a file is left exactly as it was.
+void ensureStores(const QString& folder = dataFolder());
+
+// Throws platform::Failure when the file exists but is not a writable SQLite database.
+void checkStoreFile(const QString& path);
+
+} // namespace platform::data

@@ -1,0 +1,254 @@
+#include "platform/report/render.h"
+
+#include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTextLayout>
+#include <QTextOption>
+
+namespace platform::report {
+
+namespace {
+
+// Text is laid out on a 1440-dpi device, so one device unit is one twip wherever it is painted.
+const QPaintDevice* twipDevice()
+{
+    static const QImage img = [] {
+        QImage i(1, 1, QImage::Format_ARGB32_Premultiplied);
+        i.setDotsPerMeterX(56693);
+        i.setDotsPerMeterY(56693);
+        return i;
+    }();
+    return &img;
+}
+
+QString layoutText(QString t)
+{
+    t.remove(u'\r');
+    t.replace(u'\n', QChar::LineSeparator);
+    return t;
+}
+
+struct LaidOut {
+    // The font is resolved for the twip device when the layout is made.
+    LaidOut(const QString& text, const FontSpec& font) : layout(layoutText(text), font.toQFont(), twipDevice()) {}
+    QTextLayout layout;
+    double height = 0;
+    double naturalWidth = 0;
+};
+
+void layoutInto(LaidOut& out, const QString& text, double width, bool wrap, Qt::Alignment align)
+{
+    QTextOption opt;
+    // Alignment is on paper, not mirrored; the base direction follows the text's first strong
+    // letter, so a Persian line keeps a Latin engine number as one left-to-right run.
+    opt.setAlignment((align & Qt::AlignHorizontal_Mask) | Qt::AlignAbsolute);
+    opt.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    opt.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    out.layout.setTextOption(opt);
+    out.layout.beginLayout();
+    double y = 0;
+    for (;;) {
+        QTextLine line = out.layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(std::max(1.0, width));
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+        out.naturalWidth = std::max(out.naturalWidth, line.naturalTextWidth());
+    }
+    out.layout.endLayout();
+    out.height = y;
+}
+
+QPen pen(const QColor& c, double weight, Qt::PenStyle style)
+{
+    QPen p(c, std::max(1.0, weight), style, Qt::FlatCap, Qt::MiterJoin);
+    return p;
+}
+
+void drawText(QPainter& p, const PageItem& it, const QRectF& box)
+{
+    if (it.text.isEmpty())
+        return;
+    const double inner = box.width() - 2 * it.padding;
+    LaidOut lo(it.text, it.font);
+    layoutInto(lo, it.text, inner, it.wordWrap, it.align);
+    double top = box.top();
+    if (it.align & Qt::AlignVCenter)
+        top += std::max(0.0, (box.height() - lo.height) / 2);
+    else if (it.align & Qt::AlignBottom)
+        top += std::max(0.0, box.height() - lo.height);
+    const bool clip = lo.naturalWidth > inner + 1;
+    if (clip) {
+        p.save();
+        p.setClipRect(box, Qt::IntersectClip);
+    }
+    p.setPen(it.foreColor);
+    const QPointF origin(box.left() + it.padding, top);
+    for (int i = 0; i < lo.layout.lineCount(); ++i) {
+        const QTextLine line = lo.layout.lineAt(i);
+        // Lines that would fall below the box are not printed (the first always is).
+        if (i > 0 && line.y() + line.height() > box.height() + 1)
+            break;
+        line.draw(&p, origin);
+    }
+    if (clip)
+        p.restore();
+}
+
+void drawBorder(QPainter& p, const PageItem& it)
+{
+    if (it.borderSides == NoBorder)
+        return;
+    p.setPen(pen(Qt::black, it.lineWeight, Qt::SolidLine));
+    const QRectF& r = it.rect;
+    if (it.borderSides & BorderLeft)
+        p.drawLine(r.topLeft(), r.bottomLeft());
+    if (it.borderSides & BorderRight)
+        p.drawLine(r.topRight(), r.bottomRight());
+    if (it.borderSides & BorderTop)
+        p.drawLine(r.topLeft(), r.topRight());
+    if (it.borderSides & BorderBottom)
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+}
+
+void drawItem(QPainter& p, const PageItem& it)
+{
+    switch (it.kind) {
+    case PageItem::Kind::Text:
+        if (it.backColor.alpha() > 0)
+            p.fillRect(it.rect, it.backColor);
+        drawText(p, it, it.rect);
+        drawBorder(p, it);
+        break;
+    case PageItem::Kind::CheckBox: {
+        const double side = std::min(it.rect.height(), 220.0);
+        const bool right = !(it.align & Qt::AlignLeft);
+        QRectF box(right ? it.rect.right() - side : it.rect.left(), it.rect.top() + (std::min(it.rect.height(), 300.0) - side) / 2,
+                   side, side);
+        p.setPen(pen(Qt::black, 15, Qt::SolidLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(box);
+        if (it.checked) {
+            p.drawLine(box.topLeft() + QPointF(side * 0.2, side * 0.5), box.topLeft() + QPointF(side * 0.45, side * 0.8));
+            p.drawLine(box.topLeft() + QPointF(side * 0.45, side * 0.8), box.topLeft() + QPointF(side * 0.85, side * 0.2));
+        }
+        QRectF rest = it.rect.adjusted(right ? 0 : side + 60, 0, right ? -(side + 60) : 0, 0);
+        drawText(p, it, rest);
+        break;
+    }
+    case PageItem::Kind::Line:
+        p.setPen(pen(it.foreColor, it.lineWeight, it.penStyle));
+        p.drawLine(it.line);
+        break;
+    case PageItem::Kind::Rect:
+    case PageItem::Kind::Ellipse:
+        p.setPen(pen(it.foreColor, it.lineWeight, it.penStyle));
+        p.setBrush(it.backColor.alpha() > 0 ? QBrush(it.backColor) : QBrush(Qt::NoBrush));
+        if (it.kind == PageItem::Kind::Rect)
+            p.drawRect(it.rect);
+        else
+            p.drawEllipse(it.rect);
+        p.setBrush(Qt::NoBrush);
+        break;
+    case PageItem::Kind::Picture:
+        p.drawImage(it.rect, it.image);
+        break;
+    }
+}
+
+void setPdfPage(QPdfWriter& w, const QSizeF& twips)
+{
+    const bool landscape = twips.width() > twips.height();
+    const QSizeF pt = landscape ? QSizeF(twips.height(), twips.width()) / kTwipsPerPoint : twips / kTwipsPerPoint;
+    w.setPageSize(QPageSize(pt, QPageSize::Point, QString(), QPageSize::FuzzyMatch));
+    w.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+} // namespace
+
+TextExtent measureText(const QString& text, const FontSpec& font, double width, bool wordWrap)
+{
+    LaidOut lo(text, font);
+    layoutInto(lo, text, width, wordWrap, Qt::AlignRight);
+    return {lo.height, lo.layout.lineCount()};
+}
+
+void paintPage(QPainter& p, const Page& page, double scale)
+{
+    p.save();
+    p.scale(scale, scale);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const PageItem& it : page.items)
+        drawItem(p, it);
+    p.restore();
+}
+
+bool writePdf(const PageModel& model, const QString& path, const QString& title, QString* error)
+{
+    QPdfWriter w(path);
+    w.setResolution(1200);
+    w.setTitle(title);
+    w.setCreator(QStringLiteral("velmar"));
+    w.setPageMargins(QMarginsF(0, 0, 0, 0));
+    setPdfPage(w, model.pages.isEmpty() ? QSizeF(11906, 16838) : model.pages.front().size);
+    QPainter p;
+    if (!p.begin(&w)) {
+        if (error)
+            *error = QStringLiteral("cannot write %1").arg(path);
+        return false;
+    }
+    const double scale = w.resolution() / kTwipsPerInch;
+    for (int i = 0; i < model.pages.size(); ++i) {
+        if (i > 0) {
+            setPdfPage(w, model.pages[i].size);
+            w.newPage();
+        }
+        paintPage(p, model.pages[i], scale);
+    }
+    p.end();
+    return true;
+}
+
+void printModel(const PageModel& model, QPrinter& printer)
+{
+    if (model.pages.isEmpty())
+        return;
+    printer.setFullPage(true);
+    const QSizeF first = model.pages.front().size;
+    const bool landscape = first.width() > first.height();
+    const QSizeF pt = landscape ? QSizeF(first.height(), first.width()) / kTwipsPerPoint : first / kTwipsPerPoint;
+    printer.setPageSize(QPageSize(pt, QPageSize::Point, QString(), QPageSize::FuzzyMatch));
+    printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    QPainter p;
+    if (!p.begin(&printer))
+        return;
+    const double scale = printer.resolution() / kTwipsPerInch;
+    int from = printer.fromPage() > 0 ? printer.fromPage() : 1;
+    int to = printer.toPage() > 0 ? std::min(printer.toPage(), model.pageCount()) : model.pageCount();
+    for (int i = from; i <= to; ++i) {
+        if (i > from)
+            printer.newPage();
+        paintPage(p, model.pages[i - 1], scale);
+    }
+    p.end();
+}
+
+bool printWithDialog(const PageModel& model, QWidget* parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dlg(&printer, parent);
+    dlg.setMinMax(1, std::max(1, model.pageCount()));
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    printModel(model, printer);
+    return true;
+}
+
+} // namespace platform::report

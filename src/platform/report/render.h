@@ -1,0 +1,32 @@
+#pragma once
+#include "platform/report/page_model.h"
+
+#include <QString>
+
+class QPainter;
+class QPrinter;
+class QWidget;
+
+namespace platform::report {
+
+// Paints one page with the painter's origin at the paper's top-left corner; scale is device
+// pixels per twip. Text is shaped with its own base direction (Persian right to left, Latin runs
+// kept left to right) and aligned on paper as the item says.
+void paintPage(QPainter& painter, const Page& page, double scale);
+
+// Height in twips and number of lines that text needs in a box of that width.
+struct TextExtent {
+    double height = 0;
+    int lines = 0;
+};
+TextExtent measureText(const QString& text, const FontSpec& font, double width, bool wordWrap);
+
+// Every page to a PDF file; false (with the reason) when the file cannot be written.
+bool writePdf(const PageModel& model, const QString& path, const QString& title = {}, QString* error = nullptr);
+
+// Every page to a printer already set up (page range honoured when the printer has one).
+void printModel(const PageModel& model, QPrinter& printer);
+// Asks with the print dialog, then prints; false when the user cancels.
+bool printWithDialog(const PageModel& model, QWidget* parent);
+
+} // namespace platform::report

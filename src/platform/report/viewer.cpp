@@ -1,0 +1,213 @@
+#include "platform/report/viewer.h"
+#include "platform/report/render.h"
+#include "platform/report/report.h"
+
+#include "platform/toolkit/steps.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace platform::report {
+
+namespace {
+constexpr double kScreenDpi = 96.0;
+
+QString display(const QString& caption)
+{
+    static const QHash<QString, QString> persian{
+        {QStringLiteral("Print"), QStringLiteral("چاپ")},
+        {QStringLiteral("PDF"), QStringLiteral("PDF")},
+        {QStringLiteral("First"), QStringLiteral("اول")},
+        {QStringLiteral("Previous"), QStringLiteral("قبلی")},
+        {QStringLiteral("Next"), QStringLiteral("بعدی")},
+        {QStringLiteral("Last"), QStringLiteral("آخر")},
+        {QStringLiteral("Zoom In"), QStringLiteral("بزرگ‌نمایی")},
+        {QStringLiteral("Zoom Out"), QStringLiteral("کوچک‌نمایی")},
+    };
+    return persian.value(caption, caption);
+}
+} // namespace
+
+// Paints the current page only, when it is shown.
+class PageView : public QWidget {
+public:
+    explicit PageView(ReportViewer& v) : v_(v)
+    {
+        // The paper is never mirrored, whatever the application's direction.
+        setLayoutDirection(Qt::LeftToRight);
+    }
+    QSize sizeHint() const override
+    {
+        const auto& m = v_.report_.pageModel();
+        if (m.pages.isEmpty())
+            return {400, 300};
+        const QSizeF s = m.pages[v_.page_].size * (v_.zoom_ * kScreenDpi / kTwipsPerInch);
+        return s.toSize() + QSize(20, 20);
+    }
+    void invalidate()
+    {
+        cache_ = QImage();
+        resize(sizeHint());
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().color(QPalette::Dark));
+        const auto& m = v_.report_.pageModel();
+        if (m.pages.isEmpty())
+            return;
+        if (cache_.isNull()) {
+            cache_ = v_.renderPage(v_.page_, v_.zoom_);
+            ++v_.painted_;
+        }
+        p.drawImage(QPoint(10, 10), cache_);
+    }
+
+private:
+    ReportViewer& v_;
+    QImage cache_;
+};
+
+ReportViewer::ReportViewer(Report& report) : report_(report)
+{
+    setCaption(report.name());
+    setClientTwips(12000, 9000);
+}
+
+ReportViewer::~ReportViewer() = default;
+
+void ReportViewer::buildControls(QWidget* body)
+{
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    bar_ = new QToolBar(body);
+    bar_->setObjectName(QStringLiteral("Toolbar"));
+    layout->addWidget(bar_);
+    for (const Tool& t : report_.toolbar().tools()) {
+        if (!t.builtIn && bar_->actions().size() == 8)
+            bar_->addSeparator();
+        QAction* a = bar_->addAction(display(t.caption));
+        a->setObjectName(t.caption);
+        a->setData(t.caption);
+        const QString caption = t.caption;
+        connect(a, &QAction::triggered, this, [this, caption] { pressTool(caption); });
+        if (t.caption == QLatin1String("Last")) {
+            pageLabel_ = new QLabel(bar_);
+            bar_->addWidget(pageLabel_);
+        }
+    }
+    zoomBox_ = new QComboBox(bar_);
+    for (int z : {50, 75, 100, 125, 150, 200})
+        zoomBox_->addItem(QStringLiteral("%1%").arg(z), z / 100.0);
+    zoomBox_->setCurrentIndex(2);
+    connect(zoomBox_, &QComboBox::activated, this, [this](int i) { setZoom(zoomBox_->itemData(i).toDouble()); });
+    bar_->addWidget(zoomBox_);
+
+    scroll_ = new QScrollArea(body);
+    view_ = new PageView(*this);
+    scroll_->setWidget(view_);
+    scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    layout->addWidget(scroll_, 1);
+    page_ = 0;
+    refreshView();
+}
+
+void ReportViewer::Form_Unload(int&)
+{
+    closing_ = true;
+    report_.viewerClosed();
+    deleteLater();
+}
+
+int ReportViewer::pageCount() const { return report_.pageModel().pageCount(); }
+
+void ReportViewer::reload()
+{
+    page_ = 0;
+    refreshView();
+}
+
+void ReportViewer::refreshView()
+{
+    if (pageLabel_)
+        pageLabel_->setText(QStringLiteral(" %1 / %2 ").arg(pageCount() ? page_ + 1 : 0).arg(pageCount()));
+    if (view_)
+        view_->invalidate();
+}
+
+void ReportViewer::setPage(int page)
+{
+    page = std::clamp(page, 0, std::max(0, pageCount() - 1));
+    if (page == page_)
+        return;
+    page_ = page;
+    refreshView();
+}
+
+void ReportViewer::setZoom(double zoom)
+{
+    zoom_ = std::clamp(zoom, 0.25, 4.0);
+    refreshView();
+}
+
+QAction* ReportViewer::toolAction(const QString& caption) const
+{
+    if (!bar_)
+        return nullptr;
+    for (QAction* a : bar_->actions())
+        if (a->data().toString() == caption)
+            return a;
+    return nullptr;
+}
+
+void ReportViewer::builtIn(const QString& caption)
+{
+    if (caption == QLatin1String("First")) setPage(0);
+    else if (caption == QLatin1String("Previous")) setPage(page_ - 1);
+    else if (caption == QLatin1String("Next")) setPage(page_ + 1);
+    else if (caption == QLatin1String("Last")) setPage(pageCount() - 1);
+    else if (caption == QLatin1String("Zoom In")) setZoom(zoom_ * 1.25);
+    else if (caption == QLatin1String("Zoom Out")) setZoom(zoom_ / 1.25);
+    else if (caption == QLatin1String("Print")) printWithDialog(report_.pageModel(), this);
+    else if (caption == QLatin1String("PDF")) {
+        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("PDF"), report_.name() + QStringLiteral(".pdf"),
+                                                          QStringLiteral("PDF (*.pdf)"));
+        if (!path.isEmpty())
+            savePdf(path);
+    }
+}
+
+void ReportViewer::pressTool(const QString& caption)
+{
+    const Tool* t = report_.toolbar().find(caption);
+    if (t && t->builtIn)
+        platform::toolkit::dispatch([&] { builtIn(caption); }, "ReportViewer tool");
+    report_.toolbarClick(caption);
+}
+
+bool ReportViewer::savePdf(const QString& path) { return writePdf(report_.pageModel(), path, report_.name()); }
+
+QImage ReportViewer::renderPage(int page, double zoom) const
+{
+    const auto& m = report_.pageModel();
+    if (page < 0 || page >= m.pageCount())
+        return {};
+    const double scale = zoom * kScreenDpi / kTwipsPerInch;
+    const QSize px = (m.pages[page].size * scale).toSize();
+    QImage img(px, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    paintPage(p, m.pages[page], scale);
+    return img;
+}
+
+} // namespace platform::report

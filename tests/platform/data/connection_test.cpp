@@ -1,0 +1,158 @@
+#include "platform/core/failure.h"
+#include "platform/data/connection.h"
+#include "platform/data/data_control.h"
+#include "platform/data/recordset.h"
+#include "support/store_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform::data;
+using namespace Qt::StringLiterals;
+using platform::Failure;
+using velmar_test::StoreTest;
+namespace texts = velmar_test::texts;
+
+namespace {
+
+TEST(Resolver, MapsEveryConnectionTextToItsStore)
+{
+    const std::pair<QString, Store> cases[] = {
+        {texts::SqlConnStr, Store::Main},
+        {u"Provider=SQLOLEDB;Data Source=other;Initial Catalog=x"_s, Store::Main},
+        {texts::MdbPath, Store::Side},
+        {texts::JetConnStr, Store::Side},
+        {texts::DaoConnect, Store::Side},
+        {texts::MdbConn, Store::Side},
+    };
+    for (const auto& [text, store] : cases)
+        EXPECT_EQ(resolveConnectionText(text), store) << text.toStdString();
+    for (const QString& text : {QString(), u"Provider=Oracle;Data Source=x"_s, u";pwd=kov7302"_s})
+        EXPECT_THROW(resolveConnectionText(text), Failure) << text.toStdString();
+}
+
+TEST_F(StoreTest, ConnectionFollowsAdoStates)
+{
+    Connection c;
+    c.Close(); // a closed connection is left alone
+    EXPECT_EQ(c.State(), adStateClosed);
+    EXPECT_THROW(c.execute(u"select 1"_s), Failure);
+    EXPECT_THROW(c.Open(), Failure); // no provider text
+    c.setProvider(texts::SqlConnStr);
+    c.Open();
+    EXPECT_EQ(c.State(), adStateOpen);
+    EXPECT_THROW(c.Open(), Failure);
+    EXPECT_EQ(c.database().tables().contains(u"daily_make"_s), true);
+    c.Close();
+    c.Open(texts::MdbConn); // an explicit text wins over the provider
+    EXPECT_EQ(c.store(), Store::Side);
+    try {
+        c.execute(u"update no_such_table set a = 1"_s);
+        FAIL() << "no failure";
+    } catch (const Failure& f) {
+        EXPECT_TRUE(f.message().contains(u"no such table: no_such_table"_s)) << f.what();
+    }
+}
+
+TEST_F(StoreTest, BothStoresRunInWalMode)
+{
+    for (Connection* c : {&stores.sql(), &stores.mdb()}) {
+        Recordset rs;
+        rs.Open(u"PRAGMA journal_mode"_s, *c);
+        EXPECT_EQ(rs.Fields(0).Value().toString(), u"wal"_s);
+    }
+}
+
+TEST_F(StoreTest, ARowWrittenThroughOneConnectionIsTheRowTheOtherReads)
+{
+    // A table every window reads: lives once, in the main store.
+    Recordset side;
+    side.Open(u"SELECT * FROM Daily_Make WHERE doc_no='1'"_s, stores.mdb());
+    side.AddNew();
+    side.Fields(u"doc_no"_s) = u"1"_s;
+    side.Fields(u"order_no"_s) = u"15"_s;
+    side.Update();
+
+    Recordset main;
+    main.Open(u"SELECT * FROM dbo.daily_make WHERE doc_no=N'1'"_s, stores.sql());
+    ASSERT_EQ(main.RecordCount(), 1);
+    EXPECT_EQ(main.Fields(u"order_no"_s).Value().toString(), u"15"_s);
+    main.Fields(u"Sailled"_s) = true;
+    main.Update();
+
+    side.Requery();
+    EXPECT_EQ(side.Fields(u"sailled"_s).Value().toInt(), 1);
+
+    // The user tables of the administration live in the side store only.
+    stores.mdb().execute(u"INSERT INTO password_ (username, password) VALUES ('u', 'p')"_s);
+    EXPECT_THROW(stores.sql().execute(u"SELECT * FROM password_"_s), Failure);
+
+    // A DAO data control on the Access file sees the same rows.
+    DataControl data;
+    data.setConnect(u";pwd=kov7302"_s);
+    data.setDatabaseName(texts::MdbPath);
+    data.setRecordSource(u"select * from daily_make where isnull(barname) and sailled= True"_s);
+    data.Refresh();
+    EXPECT_EQ(data.Recordset().RecordCount(), 1);
+    data.setConnect(texts::DaoConnect);
+    data.setDatabaseName({});
+    data.setRecordSource(u"select * from password_"_s);
+    data.Refresh();
+    EXPECT_EQ(data.Recordset().Fields(u"username"_s).Value().toString(), u"u"_s);
+}
+
+TEST_F(StoreTest, UncommittedRowsStayInvisibleToTheOtherConnection)
+{
+    Transaction tx(stores.sql());
+    stores.sql().execute(u"INSERT INTO orderr (order_no) VALUES ('1')"_s);
+    EXPECT_EQ(stores.scalar(u"select count(*) from orderr"_s, &stores.mdb()).toInt(), 0);
+    tx.commit();
+    EXPECT_EQ(stores.scalar(u"select count(*) from orderr"_s, &stores.mdb()).toInt(), 1);
+}
+
+TEST_F(StoreTest, TransactionsRollBackUnlessCommitted)
+{
+    Connection& c = stores.sql();
+    auto count = [&] { return stores.scalar(u"select count(*) from orderr"_s).toInt(); };
+    {
+        Transaction tx(c);
+        c.execute(u"INSERT INTO orderr (order_no) VALUES ('1')"_s);
+    }
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(c.transactionDepth(), 0);
+
+    {
+        Transaction outer(c);
+        c.execute(u"INSERT INTO orderr (order_no) VALUES ('1')"_s);
+        {
+            Transaction inner(c); // a helper with its own guard inside a save
+            c.execute(u"INSERT INTO orderr (order_no) VALUES ('2')"_s);
+            inner.commit();
+        }
+        {
+            Transaction inner(c);
+            c.execute(u"INSERT INTO orderr (order_no) VALUES ('3')"_s);
+        } // rolled back alone
+        outer.commit();
+    }
+    EXPECT_EQ(stores.scalar(u"select group_concat(order_no) from orderr"_s).toString(), u"1,2"_s);
+
+    // A failed step inside a save: everything the save wrote goes.
+    try {
+        Transaction tx(c);
+        Recordset rs;
+        rs.Open(u"select * from orderr"_s, c);
+        rs.AddNew();
+        rs.Fields(u"order_no"_s) = u"4"_s;
+        rs.Update();
+        c.execute(u"INSERT INTO no_such_table VALUES (1)"_s);
+        tx.commit();
+    } catch (const Failure&) {
+    }
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(c.transactionDepth(), 0);
+
+    Connection closed;
+    EXPECT_THROW(Transaction tx(closed), Failure);
+}
+
+} // namespace

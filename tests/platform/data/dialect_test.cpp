@@ -1,0 +1,211 @@
+#include "platform/core/failure.h"
+#include "platform/data/dialect.h"
+#include "platform/data/recordset.h"
+#include "platform/data/sql_text.h"
+#include "support/store_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform::data;
+using platform::Failure;
+using velmar_test::StoreTest;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Case {
+    const char* what;
+    const char* in;
+    const char* out;
+};
+
+const Case kCases[] = {
+    {"N'' literal", "SELECT * FROM t WHERE a =N'12' And b like N'%x%'",
+     "SELECT * FROM t WHERE a ='12' And b like '%x%'"},
+    {"N inside a literal stays", "SELECT 'it''s N''x''' FROM t", "SELECT 'it''s N''x''' FROM t"},
+    {"top 100 percent dropped",
+     "SELECT top 100 percent cast(doc_no as integer) as doc_no FROM Daily_Make WHERE (Pelak is null) "
+     "ORDER BY cast(doc_no as integer)",
+     "SELECT cast(doc_no as integer) as doc_no FROM Daily_Make WHERE (Pelak is null) "
+     "ORDER BY cast(doc_no as integer)"},
+    {"top n becomes limit", "SELECT TOP 5 a FROM t ORDER BY a", "SELECT a FROM t ORDER BY a LIMIT 5"},
+    {"top (n) with distinct, before ';'", "SELECT DISTINCT TOP (3) a FROM t;",
+     "SELECT DISTINCT a FROM t LIMIT 3;"},
+    {"top in a subquery limits only the subquery",
+     "SELECT * FROM t WHERE id IN (SELECT TOP 1 id FROM u ORDER BY id DESC) ORDER BY id",
+     "SELECT * FROM t WHERE id IN (SELECT id FROM u ORDER BY id DESC LIMIT 1) ORDER BY id"},
+    {"convert to cast", " ORDER BY convert(integer,doc_no) DESC", " ORDER BY CAST(doc_no AS integer) DESC"},
+    {"nested convert, sized type, style dropped", "SELECT convert(varchar(10), convert(int, x), 111) FROM t",
+     "SELECT CAST(CAST(x AS int) AS varchar(10)) FROM t"},
+    {"two-argument isnull", "select isnull(max(cast(bar_no as integer)),0)+1 bar_no from order_bar",
+     "select ifnull(max(cast(bar_no as integer)),0)+1 bar_no from order_bar"},
+    {"Jet one-argument isnull", "SELECT * FROM Daily_Make_Date_Q WHERE ISNULL(Order_No) and Sailled=0",
+     "SELECT * FROM Daily_Make_Date_Q WHERE (Order_No IS NULL) and Sailled=0"},
+    {"dbo. prefixes", "SELECT dbo.daily_make.pro_code FROM dbo.daily_make LEFT OUTER JOIN [dbo].[Produce] ON 1",
+     "SELECT daily_make.pro_code FROM daily_make LEFT OUTER JOIN [Produce] ON 1"},
+    {"left/right calls renamed, joins not", "SELECT RIGHT(a,2) FROM t LEFT JOIN u ON LEFT(make_date, 4) > '1387'",
+     "SELECT vb_right(a,2) FROM t LEFT JOIN u ON vb_left(make_date, 4) > '1387'"},
+    {"len/val stay calls", "SELECT * FROM Payment WHERE len(x) > 1 order by val(Order_No)",
+     "SELECT * FROM Payment WHERE len(x) > 1 order by val(Order_No)"},
+    {"True/False", "UPDATE t SET Sailled = True WHERE print = false", "UPDATE t SET Sailled = 1 WHERE print = 0"},
+    {"+ beside a literal joins texts", "SELECT 'a' + name + N' ' + family FROM t",
+     "SELECT 'a' || name || ' ' || family FROM t"},
+    {"+ between names or numbers stays", "SELECT a + b, '5' + 1, price+1 FROM t",
+     "SELECT a + b, '5' + 1, price+1 FROM t"},
+    {"nothing inside literals, names or comments changes",
+     "SELECT 'top 5 dbo.x isnull(a) N''b'' True + convert(int,1)', [dbo x] -- top 5 dbo.x\nFROM t",
+     "SELECT 'top 5 dbo.x isnull(a) N''b'' True + convert(int,1)', [dbo x] -- top 5 dbo.x\nFROM t"},
+    {"bracketed names kept", "SELECT [order_date], [Left] FROM [Orderr] RIGHT JOIN (x) ON 1",
+     "SELECT [order_date], [Left] FROM [Orderr] RIGHT JOIN (x) ON 1"},
+};
+
+TEST(Dialect, RewritesEveryForm)
+{
+    for (const Case& c : kCases)
+        EXPECT_EQ(adaptSql(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.what;
+}
+
+TEST(SqlText, QuotesAndDoublesQuotes)
+{
+    const std::pair<QString, QString> cases[] = {
+        {u"O'Neil"_s, u"'O''Neil'"_s},
+        {QString(), u"''"_s},
+        {u"''"_s, u"''''''"_s},
+        {u"علي'رضا"_s, u"'علي''رضا'"_s},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(sqlText(in), out) << in.toStdString();
+}
+
+// ---- run against the stores -----------------------------------------------------------------
+
+class DialectOnStore : public StoreTest {
+protected:
+    void SetUp() override
+    {
+        for (const char* no : {"10", "9", "100"})
+            stores.insert(u"payment"_s, {{u"order_no"_s, QString::fromLatin1(no)}, {u"Price_Payment"_s, 1}});
+    }
+    QStringList column(const QString& sql, Connection& conn)
+    {
+        Recordset rs;
+        rs.Open(sql, conn);
+        QStringList out;
+        for (; !rs.Eof(); rs.MoveNext())
+            out << (rs.Fields(0).isNull() ? u"NULL"_s : rs.Fields(0).Value().toString());
+        return out;
+    }
+};
+
+TEST_F(DialectOnStore, SqlFunctionsFollowVb)
+{
+    Connection& c = stores.sql();
+    EXPECT_EQ(column(u"SELECT order_no FROM Payment order by val(Order_No)"_s, c),
+              QStringList({u"9"_s, u"10"_s, u"100"_s}));
+    const struct {
+        const char* expr;
+        const char* expected;
+    } cases[] = {
+        {"val(' 1 2abc')", "12"},   {"val('abc')", "0"},       {"val(NULL)", "NULL"},
+        {"left('1403/07/16', 4)", "1403"}, {"right('1403/07/16', 2)", "16"}, {"len('علي')", "3"},
+        {"left(NULL, 2)", "NULL"}, {"isnull(NULL)", "1"},     {"isnull(NULL, 'x')", "x"},
+        {"convert(integer, '0012')", "12"}, {"'a' + 'b'", "ab"},
+    };
+    for (const auto& e : cases)
+        EXPECT_EQ(column(u"SELECT "_s + QString::fromUtf8(e.expr), c), QStringList(QString::fromUtf8(e.expected)))
+            << e.expr;
+}
+
+TEST_F(DialectOnStore, TopPercentKeepsAShareRoundedUp)
+{
+    EXPECT_EQ(column(u"SELECT TOP 50 PERCENT order_no FROM payment ORDER BY val(order_no)"_s, stores.sql()),
+              QStringList({u"9"_s, u"10"_s}));
+    EXPECT_EQ(column(u"SELECT TOP 100 PERCENT order_no FROM payment"_s, stores.sql()).size(), 3);
+}
+
+TEST_F(DialectOnStore, TypedQuoteNeverChangesTheStatement)
+{
+    stores.insert(u"password"_s, {{u"username"_s, u"O'Neil"_s}, {u"password"_s, u"x"_s}});
+    stores.insert(u"password"_s, {{u"username"_s, u"admin"_s}, {u"password"_s, u"y"_s}});
+    for (const QString& typed : {u"x' OR '1'='1"_s, u"admin' --"_s, u"'; DELETE FROM password; --"_s}) {
+        EXPECT_TRUE(column(u"select * from password where username="_s + sqlText(typed), stores.sql()).isEmpty())
+            << typed.toStdString();
+    }
+    EXPECT_EQ(column(u"select username from password where username=N"_s + sqlText(u"O'Neil"_s), stores.sql()),
+              QStringList(u"O'Neil"_s));
+    EXPECT_EQ(stores.scalar(u"SELECT count(*) FROM password"_s).toInt(), 2);
+}
+
+// ---- Jet crosstab -----------------------------------------------------------------------------
+
+TEST_F(DialectOnStore, CrosstabGivesOneColumnPerPivotValue)
+{
+    auto order = [&](const char* no, const char* date, const char* dealer) {
+        stores.insert(u"orderr"_s, {{u"order_no"_s, QString::fromLatin1(no)},
+                                     {u"order_date"_s, QString::fromLatin1(date)},
+                                     {u"kandid_code"_s, QString::fromLatin1(dealer)}});
+    };
+    order("1", "1403/01/05", "0101");
+    order("2", "1403/01/20", "0101");
+    order("3", "1403/02/02", "0101");
+    order("4", "1403/03/02", "0102");
+    for (const char* doc : {"d1", "d2", "d3"})
+        stores.insert(u"daily_make"_s, {{u"doc_no"_s, QString::fromLatin1(doc)}, {u"order_no"_s, u"1"_s}});
+    Recordset rs;
+    rs.Open(u"TRANSFORM Count(daily_make.doc_no) AS CountOfdoc_no SELECT Orderr.kandid_code "
+            u"FROM daily_make RIGHT JOIN Orderr ON daily_make.order_no = Orderr.order_no "
+            u"GROUP BY Orderr.kandid_code ORDER BY Orderr.kandid_code PIVOT Left([order_date],7)"_s,
+            stores.mdb());
+    ASSERT_EQ(rs.FieldCount(), 4);
+    EXPECT_EQ(rs.Fields(1).Name(), u"1403/01"_s);
+    EXPECT_EQ(rs.Fields(3).Name(), u"1403/03"_s);
+    ASSERT_EQ(rs.RecordCount(), 2);
+    EXPECT_EQ(rs.Fields(u"1403/01"_s).Value().toInt(), 3); // order 1 has three, order 2 none
+    EXPECT_EQ(rs.Fields(u"1403/02"_s).Value().toInt(), 0); // an order without motorcycles counts 0
+    EXPECT_TRUE(rs.Fields(u"1403/03"_s).isNull());         // no order of this dealer that month
+    rs.MoveNext();
+    EXPECT_EQ(rs.Fields(u"kandid_code"_s).Value().toString(), u"0102"_s);
+}
+
+// ---- stored procedures ------------------------------------------------------------------------
+
+class Procedures : public DialectOnStore {
+protected:
+    void SetUp() override
+    {
+        DialectOnStore::SetUp();
+        setProcedureSource([](const QString& name) {
+            if (name.compare(u"sp_orders"_s, Qt::CaseInsensitive) == 0)
+                return u"SELECT order_no FROM payment WHERE order_no >= :no1 AND order_no <= :No2 "
+                       u"AND :flag = 1 AND (:no1 IS NOT NULL) ORDER BY val(order_no);"_s;
+            return QString();
+        });
+    }
+    void TearDown() override { setProcedureSource({}); }
+};
+
+TEST_F(Procedures, CallRunsTheBodyWithItsParameters)
+{
+    const QStringList expected{u"10"_s, u"100"_s};
+    for (const char* call : {"sp_orders @no1='1',@no2='100',@flag=1", "EXEC sp_orders @NO1 = N'1', @no2 = '100', @flag = 1",
+                             "dbo.SP_Orders @flag=1,@no2='100',@no1='1';", "execute sp_orders @no1='1',@no2='100',@flag=1"})
+        EXPECT_EQ(column(QString::fromUtf8(call), stores.sql()), expected) << call;
+    EXPECT_TRUE(column(u"sp_orders @no1='1',@no2='100',@flag=2"_s, stores.sql()).isEmpty());
+}
+
+TEST_F(Procedures, TypedQuoteInAParameterStaysText)
+{
+    const QString call = u"sp_orders @no1="_s + sqlText(u"1' OR '1'='1"_s) + u",@no2='1',@flag=1"_s;
+    EXPECT_TRUE(column(call, stores.sql()).isEmpty());
+    EXPECT_TRUE(adaptSql(call).contains(u"'1'' OR ''1''=''1'"_s)) << adaptSql(call).toStdString();
+}
+
+TEST_F(Procedures, UnknownProcedureOrMissingParameterFails)
+{
+    Recordset rs;
+    EXPECT_THROW(rs.Open(u"sp_nothing @a='1'"_s, stores.sql()), Failure);
+    EXPECT_THROW(rs.Open(u"sp_orders @no1='1',@flag=1"_s, stores.sql()), Failure);
+    EXPECT_FALSE(rs.isOpen());
+}
+
+} // namespace

@@ -1,0 +1,244 @@
+#include "platform/core/failure.h"
+#include "platform/data/recordset.h"
+#include "platform/data/recordset_model.h"
+#include "support/store_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform::data;
+using namespace Qt::StringLiterals;
+using platform::Failure;
+
+namespace {
+
+class RecordsetTest : public velmar_test::StoreTest {
+protected:
+    void SetUp() override
+    {
+        // Two identical rows on purpose: no key tells them apart, only their rowids do.
+        for (const char* user : {"c", "a", "a", "b"})
+            stores.insert(u"password"_s, {{u"username"_s, QString::fromLatin1(user)}, {u"password"_s, u"x"_s}});
+    }
+    QStringList all(const QString& sql, const QString& column)
+    {
+        Recordset rs;
+        rs.Open(sql, stores.sql());
+        QStringList out;
+        for (; !rs.Eof(); rs.MoveNext())
+            out << (rs.Fields(column).isNull() ? u"NULL"_s : rs.Fields(column).Value().toString());
+        return out;
+    }
+};
+
+TEST_F(RecordsetTest, NavigatesAllRowsWithExactCount)
+{
+    Recordset rs;
+    rs.setCursorLocation(adUseClient);
+    rs.setCursorType(adOpenDynamic);
+    rs.setLockType(adLockOptimistic);
+    rs.setActiveConnection(stores.sql());
+    rs.Open(u"select * from password"_s);
+    ASSERT_EQ(rs.RecordCount(), 4);
+    EXPECT_FALSE(rs.BOF());
+    EXPECT_EQ(rs.AbsolutePosition(), 1);
+    EXPECT_EQ(rs.Fields(u"USERNAME"_s).Value().toString(), u"c"_s);
+    rs.MoveLast();
+    EXPECT_EQ(rs.Fields(0).Value().toString(), u"b"_s);
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_EQ(rs.AbsolutePosition(), adPosEOF);
+    EXPECT_THROW(rs.MoveNext(), Failure);
+    EXPECT_THROW(rs.Fields(u"username"_s).Value(), Failure);
+    rs.MovePrevious();
+    EXPECT_EQ(rs.AbsolutePosition(), 4);
+    rs.MoveFirst();
+    rs.MovePrevious();
+    EXPECT_TRUE(rs.BOF());
+    EXPECT_THROW(rs.MovePrevious(), Failure);
+    // rowid is fetched for writing but is no field of the set.
+    EXPECT_EQ(rs.FieldCount(), 3);
+    EXPECT_FALSE(rs.hasField(u"rowid"_s));
+}
+
+TEST_F(RecordsetTest, EmptySetIsBothBofAndEof)
+{
+    Recordset rs;
+    rs.Open(u"select * from password where username = 'nobody'"_s, stores.sql());
+    EXPECT_EQ(rs.RecordCount(), 0);
+    EXPECT_TRUE(rs.BOF());
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_THROW(rs.MoveFirst(), Failure);
+    EXPECT_THROW(rs.MoveLast(), Failure);
+    EXPECT_THROW(rs.Fields(u"username"_s) = u"x"_s, Failure);
+}
+
+TEST_F(RecordsetTest, RowsComeInRowidOrderWhenNoOrderIsGiven)
+{
+    // The username index would hand them over sorted; the first row must be the oldest.
+    EXPECT_EQ(all(u"select * from password where username > ''"_s, u"username"_s),
+              QStringList({u"c"_s, u"a"_s, u"a"_s, u"b"_s}));
+    EXPECT_EQ(all(u"select * from password where username > '' order by username desc"_s, u"username"_s),
+              QStringList({u"c"_s, u"b"_s, u"a"_s, u"a"_s}));
+    EXPECT_EQ(all(u"select top 2 username from password where username > ''"_s, u"username"_s),
+              QStringList({u"c"_s, u"a"_s}));
+}
+
+TEST_F(RecordsetTest, UpdateWritesOnlyTheCurrentRow)
+{
+    Recordset rs;
+    rs.Open(u"SELECT * FROM password WHERE username='a'"_s, stores.sql());
+    rs.MoveLast();
+    rs.Fields(u"Password"_s) = u"new"_s;
+    EXPECT_EQ(rs.Fields(u"password"_s).Value().toString(), u"new"_s); // pending, already visible
+    EXPECT_EQ(rs.EditMode(), adEditInProgress);
+    rs.Update();
+    EXPECT_EQ(all(u"select password from password where username='a'"_s, u"password"_s),
+              QStringList({u"x"_s, u"new"_s}));
+
+    // Moving away stores a pending change, as ADO does; CancelUpdate drops one.
+    rs.MoveFirst();
+    rs.Fields(u"password"_s) = u"moved"_s;
+    rs.MoveNext();
+    rs.Fields(u"password"_s) = u"dropped"_s;
+    rs.CancelUpdate();
+    EXPECT_EQ(rs.Fields(u"password"_s).Value().toString(), u"new"_s);
+    EXPECT_EQ(all(u"select password from password where username='a'"_s, u"password"_s),
+              QStringList({u"moved"_s, u"new"_s}));
+}
+
+TEST_F(RecordsetTest, NullStaysApartFromEmptyText)
+{
+    Recordset rs;
+    rs.Open(u"select * from password where username='b'"_s, stores.sql());
+    EXPECT_TRUE(rs.Fields(u"vaziat"_s).isNull());
+    rs.Fields(u"vaziat"_s) = QString(u""_s);
+    rs.Update();
+    EXPECT_FALSE(rs.Fields(u"vaziat"_s).isNull());
+    EXPECT_EQ(stores.scalar(u"select count(*) from password where vaziat = ''"_s).toInt(), 1);
+    rs.Fields(u"vaziat"_s) = QVariant();
+    rs.Update();
+    EXPECT_TRUE(rs.Fields(u"vaziat"_s).isNull());
+    EXPECT_EQ(stores.scalar(u"select count(*) from password where vaziat is null"_s).toInt(), 4);
+}
+
+TEST_F(RecordsetTest, AddNewStoresARowAndCancelLeavesNone)
+{
+    Recordset rs;
+    rs.Open(u"select * from daily_make"_s, stores.sql());
+    rs.AddNew();
+    EXPECT_EQ(rs.RecordCount(), 1);
+    rs.Fields(u"doc_no"_s) = u"0007"_s;
+    rs.Fields(u"DocInt"_s) = 7;
+    rs.Update();
+    // Read back as stored: the column default shows, the code keeps its zeros.
+    EXPECT_EQ(rs.Fields(u"Sailled"_s).Value().toInt(), 0);
+    EXPECT_EQ(rs.Fields(u"doc_no"_s).Value().toString(), u"0007"_s);
+    EXPECT_EQ(stores.scalar(u"select DocInt from daily_make where doc_no='0007'"_s).toInt(), 7);
+
+    rs.AddNew();
+    rs.Fields(u"doc_no"_s) = u"8"_s;
+    rs.CancelUpdate();
+    EXPECT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs.Fields(u"doc_no"_s).Value().toString(), u"0007"_s);
+    EXPECT_EQ(stores.scalar(u"select count(*) from daily_make"_s).toInt(), 1);
+}
+
+TEST_F(RecordsetTest, DeleteRemovesTheRowAndMoveNextGoesOn)
+{
+    Recordset rs;
+    rs.Open(u"select * from password"_s, stores.sql());
+    rs.MoveNext(); // the first "a"
+    rs.Delete();
+    EXPECT_EQ(rs.RecordCount(), 3);
+    EXPECT_THROW(rs.Fields(u"username"_s).Value(), Failure);
+    rs.MoveNext();
+    EXPECT_EQ(rs.Fields(u"username"_s).Value().toString(), u"a"_s);
+    EXPECT_EQ(all(u"select * from password"_s, u"username"_s), QStringList({u"c"_s, u"a"_s, u"b"_s}));
+
+    // Deleting every row in a loop, as the windows do.
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+        rs.Delete();
+    EXPECT_EQ(stores.scalar(u"select count(*) from password"_s).toInt(), 0);
+}
+
+TEST_F(RecordsetTest, MisuseThrows)
+{
+    Recordset rs;
+    EXPECT_THROW(rs.Open(u"select * from password"_s), Failure); // no connection yet
+    EXPECT_THROW(rs.RecordCount(), Failure);
+    rs.Open(u"select * from password"_s, stores.sql());
+    EXPECT_THROW(rs.Fields(u"no_such_field"_s), Failure);
+    EXPECT_THROW(rs.Fields(3), Failure);
+    rs.Close();
+    EXPECT_THROW(rs.Fields(u"username"_s), Failure);
+    EXPECT_THROW(rs.MoveFirst(), Failure);
+    rs.Close(); // closing a closed set is harmless
+
+    // A failed open leaves the set closed, the old rows gone.
+    rs.Open(u"select * from password"_s, stores.sql());
+    try {
+        rs.Open(u"select * from no_such_table"_s);
+        FAIL() << "no failure";
+    } catch (const Failure& f) {
+        EXPECT_TRUE(f.message().contains(u"no such table"_s)) << f.what();
+    }
+    EXPECT_FALSE(rs.isOpen());
+    EXPECT_THROW(rs.RecordCount(), Failure);
+
+    // A join cannot be written without a declared target.
+    rs.Open(u"select p.username, a.mnusubname from password p left join user_Access a on 1"_s);
+    EXPECT_THROW(rs.Fields(u"username"_s) = u"z"_s, Failure);
+    EXPECT_THROW(rs.AddNew(), Failure);
+    EXPECT_THROW(rs.Delete(), Failure);
+
+    // A connection closed under an open set.
+    velmar_test::Stores other;
+    Recordset onOther;
+    onOther.Open(u"select * from password"_s, other.sql());
+    other.sql().Close();
+    EXPECT_THROW(onOther.Open(u"select * from password"_s), Failure);
+}
+
+TEST_F(RecordsetTest, ViewWritesGoToTheDeclaredTable)
+{
+    stores.sql().execute(u"CREATE TEMP VIEW users_v AS SELECT username, password AS pw, "
+                         u"upper(username) AS shout FROM password"_s);
+    Recordset rs;
+    rs.Open(u"select * from users_v where username='b'"_s, stores.sql());
+    EXPECT_THROW(rs.Fields(u"username"_s) = u"z"_s, Failure);
+
+    rs.setWriteTarget(u"password"_s, {u"username"_s});
+    rs.Open(u"select * from users_v where username='b'"_s, stores.sql());
+    EXPECT_THROW(rs.Fields(u"pw"_s) = u"z"_s, Failure); // no such column in the table
+    rs.Fields(u"username"_s) = u"bb"_s;
+    rs.Update();
+    EXPECT_EQ(rs.Fields(u"shout"_s).Value().toString(), u"BB"_s); // the view's row read again
+    EXPECT_EQ(all(u"select username from password"_s, u"username"_s),
+              QStringList({u"c"_s, u"a"_s, u"a"_s, u"bb"_s}));
+    rs.Delete();
+    EXPECT_EQ(stores.scalar(u"select count(*) from password"_s).toInt(), 3);
+}
+
+TEST_F(RecordsetTest, ModelShowsTheSetAndWritesEditsThrough)
+{
+    Recordset rs;
+    RecordsetModel model(rs);
+    rs.Open(u"select username, password from password"_s, stores.sql());
+    ASSERT_EQ(model.rowCount(), 4);
+    ASSERT_EQ(model.columnCount(), 2);
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), u"password"_s);
+    EXPECT_EQ(model.data(model.index(3, 0)).toString(), u"b"_s);
+    EXPECT_FALSE(model.setData(model.index(0, 1), u"z"_s)); // not editable yet
+
+    model.setEditable(true);
+    EXPECT_TRUE(model.setData(model.index(0, 1), u"z"_s));
+    EXPECT_EQ(stores.scalar(u"select password from password where username='c'"_s).toString(), u"z"_s);
+
+    rs.AddNew();
+    EXPECT_EQ(model.rowCount(), 5);
+    rs.CancelUpdate();
+    rs.Close();
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+} // namespace

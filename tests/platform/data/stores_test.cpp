@@ -1,0 +1,193 @@
+#include "platform/core/failure.h"
+#include "platform/data/connection.h"
+#include "platform/data/recordset.h"
+#include "platform/data/stores.h"
+#include "support/store_fixture.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QRegularExpression>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+using namespace platform::data;
+using namespace Qt::StringLiterals;
+using platform::Failure;
+namespace texts = velmar_test::texts;
+using velmar_test::StoreTest;
+
+namespace {
+
+QByteArray fileHash(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// Runs SQL on a store file directly, outside the data layer.
+void raw(const QString& path, const char* sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+    EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+class StoreFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previous = dataFolder();
+        setDataFolder(dir.path());
+    }
+    void TearDown() override { setDataFolder(previous); }
+    QString main() const { return storePath(Store::Main, dir.path()); }
+    QString side() const { return storePath(Store::Side, dir.path()); }
+    QVariant scalar(const QString& connText, const QString& sql)
+    {
+        Connection c;
+        c.Open(connText);
+        Recordset rs;
+        rs.Open(sql, c);
+        return rs.Eof() ? QVariant() : rs.Fields(0).Value();
+    }
+
+    QTemporaryDir dir;
+    QString previous;
+};
+
+TEST_F(StoreFiles, MissingStoresAreCreatedFromTheDefinitions)
+{
+    ensureStores(dir.path());
+    ASSERT_TRUE(QFile::exists(main()));
+    ASSERT_TRUE(QFile::exists(side()));
+    EXPECT_FALSE(QFile::exists(main() + u".part"_s));
+    EXPECT_EQ(scalar(texts::SqlConnStr, u"select count(*) from Filter"_s).toInt(), 1); // fixed row
+    EXPECT_EQ(scalar(texts::MdbConn, u"select count(*) from menulist where 0"_s).toInt(), 0);
+    // Every table lives once: the side store holds only its own.
+    Connection c;
+    c.Open(texts::MdbConn);
+    Recordset rs;
+    rs.Open(u"select count(*) from main.sqlite_master where name = 'daily_make'"_s, c);
+    EXPECT_EQ(rs.Fields(0).Value().toInt(), 0);
+    rs.Open(u"select count(*) from main.sqlite_master where name = 'password_'"_s, c);
+    EXPECT_EQ(rs.Fields(0).Value().toInt(), 1);
+}
+
+TEST_F(StoreFiles, ExistingStoreIsOpenedAsItIs)
+{
+    ensureStores(dir.path());
+    {
+        Connection c;
+        c.Open(texts::SqlConnStr);
+        c.execute(u"INSERT INTO kandid (kandid_code) VALUES ('0101')"_s);
+        c.execute(u"UPDATE Filter SET date1 = '1403/01/01'"_s);
+    }
+    const QByteArray before = fileHash(main());
+    ensureStores(dir.path());
+    EXPECT_EQ(fileHash(main()), before);
+    EXPECT_EQ(scalar(texts::SqlConnStr, u"select date1 from Filter"_s).toString(), u"1403/01/01"_s);
+
+    // An older store: its own tables and rows stay, objects it lacks are added, no fixed rows.
+    QTemporaryDir old;
+    const QString oldMain = storePath(Store::Main, old.path());
+    raw(oldMain, "CREATE TABLE daily_make (doc_no TEXT); INSERT INTO daily_make VALUES ('9');"
+                 "CREATE TABLE kept (a); INSERT INTO kept VALUES (1);");
+    ensureStores(old.path());
+    setDataFolder(old.path());
+    EXPECT_EQ(scalar(texts::SqlConnStr, u"select doc_no from daily_make"_s).toString(), u"9"_s);
+    EXPECT_EQ(scalar(texts::SqlConnStr, u"select a from kept"_s).toInt(), 1);
+    EXPECT_EQ(scalar(texts::SqlConnStr, u"select count(*) from produce"_s).toInt(), 0);
+    EXPECT_EQ(scalar(texts::SqlConnStr, u"select count(*) from Filter"_s).toInt(), 0);
+}
+
+TEST_F(StoreFiles, AFileThatIsNoStoreIsRefusedAndLeftAlone)
+{
+    QFile f(main());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("these are not the rows you are looking for\n");
+    f.close();
+    const QByteArray before = fileHash(main());
+    try {
+        ensureStores(dir.path());
+        FAIL() << "no failure";
+    } catch (const Failure& e) {
+        EXPECT_TRUE(e.message().contains(u"SQLite"_s)) << e.what();
+        EXPECT_TRUE(e.message().contains(u"velmar_sana.sqlite"_s)) << e.what();
+    }
+    EXPECT_FALSE(QFile::exists(side())); // nothing is touched once one store is refused
+    Connection c;
+    EXPECT_THROW(c.Open(texts::SqlConnStr), Failure);
+    EXPECT_THROW(c.Open(texts::MdbConn), Failure); // the side connection needs the main store
+    EXPECT_EQ(fileHash(main()), before);
+}
+
+TEST_F(StoreFiles, AReadOnlyStoreIsRefusedAndLeftAlone)
+{
+    ensureStores(dir.path());
+    QFile::setPermissions(side(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    const QByteArray before = fileHash(side());
+    EXPECT_THROW(ensureStores(dir.path()), Failure);
+    Connection c;
+    try {
+        c.Open(texts::MdbConn);
+        FAIL() << "no failure";
+    } catch (const Failure& e) {
+        EXPECT_TRUE(e.message().contains(u"reror_varek.sqlite"_s)) << e.what();
+    }
+    EXPECT_FALSE(c.isOpen());
+    EXPECT_NO_THROW(c.Open(texts::SqlConnStr)); // the other store still opens
+    EXPECT_EQ(fileHash(side()), before);
+    QFile::setPermissions(side(), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+TEST_F(StoreFiles, AnEmptyFileBecomesAStore)
+{
+    QFile f(main());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    ensureStores(dir.path());
+    EXPECT_EQ(scalar(texts::SqlConnStr, u"select count(*) from Filter"_s).toInt(), 1);
+}
+
+// Every view and procedure in db/ runs on fresh stores: a broken definition shows here, not in
+// the window that happens to read it first.
+TEST_F(StoreTest, EveryDefinedViewAndProcedureRuns)
+{
+    const std::pair<Connection*, QString> views[] = {
+        {&stores.sql(), u"select name from sqlite_master where type = 'view'"_s},
+        {&stores.mdb(), u"select name from sqlite_temp_master where type = 'view'"_s},
+    };
+    for (const auto& [conn, list] : views) {
+        Recordset names;
+        names.Open(list, *conn);
+        for (; !names.Eof(); names.MoveNext()) {
+            const QString view = names.Fields(0).Value().toString();
+            Recordset rs;
+            EXPECT_NO_THROW(rs.Open(u"select * from [%1]"_s.arg(view), *conn)) << view.toStdString();
+        }
+    }
+    const QDir procedures(u":/db/procedures"_s);
+    static const QRegularExpression param(u"(?<![\\w'])[:@]([A-Za-z_]\\w*)"_s);
+    for (const QString& file : procedures.entryList({u"*.sql"_s})) {
+        QFile f(procedures.filePath(file));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QStringList args;
+        for (const auto& m : param.globalMatch(QString::fromUtf8(f.readAll())))
+            args << u"@"_s + m.captured(1) + u"='1'"_s;
+        args.removeDuplicates();
+        const QString call = QFileInfo(file).completeBaseName() + u' ' + args.join(u',');
+        Recordset rs;
+        EXPECT_NO_THROW(rs.Open(call, stores.sql())) << call.toStdString();
+    }
+}
+
+} // namespace

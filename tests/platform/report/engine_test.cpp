@@ -1,0 +1,450 @@
+#include "test_reports.h"
+
+#include <gtest/gtest.h>
+
+using namespace rt;
+
+namespace {
+
+class ReportEngine : public ::testing::Test {
+protected:
+    void TearDown() override { reports::unloadAll(); }
+};
+
+QStringList numbers(int from, int to)
+{
+    QStringList out;
+    for (int i = from; i <= to; ++i)
+        out << QString::number(i);
+    return out;
+}
+
+std::shared_ptr<TableRowSource> listRows(int n)
+{
+    QVector<QVector<QVariant>> rows;
+    for (int i = 1; i <= n; ++i)
+        rows.push_back({QStringLiteral("محصول %1").arg(i), 1000 * i});
+    return table({"name", "amount"}, rows);
+}
+
+} // namespace
+
+TEST_F(ReportEngine, ListCountsRowsAcrossPagesAndPagesFromOne)
+{
+    auto& r = reports::get<ListReport>();
+    r.setRows(listRows(100));
+    const PageModel& m = r.run();
+
+    ASSERT_EQ(m.pageCount(), 3);
+    EXPECT_EQ(m.texts("Field1"), numbers(1, 100)); // never restarts on a new page
+    EXPECT_EQ(m.texts("Field8"), numbers(1, 3));
+    EXPECT_EQ(m.texts("PageNo"), numbers(1, 3));
+    EXPECT_EQ(m.texts("PageCount"), QStringList({"3", "3", "3"}));
+    EXPECT_EQ(m.pages[0].text("Field3"), "1,000");
+
+    // Page totals cover exactly the rows printed on that page.
+    double all = 0;
+    for (const Page& p : m.pages) {
+        double sum = 0;
+        for (const QString& t : p.texts("Field3"))
+            sum += QString(t).remove(',').toDouble();
+        EXPECT_EQ(p.text("PageSum"), vb::CStr(sum));
+        all += sum;
+    }
+    EXPECT_EQ(all, 1000.0 * 100 * 101 / 2);
+
+    // Rows never cross the page footer: the last row ends above it on every page.
+    for (const Page& p : m.pages) {
+        const double footerTop = p.find("PageNo").front()->rect.top();
+        for (const PageItem* it : p.find("Field1"))
+            EXPECT_LE(it->rect.bottom(), footerTop + 0.5);
+    }
+
+    // A second showing starts its counters again.
+    r.setRows(listRows(5));
+    const PageModel& again = r.run();
+    EXPECT_EQ(again.texts("Field1"), numbers(1, 5));
+    EXPECT_EQ(again.texts("Field8"), QStringList({"1"}));
+}
+
+TEST_F(ReportEngine, GroupedReportRaisesEventsInOrderWithRowsOfTheirGroup)
+{
+    auto& r = reports::get<GroupedReport>();
+    r.setRows(groupedRows(1));
+    r.run();
+    const QStringList expected{
+        "ReportStart", "DataInitialize", "ReportHeader", "PageHeader",
+        "GH1:0101", "GH2:1", "Detail", "Detail", "Detail", "GF2:3:3800000",
+        "GH2:4", "Detail", "Detail", "GF2:5:2000000", "GF1:5,800,000",
+        // A new dealer starts a page: the old page's footer, the new header, then the group.
+        "PageFooter", "PageHeader", "GH1:0102", "GH2:6", "Detail", "GF2:6:100000", "GF1:100,000",
+        "ReportFooter", "PageFooter", "ReportEnd"};
+    EXPECT_EQ(r.log, expected);
+}
+
+TEST_F(ReportEngine, GroupedReportSumsCountsAndNewPagePerDealer)
+{
+    auto& r = reports::get<GroupedReport>();
+    r.setRows(groupedRows(60)); // the second dealer fills more than one page
+    const PageModel& m = r.run();
+
+    ASSERT_GE(m.pageCount(), 3);
+    EXPECT_EQ(m.pages[0].texts("GH1Code"), QStringList({"0101"}));
+    EXPECT_EQ(m.pages[1].texts("GH1Code"), QStringList({"0102"}));
+    EXPECT_TRUE(m.pages[2].texts("GH1Code").isEmpty());
+
+    // Engine sums per order, per dealer and overall; handler counts restart per order.
+    EXPECT_EQ(m.texts("Field16"), QStringList({"3,800,000", "2,000,000", "6,000,000"}));
+    EXPECT_EQ(m.texts("Field17"), QStringList({"5,800,000", "6,000,000"}));
+    EXPECT_EQ(m.texts("Field21"), QStringList({"3", "2", "60"}));
+    EXPECT_EQ(m.texts("Field18"), QStringList({"11,800,000"}));
+    EXPECT_EQ(m.texts("Field22"), QStringList({"65"}));
+    EXPECT_EQ(m.pages[0].texts("Field1"), numbers(1, 3) + numbers(1, 2));
+    EXPECT_EQ(m.pages[0].texts("RunSum"), QStringList({"1,250,000", "2,500,000", "3,800,000", "990,000", "2,000,000"}));
+    // The rows of the second order continue numbering past the page break.
+    EXPECT_EQ(m.texts("Field1").mid(5), numbers(1, 60));
+
+    // A page footer carries the dealer of its own page, also when the next dealer forced the break.
+    EXPECT_EQ(m.pages[0].text("PFDealer"), "0101");
+    EXPECT_EQ(m.pages[0].text("PFNote"), QStringLiteral("تحویل به فروشگاه تهران"));
+    EXPECT_EQ(m.pages[1].text("PFDealer"), "0102");
+    EXPECT_EQ(m.pages[1].text("PFNote"), QStringLiteral("تحویل به نمایندگی ورکان"));
+
+    // Pages a dealer's group fills, counted by the engine.
+    EXPECT_EQ(m.pages[0].text("CardPages"), "1");
+    EXPECT_EQ(m.pages[1].text("CardPages"), QString::number(m.pageCount() - 1));
+    // Every page has its header and the page counter runs on.
+    EXPECT_EQ(m.texts("Field8"), numbers(1, m.pageCount()));
+}
+
+TEST_F(ReportEngine, BoundFieldsAreFilledBeforeTheEventAndHandlersMayChangeThem)
+{
+    struct R : Report {
+        R() : Report("R")
+        {
+            Detail().setHeight(300);
+            Detail().addField("Name", 0, 0, 3000, 300, "name");
+            Detail().addLabel("Note", 3000, 0, 3000, 300, "x");
+            Detail().addField("Hidden", 6000, 0, 1000, 300, "name");
+            Detail().addCheckBox("Done", 7000, 0, 1000, 300, "done");
+        }
+        void Detail_Format() override
+        {
+            label("Note").caption = field("Name").text() + "!";
+            field("Hidden").visible = field("Name").text() != "b";
+            if (field("Name").text() == "c")
+                Detail().height = 900;
+        }
+    };
+    R r;
+    r.setRows(table({"name", "done"}, {{"a", 1}, {"b", QVariant()}, {"c", true}, {"d", 0}}));
+    const Page& p = r.run().pages.front();
+    EXPECT_EQ(p.texts("Note"), QStringList({"a!", "b!", "c!", "d!"}));
+    EXPECT_EQ(p.texts("Hidden"), QStringList({"a", "c", "d"}));
+    QVector<bool> ticks;
+    for (const PageItem* it : p.find("Done"))
+        ticks << it->checked;
+    EXPECT_EQ(ticks, QVector<bool>({true, false, true, false}));
+    // A height set in the event holds from that row on.
+    const auto names = p.find("Name");
+    EXPECT_DOUBLE_EQ(names[3]->rect.top() - names[2]->rect.top(), 900);
+    EXPECT_DOUBLE_EQ(names[1]->rect.top() - names[0]->rect.top(), 300);
+}
+
+TEST_F(ReportEngine, PaperSizesOrientationAndMarginsSetAtStart)
+{
+    struct Case { int code, orientation; double w, h; QSizeF paper; };
+    const Case cases[] = {
+        {PaperA4, 1, 0, 0, {11906, 16838}},
+        {PaperA4, 2, 0, 0, {16838, 11906}},
+        {PaperA5, 1, 0, 0, {8391, 11906}},
+        {PaperLetter, 1, 0, 0, {12240, 15840}},
+        {PaperCustom, 1, 8100, 12000, {8100, 12000}},
+        {PaperCustom, 1, 0, 0, {11906, 16838}}, // a driver's size that was never given
+    };
+    for (const Case& c : cases) {
+        struct R : Report {
+            Case c;
+            explicit R(Case cc) : Report("R"), c(cc)
+            {
+                Detail().setHeight(300);
+                Detail().addLabel("Mark", 100, 50, 500, 200, "m");
+            }
+            void ActiveReport_ReportStart() override
+            {
+                auto& ps = pageSettings();
+                ps.orientation = c.orientation;
+                ps.paperSize = c.code;
+                ps.paperWidth = c.w;
+                ps.paperHeight = c.h;
+                ps.leftMargin = 720;
+                ps.topMargin = 1000;
+            }
+            void ActiveReport_FetchData(bool& eof) override { eof = fetched++ > 0; }
+            int fetched = 0;
+        } r(c);
+        const Page& p = r.run().pages.front();
+        EXPECT_EQ(p.size, c.paper) << c.code << " " << c.orientation;
+        ASSERT_EQ(p.find("Mark").size(), 1);
+        EXPECT_EQ(p.find("Mark").front()->rect, QRectF(820, 1050, 500, 200));
+    }
+}
+
+// An invoice on pre-printed paper: every value lands at its twips, margins added; a block that
+// no longer fits under the lines moves whole to the next page.
+TEST_F(ReportEngine, PrePrintedLayoutLandsAtItsTwips)
+{
+    struct Invoice : Report {
+        Invoice() : Report("Invoice")
+        {
+            Section& g = addGroup("GroupHeader1", "GroupFooter1", "doc_no");
+            g.setHeight(4650);
+            g.addField("Field17", 283, 142, 1418, 283);
+            g.addField("Field1", 1843, 2551, 3826, 284, "buy_name");
+            Detail().setHeight(420);
+            Detail().addField("Field5", 6803, 0, 567, 425);
+            Detail().addField("Field9", 1701, 0, 1134, 425, "price");
+            GroupFooter(1).setHeight(5970);
+            GroupFooter(1).addField("Field11", 425, 3402, 1276, 283, "price").setSummary(SummaryType::SubTotal);
+            PageFooter().setHeight(360);
+        }
+        void ActiveReport_ReportStart() override
+        {
+            auto& ps = pageSettings();
+            ps.orientation = 1;
+            ps.paperHeight = 12000;
+            ps.paperWidth = 8100;
+            ps.leftMargin = 400;
+            ps.rightMargin = 100;
+            ps.topMargin = 400;
+            ps.bottomMargin = 0;
+            field("Field5").setText("0");
+        }
+        void Detail_Format() override { bump(field("Field5")); }
+        void GroupFooter1_Format() override { field("Field5").setText("0"); }
+    };
+    Invoice r;
+    r.field("Field17").setText("1403/07/16"); // set by the caller before the run
+    r.setRows(table({"doc_no", "buy_name", "price"},
+                    {{"1", QStringLiteral("علی رضایی"), 500}, {"2", QStringLiteral("مریم"), 125}, {"2", QStringLiteral("مریم"), 175}}));
+    const PageModel& m = r.run();
+
+    ASSERT_EQ(m.pageCount(), 3);
+    const Page& p1 = m.pages[0];
+    EXPECT_EQ(p1.size, QSizeF(8100, 12000));
+    EXPECT_EQ(p1.find("Field17").front()->rect, QRectF(400 + 283, 400 + 142, 1418, 283));
+    EXPECT_EQ(p1.find("Field1").front()->rect, QRectF(400 + 1843, 400 + 2551, 3826, 284));
+    EXPECT_EQ(p1.find("Field5").front()->rect, QRectF(400 + 6803, 400 + 4650, 567, 425));
+    EXPECT_EQ(p1.find("Field11").front()->rect.topLeft(), QPointF(400 + 425, 400 + 4650 + 420 + 3402));
+    EXPECT_EQ(p1.text("Field11"), "500");
+    EXPECT_TRUE(p1.find("Field1").front()->align & Qt::AlignRight);
+
+    // Second invoice: two lines under its buyer block, its totals on the page after.
+    EXPECT_EQ(m.pages[1].texts("Field5"), QStringList({"1", "2"}));
+    EXPECT_TRUE(m.pages[1].find("Field11").isEmpty());
+    EXPECT_EQ(m.pages[2].text("Field11"), "300");
+    EXPECT_EQ(m.pages[2].find("Field11").front()->rect.top(), 400 + 3402);
+}
+
+// A band taller than a page runs on across pages; a row that would be cut moves whole to the
+// next page, and a rule taller than the page is drawn in pieces.
+TEST_F(ReportEngine, SectionTallerThanAPageRunsOnAcrossPages)
+{
+    struct Tall : Report {
+        Tall() : Report("Tall")
+        {
+            pageSettings().paperSize = PaperA5; // 11906 high
+            pageSettings().topMargin = 400;
+            pageSettings().bottomMargin = 400; // body 11106
+            ReportHeader().setHeight(16000);
+            ReportHeader().addLabel("L0", 0, 0, 2000, 300, "a");
+            ReportHeader().addLabel("L1", 0, 5000, 2000, 300, "b");
+            ReportHeader().addLabel("L2", 0, 10950, 2000, 300, "c"); // would be cut by the page end
+            ReportHeader().addLabel("L3", 0, 13000, 2000, 300, "d");
+            ReportHeader().addLine("Frame", 7000, 0, 7000, 16000);
+        }
+    } r;
+    const PageModel& m = r.run();
+    ASSERT_EQ(m.pageCount(), 2);
+    auto top = [&](int page, const char* name) { return m.pages[page].find(name).front()->rect.top(); };
+    EXPECT_EQ(top(0, "L0"), 400);
+    EXPECT_EQ(top(0, "L1"), 5400);
+    EXPECT_TRUE(m.pages[0].find("L2").isEmpty());
+    EXPECT_EQ(top(1, "L2"), 400);
+    EXPECT_EQ(top(1, "L3"), 400 + 13000 - 10950);
+    ASSERT_EQ(m.pages[0].find("Frame").size(), 1);
+    ASSERT_EQ(m.pages[1].find("Frame").size(), 1);
+    EXPECT_EQ(m.pages[0].find("Frame").front()->line.y2(), 11506);
+    EXPECT_EQ(m.pages[1].find("Frame").front()->line.y1(), 400);
+}
+
+TEST_F(ReportEngine, CanGrowFieldPushesTheNextRowDown)
+{
+    struct R : Report {
+        R() : Report("R")
+        {
+            Detail().setHeight(300);
+            Field& f = Detail().addField("Text", 0, 0, 1500, 300, "t");
+            f.canGrow = true;
+        }
+    } r;
+    const QString longText = QStringLiteral("این متن بلند باید در چند سطر شکسته شود تا جای آن بیشتر شود");
+    r.setRows(table({"t"}, {{longText}, {"x"}}));
+    const auto items = r.run().pages.front().find("Text");
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_GT(items[0]->rect.height(), 600);
+    EXPECT_DOUBLE_EQ(items[1]->rect.top(), items[0]->rect.bottom());
+    EXPECT_DOUBLE_EQ(items[1]->rect.height(), 300);
+}
+
+// The status-card pattern: each dealer's group header embeds the dealer's orders, a child
+// report run once per header that reads the parent's field.
+namespace {
+struct Orders;
+struct Card : Report {
+    Card() : Report("Card")
+    {
+        Section& g = addGroup("GroupHeader1", "GroupFooter1", "kandid_code");
+        g.setHeight(1000).setNewPage(NewPage::Before);
+        g.addField("Field3", 6000, 0, 2000, 400, "kandid_code");
+        g.addSubReport("SubReport1", 500, 600, 6000, 300);
+        g.addLabel("After", 0, 700, 400, 200, "z");
+    }
+    void ActiveReport_ReportStart() override;
+};
+struct Orders : Report {
+    int starts = 0;
+    Orders() : Report("Orders")
+    {
+        PageHeader().setHeight(400);
+        PageHeader().addLabel("ChildTitle", 0, 0, 3000, 400, "title");
+        Detail().setHeight(300);
+        Detail().addField("OrderNo", 0, 0, 2000, 300, "order_no");
+    }
+    void ActiveReport_Initialize() override {} // shown only inside the card: no tool
+    void ActiveReport_ReportStart() override
+    {
+        ++starts;
+        const QString dealer = reports::get<Card>().field("Field3").text();
+        auto rows = std::make_shared<TableRowSource>(QStringList{"kandid_code", "order_no"});
+        const QVector<QVector<QVariant>> all{{"0101", "95"}, {"0101", "100"}, {"0102", "7"}};
+        for (const auto& row : all)
+            if (row[0].toString() == dealer)
+                rows->addRow(row);
+        setRows(rows);
+    }
+};
+void Card::ActiveReport_ReportStart() { subReport("SubReport1").setReport(&reports::get<Orders>()); }
+} // namespace
+
+TEST_F(ReportEngine, SubreportRunsPerGroupHeaderAndReadsTheParentField)
+{
+    auto& card = reports::get<Card>();
+    card.setRows(table({"kandid_code"}, {{"0101"}, {"0102"}, {"0103"}}));
+    const PageModel& m = card.run();
+
+    ASSERT_EQ(m.pageCount(), 3);
+    EXPECT_EQ(reports::get<Orders>().starts, 3);
+    EXPECT_EQ(m.pages[0].texts("OrderNo"), QStringList({"95", "100"}));
+    EXPECT_EQ(m.pages[1].texts("OrderNo"), QStringList({"7"}));
+    EXPECT_TRUE(m.pages[2].texts("OrderNo").isEmpty()); // a dealer without orders: an empty list
+    EXPECT_TRUE(m.texts("ChildTitle").isEmpty());        // the child's page header stays out
+    EXPECT_TRUE(reports::get<Orders>().toolbar().find("To Excell") == nullptr);
+
+    const auto orders = m.pages[0].find("OrderNo");
+    const double top = m.pages[0].find("Field3").front()->rect.top();
+    const double left = card.pageSettings().leftMargin;
+    EXPECT_EQ(orders[0]->rect.topLeft(), QPointF(left + 500, top + 600));
+    EXPECT_EQ(orders[1]->rect.top(), top + 900);
+}
+
+TEST_F(ReportEngine, UnboundReportPrintsItsPageOnceAndFetchDataDrivesRows)
+{
+    struct Letter : Report {
+        Letter() : Report("Letter")
+        {
+            PageHeader().setHeight(5000);
+            PageHeader().addLabel("Label21", 0, 1000, 4000, 400);
+        }
+        void ActiveReport_ReportStart() override { label("Label21").caption = QStringLiteral("جناب آقای"); }
+    } letter;
+    const PageModel& lm = letter.run();
+    ASSERT_EQ(lm.pageCount(), 1);
+    EXPECT_EQ(lm.texts("Label21"), QStringList({QStringLiteral("جناب آقای")}));
+
+    struct Fed : Report {
+        int n = 0;
+        Fed() : Report("Fed")
+        {
+            Detail().setHeight(300);
+            Detail().addField("F", 0, 0, 1000, 300);
+        }
+        void ActiveReport_FetchData(bool& eof) override
+        {
+            eof = n == 3;
+            if (!eof)
+                field("F").setText(QString::number(++n));
+        }
+    } fed;
+    EXPECT_EQ(fed.run().texts("F"), QStringList({"1", "2", "3"}));
+}
+
+TEST_F(ReportEngine, ControlsBecomePageItemsOfTheirKind)
+{
+    struct R : Report {
+        R() : Report("R")
+        {
+            QImage logo(40, 20, QImage::Format_RGB32);
+            logo.fill(Qt::red);
+            ReportHeader().setHeight(3000);
+            ReportHeader().addShape("Box", 0, 0, 9000, 3000);
+            ReportHeader().addLine("Rule", 0, 1000, 9000, 1000);
+            ReportHeader().addPicture("Logo", 7000, 100, 2000, 2000, logo);
+            Chart& c = ReportHeader().addChart("Chart1", 100, 1100, 4000, 1800);
+            c.setRowCount(2);
+            c.setRow(1);
+            c.setRowLabel("1403/01");
+            c.setData("5");
+            c.setRow(2);
+            c.setRowLabel("1403/02");
+            c.setData("");
+        }
+    } r;
+    const Page& p = r.run().pages.front();
+    ASSERT_EQ(p.find("Box").size(), 1);
+    EXPECT_EQ(p.find("Box").front()->kind, PageItem::Kind::Rect);
+    EXPECT_EQ(p.find("Rule").front()->kind, PageItem::Kind::Line);
+    const PageItem* logo = p.find("Logo").front();
+    EXPECT_EQ(logo->kind, PageItem::Kind::Picture);
+    EXPECT_EQ(logo->rect, QRectF(r.pageSettings().leftMargin + 7000, 400 + 600, 2000, 1000)); // zoomed, centred
+    const PageItem* chart = p.find("Chart1").front();
+    ASSERT_EQ(chart->kind, PageItem::Kind::Picture);
+    EXPECT_FALSE(chart->image.isNull());
+    EXPECT_EQ(r.chart("Chart1").data(2), 0);
+    EXPECT_THROW(r.field("Nope"), platform::Failure);
+    EXPECT_THROW(r.field("Rule"), platform::Failure);
+}
+
+TEST_F(ReportEngine, GroupKeySetAtStartKeylessAndZeroHeightHeaders)
+{
+    struct R : Report {
+        QStringList seen;
+        R() : Report("R")
+        {
+            addGroup("GroupHeader1", "GroupFooter1").setHeight(300).addLabel("Once", 0, 0, 2000, 300, "once");
+            addGroup("GroupHeader2", "GroupFooter2", "a").setHeight(0).addField("Key", 0, 0, 1000, 300, "b");
+            Detail().setHeight(300);
+            Detail().addField("V", 0, 0, 1000, 300, "v");
+        }
+        void ActiveReport_ReportStart() override { section("GroupHeader2").groupKey = "b"; }
+        void GroupHeader2_Format() override { seen << field("Key").text(); }
+    } r;
+    r.setRows(table({"a", "b", "v"}, {{1, "x", 1}, {1, "y", 2}, {2, "y", 3}}));
+    const Page& p = r.run().pages.front();
+    EXPECT_EQ(p.texts("Once"), QStringList({"once"}));
+    EXPECT_EQ(r.seen, QStringList({"x", "y"})); // grouped on "b", the key given at the start
+    const auto v = p.find("V");
+    ASSERT_EQ(v.size(), 3);
+    EXPECT_DOUBLE_EQ(v[0]->rect.top(), p.find("Once").front()->rect.bottom()); // a header of height 0 takes no room
+    EXPECT_DOUBLE_EQ(v[2]->rect.top() - v[1]->rect.top(), 300);
+}

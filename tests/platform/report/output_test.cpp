@@ -1,0 +1,196 @@
+// What leaves the page model: PDF text and fonts, the viewer and its tools.
+#include "platform/report/render.h"
+#include "platform/report/viewer.h"
+#include "test_reports.h"
+
+#include "platform/toolkit/forms.h"
+#include "platform/toolkit/mdi_host.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace rt;
+
+namespace {
+
+QString run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// pdftotext gives Arabic presentation forms; compare in NFKC.
+QString pdfText(const QString& path)
+{
+    return run("pdftotext", {"-enc", "UTF-8", path, "-"}).normalized(QString::NormalizationForm_KC);
+}
+
+class ReportOutput : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        setExportHook({});
+        reports::unloadAll();
+        QApplication::processEvents();
+    }
+    QTemporaryDir dir;
+};
+
+struct Sentence : Report {
+    explicit Sentence(QString text) : Report("Sentence")
+    {
+        Detail().setHeight(600);
+        Detail().addLabel("S", 0, 0, 9000, 600, text).setFont(12);
+        rows = table({"x"}, {{1}});
+        setRows(rows);
+    }
+    std::shared_ptr<TableRowSource> rows;
+};
+
+} // namespace
+
+TEST_F(ReportOutput, PdfCarriesShapedPersianWithLatinRunsIntactInANotoFont)
+{
+    Sentence r(QStringLiteral("موتور شماره ABC 12345 با پلاک 45 ایران 678 ثبت شد"));
+    const QString pdf = dir.filePath("s.pdf");
+    ASSERT_TRUE(writePdf(r.run(), pdf, "Sentence"));
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains("ABC 12345")) << text.toStdString();
+    for (const QString& word : {QStringLiteral("موتور"), QStringLiteral("شماره"), QStringLiteral("ایران")})
+        EXPECT_TRUE(text.contains(word)) << word.toStdString() << "\n" << text.toStdString();
+    // The Persian font is embedded: no letter fell back to a box.
+    EXPECT_TRUE(run("pdffonts", {pdf}).contains("NotoNaskhArabic"));
+}
+
+TEST_F(ReportOutput, GroupedReportToPdfHasItsPagesTotalsAndHeadings)
+{
+    auto& r = reports::get<GroupedReport>();
+    r.setRows(groupedRows(3));
+    const PageModel& m = r.run();
+    const QString pdf = dir.filePath("grouped.pdf");
+    ASSERT_TRUE(writePdf(m, pdf, r.name()));
+    EXPECT_EQ(run("pdfinfo", {pdf}).section("Pages:", 1).trimmed().section('\n', 0, 0).toInt(), m.pageCount());
+    const QString text = pdfText(pdf);
+    for (const char* s : {"5,800,000", "3,800,000", "ABC 1001", "0101", "0102", "300,000"})
+        EXPECT_TRUE(text.contains(QLatin1String(s))) << s;
+    EXPECT_TRUE(text.contains(QStringLiteral("نمایندگی"))) << text.toStdString();
+}
+
+TEST_F(ReportOutput, ViewerShowsPagesAndRaisesToolbarClickWithTheCaption)
+{
+    struct Tools : Report {
+        QStringList clicks;
+        Tools() : Report("Tools")
+        {
+            Detail().setHeight(3000);
+            Detail().addField("F", 0, 0, 2000, 300, "n");
+        }
+        void ActiveReport_Initialize() override
+        {
+            Report::ActiveReport_Initialize();
+            toolbar().add("Copy");
+        }
+        void ActiveReport_ToolbarClick(const Tool& tool) override
+        {
+            clicks << tool.caption;
+            Report::ActiveReport_ToolbarClick(tool);
+        }
+    };
+    QStringList exported;
+    setExportHook([&](const QString& sql) { exported << sql; });
+
+    auto& r = reports::get<Tools>();
+    QVector<QVector<QVariant>> rows;
+    for (int i = 0; i < 12; ++i)
+        rows.push_back({i});
+    r.setRows(table({"n"}, rows));
+    r.Data1.setRecordSource("SELECT * FROM Produce ORDER BY Pro_Code");
+    r.Show();
+    r.Show(); // showing again reuses the viewer and adds no tool
+    ReportViewer* v = r.viewer();
+    ASSERT_NE(v, nullptr);
+    int excell = 0;
+    for (QAction* a : v->toolBar()->actions())
+        excell += a->data().toString() == "To Excell";
+    EXPECT_EQ(excell, 1);
+    EXPECT_EQ(v->pageCount(), 3);
+
+    v->toolAction("Next")->trigger();
+    EXPECT_EQ(v->currentPage(), 1);
+    v->toolAction("Last")->trigger();
+    EXPECT_EQ(v->currentPage(), 2);
+    v->toolAction("Copy")->trigger();
+    EXPECT_TRUE(exported.isEmpty());
+    v->toolAction("To Excell")->trigger();
+    EXPECT_EQ(exported, QStringList({"SELECT * FROM Produce ORDER BY Pro_Code"}));
+    r.toolbarClick("to excell"); // another letter case is another tool
+    EXPECT_EQ(exported.size(), 1);
+    EXPECT_EQ(r.clicks, QStringList({"Next", "Last", "Copy", "To Excell", "to excell"}));
+}
+
+TEST_F(ReportOutput, ViewerPaintsOnlyThePageOnScreen)
+{
+    auto& r = reports::get<ListReport>();
+    QVector<QVector<QVariant>> rows;
+    rows.reserve(10000);
+    for (int i = 1; i <= 10000; ++i)
+        rows.push_back({QStringLiteral("محصول %1").arg(i), i});
+    r.setRows(table({"name", "amount"}, rows));
+    r.Show();
+    ReportViewer* v = r.viewer();
+    v->resize(900, 700);
+    QApplication::processEvents();
+    EXPECT_GT(v->pageCount(), 250);
+    EXPECT_LE(v->paintedPages(), 1);
+    // The page on screen is the page model's first page, not blank.
+    const QImage img = v->renderPage(0, 1.0);
+    int dark = 0;
+    for (int y = 0; y < img.height(); y += 2)
+        for (int x = 0; x < img.width(); x += 2)
+            dark += qGray(img.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 100);
+}
+
+TEST_F(ReportOutput, ClosingTheViewerEndsTheInstanceUnlessItIsKept)
+{
+    static int made = 0;
+    struct Counted : Report {
+        Counted() : Report("Counted") { ++made; }
+    };
+    made = 0;
+    reports::registerReport<Counted>("Counted");
+    EXPECT_EQ(reports::get("Counted"), &reports::get<Counted>());
+    EXPECT_EQ(reports::get("Nothing"), nullptr);
+    reports::get<Counted>().Show();
+    reports::get<Counted>().viewer()->Unload();
+    QApplication::processEvents();
+    reports::get<Counted>();
+    EXPECT_EQ(made, 2);
+
+    reports::get<Counted>().setKeepInstance(true);
+    reports::get<Counted>().Show();
+    reports::get<Counted>().viewer()->Unload();
+    QApplication::processEvents();
+    EXPECT_EQ(reports::get<Counted>().toolbar().count(), 9); // the same instance: one "To Excell"
+    EXPECT_EQ(made, 2);
+}
+
+TEST_F(ReportOutput, ViewerIsAnMdiChildOfTheMainWindow)
+{
+    struct Host : platform::toolkit::MdiHost {};
+    auto& host = forms::get<Host>();
+    host.Show();
+    auto& r = reports::get<ListReport>();
+    r.Show();
+    ASSERT_NE(r.viewer(), nullptr);
+    EXPECT_NE(r.viewer()->frame(), nullptr);
+    EXPECT_EQ(host.mdiArea()->subWindowList().size(), 1);
+    reports::unloadAll();
+    forms::destroyAll();
+}
