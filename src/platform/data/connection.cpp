@@ -2,7 +2,6 @@
 #include "platform/core/failure.h"
 #include "platform/data/dialect.h"
 #include "platform/data/session.h"
-#include "platform/data/sql_tokens.h"
 
 #include <QAtomicInt>
 #include <QFile>
@@ -10,6 +9,9 @@
 #include <QSqlError>
 
 #include <sqlite3.h>
+
+#include <cstdlib>
+#include <vector>
 
 namespace platform::data {
 
@@ -31,25 +33,49 @@ sqlite3* rawHandle(const QSqlDatabase& db)
     return *static_cast<sqlite3* const*>(v.constData());
 }
 
-// The side store's saved queries, made TEMP so that they may read the attached main store.
-void createSideViews(sqlite3* db)
+// Ends the driver's connection once. Qt's connection registry is itself a static that dies at
+// exit, before a static Connection would: connections still open then are ended by an exit
+// handler registered after the registry came to be, so it runs while the registry lives.
+void release(detail::Session& s)
 {
-    QFile f(u":/db/side/views.sql"_s);
-    if (!f.open(QIODevice::ReadOnly))
+    if (s.released)
         return;
-    for (const QString& statement : sql::splitStatements(QString::fromUtf8(f.readAll()))) {
-        sql::Tokens t = sql::tokenize(adaptSql(statement));
-        const qsizetype create = sql::nextSignificant(t, 0);
-        const qsizetype view = sql::nextSignificant(t, create + 1);
-        // Only view definitions: a DROP here would reach the main store's views of that name.
-        if (create < 0 || view < 0 || !t[create].isWord(u"create"))
-            continue;
-        if (t[view].isWord(u"view"))
-            t[view].text = u"TEMP VIEW"_s;
-        else if (!t[view].isWord(u"temp") && !t[view].isWord(u"temporary"))
-            continue;
-        detail::exec(db, sql::join(t));
+    s.released = true;
+    if (s.db && s.txDepth > 0)
+        sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    s.db = nullptr; // record sets on this connection now fail cleanly
+    s.txDepth = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::database(s.connectionName, false);
+        db.close();
     }
+    QSqlDatabase::removeDatabase(s.connectionName);
+}
+
+std::vector<std::weak_ptr<detail::Session>>& openSessions()
+{
+    static auto* sessions = new std::vector<std::weak_ptr<detail::Session>>; // outlives every static
+    return *sessions;
+}
+
+void releaseAll()
+{
+    for (const auto& w : openSessions())
+        if (const auto s = w.lock())
+            release(*s);
+    openSessions().clear();
+}
+
+void track(const std::shared_ptr<detail::Session>& s)
+{
+    static const bool registered = [] {
+        std::atexit(releaseAll);
+        return true;
+    }();
+    Q_UNUSED(registered);
+    auto& all = openSessions();
+    std::erase_if(all, [](const std::weak_ptr<detail::Session>& w) { return w.expired(); });
+    all.push_back(s);
 }
 
 } // namespace
@@ -70,15 +96,7 @@ void Connection::Close()
         return;
     const std::shared_ptr<detail::Session> s = std::move(session_);
     session_.reset();
-    if (s->db && s->txDepth > 0)
-        sqlite3_exec(s->db, "ROLLBACK", nullptr, nullptr, nullptr);
-    s->db = nullptr; // record sets on this connection now fail cleanly
-    s->txDepth = 0;
-    {
-        QSqlDatabase db = QSqlDatabase::database(s->connectionName, false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(s->connectionName);
+    release(*s);
 }
 
 void Connection::setProvider(const QString& text) { provider_ = text; }
@@ -114,7 +132,9 @@ void Connection::Open(const QString& text)
         if (store == Store::Side) {
             detail::exec(h, u"ATTACH DATABASE ?1 AS "_s + QLatin1String(detail::kMainSchema), {mainPath});
             detail::exec(h, u"PRAGMA "_s + QLatin1String(detail::kMainSchema) + u".journal_mode=WAL"_s);
-            createSideViews(h);
+            QFile views(u":/db/side/views.sql"_s);
+            if (views.open(QIODevice::ReadOnly))
+                detail::createTempViews(h, QString::fromUtf8(views.readAll()));
         }
         session->db = h;
     } catch (const Failure&) {
@@ -125,6 +145,7 @@ void Connection::Open(const QString& text)
         QSqlDatabase::removeDatabase(session->connectionName);
         throw;
     }
+    track(session);
     session_ = std::move(session);
 }
 

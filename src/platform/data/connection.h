@@ -37,7 +37,7 @@ public:
     int State() const; // adStateOpen / adStateClosed
     Store store() const; // meaningful when open
 
-    // Runs one statement (adapted); returns the number of rows it changed.
+    // Runs a statement (adapted); returns the number of rows it changed.
     int execute(const QString& sql);
 
     QSqlDatabase database() const;
@@ -54,7 +54,8 @@ private:
 
 // Transaction tx(conn); ...; tx.commit(); -- rolled back when it goes out of scope uncommitted.
 // The outermost guard takes the write lock at once (BEGIN IMMEDIATE), so a number read inside it
-// cannot be taken by another writer; nested guards are savepoints.
+// cannot be taken by another writer; nested guards are savepoints. While it is open, a write
+// through the other connection to the same store waits (busy timeout 5 s) and then fails.
 class Transaction {
 public:
     explicit Transaction(Connection& conn);

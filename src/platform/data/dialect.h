@@ -13,9 +13,9 @@ namespace platform::data {
 // left(x, n) / right(x, n) -> vb_left / vb_right (LEFT and RIGHT are join keywords in SQLite);
 // a procedure call "name @p='v',@q=2" (optionally after EXEC) -> the body of
 // db/procedures/name.sql with the values put in as literals. len/val/mid stay calls: every
-// connection registers them (and vb_left, vb_right) with VB's meaning. Jet's #date# literals
-// and '*' LIKE wildcards are left alone: none of the system's texts uses them. Throws platform::Failure for a call of a
-// procedure that does not exist.
+// connection registers them (and vb_left, vb_right) with VB's meaning. Jet's #date# literals and
+// '*' LIKE wildcards are left alone: none of the system's texts uses them.
+// Throws platform::Failure for a call of a procedure that does not exist.
 QString adaptSql(const QString& sql);
 
 // As adaptSql, but a procedure call keeps its values apart for binding (positional ?NNN).

@@ -63,6 +63,8 @@ public:
     // Writes through a view or join go to this table, finding the row by these columns' values.
     void setWriteTarget(const QString& table, const QStringList& keyColumns);
 
+    // An open set is closed first; a failed open leaves it closed. A statement that returns no
+    // rows is run and leaves the set closed, as ADO does.
     void Open(const QString& sql);
     void Open(const QString& sql, Connection& conn);
     void Requery();

@@ -1,6 +1,8 @@
 #include "platform/data/session.h"
 #include "platform/core/failure.h"
 #include "platform/core/vb.h"
+#include "platform/data/dialect.h"
+#include "platform/data/sql_tokens.h"
 
 #include <sqlite3.h>
 
@@ -159,6 +161,22 @@ QString objectType(sqlite3* db, const QString& name, const QString& schema)
             return type.toString();
     }
     return {};
+}
+
+void createTempViews(sqlite3* db, const QString& script)
+{
+    for (const QString& statement : sql::splitStatements(script)) {
+        sql::Tokens t = sql::tokenize(adaptSql(statement));
+        const qsizetype create = sql::nextSignificant(t, 0);
+        const qsizetype view = sql::nextSignificant(t, create + 1);
+        if (create < 0 || view < 0 || !t[create].isWord(u"create"))
+            continue;
+        if (t[view].isWord(u"view"))
+            t[view].text = QStringLiteral("TEMP VIEW");
+        else if (!t[view].isWord(u"temp") && !t[view].isWord(u"temporary"))
+            continue;
+        exec(db, sql::join(t));
+    }
 }
 
 // ---- SQL functions ------------------------------------------------------------------------

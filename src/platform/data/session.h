@@ -17,6 +17,7 @@ struct Session {
     sqlite3* db = nullptr; // null once the connection is closed
     Store store = Store::Main;
     int txDepth = 0;
+    bool released = false; // the driver's connection has been ended
 };
 
 // Throws platform::Failure with the database's own message.
@@ -55,6 +56,10 @@ void registerFunctions(sqlite3* db);
 // "table", "view" or "" for the object a name resolves to, searching the schemas in SQLite's
 // own order (temp, main, attached).
 QString objectType(sqlite3* db, const QString& name, const QString& schema = {});
+
+// Runs the CREATE VIEW statements of a script as TEMP views (the only views SQLite lets reach an
+// attached database); anything else in it is skipped, since a DROP would reach the main store.
+void createTempViews(sqlite3* db, const QString& script);
 
 inline constexpr auto kMainSchema = "main_store";
 

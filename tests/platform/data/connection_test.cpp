@@ -2,8 +2,11 @@
 #include "platform/data/connection.h"
 #include "platform/data/data_control.h"
 #include "platform/data/recordset.h"
+#include "platform/data/session.h"
 #include "support/store_fixture.h"
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace platform::data;
@@ -53,6 +56,24 @@ TEST_F(StoreTest, ConnectionFollowsAdoStates)
     }
 }
 
+TEST(ConnectionAtExit, AStaticConnectionStillOpenAtExitEndsCleanly)
+{
+    // The program's two connections are statics made before Qt's own connection registry, so
+    // they would outlive it. A fresh process, so that nothing made the registry earlier.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            static Connection c;
+            QTemporaryDir dir;
+            setDataFolder(dir.path());
+            ensureStores(dir.path());
+            c.Open(texts::SqlConnStr);
+            QDir(dir.path()).removeRecursively();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(StoreTest, BothStoresRunInWalMode)
 {
     for (Connection* c : {&stores.sql(), &stores.mdb()}) {
@@ -98,6 +119,21 @@ TEST_F(StoreTest, ARowWrittenThroughOneConnectionIsTheRowTheOtherReads)
     data.setRecordSource(u"select * from password_"_s);
     data.Refresh();
     EXPECT_EQ(data.Recordset().Fields(u"username"_s).Value().toString(), u"u"_s);
+}
+
+TEST_F(StoreTest, SideQueriesBecomeTempViewsOverTheMainStore)
+{
+    stores.insert(u"daily_make"_s, {{u"doc_no"_s, u"1"_s}});
+    // What the side store's saved queries look like: Jet forms, and a DROP that must not run.
+    detail::createTempViews(stores.mdb().handle(),
+                            u"DROP VIEW IF EXISTS Unsold_Q;\n"
+                            u"CREATE VIEW Unsold_Q AS SELECT doc_no FROM daily_make WHERE isnull(order_no) "
+                            u"AND Sailled = False;"_s);
+    EXPECT_EQ(stores.scalar(u"select doc_no from Unsold_Q"_s, &stores.mdb()).toString(), u"1"_s);
+    EXPECT_EQ(stores.scalar(u"select type from sqlite_temp_master where name = 'Unsold_Q'"_s, &stores.mdb())
+                  .toString(),
+              u"view"_s);
+    EXPECT_THROW(stores.sql().execute(u"select * from Unsold_Q"_s), Failure);
 }
 
 TEST_F(StoreTest, UncommittedRowsStayInvisibleToTheOtherConnection)
