@@ -67,8 +67,16 @@ void writeWorkbook(const QString& path, const Table& table, const Progress& prog
         if (e != LXW_NO_ERROR && err == LXW_NO_ERROR)
             err = e;
     };
+    lxw_format* headerFormat = nullptr;
+    if (table.headerBold || table.headerSize > 0) {
+        headerFormat = workbook_add_format(book);
+        if (table.headerBold)
+            format_set_bold(headerFormat);
+        if (table.headerSize > 0)
+            format_set_font_size(headerFormat, table.headerSize);
+    }
     for (int c = 0; c < table.header.size(); ++c)
-        check(worksheet_write_string(sheet, 0, lxw_col_t(c), table.header[c].toUtf8().constData(), nullptr));
+        check(worksheet_write_string(sheet, 0, lxw_col_t(c), table.header[c].toUtf8().constData(), headerFormat));
 
     for (int r = 0; r < table.rowCount && err == LXW_NO_ERROR; ++r) {
         for (int c = 0; c < table.header.size(); ++c) {

@@ -11,6 +11,8 @@ struct Table {
     QStringList header;
     int rowCount = 0;
     std::function<QVariant(int row, int column)> value;
+    bool headerBold = false;
+    double headerSize = 0; // points; 0 keeps the sheet's default
 };
 
 // Progress after each row written (rows done, rows in all).

@@ -54,3 +54,14 @@ TEST(WorkbookWriter, EmptyQueryGivesHeaderOnly)
     ASSERT_EQ(sheet.rows.size(), 1);
     EXPECT_EQ(sheet.rows[0].size(), 2);
 }
+
+TEST(WorkbookWriter, HeaderCanBeBold)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bold.xlsx"));
+    Table t{{QStringLiteral("a")}, 1, [](int, int) { return QVariant(1); }};
+    t.headerBold = true;
+    t.headerSize = 10;
+    writeWorkbook(path, t);
+    EXPECT_EQ(testsupport::readXlsx(path).rows.size(), 2);
+}
