@@ -1,1 +1,27 @@
 -- Views of the side store (created as TEMP views when the side connection opens): each comes with the subsystem that first reads it.
+
+-- Menu rights with their catalogue data, in the column order the rights editor's grids
+-- address by position: username, mnusubname, mnuindex, caption, show_hide, mnuparentname,
+-- mnuparentindex. One row per user_access row that has its item in menulist.
+CREATE VIEW Q_UserAccess AS
+SELECT u.username, u.mnusubname, u.mnuindex, m.mnucaption, u.show_hide, m.mnuparentname, m.mnuparentindex
+FROM user_access AS u
+INNER JOIN menulist AS m ON m.mnusubname = u.mnusubname AND m.mnuindex = u.mnuindex;
+
+-- ==== Production register: Daily_Make_Date_Q (order request and older order grids) ====
+-- One row per motorcycle, 21 columns in the order both grids lay out by position. Sailled,
+-- Price and Price_Sabt come straight from daily_make so a grid can write them back.
+CREATE VIEW IF NOT EXISTS Daily_Make_Date_Q AS
+SELECT d.make_date AS make_date, d.pro_code AS pro_code, p.Pro_Name AS Pro_Name,
+       d.motor_No AS motor_No, d.Cover_No AS Cover_No, d.Color AS Color,
+       c.color_name AS color_name, d.design AS design, g.Design_Name AS Design_Name,
+       d.Model AS Model, d.doc_no AS doc_no, d.rahvar_code AS rahvar_code,
+       r.rahvar_name AS rahvar_name, d.note AS note, d.Sailled AS Sailled, d.Price AS Price,
+       d.Price_Sabt AS Price_Sabt, d.order_no AS Order_No, d.barname AS barname,
+       d.Pelak AS Pelak, d.Pelak_serial AS Pelak_serial
+FROM daily_make d
+LEFT JOIN produce p ON p.rowid = (SELECT x.rowid FROM produce x WHERE x.pro_code = d.pro_code ORDER BY x.rowid LIMIT 1)
+LEFT JOIN color c ON c.rowid = (SELECT x.rowid FROM color x WHERE x.color_code = d.Color ORDER BY x.rowid LIMIT 1)
+LEFT JOIN design g ON g.rowid = (SELECT x.rowid FROM design x WHERE x.design_code = d.design ORDER BY x.rowid LIMIT 1)
+LEFT JOIN rahvar r ON r.rowid = (SELECT x.rowid FROM rahvar x WHERE x.rahvar_code = d.rahvar_code ORDER BY x.rowid LIMIT 1);
+-- ==== end of production register views ====

@@ -1,3 +1,5 @@
+#include "shell/first_user.h"
+#include "shell/login_window.h"
 #include "shell/main_window.h"
 #include "shell/module1.h"
 #include "shell/startup.h"
@@ -31,8 +33,13 @@ int main(int argc, char** argv)
         platform::toolkit::msgBox(notice, platform::toolkit::vbOKOnly | platform::toolkit::vbCritical);
         return 1;
     }
-    shell::setConnectionTexts();
-    shell::Today_Date = shell::Persian_Date(QDate::currentDate());
-    forms::get<shell::MDIForm1>().Show();
-    return app.exec();
+    // A fresh data folder has nobody who could sign in: ask for the first user.
+    if (!shell::ensureFirstUser())
+        return 0;
+    forms::get<shell::Form10>().Show();
+    const int result = app.exec();
+    // The event loop ended without the exit of the main window (the session closed it).
+    if (auto* main = forms::peek<shell::MDIForm1>(); main && main->isLoaded())
+        main->MDIForm_Terminate();
+    return result;
 }

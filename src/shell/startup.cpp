@@ -35,17 +35,35 @@ bool persianFontInstalled()
     return false;
 }
 
-void setConnectionTexts()
+void setStoreTexts()
 {
     Mdb_Path = QStringLiteral("e:\\data\\reror_varek.mdb");
     Company_Title = QStringLiteral("شركت زلوران");
     Sql_ConnStr = QStringLiteral("SQLOLEDB.1;Integrated Security=SSPI;Persist Security Info= 0;"
                                  "Initial Catalog=Velmar_Sana;Data Source=")
                   + QStringLiteral("SALESSERVER") + QStringLiteral("\\VELMARNEW");
+}
+
+void setAccessTexts()
+{
     Jet_ConnStr = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + Mdb_Path
                   + QStringLiteral(";Mode=ReadWrite;Persist Security Info=False");
     Dao_Connect = QStringLiteral(";database=") + Mdb_Path.left(Mdb_Path.size() - 4)
                   + QStringLiteral(";pwd=") + QStringLiteral("kov7302") + QStringLiteral(";");
+}
+
+void setConnectionTexts()
+{
+    setStoreTexts();
+    setAccessTexts();
+}
+
+QString mdbConnText()
+{
+    return QStringLiteral("MSDASQL.1;Persist Security Info=False;Extended Properties=DSN=MS Access Database;DBQ=")
+           + Mdb_Path
+           + QStringLiteral(";DriverId=281;FIL=MS Access;MaxBufferSize=2048;PageTimeout=5;;PWD=")
+           + QStringLiteral("kov7302") + QStringLiteral(";") + QStringLiteral(";UID=admin;");
 }
 
 QString prepareData(const StartOptions& options)

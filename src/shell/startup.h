@@ -15,8 +15,13 @@ StartOptions parseArguments(const QStringList& args);
 // Whether a font that covers Persian is installed (Persian shows as boxes without one).
 bool persianFontInstalled();
 
-// The connection texts and fixed values the main window sets while it loads.
-void setConnectionTexts();
+// The fixed values the main window's load sets, in its order: Mdb_Path, Company_Title and
+// Sql_ConnStr; then Jet_ConnStr and Dao_Connect, built from Mdb_Path.
+void setStoreTexts();
+void setAccessTexts();
+void setConnectionTexts(); // both of the above
+// The ODBC text Mdb_Conn opens with, built from Mdb_Path (not kept in the shared state).
+QString mdbConnText();
 
 // Prepares the data folder: creates missing stores, seeds the demo data when asked and the
 // stores hold none. Returns an empty text on success, else the Persian notice to show.

@@ -1,0 +1,323 @@
+#include "shell/excel_export.h"
+#include "shell/module1.h"
+
+#include "platform/core/failure.h"
+#include "platform/data/connection.h"
+#include "platform/excel/workbook_writer.h"
+#include "platform/toolkit/controls.h"
+#include "platform/toolkit/forms.h"
+#include "platform/toolkit/key_router.h"
+#include "platform/toolkit/prompter.h"
+#include "platform/toolkit/steps.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStorageInfo>
+#include <QTemporaryFile>
+#include <QTimer>
+#include <QTreeView>
+#include <QUrl>
+
+namespace shell {
+
+VELMAR_FORM(Form36);
+VELMAR_FORM(Form35);
+
+namespace tk = platform::toolkit;
+using platform::data::Recordset;
+using tk::attempt;
+using tk::control;
+using tk::place;
+
+namespace {
+
+WorkbookOpener& opener()
+{
+    static WorkbookOpener o;
+    return o;
+}
+
+void openWorkbook(const QString& path)
+{
+    if (opener())
+        opener()(path);
+    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        throw platform::Failure(QStringLiteral("no program opens ") + path);
+}
+
+// The rows of an open record set as the workbook writer reads them; a closed set (its query
+// failed) gives an empty sheet.
+platform::excel::Table tableOf(Recordset& rs)
+{
+    platform::excel::Table t;
+    if (!rs.isOpen())
+        return t;
+    for (int i = 0; i < rs.FieldCount(); ++i)
+        t.header << rs.fieldName(i);
+    t.rowCount = rs.RecordCount();
+    t.value = [&rs](int row, int col) { return rs.value(row, col); };
+    return t;
+}
+
+// Moves the bar once per record; the screen is brought up to date about a hundred times in all.
+platform::excel::Progress barProgress(QProgressBar* bar)
+{
+    return [bar, shown = -1](int done, int total) mutable {
+        bar->setValue(done);
+        const int step = total > 0 ? int(qint64(done) * 100 / total) : 100;
+        if (step != shown) {
+            shown = step;
+            bar->repaint();
+        }
+    };
+}
+
+void runQuery(Recordset& rs)
+{
+    rs.Close();
+    rs.setCursorLocation(platform::data::adUseClient);
+    rs.setCursorType(platform::data::adOpenDynamic);
+    rs.setLockType(platform::data::adLockOptimistic);
+    rs.setActiveConnection(Sql_Conn());
+    rs.Open(Export_Sql);
+    attempt([&] {
+        rs.MoveFirst();
+        rs.MoveLast();
+        rs.MoveFirst();
+    });
+}
+
+} // namespace
+
+void setWorkbookOpener(WorkbookOpener o) { opener() = std::move(o); }
+
+// ---- Form36 ---------------------------------------------------------------------------------
+
+struct Form36::Controls {
+    QProgressBar* Bar1 = nullptr;
+};
+
+Form36::Form36()
+{
+    setMdiChild(false);
+    setCaption(QStringLiteral("Form36"));
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+}
+
+Form36::~Form36() = default;
+
+void Form36::buildControls(QWidget* body)
+{
+    c_ = std::make_unique<Controls>();
+    setClientTwips(4680, 675);
+    c_->Bar1 = control<QProgressBar>(body, QStringLiteral("Bar1"));
+    c_->Bar1->setTextVisible(false);
+    place(c_->Bar1, 0, 120, 4695, 375);
+}
+
+void Form36::Form_Load()
+{
+    QProgressBar* bar = c_->Bar1;
+    Recordset rs; // a fresh set for every export
+    attempt([this] { Show(); }); // on screen for the whole export
+    bar->show();
+    attempt([&] { runQuery(rs); });
+    QString path;
+    attempt([&] {
+        QTemporaryFile file(QDir::tempPath() + QStringLiteral("/velmar-export-XXXXXX.xlsx"));
+        file.setAutoRemove(false); // the spreadsheet program keeps it open after we are gone
+        if (!file.open())
+            throw platform::Failure(file.errorString());
+        path = file.fileName();
+    });
+    platform::excel::Table table = tableOf(rs);
+    table.headerBold = true; // the header row is bold, size 10
+    table.headerSize = 10;
+    bar->setMinimum(0);
+    bar->setMaximum(table.rowCount);
+    bool written = !path.isEmpty()
+                   && attempt([&] { platform::excel::writeWorkbook(path, table, barProgress(bar)); });
+    if (written) {
+        lastWorkbook_ = path;
+        attempt([&] { openWorkbook(path); });
+    } else if (!path.isEmpty()) {
+        QFile::remove(path);
+    }
+    bar->hide();
+    // Closed once the load is over: whoever showed the window may still be showing it.
+    QTimer::singleShot(0, this, [this] { tk::dispatch([this] { Unload(); }, "Form36"); });
+}
+
+// ---- Form35 ---------------------------------------------------------------------------------
+
+struct Form35::Controls {
+    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr;
+    QComboBox* Drive1 = nullptr;
+    QTreeView* Dir1 = nullptr;
+    QFileSystemModel* folders = nullptr;
+    QLineEdit* Text1 = nullptr;
+    QPushButton *Command1 = nullptr, *Command2 = nullptr;
+    QProgressBar* Bar1 = nullptr;
+};
+
+namespace {
+
+// The drives of this machine: the mounted volumes, the root first.
+QStringList drives()
+{
+    QStringList list{QDir::rootPath()};
+    for (const QStorageInfo& v : QStorageInfo::mountedVolumes())
+        if (v.isValid() && v.isReady() && !list.contains(v.rootPath()))
+            list << v.rootPath();
+    return list;
+}
+
+QString driveOf(const QString& path) { return QStorageInfo(path).rootPath(); }
+
+QString dirPath(const QTreeView* dir, const QFileSystemModel* model)
+{
+    const QModelIndex current = dir->currentIndex();
+    return current.isValid() ? model->filePath(current) : model->rootPath();
+}
+
+// Points the folder list at `path`, under the drive that holds it; throws when it cannot be read.
+void setDirPath(QTreeView* dir, QFileSystemModel* model, const QString& drive, const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isDir() || !info.isReadable())
+        throw platform::Failure(QStringLiteral("Device unavailable: ") + path);
+    model->setRootPath(drive);
+    dir->setRootIndex(model->index(drive));
+    const QModelIndex index = model->index(path);
+    dir->setCurrentIndex(index);
+    dir->expand(index);
+    dir->scrollTo(index);
+}
+
+} // namespace
+
+Form35::Form35()
+{
+    setMdiChild(false);
+    setCaption(QStringLiteral("Form35"));
+}
+
+Form35::~Form35() = default;
+
+void Form35::buildControls(QWidget* body)
+{
+    c_ = std::make_unique<Controls>();
+    Controls& c = *c_;
+    setClientTwips(8100, 5805);
+    body->setFont(tk::uiFont(8.25));
+    auto label = [&](const QString& name, const QString& caption, bool bold, int top) {
+        auto* l = control<QLabel>(body, name);
+        l->setText(caption);
+        l->setFont(bold ? tk::uiFont(9, true) : tk::uiFont(8.25));
+        l->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128);"));
+        place(l, 6120, top, 1515, 375);
+        return l;
+    };
+    c.Label2 = label(QStringLiteral("Label2"), QStringLiteral("انتخاب مسير"), true, 120);
+    c.Drive1 = tk::comboBox(body, QStringLiteral("Drive1"), false);
+    place(c.Drive1, 2640, 120, 3420, 315);
+    c.Dir1 = control<QTreeView>(body, QStringLiteral("Dir1"));
+    c.folders = new QFileSystemModel(c.Dir1);
+    c.folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    c.Dir1->setModel(c.folders);
+    for (int col = 1; col < c.folders->columnCount(); ++col)
+        c.Dir1->hideColumn(col);
+    c.Dir1->setHeaderHidden(true);
+    place(c.Dir1, 2640, 480, 3390, 2790);
+    c.Label1 = label(QStringLiteral("Label1"), QStringLiteral("تعيين نام فايل "), true, 3240);
+    c.Label3 = label(QStringLiteral("Label3"), QStringLiteral("بدون پسوند"), false, 3480);
+    c.Text1 = control<QLineEdit>(body, QStringLiteral("Text1"));
+    place(c.Text1, 2640, 3360, 3375, 375);
+    c.Command1 = control<QPushButton>(body, QStringLiteral("Command1"));
+    c.Command1->setText(QStringLiteral("انتقال به Excel"));
+    c.Command1->setFont(tk::uiFont(8.25, true));
+    place(c.Command1, 6000, 4080, 1575, 495);
+    c.Command2 = control<QPushButton>(body, QStringLiteral("Command2"));
+    c.Command2->setText(QStringLiteral("انصراف"));
+    c.Command2->setFont(tk::uiFont(8.25, true));
+    place(c.Command2, 3720, 4080, 1575, 495);
+    c.Bar1 = control<QProgressBar>(body, QStringLiteral("Bar1"));
+    c.Bar1->setTextVisible(false);
+    place(c.Bar1, 0, 4800, 8055, 255);
+    c.Bar1->hide();
+
+    setTabOrder(c.Command2, c.Text1);
+    setTabOrder(c.Text1, c.Drive1);
+    setTabOrder(c.Drive1, c.Dir1);
+    setTabOrder(c.Dir1, c.Command1);
+
+    tk::onClick(c.Command1, [this] { Command1_Click(); });
+    tk::onClick(c.Command2, [this] { Command2_Click(); });
+}
+
+void Form35::Form_Load()
+{
+    Controls& c = *c_;
+    // The drive and folder current for the program.
+    const QString here = QDir::currentPath();
+    QStringList list = drives();
+    const QString drive = driveOf(here);
+    if (!list.contains(drive))
+        list << drive;
+    c.Drive1->addItems(list);
+    c.Drive1->setCurrentIndex(int(list.indexOf(drive)));
+    attempt([&] { setDirPath(c.Dir1, c.folders, drive, here); });
+    connect(c.Drive1, &QComboBox::currentIndexChanged, this,
+            [this] { tk::dispatch([this] { Drive1_Change(); }, "Drive1_Change"); });
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+}
+
+void Form35::Drive1_Change()
+{
+    Controls& c = *c_;
+    const QString drive = c.Drive1->currentText();
+    try {
+        setDirPath(c.Dir1, c.folders, drive, drive);
+    } catch (const platform::Failure&) {
+        tk::msgBox(QStringLiteral("درايو مورد نظر در دسترس نميباشد"), tk::vbOKOnly);
+        c.Drive1->setCurrentIndex(0); // the root, as drive C was
+    }
+}
+
+void Form35::Command1_Click()
+{
+    Controls& c = *c_;
+    QString folder = dirPath(c.Dir1, c.folders);
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    const QString file = folder + c.Text1->text() + QStringLiteral(".xlsx");
+    c.Bar1->show();
+    attempt([this] { runQuery(rs_); });
+    // The file is made (or emptied) first; a name that cannot be a file gets nothing written.
+    const bool created = attempt([&] {
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw platform::Failure(f.errorString());
+    });
+    if (created) {
+        const platform::excel::Table table = tableOf(rs_);
+        c.Bar1->setMinimum(0);
+        c.Bar1->setMaximum(table.rowCount);
+        attempt([&] { platform::excel::writeWorkbook(file, table, barProgress(c.Bar1)); });
+    }
+    c.Bar1->hide();
+}
+
+void Form35::Command2_Click() { Unload(); }
+
+} // namespace shell

@@ -1,0 +1,40 @@
+#include "shell/program.h"
+#include "shell/module1.h"
+
+#include "platform/data/connection.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace shell {
+
+namespace {
+
+std::function<void()>& endHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+
+} // namespace
+
+void End()
+{
+    if (endHandler()) {
+        auto handler = endHandler();
+        handler();
+        return;
+    }
+    // Every write is committed as it is made; closing lets SQLite fold its write-ahead log.
+    Sql_Conn().Close();
+    Mdb_Conn().Close();
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+void setEndHandler(std::function<void()> handler)
+{
+    endHandler() = std::move(handler);
+}
+
+} // namespace shell

@@ -1,0 +1,132 @@
+#include "shell/report_base.h"
+#include "shell/module1.h"
+
+#include "platform/core/vb.h"
+#include "platform/toolkit/forms.h"
+#include "platform/toolkit/steps.h"
+
+#include <QDate>
+
+namespace shell {
+
+using namespace platform::report;
+
+Report_Base::Report_Base(const QString& name, const QString& sql) : Report(name), sql_(sql)
+{
+    // One instance from first use to the end of the run: closing the viewer keeps it.
+    setKeepInstance(true);
+}
+
+void Report_Base::ActiveReport_ReportStart()
+{
+    setCompanyTitle();
+    openData(reportSql());
+    setPrintDate();
+    resetCounters();
+}
+
+void Report_Base::PageHeader_Format()
+{
+    if (!pageCounter_.isEmpty())
+        bump(field(pageCounter_));
+}
+
+void Report_Base::Detail_Format()
+{
+    if (!rowCounter_.isEmpty())
+        bump(field(rowCounter_));
+}
+
+void Report_Base::ActiveReport_ToolbarClick(const Tool& tool)
+{
+    if (tool.caption != QLatin1String("To Excell"))
+        return;
+    platform::toolkit::silent({
+        [&] { Export_Sql = exportSql(); },
+        [&] {
+            // An installed hook takes the hand-over; otherwise the export window runs it.
+            if (const ExportHook& hook = exportHook())
+                hook(Export_Sql);
+            else
+                forms::get(QStringLiteral("Form36")).Show();
+        },
+    });
+}
+
+QString Report_Base::printDate() { return Persian_Date(shortDate(QDate::currentDate())); }
+
+void Report_Base::bump(Field& counter) { counter.setText(vb::CStr(vb::Val(counter.text()) + 1)); }
+
+void Report_Base::setCompanyTitle() { label(QStringLiteral("Label1")).setCaption(Company_Title); }
+
+void Report_Base::openData(const QString& sql)
+{
+    Data1.setConnectionString(Sql_ConnStr);
+    Data1.setRecordSource(sql);
+    Data1.Refresh();
+}
+
+void Report_Base::setPrintDate() { field(dateField_).setText(printDate()); }
+
+void Report_Base::resetCounters()
+{
+    if (!pageCounter_.isEmpty())
+        field(pageCounter_).setText(QStringLiteral("0"));
+    if (!rowCounter_.isEmpty())
+        field(rowCounter_).setText(QStringLiteral("0"));
+}
+
+void Report_Base::setCounterFields(const QString& page, const QString& row)
+{
+    pageCounter_ = page;
+    rowCounter_ = row;
+}
+
+void Report_Base::addPageTitles(double right, const QString& title, double titleWidth, double companyWidth)
+{
+    Section& ph = PageHeader();
+    ph.addLabel(QStringLiteral("Label1"), right - companyWidth, 0, companyWidth, 567)
+        .setFont(14, true)
+        .setAlignment(Align::Center);
+    ph.addLabel(QStringLiteral("Label2"), right - titleWidth, 567, titleWidth, 425, title)
+        .setFont(12, true)
+        .setAlignment(Align::Center);
+    ph.addLabel(QStringLiteral("Label4"), 1559, 142, 1276, 425, QStringLiteral("تاريخ گزارش")).setFont(10, true);
+    ph.addField(QStringLiteral("Field7"), 0, 142, 1559, 425).setAlignment(Align::Center);
+    ph.addLabel(QStringLiteral("Label3"), 1559, 425, 1276, 425, QStringLiteral("صفحه")).setFont(10, true);
+    ph.addField(QStringLiteral("Field8"), 0, 425, 1559, 425).setAlignment(Align::Center);
+}
+
+void Report_Base::addTable(Section& header, double headTop, double right, double rowHeight, const QList<Column>& columns,
+                           int firstHeadingLabel)
+{
+    auto line = [this](Section& s, double x1, double y1, double x2, double y2) {
+        s.addLine(QStringLiteral("Line%1").arg(++lines_), x1, y1, x2, y2);
+    };
+    double total = 0;
+    for (const Column& c : columns)
+        total += c.width;
+    const double left = right - total;
+    Section& detail = Detail();
+
+    line(header, left, headTop, right, headTop);
+    line(header, left, headTop + rowHeight, right, headTop + rowHeight);
+    line(detail, left, rowHeight, right, rowHeight);
+    double x = right;
+    line(header, x, headTop, x, headTop + rowHeight);
+    line(detail, x, 0, x, rowHeight);
+    int n = firstHeadingLabel;
+    for (const Column& c : columns) {
+        x -= c.width;
+        auto& h = header.addLabel(QStringLiteral("Label%1").arg(n++), x, headTop, c.width, rowHeight, c.heading);
+        h.setFont(10, true).setAlignment(Align::Center);
+        h.verticalAlignment = platform::report::VAlign::Middle;
+        auto& f = detail.addField(c.field, x, 0, c.width, rowHeight, c.dataField);
+        f.setAlignment(c.align);
+        f.verticalAlignment = platform::report::VAlign::Middle;
+        line(header, x, headTop, x, headTop + rowHeight);
+        line(detail, x, 0, x, rowHeight);
+    }
+}
+
+} // namespace shell

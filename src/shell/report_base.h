@@ -1,0 +1,87 @@
+#pragma once
+#include "platform/report/report.h"
+
+#include <QList>
+#include <QString>
+
+namespace shell {
+
+// What every report of the system does: company title, Persian print date, page and row
+// counters kept by the report itself, Data1 on Sql_ConnStr, and the "To Excell" tool that hands
+// the report's SQL text to the export window.
+//
+// A report derives from it, builds its layout in its constructor (the helpers below give the
+// usual page header and ruled table) and either passes its SQL text to the constructor or
+// overrides reportSql() / ActiveReport_ReportStart().
+class Report_Base : public platform::report::Report {
+public:
+    using Report = platform::report::Report;
+    using Section = platform::report::Section;
+    using Tool = platform::report::Tool;
+    using Align = platform::report::Align;
+
+    // One column of a ruled table, as it reads from right to left.
+    struct Column {
+        QString heading;   // caption of the heading
+        QString field;     // name of the Detail field under it
+        QString dataField; // bound column; empty for a field set in code (the row counter)
+        double width = 0;  // between the ruled lines
+        Align align = Align::Center;
+    };
+
+    explicit Report_Base(const QString& name, const QString& sql = {});
+
+    // The skeleton's steps, in the order of the list reports: company title, Data1's connection
+    // text, SQL text and refresh, print date, counters at "0". Not in the silent mode: the first
+    // failing step ends it.
+    void ActiveReport_ReportStart() override;
+    // Page counter + 1.
+    void PageHeader_Format() override;
+    // Row counter + 1; rows are numbered across pages.
+    void Detail_Format() override;
+    // "To Excell" (exactly): Export_Sql := Data1's SQL text, then the export window. Silent.
+    void ActiveReport_ToolbarClick(const Tool& tool) override;
+
+    // The report's own SQL text for ActiveReport_ReportStart.
+    virtual QString reportSql() { return sql_; }
+
+    // Persian date of today, as the print date shows it.
+    static QString printDate();
+    // A counter field: the text of its numeric value + 1.
+    static void bump(platform::report::Field& counter);
+
+protected:
+    // The single steps, for reports that order them otherwise.
+    void setCompanyTitle();              // Label1 := Company_Title
+    void openData(const QString& sql);   // connection text, SQL text, refresh
+    void setPrintDate();                 // date field := printDate()
+    void resetCounters();                // page and row counters := "0"
+
+    // Counter and date fields are Field8, Field1 and Field7 unless a report names others;
+    // an empty name means the report has no such field.
+    void setCounterFields(const QString& page, const QString& row);
+    void setDateField(const QString& name) { dateField_ = name; }
+    const QString& pageCounterName() const { return pageCounter_; }
+    const QString& rowCounterName() const { return rowCounter_; }
+
+    // The usual page header: company title Label1 and report title Label2 at the top, their
+    // right edges at `right`; at the left edge "تاريخ گزارش" (Label4) with the date Field7 above
+    // "صفحه" (Label3) with the page counter Field8.
+    void addPageTitles(double right, const QString& title, double titleWidth, double companyWidth = 4961);
+
+    // A ruled table: one boxed row of headings in `header` at `headTop`, and one boxed row of
+    // fields per record in Detail, both `rowHeight` high, columns laid from `right` leftwards.
+    // Heading labels are named from `firstHeadingLabel` on (Label5, Label6, ...), ruled lines
+    // Line1, Line2, ...
+    void addTable(Section& header, double headTop, double right, double rowHeight, const QList<Column>& columns,
+                  int firstHeadingLabel = 5);
+
+private:
+    QString sql_;
+    QString pageCounter_ = QStringLiteral("Field8");
+    QString rowCounter_ = QStringLiteral("Field1");
+    QString dateField_ = QStringLiteral("Field7");
+    int lines_ = 0;
+};
+
+} // namespace shell

@@ -1,0 +1,67 @@
+#pragma once
+#include "platform/data/data_control.h"
+#include "platform/toolkit/form.h"
+
+#include <memory>
+
+namespace shell {
+
+class FlexGrid;
+
+// Users and their menu rights. Everything goes through the window's data controls on the side
+// store; `password` and `user_access` are the main store's tables reached through it, so what
+// is written here is what the next sign-in reads.
+class UserView_Form : public platform::toolkit::Form {
+    Q_OBJECT
+public:
+    UserView_Form();
+    ~UserView_Form() override;
+
+protected:
+    void buildControls(QWidget* body) override;
+    void Form_Load() override;
+    void Form_KeyDown(int& KeyCode, int Shift) override;
+
+private:
+    struct Controls;
+
+    // users
+    void Text1_KeyPress(int& KeyAscii);
+    void Text2_KeyPress(int& KeyAscii);
+    void Text3_KeyPress(int& KeyAscii);
+    void Text4_KeyPress(int& KeyAscii);
+    void Text5_KeyPress(int& KeyAscii);
+    void Command3_Click();
+    void Command4_Click();
+    void Command5_Click();
+    void Command6_Click();
+    void Command7_Click();
+    void caption1();
+
+    // rights
+    void Combo1_Click();
+    void MSGrid1_RowColChange();
+    void MSGrid1_KeyPress(int& KeyAscii);
+    void MSGrid2_KeyPress(int& KeyAscii);
+    void Command1_Click();
+    void Command2_Click();
+    void MSGrid1_DblClick();
+    void MSGrid2_DblClick();
+    void GridFill();
+    void GridFill2();
+
+    QString groupKey() const;
+    void setGroup(int index);
+    void loadItems(bool keepRow);
+    void loadSubItems(bool keepRow);
+    bool findRight(FlexGrid* grid);
+    void storeChoice(FlexGrid* grid, QWidget* panel, bool show);
+    void toggle(FlexGrid* grid, QWidget* panel);
+    void gridFormat(FlexGrid* grid);
+    void fillMenuList();
+
+    std::unique_ptr<Controls> c_;
+    platform::data::DataControl Data1, Data2, Data3, Data4, Data5, Data6, Data7;
+};
+
+} // namespace shell

@@ -1,0 +1,228 @@
+#include "shell_fixture.h"
+
+#include "shell/menu_tree.h"
+
+#include "platform/data/stores.h"
+#include "platform/toolkit/status_panels.h"
+
+#include <QDate>
+#include <QFile>
+#include <QMenuBar>
+#include <set>
+
+using namespace shell_test;
+using platform::toolkit::menuArray;
+
+namespace {
+
+const QString kRefused = QStringLiteral("اطلاعات وارد شده ، معتبر نمي باشد");
+
+// (array, index) of every item that is enabled after sign-in.
+std::set<std::pair<QString, int>> enabledItems(shell::MDIForm1* main)
+{
+    std::set<std::pair<QString, int>> enabled;
+    for (const QString& array : shell::menuArrays())
+        for (int index : menuArray(main, array)->indexes())
+            if (menuArray(main, array)->item(index)->isEnabled())
+                enabled.insert({array, index});
+    return enabled;
+}
+
+std::set<std::pair<QString, int>> allAvailableItems()
+{
+    std::set<std::pair<QString, int>> items;
+    for (const shell::MenuItem& item : shell::menuTree())
+        if (!item.isTopMenu() && item.action != shell::MenuAction::Unavailable)
+            items.insert({item.array, item.index});
+    return items;
+}
+
+} // namespace
+
+using SignIn = ShellTest;
+
+TEST_F(SignIn, AcceptedUserGetsTheMainWindowWithTheFullMenuAndStatusBar)
+{
+    shell::MDIForm1* main = signIn(QStringLiteral("demo"), QStringLiteral("demo"));
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(prompter.boxes().isEmpty());
+    EXPECT_EQ(shell::User_Name, QStringLiteral("demo"));
+    EXPECT_EQ(shell::User_Pass, QStringLiteral("demo"));
+    EXPECT_EQ(shell::Today_Date, shell::Persian_Date(QDate::currentDate()));
+    EXPECT_FALSE(forms::peek<shell::Form10>()->isLoaded()) << "the login window closes";
+    EXPECT_TRUE(shell::Sql_Conn().isOpen());
+    EXPECT_TRUE(shell::Mdb_Conn().isOpen());
+    EXPECT_EQ(main->Caption(), QStringLiteral("سيستم فروش"));
+
+    EXPECT_EQ(main->StatusBar1()->count(), 4);
+    EXPECT_EQ(main->StatusBar1()->text(3), QDate::currentDate().toString(QStringLiteral("M/d/yyyy")));
+    EXPECT_EQ(main->StatusBar1()->text(4), QStringLiteral("شركت زلوران"));
+
+    QStringList bar;
+    for (QAction* top : main->menuBar()->actions())
+        bar << top->text();
+    EXPECT_EQ(bar, (QStringList{QStringLiteral("&اطلاعات پايه"), QStringLiteral("&عمليات"),
+                                QStringLiteral("&گزارشات"), QStringLiteral("ا&مكانات")}));
+    // Every item is there under its caption; only the three unavailable ones are greyed.
+    for (const shell::MenuItem& it : shell::menuTree())
+        if (!it.isTopMenu())
+            EXPECT_EQ(item(main, it.array, it.index)->text(), it.caption) << it.array.toStdString() << it.index;
+    EXPECT_EQ(enabledItems(main), allAvailableItems());
+    EXPECT_FALSE(item(main, QStringLiteral("allreports2"), 16)->isEnabled());
+    EXPECT_FALSE(item(main, QStringLiteral("allreports2"), 160)->isEnabled());
+    EXPECT_FALSE(item(main, QStringLiteral("emkan"), 0)->isEnabled());
+    EXPECT_EQ(backups, 0);
+    EXPECT_EQ(ends, 0);
+}
+
+TEST_F(SignIn, DenyRowsDisableExactlyTheItemsTheyName)
+{
+    struct Row {
+        const char* user;
+        const char* subName;
+        int index;
+        QVariant showHide;
+        bool disables; // (array, index) below loses its enabled flag
+        const char* array;
+    };
+    const Row rows[] = {
+        {"demo", "Info", 1, 0, true, "info"},
+        {"demo", "Actions", 40, 0, true, "actions"},
+        {"demo", "AllReports2", 14, 0, true, "allreports2"},
+        {"demo", "AllReports8", 10, 0, true, "allreports8"}, // the highest sub-menu still applies
+        {"demo", "AllReports7", 60, 0, true, "allreports7"},
+        {"demo", "Emkan", 10, 0, true, "emkan"},
+        {"demo", "Actions", 3, 1, false, "actions"},          // granted: no effect
+        {"demo", "Actions", 4, QVariant(), false, "actions"}, // empty: no effect
+        {"demo", "Info", 3, 0, false, "info"},                // info has no item 3
+        {"demo", "Info1", 1, 0, false, "info"},               // Info has no sub-menus
+        {"demo", "AllReports5", 10, 0, false, "allreports"},  // no array allreports5
+        {"demo", "AllReports", 30, 0, true, "allreports"},
+        {"other", "Actions", 1, 0, false, "actions"},         // another user's row
+    };
+    for (const Row& r : rows)
+        deny(QString::fromLatin1(r.user), QString::fromLatin1(r.subName), r.index, r.showHide);
+    // A granting row never undoes a denying one.
+    deny(QStringLiteral("demo"), QStringLiteral("Info"), 1, 1);
+
+    shell::MDIForm1* main = signIn(QStringLiteral("demo"), QStringLiteral("demo"));
+    ASSERT_NE(main, nullptr);
+    auto expected = allAvailableItems();
+    for (const Row& r : rows)
+        if (r.disables)
+            expected.erase({QString::fromLatin1(r.array), r.index});
+    EXPECT_EQ(enabledItems(main), expected);
+
+    // A denied item cannot be used: its action does nothing.
+    std::vector<QString> opened;
+    shell::setOpenHook([&](const QString&, const QString& name) { opened.push_back(name); });
+    item(main, QStringLiteral("info"), 1)->trigger();
+    item(main, QStringLiteral("info"), 2)->trigger();
+    EXPECT_EQ(opened, std::vector<QString>{QStringLiteral("Form1")});
+}
+
+TEST_F(SignIn, DenyingASubMenuItemClosesTheWholeSubMenu)
+{
+    deny(QStringLiteral("demo"), QStringLiteral("AllReports"), 2);
+    shell::MDIForm1* main = signIn(QStringLiteral("demo"), QStringLiteral("demo"));
+    ASSERT_NE(main, nullptr);
+    QAction* opener = item(main, QStringLiteral("allreports"), 2);
+    EXPECT_FALSE(opener->isEnabled());
+    ASSERT_NE(opener->menu(), nullptr);
+    EXPECT_FALSE(opener->menu()->menuAction()->isEnabled());
+}
+
+TEST_F(SignIn, RefusedPairsShowTheNoticeAndEndBeforeTheMainWindow)
+{
+    addUser(QStringLiteral("alice"), QStringLiteral("secret"));
+    const struct { const char* name; const char* password; } pairs[] = {
+        {"demo", "wrong"},
+        {"", ""},
+        {"demo", ""},
+        {"", "demo"},
+        {"   ", "demo"},
+        {" demo", "demo"}, // typed blanks are kept
+        {"x' or '1'='1", "x' or '1'='1"},
+        {"alice' --", "anything"},
+        {"alice", "' or '1'='1"},
+    };
+    for (const auto& p : pairs) {
+        SCOPED_TRACE(std::string("name [") + p.name + "] password [" + p.password + "]");
+        prompter.answer(platform::toolkit::vbOK);
+        EXPECT_EQ(signIn(QString::fromUtf8(p.name), QString::fromUtf8(p.password)), nullptr);
+        ASSERT_EQ(prompter.boxes().size(), 1);
+        EXPECT_EQ(prompter.boxes()[0].text, kRefused);
+        EXPECT_EQ(prompter.boxes()[0].title, QStringLiteral("رمز عبور"));
+        EXPECT_EQ(prompter.boxes()[0].flags, 524352);
+        EXPECT_EQ(ends, 1);
+        EXPECT_EQ(backups, 0) << "a refused user gets no backup";
+        auto* main = forms::peek<shell::MDIForm1>();
+        EXPECT_TRUE(!main || !main->isVisible());
+        forms::destroyAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        prompter.clear();
+        ends = 0;
+    }
+    EXPECT_EQ(stores.scalar(QStringLiteral("select count(*) from password")).toInt(), 2)
+        << "the sign-in writes nothing";
+}
+
+TEST_F(SignIn, QuotedNameIsLookedUpAsTypedAndGetsOnlyItsOwnRights)
+{
+    const QString odd = QStringLiteral("x' or '1'='1");
+    addUser(odd, QStringLiteral("p"));
+    addUser(QStringLiteral("guest"), QString()); // an empty password is a password like any other
+    deny(odd, QStringLiteral("Actions"), 1);
+    deny(QStringLiteral("demo"), QStringLiteral("Info"), 2);
+
+    shell::MDIForm1* main = signIn(odd, QStringLiteral("p"));
+    ASSERT_NE(main, nullptr);
+    EXPECT_FALSE(item(main, QStringLiteral("actions"), 1)->isEnabled());
+    EXPECT_TRUE(item(main, QStringLiteral("info"), 2)->isEnabled()) << "demo's row is not the odd user's";
+    forms::destroyAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    main = signIn(QStringLiteral("guest"), QString());
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(enabledItems(main), allAvailableItems());
+    EXPECT_TRUE(prompter.boxes().isEmpty());
+}
+
+TEST_F(SignIn, UnreachableMainStoreRefusesACorrectPair)
+{
+    stores.sql().Close();
+    stores.mdb().Close();
+    ASSERT_TRUE(QFile::remove(platform::data::storePath(platform::data::Store::Main)));
+    prompter.answer(platform::toolkit::vbOK);
+    EXPECT_EQ(signIn(QStringLiteral("demo"), QStringLiteral("demo")), nullptr);
+    EXPECT_EQ(prompter.texts(), QStringList{kRefused});
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(backups, 0);
+}
+
+TEST_F(SignIn, LoginWindowTakesTheFocusAndTheDateAndEscEndsWithoutSigningIn)
+{
+    shell::User_Name = QStringLiteral("before");
+    auto& login = forms::get<shell::Form10>();
+    login.Show();
+    ui::activate(&login);
+    EXPECT_EQ(login.Caption(), QStringLiteral("ورود به سيستم توليد موتور"));
+    EXPECT_EQ(shell::Today_Date, shell::Persian_Date(QDate::currentDate()));
+    QLineEdit* text1 = ui::find<QLineEdit>(&login, QStringLiteral("Text1"));
+    QLineEdit* text2 = ui::find<QLineEdit>(&login, QStringLiteral("Text2"));
+    EXPECT_EQ(ui::focused(), text1);
+
+    ui::type(text1, QStringLiteral("مدير"));
+    ui::type(text2, QStringLiteral("ab"));
+    EXPECT_EQ(text1->displayText(), QStringLiteral("****")) << "both boxes echo stars";
+    EXPECT_EQ(text2->displayText(), QStringLiteral("**"));
+    EXPECT_EQ(text1->text(), QStringLiteral("مدير"));
+
+    ui::esc(text2);
+    EXPECT_FALSE(login.isLoaded());
+    EXPECT_FALSE(login.isVisible());
+    EXPECT_EQ(forms::peek<shell::MDIForm1>(), nullptr) << "the main window is never made";
+    EXPECT_EQ(shell::User_Name, QStringLiteral("before"));
+    EXPECT_TRUE(prompter.boxes().isEmpty());
+    EXPECT_EQ(backups, 0);
+}
