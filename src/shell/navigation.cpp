@@ -61,14 +61,7 @@ OpenHook& openHook()
 
 bool isRegisteredWindow(const QString& name)
 {
-    if (forms::peek(name))
-        return true;
-    try {
-        forms::get(name);
-        return true;
-    } catch (const platform::Failure&) {
-        return false; // no class of that name
-    }
+    return forms::peek(name) || forms::isRegistered(name);
 }
 
 } // namespace

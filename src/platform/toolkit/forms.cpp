@@ -92,6 +92,8 @@ Form& get(const QString& className)
     return form;
 }
 
+bool isRegistered(const QString& className) { return names().find(className) != names().end(); }
+
 Form* peek(const QString& className)
 {
     auto it = names().find(className);

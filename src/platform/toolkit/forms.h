@@ -25,6 +25,8 @@ template <class T> T& get()
 
 // The same by registered class name ("Form3"); throws platform::Failure for an unknown name.
 Form& get(const QString& className);
+// Whether a window class of that name is registered.
+bool isRegistered(const QString& className);
 
 // The default instance if it was ever made, without making or loading it.
 template <class T> T* peek() { return static_cast<T*>(detail::existing(typeid(T))); }
