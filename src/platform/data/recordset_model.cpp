@@ -4,34 +4,42 @@
 
 namespace platform::data {
 
-RecordsetModel::RecordsetModel(Recordset& rs, QObject* parent) : QAbstractTableModel(parent), rs_(rs)
+RecordsetModel::RecordsetModel(Recordset& rs, QObject* parent) : QAbstractTableModel(parent), rs_(&rs)
 {
     RecordsetNotifier* n = rs.notifier();
     connect(n, &RecordsetNotifier::aboutToReset, this, [this] { beginResetModel(); });
     connect(n, &RecordsetNotifier::reset, this, [this] { endResetModel(); });
+    // A set that goes before its grid leaves an empty grid, not a dangling one.
+    connect(n, &QObject::destroyed, this, [this] {
+        beginResetModel();
+        rs_ = nullptr;
+        endResetModel();
+    });
     connect(n, &RecordsetNotifier::rowChanged, this, [this](int row) {
         if (row >= 0 && row < rowCount())
             emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     });
 }
 
+bool RecordsetModel::live() const { return rs_ && rs_->isOpen(); }
+
 void RecordsetModel::setEditable(bool editable) { editable_ = editable; }
 
 int RecordsetModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() || !rs_.isOpen() ? 0 : rs_.RecordCount();
+    return parent.isValid() || !live() ? 0 : rs_->RecordCount();
 }
 
 int RecordsetModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() || !rs_.isOpen() ? 0 : rs_.FieldCount();
+    return parent.isValid() || !live() ? 0 : rs_->FieldCount();
 }
 
 QVariant RecordsetModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole) || !rs_.isOpen())
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole) || !live())
         return {};
-    return rs_.value(index.row(), index.column());
+    return rs_->value(index.row(), index.column());
 }
 
 QVariant RecordsetModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -40,9 +48,9 @@ QVariant RecordsetModel::headerData(int section, Qt::Orientation orientation, in
         return {};
     if (orientation == Qt::Vertical)
         return section + 1;
-    if (!rs_.isOpen() || section < 0 || section >= rs_.FieldCount())
+    if (!live() || section < 0 || section >= rs_->FieldCount())
         return {};
-    return rs_.fieldName(section);
+    return rs_->fieldName(section);
 }
 
 Qt::ItemFlags RecordsetModel::flags(const QModelIndex& index) const
@@ -55,17 +63,17 @@ Qt::ItemFlags RecordsetModel::flags(const QModelIndex& index) const
 
 bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (!editable_ || !index.isValid() || role != Qt::EditRole || !rs_.isOpen())
+    if (!editable_ || !index.isValid() || role != Qt::EditRole || !live())
         return false;
     // A bound grid writes the cell's row at once; a refused value leaves the row as stored.
     try {
-        rs_.setAbsolutePosition(index.row() + 1);
-        rs_.Fields(index.column()) = value;
-        rs_.Update();
+        rs_->setAbsolutePosition(index.row() + 1);
+        rs_->Fields(index.column()) = value;
+        rs_->Update();
         return true;
     } catch (const Failure&) {
         try {
-            rs_.CancelUpdate();
+            rs_->CancelUpdate();
         } catch (const Failure&) {
         }
         return false;

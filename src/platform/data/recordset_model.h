@@ -15,8 +15,8 @@ signals:
     void rowChanged(int row);
 };
 
-// A grid's view of a record set: reads the set's rows in place, never copies them. The set must
-// outlive the model. Editable models write a changed cell through the set at once (move, set,
+// A grid's view of a record set: reads the set's rows in place, never copies them. A set that
+// is destroyed first leaves the model empty. Editable models write a changed cell through the set at once (move, set,
 // Update), as a bound grid does.
 class RecordsetModel : public QAbstractTableModel {
     Q_OBJECT
@@ -34,7 +34,8 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
 private:
-    Recordset& rs_;
+    bool live() const;
+    Recordset* rs_;
     bool editable_ = false;
 };
 

@@ -102,6 +102,25 @@ QString itemCode(const QString& itemText, int width)
     return vb::Trim(vb::Left(itemText, width));
 }
 
+void AddItem(QComboBox* box, const QString& item)
+{
+    const int chosen = box->currentIndex();
+    const QString typed = box->currentText();
+    box->addItem(item);
+    if (chosen < 0 && box->currentIndex() >= 0) {
+        box->setCurrentIndex(-1);
+        if (box->isEditable())
+            box->setEditText(typed);
+    }
+}
+
+void Clear(QComboBox* box)
+{
+    box->clear();
+    if (box->isEditable())
+        box->setEditText(QString());
+}
+
 int listIndex(const QComboBox* box)
 {
     const int index = box->currentIndex();

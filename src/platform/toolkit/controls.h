@@ -58,6 +58,11 @@ QString itemCode(const QString& itemText, int width);
 int listIndex(const QComboBox* box);
 void setListIndex(QComboBox* box, int index);
 
+// VB's AddItem and Clear: adding a row never changes the box's text or choice (Qt would choose
+// the first row added to an empty list); Clear empties the rows and the text.
+void AddItem(QComboBox* box, const QString& item);
+void Clear(QComboBox* box);
+
 // Option button Value. Unchecking works even for a group's last checked button, so every
 // option of a group can be off at once, as VB allows.
 void setOptionValue(QRadioButton* option, bool value);

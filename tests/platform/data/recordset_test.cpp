@@ -1,3 +1,4 @@
+#include <memory>
 #include "platform/core/failure.h"
 #include "platform/data/recordset.h"
 #include "platform/data/recordset_model.h"
@@ -242,3 +243,15 @@ TEST_F(RecordsetTest, ModelShowsTheSetAndWritesEditsThrough)
 }
 
 } // namespace
+
+TEST_F(RecordsetTest, ModelOutlivingItsSetIsEmpty)
+{
+    auto rs = std::make_unique<Recordset>();
+    RecordsetModel model(*rs);
+    rs->Open(u"select username from password"_s, stores.sql());
+    ASSERT_EQ(model.rowCount(), 4);
+    rs.reset(); // a window's members go before the grid that shows them
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(model.columnCount(), 0);
+    EXPECT_FALSE(model.headerData(0, Qt::Horizontal).isValid());
+}

@@ -187,3 +187,18 @@ TEST(Focus, SetFocusFailsOnAControlThatCannotTakeIt)
 }
 
 } // namespace
+
+TEST(ComboItems, AddItemKeepsTheTypedTextAndChoosesNothing)
+{
+    QComboBox box;
+    box.setEditable(true);
+    box.setEditText(QStringLiteral("12"));
+    platform::toolkit::AddItem(&box, QStringLiteral("01    قرمز"));
+    platform::toolkit::AddItem(&box, QStringLiteral("02    آبی"));
+    EXPECT_EQ(box.currentText(), QStringLiteral("12"));
+    EXPECT_EQ(platform::toolkit::listIndex(&box), -1);
+    EXPECT_EQ(box.count(), 2);
+    platform::toolkit::Clear(&box);
+    EXPECT_EQ(box.count(), 0);
+    EXPECT_TRUE(box.currentText().isEmpty());
+}

@@ -1,0 +1,71 @@
+#include "masterdata/dealer_report.h"
+#include "shell/module1.h"
+
+#include "platform/toolkit/prompter.h"
+
+namespace masterdata {
+
+using platform::report::Align;
+namespace reports = platform::report::reports;
+
+ActiveReport2::ActiveReport2() : Report_Base(QStringLiteral("ActiveReport2"))
+{
+    PageHeader().setHeight(1575);
+    Detail().setHeight(435);
+    PageFooter().setHeight(360);
+    constexpr double right = 15591; // print width 15615
+    addPageTitles(right, QStringLiteral("ليست نمايندگيها"), 6520);
+    addTable(PageHeader(), 1134, right, 425,
+             {
+                 {QStringLiteral("رديف"), "Field1", {}, 709},
+                 {QStringLiteral("كد نمايندگي"), "Field2", "kandid_code", 992},
+                 {QStringLiteral("نام نماينده"), "Field3", "kandid_name", 3118, Align::Right},
+                 {QStringLiteral("فروشگاه"), "Field4", "market", 2835, Align::Right},
+                 {QStringLiteral("تلفن"), "Field5", "tel", 1701},
+                 {QStringLiteral("فكس"), "Field6", "fax", 1701},
+                 {QStringLiteral("آدرس"), "Field9", "address", 4535, Align::Right},
+             });
+}
+
+QString ActiveReport2::dealerSql(int reportCode, const QString& branch)
+{
+    // Any code but the name order lists by code, so no run reuses an earlier run's text.
+    const bool byName = reportCode == 551;
+    if (branch == QLatin1String("1"))
+        return byName ? QStringLiteral("select * from kandid where branch='0101' order by kandid_name")
+                      : QStringLiteral("select * from kandid where branch='0101' order by kandid_code");
+    if (branch == QLatin1String("2"))
+        return byName ? QStringLiteral("select * from kandid where branch='0102' order by kandid_name")
+                      : QStringLiteral("select * from kandid where branch='0102' order by kandid_code");
+    return byName ? QStringLiteral("select * from kandid order by kandid_name")
+                  : QStringLiteral("select * from kandid order by kandid_code");
+}
+
+void ActiveReport2::ActiveReport_ReportStart()
+{
+    using namespace shell;
+    setCompanyTitle();
+    Data1.setConnectionString(Sql_ConnStr);
+    pageSettings().orientation = 2;
+    Branch_Choice = platform::toolkit::inputBox(
+        QStringLiteral("براي انتخاب نمايندگان تهران عدد يک ،ورکان عدد دو و همه نمايندگان عدد صفر را وارد نمائيد"),
+        QStringLiteral("انتخاب نوع نماينده"), QStringLiteral("0"));
+    if (Branch_Choice.isEmpty() || Branch_Choice > QLatin1String("2"))
+        Branch_Choice = QStringLiteral("0");
+    // "10", "01", " 1" or "-1" name no branch; they list every dealer, as other stray answers do.
+    if (Branch_Choice != QLatin1String("1") && Branch_Choice != QLatin1String("2"))
+        Branch_Choice = QStringLiteral("0");
+    Data1.setRecordSource(dealerSql(Report_Code, Branch_Choice));
+    Data1.Refresh();
+    setPrintDate();
+    resetCounters();
+}
+
+namespace {
+[[maybe_unused]] const bool registered = [] {
+    reports::registerReport<ActiveReport2>(QStringLiteral("ActiveReport2"));
+    return true;
+}();
+} // namespace
+
+} // namespace masterdata

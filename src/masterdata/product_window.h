@@ -1,0 +1,59 @@
+#pragma once
+#include "platform/data/recordset.h"
+#include "platform/toolkit/form.h"
+
+#include <QAbstractItemModel>
+#include <QPointer>
+#include <array>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+namespace masterdata {
+
+// Products: fifteen columns of `produce` in fifteen boxes, found by their code, and a grid of
+// the whole table.
+class Form1 : public platform::toolkit::Form {
+    Q_OBJECT
+public:
+    Form1();
+    ~Form1() override;
+
+    platform::data::Recordset Rs1; // look-up, save, delete
+    platform::data::Recordset Rs2; // the grid
+
+protected:
+    void buildControls(QWidget* body) override;
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_KeyDown(int& KeyCode, int Shift) override;
+
+    void Grid_Init();
+    void Rs1_Close();
+    void Text1_KeyPress(int& KeyAscii);
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+
+private:
+    QString byCode() const;
+    void emptyBoxes();
+
+    // This load's controls; Text[1] to Text[15].
+    struct Controls {
+        std::array<QLineEdit*, 16> Text{};
+        std::array<QLabel*, 16> Label{};
+        QPushButton* Command1 = nullptr;
+        QPushButton* Command2 = nullptr;
+        QPushButton* Command3 = nullptr;
+        QTableView* DataGrid1 = nullptr;
+        QFrame* Shape1 = nullptr;
+    } c_;
+    // The grid's view of Rs2; it must go before Rs2 does.
+    QPointer<QAbstractItemModel> gridModel_;
+};
+
+} // namespace masterdata

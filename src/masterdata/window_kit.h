@@ -1,0 +1,73 @@
+#pragma once
+#include <QColor>
+#include <QList>
+#include <QString>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace platform::data {
+class Recordset;
+}
+
+// What the master-data windows share: their look, their record-set routine and the way they
+// read a row and ask before a change.
+namespace masterdata::kit {
+
+inline const QColor windowBack(0xFF, 0xFF, 0xC0);
+inline const QColor boxBack(0xEF, 0xF5, 0xEB);
+inline const QColor buttonBack(0xCB, 0xED, 0xD6);
+inline const QColor panelFill(0xC2, 0xE7, 0xC2);
+
+inline const QString changeQuestion = QStringLiteral("آيا مايل به تغيير اطلاعات هستيد؟");
+inline const QString changeTitle = QStringLiteral("تغيير در اطلاعات");
+inline const QString deleteQuestion = QStringLiteral("آيا مايل به حذف اطلاعات هستيد؟");
+inline const QString deleteTitle = QStringLiteral("حذف اطلاعات");
+inline const QString incompleteInput = QStringLiteral("اطلاعات ناقص است");
+
+// The window's own background, behind every control.
+void paintBody(QWidget* body, const QColor& back = windowBack);
+// A filled rectangle lying under the controls made after it.
+QFrame* shape(QWidget* body, const QString& name, const QColor& fill, int left, int top, int width, int height);
+QLabel* label(QWidget* body, const QString& name, const QString& caption, int left, int top, int width, int height);
+// A flat text box with its text at the right; maxLength 0 is no limit.
+QLineEdit* textBox(QWidget* body, const QString& name, int left, int top, int width, int height,
+                   int maxLength = 0, const QColor& back = boxBack);
+// The name box: an editable drop-down list read right to left.
+QComboBox* nameBox(QWidget* body, const QString& name, int left, int top, int width, int height,
+                   const QColor& back = boxBack);
+// A button in the graphical style.
+QPushButton* button(QWidget* body, const QString& name, const QString& caption, int left, int top,
+                    int width, int height, double pointSize = 9, const QColor& back = buttonBack);
+// Tab order: the controls in order of their tab index.
+void tabOrder(const QList<QWidget*>& controls);
+
+// Close, client-side dynamic optimistic cursor on Sql_Conn; each step skipped when it fails.
+void prepare(platform::data::Recordset& rs);
+// The reset before every query: cancel, cancel the batch, cancel the edit, close.
+void reset(platform::data::Recordset& rs);
+
+// A field's value as text; a NULL cannot be taken as text and throws platform::Failure.
+QString text(platform::data::Recordset& rs, const QString& column);
+// The value, a NULL giving "".
+QString textOrEmpty(platform::data::Recordset& rs, const QString& column);
+
+// The row-count test of a silent handler: a count that cannot be read counts as found.
+bool foundOrUnknown(platform::data::Recordset& rs);
+
+// List refill: every row's `column` into the list, in the query's order; a row whose value
+// cannot be taken as text adds nothing. Silent.
+void fillList(QComboBox* list, platform::data::Recordset& rs, const QString& sql, const QString& column);
+// Clearing a list empties its text too.
+void clearList(QComboBox* list);
+
+// The Yes/No confirmations of the windows (No the default, no icon): true on Yes.
+bool confirm(const QString& question, const QString& title);
+// A write the store refused: one notice with the store's message.
+void notice(const QString& message);
+
+} // namespace masterdata::kit

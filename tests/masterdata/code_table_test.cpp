@@ -1,0 +1,289 @@
+#include "window_fixture.h"
+
+#include "masterdata/code_table.h"
+#include "platform/toolkit/prompter.h"
+
+using namespace masterdata_test;
+using masterdata::CodeTable;
+
+namespace {
+
+// The three code tables run one pattern over their own table.
+struct Kind {
+    const char* window;
+    QString table, code, name, caption;
+};
+const QList<Kind> kinds = {
+    {"Form7", QStringLiteral("color"), QStringLiteral("color_code"), QStringLiteral("color_name"),
+     QStringLiteral("كدينگ رنگها")},
+    {"Form8", QStringLiteral("design"), QStringLiteral("design_code"), QStringLiteral("Design_Name"),
+     QStringLiteral("كدينگ طرحها")},
+    {"Form9", QStringLiteral("rahvar"), QStringLiteral("rahvar_code"), QStringLiteral("rahvar_name"),
+     QStringLiteral("كدينگ راهنمايي و رانندگي (راهور)")},
+};
+
+const QString changeQuestion = QStringLiteral("آيا مايل به تغيير اطلاعات هستيد؟");
+const QString deleteQuestion = QStringLiteral("آيا مايل به حذف اطلاعات هستيد؟");
+
+class CodeTables : public WindowTest {
+protected:
+    struct Window {
+        CodeTable* form;
+        QComboBox* Text2;
+        QLineEdit* Text1;
+        QPushButton *Command1, *Command2, *Command3;
+    };
+
+    void add(const Kind& k, const QString& code, const QString& name)
+    {
+        stores.insert(k.table, {{k.code, code}, {k.name, name}});
+    }
+
+    Window show(const Kind& k)
+    {
+        auto& form = dynamic_cast<CodeTable&>(forms::get(QString::fromLatin1(k.window)));
+        form.Show();
+        ui::activate(&form);
+        return {&form,
+                ui::find<QComboBox>(&form, QStringLiteral("Text2")),
+                ui::find<QLineEdit>(&form, QStringLiteral("Text1")),
+                ui::find<QPushButton>(&form, QStringLiteral("Command1")),
+                ui::find<QPushButton>(&form, QStringLiteral("Command2")),
+                ui::find<QPushButton>(&form, QStringLiteral("Command3"))};
+    }
+
+    QList<QStringList> table(const Kind& k)
+    {
+        return rows(QStringLiteral("select %1, %2 from %3 order by rowid").arg(k.code, k.name, k.table));
+    }
+};
+
+TEST_F(CodeTables, NewRowTypedInFullIsSavedAndListedInNameOrder)
+{
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.window);
+        add(k, QStringLiteral("2"), QStringLiteral("مشكي"));
+        add(k, QStringLiteral("1"), QStringLiteral("آبي"));
+        Window w = show(k);
+        EXPECT_EQ(w.form->Caption(), k.caption);
+        EXPECT_EQ(focusName(), QStringLiteral("Text2"));
+        EXPECT_TRUE(w.Text2->view()->isVisible()) << "the name list drops down when the window opens";
+        EXPECT_EQ(items(w.Text2), (QStringList{QStringLiteral("آبي"), QStringLiteral("مشكي")}));
+
+        // A new name: Enter empties the code box and goes there; a new code goes on to save.
+        w.Text1->setText(QStringLiteral("old"));
+        ui::type(QStringLiteral("  سفيد  \r"));
+        EXPECT_EQ(w.Text1->text(), QString());
+        EXPECT_EQ(focusName(), QStringLiteral("Text1"));
+        ui::type(QStringLiteral(" 07 \r"));
+        EXPECT_EQ(focusName(), QStringLiteral("Command1"));
+        ui::enter(); // Enter on the focused button saves
+
+        // The code keeps its blanks, the name loses them; no question for a new code.
+        EXPECT_EQ(table(k).last(), (QStringList{QStringLiteral(" 07 "), QStringLiteral("سفيد")}));
+        EXPECT_TRUE(prompter.boxes().isEmpty());
+        EXPECT_EQ(w.Text1->text(), QString());
+        EXPECT_EQ(w.Text2->currentText(), QString());
+        EXPECT_EQ(focusName(), QStringLiteral("Text2"));
+        EXPECT_EQ(items(w.Text2),
+                  (QStringList{QStringLiteral("آبي"), QStringLiteral("سفيد"), QStringLiteral("مشكي")}));
+        closePopups();
+    }
+}
+
+TEST_F(CodeTables, LookUpsFillTheOtherBoxAndMoveTheFocus)
+{
+    const Kind& k = kinds[0];
+    add(k, QStringLiteral("5"), QStringLiteral("قرمز"));
+    add(k, QStringLiteral("3"), QStringLiteral("قرمز")); // a shared name finds the first row
+    add(k, QStringLiteral("O'1"), QStringLiteral("سرمه اي"));
+    Window w = show(k);
+
+    struct Case {
+        const char* box;
+        QString typed;
+        QString code, name, focus;
+    };
+    const QList<Case> cases = {
+        {"Text2", QStringLiteral("قرمز"), QStringLiteral("5"), QStringLiteral("قرمز"), QStringLiteral("Text2")},
+        {"Text2", QStringLiteral(" قرمز "), QStringLiteral("5"), QStringLiteral(" قرمز "), QStringLiteral("Text2")},
+        {"Text2", QStringLiteral("زرد"), QString(), QStringLiteral("زرد"), QStringLiteral("Text1")},
+        {"Text1", QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("قرمز"), QStringLiteral("Text1")},
+        {"Text1", QStringLiteral("O'1"), QStringLiteral("O'1"), QStringLiteral("سرمه اي"), QStringLiteral("Text1")},
+        // A code is looked up as typed: with a blank it is another code; the name stays.
+        {"Text1", QStringLiteral(" 3"), QStringLiteral(" 3"), QStringLiteral("typed"), QStringLiteral("Command1")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        QWidget* box = ui::find<QWidget>(w.form, QString::fromLatin1(c.box));
+        w.Text1->setText(box == w.Text1 ? QString() : QStringLiteral("typed"));
+        w.Text2->setEditText(box == w.Text2 ? QString() : QStringLiteral("typed"));
+        closePopups();
+        ui::type(box, c.typed + u'\r');
+        EXPECT_EQ(w.Text1->text(), c.code);
+        EXPECT_EQ(w.Text2->currentText(), c.name);
+        EXPECT_EQ(focusName(), c.focus);
+    }
+    EXPECT_TRUE(prompter.boxes().isEmpty());
+}
+
+TEST_F(CodeTables, SavingAnExistingCodeAsksAndNoChangesNothing)
+{
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.window);
+        add(k, QStringLiteral("4"), QStringLiteral("سبز"));
+        add(k, QStringLiteral("4"), QStringLiteral("سبز روشن"));
+        Window w = show(k);
+
+        typeInto(w.Text1, QStringLiteral("4\r"));
+        EXPECT_EQ(w.Text2->currentText(), QStringLiteral("سبز"));
+        closePopups();
+        w.Text2->setEditText(QStringLiteral("سبز يشمي "));
+
+        prompter.answer(platform::toolkit::vbNo);
+        ui::click(w.Command1);
+        ASSERT_EQ(prompter.boxes().size(), 1);
+        EXPECT_EQ(prompter.boxes()[0].text, changeQuestion);
+        EXPECT_EQ(prompter.boxes()[0].title, QStringLiteral("تغيير در اطلاعات"));
+        EXPECT_EQ(prompter.boxes()[0].flags, 260);
+        EXPECT_EQ(table(k), (QList<QStringList>{{QStringLiteral("4"), QStringLiteral("سبز")},
+                                                {QStringLiteral("4"), QStringLiteral("سبز روشن")}}));
+        EXPECT_EQ(w.Text1->text(), QStringLiteral("4"));
+        EXPECT_EQ(w.Text2->currentText(), QStringLiteral("سبز يشمي "));
+
+        // Yes overwrites only the first row of the code.
+        prompter.answer(platform::toolkit::vbYes);
+        ui::click(w.Command1);
+        EXPECT_EQ(table(k), (QList<QStringList>{{QStringLiteral("4"), QStringLiteral("سبز يشمي")},
+                                                {QStringLiteral("4"), QStringLiteral("سبز روشن")}}));
+        EXPECT_EQ(items(w.Text2), (QStringList{QStringLiteral("سبز روشن"), QStringLiteral("سبز يشمي")}));
+        EXPECT_EQ(w.Text1->text(), QString());
+        prompter.clear();
+        closePopups();
+    }
+}
+
+TEST_F(CodeTables, DeleteAsksFirstAndRemovesOnlyTheFirstRowOfTheCode)
+{
+    const Kind& k = kinds[1];
+    struct Case {
+        QString code;
+        int answer;
+        QList<QStringList> left;
+    };
+    const QList<QStringList> all = {{QStringLiteral("8"), QStringLiteral("اسپرت")},
+                                    {QStringLiteral("8"), QStringLiteral("كلاسيك")},
+                                    {QStringLiteral("9"), QStringLiteral("شهري")}};
+    const QList<Case> cases = {
+        {QStringLiteral("8"), platform::toolkit::vbYes, {all[1], all[2]}},
+        {QStringLiteral("8"), platform::toolkit::vbNo, all},
+        {QStringLiteral("77"), platform::toolkit::vbYes, all}, // no such code: nothing, and no word
+        {QString(), platform::toolkit::vbYes, all},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code.toStdString());
+        stores.sql().execute(QStringLiteral("delete from design"));
+        for (const QStringList& row : all)
+            add(k, row[0], row[1]);
+        Window w = show(k);
+        w.Text1->setText(c.code);
+        w.Text2->setEditText(QStringLiteral("typed"));
+        prompter.answer(c.answer);
+        ui::click(w.Command2);
+        ASSERT_EQ(prompter.boxes().size(), 1);
+        EXPECT_EQ(prompter.boxes()[0].text, deleteQuestion);
+        EXPECT_EQ(prompter.boxes()[0].title, QStringLiteral("حذف اطلاعات"));
+        EXPECT_EQ(prompter.boxes()[0].flags, 260);
+        EXPECT_EQ(table(k), c.left);
+        const bool yes = c.answer == platform::toolkit::vbYes;
+        EXPECT_EQ(w.Text1->text(), yes ? QString() : c.code);
+        EXPECT_EQ(w.Text2->currentText(), yes ? QString() : QStringLiteral("typed"));
+        QStringList names;
+        for (const QStringList& row : rows(QStringLiteral("select design_name from design order by design_name")))
+            names << row[0];
+        if (yes)
+            EXPECT_EQ(items(w.Text2), names);
+        prompter.clear();
+        closePopups();
+        w.form->Unload();
+    }
+}
+
+// Typed text is data, never SQL; a save writes no row without a code; a failed look-up or
+// write is told and keeps what was typed.
+TEST_F(CodeTables, SaveKeepsTypedDataWhenItCannotBeWritten)
+{
+    const Kind& k = kinds[2];
+    add(k, QStringLiteral("1"), QStringLiteral("راهور تهران"));
+    Window w = show(k);
+
+    // A quote in the name and the code is saved as typed and found again.
+    typeInto(w.Text2, QStringLiteral("راهور 'شرق'\r"));
+    typeInto(w.Text1, QStringLiteral("O'2\r"));
+    ui::enter();
+    EXPECT_EQ(table(k).last(), (QStringList{QStringLiteral("O'2"), QStringLiteral("راهور 'شرق'")}));
+    typeInto(w.Text2, QStringLiteral("راهور 'شرق'\r"));
+    EXPECT_EQ(w.Text1->text(), QStringLiteral("O'2"));
+
+    struct Case {
+        const char* what;
+        QString code;
+        std::function<void()> breakStore;
+        QString notice; // empty: the store's message, whatever it is
+    };
+    const QList<Case> cases = {
+        {"empty code", QString(), [] {}, QStringLiteral("اطلاعات ناقص است")},
+        {"blank code", QStringLiteral("   "), [] {}, QStringLiteral("اطلاعات ناقص است")},
+        {"write refused", QStringLiteral("3"), [&] { refuseWrites(k.table); }, QString()},
+        {"look-up fails", QStringLiteral("1"),
+         [&] { stores.sql().execute(QStringLiteral("alter table rahvar rename to rahvar_gone")); }, QString()},
+    };
+    const QList<QStringList> before = table(k);
+    const QStringList listed = items(w.Text2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.breakStore();
+        closePopups();
+        w.Text1->setText(c.code);
+        w.Text2->setEditText(QStringLiteral("راهور غرب"));
+        prompter.clear();
+        prompter.answer(platform::toolkit::vbOK);
+        ui::click(w.Command1);
+        ASSERT_EQ(prompter.boxes().size(), 1) << "one notice, no question";
+        EXPECT_EQ(prompter.boxes()[0].flags, 0);
+        if (!c.notice.isEmpty())
+            EXPECT_EQ(prompter.boxes()[0].text, c.notice);
+        else
+            EXPECT_NE(prompter.boxes()[0].text, changeQuestion);
+        EXPECT_EQ(w.Text1->text(), c.code);
+        EXPECT_EQ(w.Text2->currentText(), QStringLiteral("راهور غرب"));
+        EXPECT_EQ(items(w.Text2), listed);
+    }
+    stores.sql().execute(QStringLiteral("alter table rahvar_gone rename to rahvar"));
+    EXPECT_EQ(table(k), before);
+}
+
+TEST_F(CodeTables, EscAndExitCloseWithoutAQuestionAndTheNextOpeningStartsAfresh)
+{
+    const Kind& k = kinds[0];
+    add(k, QStringLiteral("1"), QStringLiteral("آبي"));
+    Window w = show(k);
+    for (const char* name : {"Text1", "Text2", "Command2"}) {
+        SCOPED_TRACE(name);
+        closePopups();
+        w.Text1->setText(QStringLiteral("9"));
+        ui::find<QWidget>(w.form, QString::fromLatin1(name))->setFocus();
+        ui::esc(); // to whatever has the focus: an open list too
+        EXPECT_FALSE(w.form->isLoaded());
+        add(k, QStringLiteral("2"), QStringLiteral("زرد %1").arg(QLatin1String(name)));
+        w = show(k);
+        EXPECT_EQ(w.Text1->text(), QString());
+        EXPECT_EQ(w.Text2->count(), rows(QStringLiteral("select * from color")).size());
+    }
+    closePopups();
+    ui::click(w.Command3);
+    EXPECT_FALSE(w.form->isLoaded());
+    EXPECT_TRUE(prompter.boxes().isEmpty());
+}
+
+} // namespace

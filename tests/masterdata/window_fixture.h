@@ -1,0 +1,125 @@
+#pragma once
+#include "platform/data/recordset.h"
+#include "platform/toolkit/forms.h"
+#include "platform/toolkit/mdi_host.h"
+#include "shell/module1.h"
+#include "support/scripted_prompter.h"
+#include "support/store_fixture.h"
+#include "support/ui.h"
+
+#include <QApplication>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace masterdata_test {
+
+// The main window the data windows open in.
+class HostWindow : public platform::toolkit::MdiHost {};
+
+// Fresh stores with Sql_Conn open on the main one, a main window, and a prompter that answers
+// from the test's script.
+class WindowTest : public velmar_test::StoreTest {
+protected:
+    void SetUp() override
+    {
+        shell::Sql_Conn().Close();
+        shell::Sql_Conn().setProvider(velmar_test::texts::SqlConnStr);
+        shell::Sql_Conn().Open();
+        host = &forms::get<HostWindow>();
+        host->Show();
+        host->resize(1000, 760);
+        ui::activate(host);
+    }
+
+    void TearDown() override
+    {
+        closePopups();
+        forms::destroyAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        shell::Sql_Conn().Close();
+    }
+
+    // Opens the window from the menu, as the user does: its default instance, shown.
+    template <class W> W& open()
+    {
+        W& w = forms::get<W>();
+        w.Show();
+        ui::activate(&w);
+        return w;
+    }
+
+    // Closes an open list, as a click elsewhere does; the main window stays the active one.
+    void closePopups()
+    {
+        for (int i = 0; i < 5 && QApplication::activePopupWidget(); ++i) {
+            QApplication::activePopupWidget()->close();
+            QCoreApplication::processEvents();
+        }
+        if (host && host->isLoaded() && QApplication::activeWindow() != host)
+            ui::activate(host);
+    }
+
+    // Every row of a query on the main store, each as its columns' texts ("<null>" for NULL).
+    QList<QStringList> rows(const QString& sql)
+    {
+        platform::data::Recordset rs;
+        rs.Open(sql, stores.sql());
+        QList<QStringList> out;
+        for (int r = 0; r < rs.RecordCount(); ++r) {
+            QStringList row;
+            for (int c = 0; c < rs.FieldCount(); ++c) {
+                const QVariant v = rs.value(r, c);
+                row << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+            }
+            out << row;
+        }
+        return out;
+    }
+
+    // The items of a list box, in order.
+    static QStringList items(const QComboBox* box)
+    {
+        QStringList out;
+        for (int i = 0; i < box->count(); ++i)
+            out << box->itemText(i);
+        return out;
+    }
+
+    // Picks a box with the mouse and types (Enter as "\r"), each key to whatever has the focus
+    // by then: a name box's list that dropped down takes the keys as the box does.
+    void typeInto(QWidget* box, const QString& text)
+    {
+        closePopups();
+        box->setFocus(Qt::MouseFocusReason);
+        ui::type(text);
+    }
+
+    // The store refuses every write to `table` from now on.
+    void refuseWrites(const QString& table)
+    {
+        for (const char* event : {"INSERT", "UPDATE", "DELETE"})
+            stores.sql().execute(QStringLiteral("CREATE TRIGGER refuse_%1_%2 BEFORE %2 ON %1 "
+                                                "BEGIN SELECT RAISE(ABORT, 'disk is write-protected'); END")
+                                     .arg(table, QLatin1String(event)));
+    }
+
+    ScriptedPrompter prompter;
+    HostWindow* host = nullptr;
+};
+
+// The named control that has the focus: a combo box stands for its edit part and its open list.
+inline QString focusName()
+{
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+            return w->objectName();
+    return {};
+}
+
+} // namespace masterdata_test
