@@ -1,0 +1,428 @@
+#include "production/plate_entry.h"
+#include "production/lists.h"
+#include "production/production_texts.h"
+#include "production/register_numbers.h"
+
+#include "platform/core/failure.h"
+#include "platform/core/vb.h"
+#include "platform/data/connection.h"
+#include "platform/data/sql_text.h"
+#include "platform/toolkit/controls.h"
+#include "platform/toolkit/forms.h"
+#include "platform/toolkit/key_router.h"
+#include "platform/toolkit/masked_box.h"
+#include "platform/toolkit/prompter.h"
+#include "platform/toolkit/steps.h"
+#include "shell/module1.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace production {
+
+using namespace platform::toolkit;
+using platform::data::sqlText;
+
+namespace {
+
+const QString kEmptyDate = QStringLiteral("    /  /  ");
+
+// Documents are listed as whole numbers; a document number that is not one is left out of the
+// list (it can still be typed) instead of making the whole list fail.
+const QString kDocumentList = QStringLiteral(
+    "SELECT top 100 percent cast(doc_no as integer) as doc_no FROM Daily_Make WHERE (Pelak is null)"
+    " AND doc_no NOT GLOB '*[^0-9]*' AND doc_no <> '' ORDER BY cast(doc_no as integer)");
+
+const QString kFindByDocument = QStringLiteral("SELECT * FROM Daily_Make WHERE Doc_No=");
+
+} // namespace
+
+Form4::Form4() = default;
+Form4::~Form4() = default;
+
+void Form4::buildControls(QWidget* body)
+{
+    c_ = {};
+    setCaption(texts::kForm4Caption);
+    setClientTwips(6735, 7290);
+    setFont(uiFont(8.25));
+    body->setAutoFillBackground(true);
+    QPalette pal = body->palette();
+    pal.setColor(QPalette::Window, QColor(167, 180, 222));
+    body->setPalette(pal);
+
+    constexpr int boxRight = 5100;
+    auto caption = [&](int row, const QString& text, int top) {
+        auto* l = control<QLabel>(body, QStringLiteral("Label%1").arg(row));
+        l->setText(text);
+        l->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, QColor(0, 0, 128));
+        l->setPalette(p);
+        place(l, boxRight + 90, top, 6615 - boxRight - 90, 315);
+    };
+    auto edit = [&](const QString& name, int left, int top, bool enabled = true) {
+        auto* box = control<QLineEdit>(body, name);
+        box->setEnabled(enabled);
+        place(box, left, top, boxRight - left, 315);
+        return box;
+    };
+    auto masked = [&](const QString& name, int left, int top) {
+        auto* box = new MaskedBox(body, QStringLiteral("####/##/##"));
+        box->setObjectName(name);
+        applyControlDefaults(box);
+        place(box, left, top, boxRight - left, 315);
+        return box;
+    };
+    auto combo = [&](const QString& name, int left, int top) {
+        auto* box = comboBox(body, name);
+        place(box, left, top, boxRight - left, 315);
+        return box;
+    };
+
+    c_.Text1 = combo(QStringLiteral("Text1"), 3000, 240);
+    caption(1, texts::kDocNo, 240);
+    c_.Text6 = edit(QStringLiteral("Text6"), 3000, 660, false);
+    caption(6, texts::kProductCode, 660);
+    c_.Text7 = edit(QStringLiteral("Text7"), 2700, 1080);
+    caption(7, texts::kEngineNo, 1080);
+    c_.Text8 = edit(QStringLiteral("Text8"), 2700, 1500, false);
+    caption(8, texts::kFrameNo, 1500);
+    c_.Text9 = edit(QStringLiteral("Text9"), 4380, 1920, false);
+    c_.Text13 = control<QLineEdit>(body, QStringLiteral("Text13"));
+    c_.Text13->setEnabled(false);
+    place(c_.Text13, 2220, 1920, 2100, 315);
+    caption(9, texts::kColour, 1920);
+    c_.Text10 = edit(QStringLiteral("Text10"), 4380, 2340, false);
+    c_.Text14 = control<QLineEdit>(body, QStringLiteral("Text14"));
+    c_.Text14->setEnabled(false);
+    place(c_.Text14, 2220, 2340, 2100, 315);
+    caption(10, texts::kSystem, 2340);
+
+    auto* line = control<QFrame>(body, QStringLiteral("Line1"));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    place(line, 120, 2820, 6495, 30);
+
+    c_.Text2 = edit(QStringLiteral("Text2"), 3000, 3000);
+    caption(2, texts::kPlateNo, 3000);
+    c_.Combo1 = combo(QStringLiteral("Combo1"), 2700, 3420);
+    caption(12, texts::kPlateSeries, 3420);
+    c_.Label13 = control<QLabel>(body, QStringLiteral("Label13"));
+    c_.Label13->setFont(uiFont(9.75, true));
+    {
+        QPalette p = c_.Label13->palette();
+        p.setColor(QPalette::WindowText, QColor(0, 0, 128));
+        c_.Label13->setPalette(p);
+    }
+    c_.Label13->setAlignment(Qt::AlignCenter);
+    place(c_.Label13, 240, 3420, 2340, 315);
+    c_.Text15 = combo(QStringLiteral("Text15"), 2400, 3840);
+    caption(15, texts::kOffice, 3840);
+    c_.Text11 = edit(QStringLiteral("Text11"), 4020, 4260);
+    caption(11, texts::kModel, 4260);
+    c_.Text3 = masked(QStringLiteral("Text3"), 3660, 4680);
+    caption(3, texts::kFixDate, 4680);
+    c_.Text4 = edit(QStringLiteral("Text4"), 3000, 5100);
+    caption(4, texts::kReceiptNo, 5100);
+    c_.Text5 = masked(QStringLiteral("Text5"), 3660, 5520);
+    caption(5, texts::kReceiptDate, 5520);
+    c_.Text12 = edit(QStringLiteral("Text12"), 3000, 5940);
+    caption(14, texts::kDutyReceipt, 5940);
+
+    auto button = [&](const QString& name, const QString& text, int left) {
+        auto* b = control<QPushButton>(body, name);
+        b->setText(text);
+        b->setFont(uiFont(9.75));
+        b->setStyleSheet(QStringLiteral(
+            "QPushButton { background: rgb(228, 240, 254); border: 1px solid rgb(110, 110, 150); border-radius: 2px; }"
+            "QPushButton:pressed { background: rgb(200, 214, 240); }"
+            "QPushButton:focus { border: 1px dotted black; }"));
+        place(b, left, 6600, 1335, 435);
+        return b;
+    };
+    // From right to left: save, remove, exit.
+    c_.Command1 = button(QStringLiteral("Command1"), texts::kSave, 4920);
+    c_.Command2 = button(QStringLiteral("Command2"), texts::kDelete, 2700);
+    c_.Command3 = button(QStringLiteral("Command3"), texts::kExit, 480);
+
+    const QList<QWidget*> tabOrder = {c_.Text1, c_.Text2, c_.Text11, c_.Text3, c_.Text4, c_.Text5, c_.Command1,
+                                      c_.Command2, c_.Command3, c_.Text7, c_.Combo1, c_.Text15, c_.Text12};
+    for (int i = 1; i < tabOrder.size(); ++i)
+        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+    onGotFocus(c_.Text1, [this] { silent({[this] { dropDownNext(c_.Text1); }}); });
+    onKeyPress(c_.Text1, [this](int& k) { Text1_KeyPress(k); });
+    onKeyPress(c_.Text7, [this](int& k) { Text7_KeyPress(k); });
+    onKeyPress(c_.Combo1, [this](int& k) { Combo1_KeyPress(k); });
+    onKeyPress(c_.Text2, [this](int& k) { shell::Enter_Next(k, c_.Combo1, c_.Text2); });
+    onKeyPress(c_.Text15, [this](int& k) { shell::Enter_Next(k, c_.Text11, c_.Text15); });
+    onKeyPress(c_.Text11, [this](int& k) { shell::Enter_Next(k, c_.Text3, c_.Text11); });
+    onKeyPress(c_.Text3, [this](int& k) { shell::Enter_Next(k, c_.Text4, c_.Text3); });
+    onKeyPress(c_.Text4, [this](int& k) { shell::Enter_Next(k, c_.Text5, c_.Text4); });
+    onKeyPress(c_.Text5, [this](int& k) { shell::Enter_Next(k, c_.Text12, c_.Text5); });
+    onKeyPress(c_.Text12, [this](int& k) { shell::Enter_Next(k, c_.Command1, c_.Text12); });
+    onClick(c_.Command1, [this] { Command1_Click(); });
+    onClick(c_.Command2, [this] { Command2_Click(); });
+    onClick(c_.Command3, [this] { Command3_Click(); });
+}
+
+void Form4::Rs1_Close()
+{
+    silent({[this] { Rs1.Cancel(); }, [this] { Rs1.CancelBatch(); }, [this] { Rs1.CancelUpdate(); },
+            [this] { Rs1.Close(); }});
+}
+
+void Form4::loadDocuments()
+{
+    Rs1_Close();
+    fillList(c_.Text1, Rs1, kDocumentList, QStringLiteral("doc_no"));
+}
+
+void Form4::Form_Load()
+{
+    silent({[this] {
+        Rs1.Close();
+        Rs1.setCursorLocation(platform::data::adUseClient);
+        Rs1.setCursorType(platform::data::adOpenDynamic);
+        Rs1.setLockType(platform::data::adLockOptimistic);
+        Rs1.setActiveConnection(shell::Sql_Conn());
+    }});
+    setKeyPreview(true);
+    loadDocuments();
+    Rs1_Close();
+    fillList(c_.Combo1, Rs1, QStringLiteral("SELECT * FROM serial oRDER BY serial_name"), QStringLiteral("serial_code"),
+             QStringLiteral("serial_Name"), 2);
+    Rs1_Close();
+    fillList(c_.Text15, Rs1, QStringLiteral("SELECT * FROM rahvar ORDER BY rahvar_name"), QStringLiteral("rahvar_code"),
+             QStringLiteral("rahvar_name"), 3);
+}
+
+void Form4::Form_Activate()
+{
+    attempt([this] { setFocusTo(c_.Text1); });
+}
+
+void Form4::Form_KeyDown(int& KeyCode, int)
+{
+    if (KeyCode == 27)
+        Unload();
+}
+
+void Form4::Command3_Click()
+{
+    Unload();
+}
+
+// ---- look-ups ---------------------------------------------------------------------------
+
+void Form4::showColourAndDesignNames()
+{
+    silent({[this] {
+                Rs1.Close();
+                Rs1.Open(QStringLiteral("SELECT * FROM color WHERE color_Code=") + sqlText(c_.Text9->text()));
+            },
+            [this] { c_.Text13->setText(textOf(Rs1, QStringLiteral("color_name"))); },
+            [this] {
+                Rs1.Close();
+                Rs1.Open(QStringLiteral("SELECT * FROM design WHERE design_Code=") + sqlText(c_.Text10->text()));
+            },
+            [this] { c_.Text14->setText(textOf(Rs1, QStringLiteral("Design_Name"))); }});
+}
+
+void Form4::showOfficeName()
+{
+    silent({[this] {
+                Rs1.Close();
+                Rs1.Open(QStringLiteral("SELECT * FROM rahvar WHERE rahvar_Code=") + sqlText(c_.Text15->currentText()));
+            },
+            [this] {
+                c_.Text15->setEditText(codedItem(c_.Text15->currentText(), textOf(Rs1, QStringLiteral("rahvar_name")), 3));
+            }});
+}
+
+void Form4::showSeriesAndOffice()
+{
+    silent({[this] { c_.Combo1->setEditText(textOf(Rs1, QStringLiteral("Pelak_serial"))); },
+            [this] { c_.Label13->setText(textOf(Rs1, QStringLiteral("Pelak_serial"))); },
+            [this] { c_.Text15->setEditText(textOf(Rs1, QStringLiteral("rahvar_code"))); }});
+}
+
+void Form4::Text1_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != 13)
+        return;
+    silent({[this] { c_.Text2->clear(); }, [this] { c_.Text6->clear(); }, [this] { c_.Text7->clear(); },
+            [this] { c_.Text8->clear(); }, [this] { c_.Text11->clear(); }, [this] { c_.Text12->clear(); },
+            [this] { c_.Text13->clear(); }, [this] { c_.Text14->clear(); }, [this] { c_.Combo1->setEditText({}); },
+            [this] { c_.Text15->setEditText({}); }, [this] { c_.Label13->clear(); }});
+    Rs1_Close();
+    bool hit = true; // a look-up that cannot run goes on as if found: nothing is filled, no notice
+    attempt([&] { hit = found(Rs1, kFindByDocument + sqlText(c_.Text1->currentText())); });
+    if (!hit) {
+        silent({[this] { c_.Text2->clear(); }, [this] { c_.Text3->setText(kEmptyDate); },
+                [this] { c_.Text4->clear(); }, [this] { c_.Text5->setText(kEmptyDate); },
+                [this] { c_.Text6->clear(); }, [this] { c_.Text7->clear(); }, [this] { c_.Text8->clear(); },
+                [this] { c_.Text9->clear(); }, [this] { c_.Text11->clear(); }, [this] { c_.Text12->clear(); },
+                [this] { setFocusTo(c_.Text1); }});
+        msgBox(texts::kNoSuchDoc);
+        return;
+    }
+    silent({[this] { c_.Text6->setText(textOf(Rs1, QStringLiteral("pro_code"))); },
+            [this] { c_.Text7->setText(textOf(Rs1, QStringLiteral("motor_No"))); },
+            [this] { c_.Text8->setText(textOf(Rs1, QStringLiteral("Cover_No"))); },
+            [this] { c_.Text9->setText(textOf(Rs1, QStringLiteral("Color"))); },
+            [this] { c_.Text10->setText(textOf(Rs1, QStringLiteral("design"))); },
+            [this] { c_.Text2->setText(textOf(Rs1, QStringLiteral("Pelak"))); },
+            [this] { c_.Text3->setText(textOf(Rs1, QStringLiteral("Fix_Date"))); },
+            [this] { c_.Text4->setText(textOf(Rs1, QStringLiteral("Fish_No"))); },
+            [this] { c_.Text5->setText(textOf(Rs1, QStringLiteral("Fish_Date"))); },
+            [this] { c_.Text12->setText(textOf(Rs1, QStringLiteral("Fish"))); },
+            [this] {
+                const QString model = textOf(Rs1, QStringLiteral("Model"));
+                c_.Text11->setText(model == u"0" ? QString() : model);
+            }});
+    showSeriesAndOffice();
+    showColourAndDesignNames();
+    showOfficeName();
+    attempt([this] { setFocusTo(c_.Text2); });
+}
+
+void Form4::Text7_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != 13)
+        return;
+    silent({[this] { c_.Text2->clear(); }, [this] { c_.Text6->clear(); }, [this] { c_.Text8->clear(); },
+            [this] { c_.Text11->clear(); }, [this] { c_.Text12->clear(); }, [this] { c_.Text13->clear(); },
+            [this] { c_.Text14->clear(); }, [this] { c_.Combo1->setEditText({}); },
+            [this] { c_.Text15->setEditText({}); }, [this] { c_.Label13->clear(); }});
+    Rs1_Close();
+    bool hit = true;
+    attempt([&] {
+        hit = found(Rs1, QStringLiteral("SELECT * FROM Daily_Make WHERE motor_No=") + sqlText(c_.Text7->text()));
+    });
+    if (!hit) {
+        silent({[this] { c_.Text2->clear(); }, [this] { c_.Text6->clear(); }, [this] { c_.Text7->clear(); },
+                [this] { c_.Text8->clear(); }, [this] { c_.Text9->clear(); }, [this] { c_.Text11->clear(); },
+                [this] { c_.Text12->clear(); }, [this] { setFocusTo(c_.Text1); }});
+        msgBox(texts::kNoSuchDoc);
+        return;
+    }
+    silent({[this] { c_.Text6->setText(textOf(Rs1, QStringLiteral("pro_code"))); },
+            [this] { c_.Text1->setEditText(textOf(Rs1, QStringLiteral("doc_no"))); },
+            [this] { c_.Text8->setText(textOf(Rs1, QStringLiteral("Cover_No"))); },
+            [this] { c_.Text9->setText(textOf(Rs1, QStringLiteral("Color"))); },
+            [this] { c_.Text10->setText(textOf(Rs1, QStringLiteral("design"))); },
+            [this] { c_.Text2->setText(textOf(Rs1, QStringLiteral("Pelak"))); },
+            [this] { c_.Text3->setText(textOf(Rs1, QStringLiteral("Fix_Date"))); },
+            [this] { c_.Text4->setText(textOf(Rs1, QStringLiteral("Fish_No"))); },
+            [this] { c_.Text5->setText(textOf(Rs1, QStringLiteral("Fish_Date"))); },
+            [this] { c_.Text12->setText(textOf(Rs1, QStringLiteral("Fish"))); },
+            [this] {
+                const QString model = textOf(Rs1, QStringLiteral("Model"));
+                c_.Text11->setText(model == u"0" ? QString() : model);
+            }});
+    showSeriesAndOffice();
+    showColourAndDesignNames();
+    showOfficeName();
+    attempt([this] { setFocusTo(c_.Text2); });
+}
+
+// The series is picked from the list; its name is what the save stores.
+void Form4::Combo1_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != 13)
+        return;
+    const QString code = itemCode(c_.Combo1->currentText(), 3);
+    Rs1_Close();
+    bool none = false;
+    const bool ran = attempt([&] {
+        none = !found(Rs1, QStringLiteral("select * from serial where serial_code=") + sqlText(code));
+    });
+    c_.Label13->clear();
+    if (ran && none) {
+        msgBox(texts::kBadSeries);
+        return; // the focus stays on the series, to pick one from the list
+    }
+    silent({[this] { c_.Label13->setText(textOf(Rs1, QStringLiteral("serial_Name"))); },
+            [this] { setFocusTo(c_.Text15); }});
+}
+
+// ---- save and removal -------------------------------------------------------------------
+
+void Form4::Command1_Click()
+{
+    const QString doc = c_.Text1->currentText();
+    if (vb::Trim(doc).isEmpty()) {
+        msgBox(texts::kBadDoc);
+        return;
+    }
+    try {
+        // Another motorcycle with this plate is worth a warning; the motorcycle's own row is not.
+        Rs1.Close();
+        if (found(Rs1, QStringLiteral("SELECT * FROM Daily_Make WHERE Pelak=") + sqlText(c_.Text2->text())
+                           + otherThanDocument(doc))) {
+            msgBox(texts::kPlateTaken);
+            attempt([this] { setFocusTo(c_.Text2); });
+        }
+        platform::data::Transaction tx(shell::Sql_Conn());
+        Rs1.Close();
+        if (!found(Rs1, kFindByDocument + sqlText(doc))) {
+            msgBox(texts::kBadDoc);
+            return;
+        }
+        Rs1.MoveFirst();
+        Rs1.Fields(QStringLiteral("Pelak")) = c_.Text2->text();
+        Rs1.Fields(QStringLiteral("Pelak_serial")) = vb::Trim(c_.Label13->text());
+        Rs1.Fields(QStringLiteral("Fix_Date")) = c_.Text3->Text();
+        Rs1.Fields(QStringLiteral("Fish_No")) = c_.Text4->text();
+        Rs1.Fields(QStringLiteral("Fish")) = c_.Text12->text();
+        Rs1.Fields(QStringLiteral("Fish_Date")) = c_.Text5->Text();
+        Rs1.Fields(QStringLiteral("Model")) = c_.Text11->text();
+        Rs1.Fields(QStringLiteral("rahvar_code")) = itemCode(c_.Text15->currentText(), 3);
+        Rs1.Update();
+        tx.commit();
+    } catch (const platform::Failure& f) {
+        Rs1_Close();
+        msgBox(f.message());
+        return;
+    }
+    silent({[this] { c_.Text1->setEditText({}); }, [this] { c_.Text2->clear(); }, [this] { c_.Text6->clear(); },
+            [this] { c_.Text7->clear(); }, [this] { c_.Text8->clear(); }, [this] { c_.Text9->clear(); },
+            [this] { c_.Text10->clear(); }, [this] { c_.Text11->clear(); }, [this] { c_.Text12->clear(); },
+            [this] { setFocusTo(c_.Text1); }, [this] { Clear(c_.Text1); }});
+    loadDocuments();
+}
+
+void Form4::Command2_Click()
+{
+    if (msgBox(texts::kAskRemovePlate, vbYesNo + vbDefaultButton2, texts::kRemovePlate) != vbYes)
+        return;
+    try {
+        Rs1_Close();
+        if (!found(Rs1, kFindByDocument + sqlText(c_.Text1->currentText()))) {
+            msgBox(texts::kBadDoc);
+            return;
+        }
+        Rs1.MoveFirst();
+        Rs1.Fields(QStringLiteral("Pelak")) = QString();
+        Rs1.Fields(QStringLiteral("Pelak_serial")) = QString();
+        Rs1.Update();
+    } catch (const platform::Failure& f) {
+        Rs1_Close();
+        msgBox(f.message());
+        return;
+    }
+    silent({[this] { c_.Text1->setEditText({}); }, [this] { c_.Text2->clear(); },
+            [this] { c_.Text3->setText(kEmptyDate); }, [this] { c_.Text4->clear(); },
+            [this] { c_.Text5->setText(kEmptyDate); }, [this] { c_.Text6->clear(); }, [this] { c_.Text7->clear(); },
+            [this] { c_.Text8->clear(); }, [this] { c_.Text9->clear(); }, [this] { c_.Text10->clear(); },
+            [this] { c_.Text11->clear(); }, [this] { c_.Text12->clear(); }, [this] { setFocusTo(c_.Text1); }});
+}
+
+VELMAR_FORM(Form4);
+
+} // namespace production

@@ -1,0 +1,97 @@
+#include "production_fixture.h"
+
+#include "production/plate_entry.h"
+#include "production/production_entry.h"
+#include "shell/demo_data.h"
+
+#include <QDir>
+#include <QSqlDatabase>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QMdiSubWindow>
+
+using namespace production_test;
+
+namespace {
+
+// Both windows filled from the demo data, written to PNG files (the path is printed) for a
+// look by eye. The test itself checks that every Persian letter shown has a glyph in the font
+// it is drawn with: a missing font draws boxes without any warning.
+class Screenshots : public ProductionTest {
+protected:
+    void SetUp() override
+    {
+        velmar_test::StoreTest::SetUp();
+        shell::Sql_Conn().Close();
+        shell::Sql_Conn().setProvider(velmar_test::texts::SqlConnStr);
+        shell::Sql_Conn().Open();
+        QSqlDatabase main = stores.sql().database();
+        QSqlDatabase side = stores.mdb().database();
+        shell::seedDemo(main, side);
+        host = &forms::get<HostWindow>();
+        host->Show();
+        host->resize(1100, 760);
+        ui::activate(host);
+    }
+
+    static void expectGlyphs(const QWidget* window)
+    {
+        QStringList missing;
+        auto check = [&](const QFont& font, const QString& text) {
+            const QFontMetrics metrics(font);
+            for (QChar ch : text)
+                if (!ch.isSpace() && !metrics.inFont(ch))
+                    missing << QString(ch);
+        };
+        for (const QLabel* l : window->findChildren<QLabel*>())
+            check(l->font(), l->text());
+        for (const QLineEdit* e : window->findChildren<QLineEdit*>())
+            check(e->font(), e->text());
+        for (const QPushButton* b : window->findChildren<QPushButton*>())
+            check(b->font(), b->text());
+        for (const QTableView* g : window->findChildren<QTableView*>())
+            for (int r = 0; r < std::min(g->model()->rowCount(), 10); ++r)
+                for (int col = 0; col < g->model()->columnCount(); ++col) {
+                    check(g->font(), g->model()->index(r, col).data().toString());
+                    check(g->horizontalHeader()->font(), g->model()->headerData(col, Qt::Horizontal).toString());
+                }
+        EXPECT_TRUE(missing.isEmpty()) << missing.join(u' ').toStdString();
+    }
+
+    static void save(QWidget* window, const QString& name)
+    {
+        const QString path = QDir::temp().filePath(name);
+        EXPECT_TRUE(window->grab().save(path));
+        std::printf("screenshot: %s\n", qPrintable(path));
+    }
+};
+
+TEST_F(Screenshots, ProductionEntryWithTheDaysGrid)
+{
+    const QString day = stores.scalar(QStringLiteral("SELECT max(make_date) FROM daily_make")).toString();
+    auto& w = open<production::Form3>();
+    const auto& c = w.controls();
+    ui::type(c.Text9, QString(day).remove(u'/') + QStringLiteral("\r"));
+    closePopups();
+    ASSERT_GT(c.DataGrid2->model()->rowCount(), 0);
+    ui::type(c.Text11, QStringLiteral("\r"));
+    closePopups();
+    expectGlyphs(&w);
+    EXPECT_EQ(w.layoutDirection(), Qt::RightToLeft);
+    save(w.frame() ? static_cast<QWidget*>(w.frame()) : &w, QStringLiteral("velmar_production_entry.png"));
+}
+
+TEST_F(Screenshots, PlateEntryWithAPlatedMotorcycle)
+{
+    const QString engine =
+        stores.scalar(QStringLiteral("SELECT motor_No FROM daily_make WHERE Pelak IS NOT NULL ORDER BY rowid LIMIT 1")).toString();
+    auto& w = open<production::Form4>();
+    closePopups();
+    ui::type(w.controls().Text7, engine + QStringLiteral("\r"));
+    closePopups();
+    ASSERT_FALSE(w.controls().Text2->text().isEmpty());
+    expectGlyphs(&w);
+    save(w.frame() ? static_cast<QWidget*>(w.frame()) : &w, QStringLiteral("velmar_plate_entry.png"));
+}
+
+} // namespace
