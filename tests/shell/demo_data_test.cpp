@@ -1,4 +1,6 @@
+#include "platform/data/stores.h"
 #include "shell/demo_data.h"
+#include "support/store_fixture.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -11,35 +13,10 @@
 
 namespace {
 
-// Both stores made from the db/ files of the source tree, the side one attaching the main one.
+// Both stores as the program makes them, the side one reaching the main one.
 class Stores {
 public:
-    Stores()
-    {
-        static int serial = 0;
-        const QString tag = QStringLiteral("demo_data_test_%1").arg(++serial);
-        mainName = tag + QStringLiteral("_main");
-        sideName = tag + QStringLiteral("_side");
-        main = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), mainName);
-        main.setDatabaseName(dir.filePath(QStringLiteral("velmar_sana.sqlite")));
-        side = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), sideName);
-        side.setDatabaseName(dir.filePath(QStringLiteral("reror_varek.sqlite")));
-        if (!main.open() || !side.open())
-            ADD_FAILURE() << "cannot open the stores";
-        load(main, QStringLiteral("main/tables.sql"));
-        load(main, QStringLiteral("main/rows.sql"));
-        exec(side, QStringLiteral("ATTACH DATABASE '%1' AS velmar_sana").arg(main.databaseName()));
-        load(side, QStringLiteral("side/tables.sql"));
-        load(side, QStringLiteral("side/rows.sql"));
-    }
-    ~Stores()
-    {
-        main.close();
-        side.close();
-        main = side = QSqlDatabase();
-        QSqlDatabase::removeDatabase(mainName);
-        QSqlDatabase::removeDatabase(sideName);
-    }
+    Stores() : main(stores.sql().database()), side(stores.mdb().database()) {}
 
     static void exec(QSqlDatabase& db, const QString& sql)
     {
@@ -56,31 +33,8 @@ public:
         }
         return q.value(0);
     }
-    // One statement ends with ";" at the end of a line; comment lines are dropped.
-    static void load(QSqlDatabase& db, const QString& relative)
-    {
-        QFile file(qEnvironmentVariable("VELMAR_SOURCE_DIR") + QStringLiteral("/db/") + relative);
-        if (!file.open(QIODevice::ReadOnly)) {
-            ADD_FAILURE() << "cannot read " << file.fileName().toStdString() << " (is VELMAR_SOURCE_DIR set?)";
-            return;
-        }
-        db.transaction();
-        QString statement;
-        for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-            if (line.trimmed().startsWith(QLatin1String("--")))
-                continue;
-            statement += line + QLatin1Char('\n');
-            if (line.trimmed().endsWith(QLatin1Char(';'))) {
-                exec(db, statement);
-                statement.clear();
-            }
-        }
-        db.commit();
-        EXPECT_TRUE(statement.trimmed().isEmpty()) << relative.toStdString() << " ends without ';'";
-    }
 
-    QTemporaryDir dir;
-    QString mainName, sideName;
+    velmar_test::Stores stores;
     QSqlDatabase main, side;
 };
 
@@ -203,7 +157,7 @@ TEST(DemoData, SeedingTwiceAddsNothing)
     };
     const QStringList once = counts();
     shell::seedDemo(s.main, s.side);
-    Stores::load(s.main, QStringLiteral("main/rows.sql")); // fixed rows are loaded again at every start
+    platform::data::ensureStores(s.stores.folder()); // what every start does
     EXPECT_EQ(counts(), once);
 }
 

@@ -50,9 +50,8 @@ TEST(Startup, BadStoreIsReportedAndLeftUntouched)
             f.write("this is a spreadsheet, not a store");
         } else {
             ASSERT_TRUE(shell::prepareData(o).isEmpty());
+            // Marked read-only: refused even where the user (root) could still write it.
             QFile::setPermissions(main, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-            if (QFile(main).open(QIODevice::WriteOnly | QIODevice::Append))
-                GTEST_SKIP() << "running as a user that can write read-only files";
         }
         const QByteArray before = hashOf(main);
         const QString notice = shell::prepareData(o);
