@@ -4,6 +4,7 @@
 #include "shell/module1.h"
 
 #include "platform/core/failure.h"
+#include "platform/core/vb.h"
 #include "platform/data/connection.h"
 #include "platform/data/recordset.h"
 #include "platform/data/recordset_model.h"
@@ -371,7 +372,8 @@ void UserView_Form::Text2_KeyPress(int& KeyAscii)
     Controls& c = *c_;
     const QString name = c.Text1->text();
     const QString pass = c.Text2->text();
-    if (name.isEmpty() || pass.isEmpty()) {
+    // A name of blanks is no name: nobody could tell that user from another in the lists.
+    if (vb::Trim(name).isEmpty() || pass.isEmpty()) {
         tk::msgBox(QStringLiteral("نام كاربري و رمز ورود را وارد نماييد"), tk::vbOKOnly);
         attempt([&] { tk::setFocusTo(c.Text1); });
         return;
@@ -605,18 +607,18 @@ void UserView_Form::setGroup(int index)
         c_->Combo1->setCurrentIndex(index);
 }
 
-void UserView_Form::loadItems(bool keepRow)
+void UserView_Form::loadItems()
 {
     Controls& c = *c_;
     Data1.setRecordSource(QStringLiteral("select * from Q_UserAccess where mnusubname=") + sqlText(groupKey())
                           + QStringLiteral("and username=") + sqlText(c.Text1->text())
                           + QStringLiteral("order by mnuindex"));
     attempt([this] { Data1.Refresh(); }); // a failed read leaves the grid empty
-    c.MSGrid1->bind(Data1.Recordset(), {5}, keepRow);
+    c.MSGrid1->bind(Data1.Recordset(), {5});
     attempt([this] { GridFill(); });
 }
 
-void UserView_Form::loadSubItems(bool keepRow)
+void UserView_Form::loadSubItems()
 {
     Controls& c = *c_;
     Data4.setRecordSource(QStringLiteral("select * from Q_UserAccess where mnuparentname=") + sqlText(groupKey())
@@ -624,14 +626,14 @@ void UserView_Form::loadSubItems(bool keepRow)
                           + QStringLiteral(" and mnuparentindex=") + sqlText(c.MSGrid1->TextMatrix(c.MSGrid1->Row(), 3))
                           + QStringLiteral(" order by mnuindex"));
     attempt([this] { Data4.Refresh(); });
-    c.MSGrid2->bind(Data4.Recordset(), {5}, keepRow);
+    c.MSGrid2->bind(Data4.Recordset(), {5});
     attempt([this] { GridFill2(); });
 }
 
 void UserView_Form::Combo1_Click()
 {
-    attempt([this] { loadItems(false); });
-    attempt([this] { loadSubItems(false); });
+    attempt([this] { loadItems(); });
+    attempt([this] { loadSubItems(); });
 }
 
 void UserView_Form::MSGrid1_RowColChange()
@@ -640,7 +642,7 @@ void UserView_Form::MSGrid1_RowColChange()
     const int r = c.MSGrid1->Row();
     if (r != 0)
         c.Label4->setText(c.MSGrid1->TextMatrix(r, 4));
-    loadSubItems(false);
+    loadSubItems();
 }
 
 void UserView_Form::gridFormat(FlexGrid* grid)
@@ -698,11 +700,25 @@ void UserView_Form::MSGrid2_KeyPress(int& KeyAscii)
 bool UserView_Form::findRight(FlexGrid* grid)
 {
     const int r = grid->Row();
+    // The grid shows the rows of the name it was loaded for: another name typed since has no
+    // row here, and its own rights are not touched from someone else's list.
+    if (r == 0 || grid->TextMatrix(r, 1) != c_->Text1->text())
+        return false;
     Data2.setRecordSource(QStringLiteral("select * from user_access where username=") + sqlText(c_->Text1->text())
                           + QStringLiteral(" and mnusubname=") + sqlText(grid->TextMatrix(r, 2))
                           + QStringLiteral(" and mnuindex=") + sqlText(grid->TextMatrix(r, 3)));
     Data2.Refresh();
-    return r != 0 && Data2.Recordset().RecordCount() > 0;
+    return Data2.Recordset().RecordCount() > 0;
+}
+
+// Reads the grid's data control again on the text it was loaded with, keeping the current row.
+void UserView_Form::refreshGrid(FlexGrid* grid)
+{
+    const bool items = grid == c_->MSGrid1;
+    DataControl& data = items ? Data1 : Data4;
+    attempt([&] { data.Refresh(); });
+    grid->bind(data.Recordset(), {5}, true);
+    attempt([&] { items ? GridFill() : GridFill2(); });
 }
 
 void UserView_Form::storeChoice(FlexGrid* grid, QWidget* panel, bool show)
@@ -717,10 +733,7 @@ void UserView_Form::storeChoice(FlexGrid* grid, QWidget* panel, bool show)
         rs.Update();
     });
     panel->hide();
-    if (grid == c_->MSGrid1)
-        loadItems(true);
-    else
-        loadSubItems(true);
+    refreshGrid(grid);
 }
 
 void UserView_Form::toggle(FlexGrid* grid, QWidget* panel)
@@ -736,10 +749,7 @@ void UserView_Form::toggle(FlexGrid* grid, QWidget* panel)
         rs.Update();
     });
     panel->hide();
-    if (grid == c_->MSGrid1)
-        loadItems(true);
-    else
-        loadSubItems(true);
+    refreshGrid(grid);
 }
 
 void UserView_Form::Command1_Click() { storeChoice(c_->MSGrid1, c_->Frame2, c_->Option1->isChecked()); }

@@ -52,9 +52,10 @@ private:
 
     QString groupKey() const;
     void setGroup(int index);
-    void loadItems(bool keepRow);
-    void loadSubItems(bool keepRow);
+    void loadItems();
+    void loadSubItems();
     bool findRight(FlexGrid* grid);
+    void refreshGrid(FlexGrid* grid);
     void storeChoice(FlexGrid* grid, QWidget* panel, bool show);
     void toggle(FlexGrid* grid, QWidget* panel);
     void gridFormat(FlexGrid* grid);

@@ -1,13 +1,17 @@
 #include "shell_fixture.h"
 
+#include "shell/flex_grid.h"
 #include "shell/menu_tree.h"
 
 #include "platform/data/stores.h"
 #include "platform/toolkit/status_panels.h"
 
+#include <QComboBox>
 #include <QDate>
 #include <QFile>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
 #include <set>
 
 using namespace shell_test;
@@ -225,4 +229,67 @@ TEST_F(SignIn, LoginWindowTakesTheFocusAndTheDateAndEscEndsWithoutSigningIn)
     EXPECT_EQ(shell::User_Name, QStringLiteral("before"));
     EXPECT_TRUE(prompter.boxes().isEmpty());
     EXPECT_EQ(backups, 0);
+}
+
+// The administration window, opened from the menu, writes the very rows the next sign-in reads:
+// a new user with the rights granted, a changed password, a deleted user.
+TEST_F(SignIn, AdministrationTakesEffectAtTheNextSignIn)
+{
+    addUser(QStringLiteral("temp"), QStringLiteral("t"));
+    shell::MDIForm1* main = signIn(QStringLiteral("demo"), QStringLiteral("demo"));
+    ASSERT_NE(main, nullptr);
+    item(main, QStringLiteral("emkan"), 2)->trigger();
+    auto* admin = qobject_cast<platform::toolkit::Form*>(main->activeChild());
+    ASSERT_NE(admin, nullptr);
+    ASSERT_TRUE(admin->inherits("shell::UserView_Form"));
+    auto* name = ui::find<QLineEdit>(admin, QStringLiteral("Text1"));
+    auto* grid = ui::find<shell::FlexGrid>(admin, QStringLiteral("MSGrid1"));
+    auto* groups = ui::find<QComboBox>(admin, QStringLiteral("Combo1"));
+
+    // A new user, granted two items of the operations menu by double click.
+    ui::type(name, QStringLiteral("sara\rs1\r"));
+    ui::key(groups, Qt::Key_Down); // عمليات
+    for (int index : {3, 12}) {
+        int row = 0;
+        for (int r = 1; r < grid->Rows(); ++r)
+            if (grid->TextMatrix(r, 3) == QString::number(index))
+                row = r;
+        ASSERT_NE(row, 0) << index;
+        const QPoint at = grid->cellRect(row, 4).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    }
+    // Her password changed.
+    ui::click(ui::find<QPushButton>(admin, QStringLiteral("Command4")));
+    prompter.answer(platform::toolkit::vbOK);
+    ui::type(ui::find<QLineEdit>(admin, QStringLiteral("Text3")), QStringLiteral("s1\rs2\rs2\r"));
+    // Another user deleted.
+    name->setText(QStringLiteral("temp"));
+    prompter.answer(platform::toolkit::vbYes);
+    ui::click(ui::find<QPushButton>(admin, QStringLiteral("Command3")));
+    EXPECT_EQ(prompter.boxes().size(), 2);
+    prompter.clear();
+
+    // The next runs.
+    const struct { const char* name; const char* password; bool accepted; } runs[] = {
+        {"sara", "s1", false}, // the old password
+        {"temp", "t", false},  // deleted
+        {"sara", "s2", true},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.name);
+        forms::destroyAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ends = 0;
+        if (!run.accepted)
+            prompter.answer(platform::toolkit::vbOK);
+        main = signIn(QString::fromUtf8(run.name), QString::fromUtf8(run.password));
+        EXPECT_EQ(main != nullptr, run.accepted);
+        EXPECT_EQ(ends, run.accepted ? 0 : 1);
+    }
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(prompter.texts(), (QStringList{kRefused, kRefused}));
+    auto expected = std::set<std::pair<QString, int>>{{QStringLiteral("actions"), 3},
+                                                      {QStringLiteral("actions"), 12}};
+    EXPECT_EQ(enabledItems(main), expected) << "every other item was denied when she was made";
 }

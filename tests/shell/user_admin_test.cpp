@@ -153,7 +153,8 @@ TEST_F(UserAdmin, CreatingAUserDeniesEveryCatalogueItem)
 TEST_F(UserAdmin, MissingNameOrPasswordWritesNothing)
 {
     open();
-    const struct { const char* name; const char* pass; } cases[] = {{"", "p1"}, {"ali", ""}, {"", ""}};
+    // A name of blanks is no name either.
+    const struct { const char* name; const char* pass; } cases[] = {{"", "p1"}, {"ali", ""}, {"", ""}, {"   ", "p1"}};
     for (const auto& c : cases) {
         prompter.answer(tk::vbOK);
         create(QString::fromLatin1(c.name), QString::fromLatin1(c.pass));
@@ -229,6 +230,35 @@ TEST_F(UserAdmin, RightsAreToggledInTheStoreTheSignInReads)
     EXPECT_TRUE(ctl<QGroupBox>("Frame3")->isHidden());
     EXPECT_EQ(shown(s, rowOf(s, 190)), QStringLiteral("tick"));
     EXPECT_EQ(right(QStringLiteral("ali"), QStringLiteral("AllReports2"), 190), QVariant(1));
+    EXPECT_TRUE(prompter.boxes().isEmpty());
+}
+
+// The grids show the rows of the name they were loaded for. Another name typed since changes no
+// right, neither that user's nor the listed one's, until a reload lists the new name's rows.
+TEST_F(UserAdmin, ANameTypedAfterTheReloadChangesNoRights)
+{
+    open();
+    create(QStringLiteral("reza"), QStringLiteral("r1"));
+    create(QStringLiteral("ali"), QStringLiteral("a1"));
+    chooseGroup(1); // عمليات, ali's rows
+    ctl<QLineEdit>("Text1")->setText(QStringLiteral("reza"));
+
+    doubleClickRow(grid1(), rowOf(grid1(), 4));
+    clickRow(grid1(), rowOf(grid1(), 6));
+    ui::enter(grid1());
+    ui::click(ctl<QPushButton>("Command1"));
+    EXPECT_TRUE(ctl<QGroupBox>("Frame2")->isHidden());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from user_Access where show_hide<>0")), 0);
+    EXPECT_EQ(grid1()->TextMatrix(1, 1), QStringLiteral("ali")) << "the grid still lists ali's rows";
+    EXPECT_EQ(shown(grid1(), rowOf(grid1(), 4)), QStringLiteral("0"));
+
+    // Choosing the group again lists reza's rows, and they can be changed.
+    chooseGroup(0);
+    chooseGroup(1);
+    EXPECT_EQ(grid1()->TextMatrix(1, 1), QStringLiteral("reza"));
+    doubleClickRow(grid1(), rowOf(grid1(), 4));
+    EXPECT_EQ(right(QStringLiteral("reza"), QStringLiteral("Actions"), 4), QVariant(1));
+    EXPECT_EQ(right(QStringLiteral("ali"), QStringLiteral("Actions"), 4), QVariant(0));
     EXPECT_TRUE(prompter.boxes().isEmpty());
 }
 
