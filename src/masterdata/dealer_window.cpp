@@ -1,7 +1,6 @@
 #include "masterdata/dealer_window.h"
 #include "masterdata/window_kit.h"
 
-#include "platform/core/failure.h"
 #include "platform/core/vb.h"
 #include "platform/data/sql_text.h"
 #include "platform/toolkit/controls.h"
@@ -12,12 +11,9 @@
 #include "shell/module1.h"
 
 #include <QComboBox>
-#include <QFrame>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <algorithm>
 
 namespace masterdata {
 
@@ -78,8 +74,9 @@ const QList<std::pair<int, int>> enterChain = {{3, 9}, {9, 4}, {4, 5}, {5, 6}, {
 } // namespace
 
 Form2::Form2()
+    : CodeWindow({QStringLiteral("kandid"), QStringLiteral("kandid_code"), QStringLiteral("kandid_name"),
+                  QStringLiteral("Kandid_Name")})
 {
-    setFixedBorder(true);
 }
 
 void Form2::buildControls(QWidget* body)
@@ -88,13 +85,13 @@ void Form2::buildControls(QWidget* body)
     setClientTwips(9525, 6420);
     kit::paintBody(body);
     c_ = {};
-    c_.Shape1 = kit::shape(body, QStringLiteral("Shape1"), kit::panelFill, 120, 120, 9255, 5295);
+    kit::shape(body, QStringLiteral("Shape1"), kit::panelFill, 120, 120, 9255, 5295);
 
     QList<std::pair<int, QWidget*>> tabs;
     for (const LabelAt& cap : captions)
         kit::label(body, QStringLiteral("Label%1").arg(cap.n), cap.text, cap.left, cap.top, cap.width, 195);
-    c_.Text2 = kit::nameBox(body, QStringLiteral("Text2"), 3360, 360, 4695, 315);
-    tabs << std::pair<int, QWidget*>{18, c_.Text2};
+    QComboBox* Text2 = kit::nameBox(body, QStringLiteral("Text2"), 3360, 360, 4695, 315);
+    tabs << std::pair<int, QWidget*>{18, Text2};
     for (const Box& b : boxes) {
         c_.Text[b.box] = kit::textBox(body, QStringLiteral("Text%1").arg(b.box), b.left, b.top, b.width, b.height);
         tabs << std::pair<int, QWidget*>{b.tab, c_.Text[b.box]};
@@ -113,73 +110,34 @@ void Form2::buildControls(QWidget* body)
     c_.Option1->setChecked(true);
     tabs << std::pair<int, QWidget*>{21, c_.Option1} << std::pair<int, QWidget*>{22, c_.Option2};
 
-    c_.Command1 = kit::button(body, QStringLiteral("Command1"), QStringLiteral("ثبت"), 8280, 5520, 1000, 450, 9.75);
-    c_.Command2 = kit::button(body, QStringLiteral("Command2"), QStringLiteral("حذف"), 6720, 5520, 1000, 450, 9.75);
-    c_.Command3 = kit::button(body, QStringLiteral("Command3"), QStringLiteral("خروج"), 5160, 5520, 1000, 450, 9.75);
-    tabs << std::pair<int, QWidget*>{15, c_.Command1} << std::pair<int, QWidget*>{16, c_.Command2}
-         << std::pair<int, QWidget*>{17, c_.Command3};
+    auto* Command1 = kit::button(body, QStringLiteral("Command1"), QStringLiteral("ثبت"), 8280, 5520, 1000, 450, 9.75);
+    auto* Command2 = kit::button(body, QStringLiteral("Command2"), QStringLiteral("حذف"), 6720, 5520, 1000, 450, 9.75);
+    auto* Command3 = kit::button(body, QStringLiteral("Command3"), QStringLiteral("خروج"), 5160, 5520, 1000, 450, 9.75);
+    tabs << std::pair<int, QWidget*>{15, Command1} << std::pair<int, QWidget*>{16, Command2}
+         << std::pair<int, QWidget*>{17, Command3};
+    kit::tabOrderByIndex(tabs);
 
-    std::sort(tabs.begin(), tabs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    QList<QWidget*> order;
-    for (const auto& t : tabs)
-        order << t.second;
-    kit::tabOrder(order);
-
-    tk::onKeyPress(c_.Text[1], [this](int& k) { Text1_KeyPress(k); });
-    tk::onKeyPress(c_.Text2, [this](int& k) { Text2_KeyPress(k); });
-    tk::onGotFocus(c_.Text2, [this] { Text2_GotFocus(); });
+    connectFamily(c_.Text[1], Text2, Command1, Command2, Command3);
     for (const auto& [from, to] : enterChain) {
         QLineEdit* next = c_.Text[to];
         tk::onKeyPress(c_.Text[from], [next](int& k) { tk::attempt([&] { shell::Enter_Next(k, next); }); });
     }
-    QPushButton* save = c_.Command1;
-    tk::onKeyPress(c_.Text[8], [save](int& k) { tk::attempt([&] { shell::Enter_Next(k, save); }); });
-    tk::onClick(c_.Command1, [this] { Command1_Click(); });
-    tk::onClick(c_.Command2, [this] { Command2_Click(); });
-    tk::onClick(c_.Command3, [this] { Command3_Click(); });
+    tk::onKeyPress(c_.Text[8], [Command1](int& k) { tk::attempt([&] { shell::Enter_Next(k, Command1); }); });
 }
 
-void Form2::Rs1_Close()
+// The name is looked up as typed.
+QString Form2::byName() const
 {
-    kit::reset(Rs1);
+    return QStringLiteral("select * from kandid where kandid_name =") + sqlText(nameBox()->currentText());
 }
 
-void Form2::listRefill()
+// Both look-ups empty the details before they read the row.
+void Form2::lookUpStarts()
 {
-    Rs1_Close();
-    kit::fillList(c_.Text2, Rs1, QStringLiteral("select * from kandid order by kandid_name"),
-                  QStringLiteral("kandid_name"));
+    emptyOtherBoxes();
 }
 
-void Form2::Form_Load()
-{
-    kit::prepare(Rs1);
-    setKeyPreview(true);
-    listRefill();
-}
-
-void Form2::Form_Activate()
-{
-    tk::attempt([&] { tk::setFocusTo(c_.Text2); });
-}
-
-void Form2::Form_KeyDown(int& KeyCode, int)
-{
-    if (KeyCode == 27)
-        Unload();
-}
-
-void Form2::Text2_GotFocus()
-{
-    tk::attempt([&] { tk::dropDownNext(c_.Text2); });
-}
-
-QString Form2::byCode() const
-{
-    return QStringLiteral("select * from kandid where kandid_code=") + sqlText(c_.Text[1]->text());
-}
-
-void Form2::emptyDetails()
+void Form2::emptyOtherBoxes()
 {
     for (const Detail& d : details)
         box(d.box)->clear();
@@ -188,7 +146,7 @@ void Form2::emptyDetails()
 
 // The row's details into the boxes, and its branch into the options, so that saving the
 // dealer again keeps the branch it has.
-void Form2::fillDetails()
+void Form2::showRow()
 {
     for (const Detail& d : details)
         tk::attempt([&] { box(d.box)->setText(kit::text(Rs1, d.column)); });
@@ -202,103 +160,27 @@ void Form2::fillDetails()
     });
 }
 
-// Look-up by code.
-void Form2::Text1_KeyPress(int& KeyAscii)
+// A code no dealer has empties the name; the focus stays in the code box.
+void Form2::codeNotFound()
 {
-    if (KeyAscii != 13)
-        return;
-    Rs1_Close();
-    tk::attempt([&] { Rs1.Open(byCode()); });
-    emptyDetails();
-    if (!kit::foundOrUnknown(Rs1)) {
-        c_.Text2->setEditText(QString());
-        return;
-    }
-    tk::attempt([&] { c_.Text2->setEditText(kit::text(Rs1, QStringLiteral("Kandid_Name"))); });
-    fillDetails();
-    tk::attempt([&] { tk::setFocusTo(c_.Text[1]); });
+    nameBox()->setEditText(QString());
 }
 
-// Look-up by name, as typed.
-void Form2::Text2_KeyPress(int& KeyAscii)
+void Form2::writeRow()
 {
-    if (KeyAscii != 13)
-        return;
-    Rs1_Close();
-    tk::attempt([&] {
-        Rs1.Open(QStringLiteral("select * from kandid where kandid_name =") + sqlText(c_.Text2->currentText()));
-    });
-    c_.Text[1]->clear();
-    emptyDetails();
-    if (!kit::foundOrUnknown(Rs1)) {
-        tk::attempt([&] { tk::setFocusTo(c_.Text[1]); });
-        return;
-    }
-    tk::attempt([&] { c_.Text[1]->setText(kit::text(Rs1, QStringLiteral("kandid_code"))); });
-    fillDetails();
-    tk::attempt([&] { tk::setFocusTo(c_.Text2); });
+    for (const Detail& d : details)
+        Rs1.Fields(d.column) = box(d.box)->text();
+    Rs1.Fields(QStringLiteral("RegDate")) = c_.Mask1->Text();
+    Rs1.Fields(QStringLiteral("Branch")) = c_.Option1->isChecked() ? branchVarkan : branchTehran;
 }
 
-// Save: a new code is added; an existing one is overwritten after a question. A dealer is
-// written only under a code, and a look-up or write that fails leaves every box as typed.
-void Form2::Command1_Click()
+// The name stays in the list until the next save or load.
+void Form2::afterDelete()
 {
-    if (vb::Trim(c_.Text[1]->text()).isEmpty()) {
-        kit::notice(kit::incompleteInput);
-        return;
-    }
-    Rs1_Close();
-    try {
-        Rs1.Open(byCode());
-        if (Rs1.RecordCount() < 1) {
-            Rs1.AddNew();
-        } else if (!kit::confirm(kit::changeQuestion, kit::changeTitle)) {
-            return;
-        }
-        Rs1.Fields(QStringLiteral("kandid_code")) = c_.Text[1]->text();
-        Rs1.Fields(QStringLiteral("Kandid_Name")) = vb::Trim(c_.Text2->currentText());
-        for (const Detail& d : details)
-            Rs1.Fields(d.column) = box(d.box)->text();
-        Rs1.Fields(QStringLiteral("RegDate")) = c_.Mask1->Text();
-        Rs1.Fields(QStringLiteral("Branch")) = c_.Option1->isChecked() ? branchVarkan : branchTehran;
-        Rs1.Update();
-    } catch (const platform::Failure& f) {
-        Rs1_Close();
-        kit::notice(f.message());
-        return;
-    }
-    c_.Text[1]->clear();
-    c_.Text2->setEditText(QString());
-    emptyDetails();
-    tk::attempt([&] { tk::setFocusTo(c_.Text2); });
-    kit::clearList(c_.Text2);
-    listRefill();
-}
-
-// Delete: the name stays in the list until the next save or load.
-void Form2::Command2_Click()
-{
-    if (!kit::confirm(kit::deleteQuestion, kit::deleteTitle))
-        return;
-    Rs1_Close();
-    if (tk::attempt([&] { Rs1.Open(byCode()); }) && Rs1.RecordCount() >= 1) {
-        try {
-            Rs1.Delete();
-        } catch (const platform::Failure& f) {
-            Rs1_Close();
-            kit::notice(f.message());
-            return;
-        }
-    }
-    c_.Text[1]->clear();
-    c_.Text2->setEditText(QString());
-    emptyDetails();
-    tk::attempt([&] { tk::setFocusTo(c_.Text[1]); });
-}
-
-void Form2::Command3_Click()
-{
-    Unload();
+    codeBox()->clear();
+    nameBox()->setEditText(QString());
+    emptyOtherBoxes();
+    tk::attempt([&] { tk::setFocusTo(codeBox()); });
 }
 
 } // namespace masterdata

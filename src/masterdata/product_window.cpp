@@ -1,7 +1,6 @@
 #include "masterdata/product_window.h"
 #include "masterdata/window_kit.h"
 
-#include "platform/core/failure.h"
 #include "platform/core/vb.h"
 #include "platform/data/recordset_model.h"
 #include "platform/data/sql_text.h"
@@ -207,43 +206,22 @@ void Form1::Command1_Click()
     const QString code = vb::Trim(c_.Text[1]->text());
     if (code.isEmpty())
         return;
-    Rs1_Close();
-    try {
-        Rs1.Open(byCode());
-        if (Rs1.RecordCount() >= 1) {
-            if (!kit::confirm(kit::changeQuestion, kit::changeTitle))
-                return;
-        } else {
-            Rs1.AddNew();
-        }
+    const bool written = kit::saveRow(Rs1, byCode(), [&] {
         for (const Column& col : columns()) {
             const QString typed = c_.Text[col.box]->text();
             Rs1.Fields(col.column) = col.trimmed ? vb::Trim(typed) : typed;
         }
-        Rs1.Update();
-    } catch (const platform::Failure& f) {
-        Rs1_Close();
-        kit::notice(f.message());
+    });
+    if (!written)
         return;
-    }
     emptyBoxes();
     Grid_Init();
 }
 
 void Form1::Command2_Click()
 {
-    if (!kit::confirm(kit::deleteQuestion, kit::deleteTitle))
+    if (!kit::deleteRow(Rs1, byCode()))
         return;
-    Rs1_Close();
-    if (tk::attempt([&] { Rs1.Open(byCode()); }) && Rs1.RecordCount() >= 1) {
-        try {
-            Rs1.Delete();
-        } catch (const platform::Failure& f) {
-            Rs1_Close();
-            kit::notice(f.message());
-            return;
-        }
-    }
     Grid_Init();
     emptyBoxes();
 }

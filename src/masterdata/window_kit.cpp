@@ -102,6 +102,15 @@ void tabOrder(const QList<QWidget*>& controls)
         QWidget::setTabOrder(controls[i - 1], controls[i]);
 }
 
+void tabOrderByIndex(QList<std::pair<int, QWidget*>> indexed)
+{
+    std::sort(indexed.begin(), indexed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<QWidget*> order;
+    for (const auto& entry : indexed)
+        order << entry.second;
+    tabOrder(order);
+}
+
 void prepare(data::Recordset& rs)
 {
     tk::silent({
@@ -167,6 +176,44 @@ bool confirm(const QString& question, const QString& title)
 void notice(const QString& message)
 {
     tk::msgBox(message, tk::vbOKOnly);
+}
+
+bool saveRow(data::Recordset& rs, const QString& byCode, const std::function<void()>& write)
+{
+    reset(rs);
+    try {
+        rs.Open(byCode);
+        if (rs.RecordCount() >= 1) {
+            if (!confirm(changeQuestion, changeTitle))
+                return false;
+        } else {
+            rs.AddNew();
+        }
+        write();
+        rs.Update();
+    } catch (const platform::Failure& f) {
+        reset(rs);
+        notice(f.message());
+        return false;
+    }
+    return true;
+}
+
+bool deleteRow(data::Recordset& rs, const QString& byCode)
+{
+    if (!confirm(deleteQuestion, deleteTitle))
+        return false;
+    reset(rs);
+    if (tk::attempt([&] { rs.Open(byCode); }) && rs.RecordCount() >= 1) {
+        try {
+            rs.Delete();
+        } catch (const platform::Failure& f) {
+            reset(rs);
+            notice(f.message());
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace masterdata::kit

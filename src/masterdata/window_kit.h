@@ -2,6 +2,8 @@
 #include <QColor>
 #include <QList>
 #include <QString>
+#include <functional>
+#include <utility>
 
 class QComboBox;
 class QFrame;
@@ -43,8 +45,10 @@ QComboBox* nameBox(QWidget* body, const QString& name, int left, int top, int wi
 // A button in the graphical style.
 QPushButton* button(QWidget* body, const QString& name, const QString& caption, int left, int top,
                     int width, int height, double pointSize = 9, const QColor& back = buttonBack);
-// Tab order: the controls in order of their tab index.
+// Tab order: the controls in the order given.
 void tabOrder(const QList<QWidget*>& controls);
+// Tab order from each control's tab index.
+void tabOrderByIndex(QList<std::pair<int, QWidget*>> indexed);
 
 // Close, client-side dynamic optimistic cursor on Sql_Conn; each step skipped when it fails.
 void prepare(platform::data::Recordset& rs);
@@ -69,5 +73,15 @@ void clearList(QComboBox* list);
 bool confirm(const QString& question, const QString& title);
 // A write the store refused: one notice with the store's message.
 void notice(const QString& message);
+
+// The save of a code window: the record set is reset and opened on `byCode`; the row found is
+// overwritten after the change question (No writes nothing), or a new row is added; `write`
+// sets its columns and the row is written. A look-up or write that fails is told in one notice
+// and resets the record set. True when the row was written.
+bool saveRow(platform::data::Recordset& rs, const QString& byCode, const std::function<void()>& write);
+// The delete of a code window: the delete question, then the first row of `byCode`; a code no
+// row carries (or a look-up that fails) deletes nothing. A delete the store refuses is told
+// and resets the record set. False on No and on a refused delete.
+bool deleteRow(platform::data::Recordset& rs, const QString& byCode);
 
 } // namespace masterdata::kit

@@ -3,6 +3,7 @@
 #include "platform/data/recordset.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/steps.h"
+#include "shell/module1.h"
 
 #include <QComboBox>
 
@@ -16,6 +17,15 @@ QString textOf(platform::data::Recordset& rs, const QString& field)
     if (v.isNull())
         throw platform::Failure(QStringLiteral("Invalid use of Null: %1").arg(field));
     return v.toString();
+}
+
+void prepare(platform::data::Recordset& rs)
+{
+    rs.Close();
+    rs.setCursorLocation(platform::data::adUseClient);
+    rs.setCursorType(platform::data::adOpenDynamic);
+    rs.setLockType(platform::data::adLockOptimistic);
+    rs.setActiveConnection(shell::Sql_Conn());
 }
 
 bool found(platform::data::Recordset& rs, const QString& sql)

@@ -9,6 +9,18 @@ class Recordset;
 
 namespace production {
 
+// A masked date box with nothing typed.
+inline const QString kEmptyDate = QStringLiteral("    /  /  ");
+// The windows' buttons, drawn in the graphical style.
+inline const QString kButtonStyle = QStringLiteral(
+    "QPushButton { background: rgb(228, 240, 254); border: 1px solid rgb(110, 110, 150); border-radius: 2px; }"
+    "QPushButton:pressed { background: rgb(200, 214, 240); }"
+    "QPushButton:focus { border: 1px dotted black; }");
+
+// Close, then a client-side dynamic optimistic cursor on Sql_Conn; throws at the first step
+// that fails.
+void prepare(platform::data::Recordset& rs);
+
 // Fills a list as the windows do: open, first, last and first row again, then one item per
 // counted record, moving on after each. An item is the code, `blanks` blanks and the name, or
 // the code alone when nameField is empty; a row whose code or name is NULL adds no item. A step

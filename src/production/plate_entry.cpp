@@ -28,8 +28,6 @@ using platform::data::sqlText;
 
 namespace {
 
-const QString kEmptyDate = QStringLiteral("    /  /  ");
-
 // Documents are listed as whole numbers; a document number that is not one is left out of the
 // list (it can still be typed) instead of making the whole list fail.
 const QString kDocumentList = QStringLiteral(
@@ -137,10 +135,7 @@ void Form4::buildControls(QWidget* body)
         auto* b = control<QPushButton>(body, name);
         b->setText(text);
         b->setFont(uiFont(9.75));
-        b->setStyleSheet(QStringLiteral(
-            "QPushButton { background: rgb(228, 240, 254); border: 1px solid rgb(110, 110, 150); border-radius: 2px; }"
-            "QPushButton:pressed { background: rgb(200, 214, 240); }"
-            "QPushButton:focus { border: 1px dotted black; }"));
+        b->setStyleSheet(kButtonStyle);
         place(b, left, 6600, 1335, 435);
         return b;
     };
@@ -184,13 +179,7 @@ void Form4::loadDocuments()
 
 void Form4::Form_Load()
 {
-    silent({[this] {
-        Rs1.Close();
-        Rs1.setCursorLocation(platform::data::adUseClient);
-        Rs1.setCursorType(platform::data::adOpenDynamic);
-        Rs1.setLockType(platform::data::adLockOptimistic);
-        Rs1.setActiveConnection(shell::Sql_Conn());
-    }});
+    silent({[this] { prepare(Rs1); }});
     setKeyPreview(true);
     loadDocuments();
     Rs1_Close();
@@ -251,6 +240,29 @@ void Form4::showSeriesAndOffice()
             [this] { c_.Text15->setEditText(textOf(Rs1, QStringLiteral("rahvar_code"))); }});
 }
 
+// The motorcycle found into the boxes; `otherNumber` shows the number it was not looked up by.
+void Form4::showMotorcycle(const Step& otherNumber)
+{
+    silent({[this] { c_.Text6->setText(textOf(Rs1, QStringLiteral("pro_code"))); },
+            otherNumber,
+            [this] { c_.Text8->setText(textOf(Rs1, QStringLiteral("Cover_No"))); },
+            [this] { c_.Text9->setText(textOf(Rs1, QStringLiteral("Color"))); },
+            [this] { c_.Text10->setText(textOf(Rs1, QStringLiteral("design"))); },
+            [this] { c_.Text2->setText(textOf(Rs1, QStringLiteral("Pelak"))); },
+            [this] { c_.Text3->setText(textOf(Rs1, QStringLiteral("Fix_Date"))); },
+            [this] { c_.Text4->setText(textOf(Rs1, QStringLiteral("Fish_No"))); },
+            [this] { c_.Text5->setText(textOf(Rs1, QStringLiteral("Fish_Date"))); },
+            [this] { c_.Text12->setText(textOf(Rs1, QStringLiteral("Fish"))); },
+            [this] {
+                const QString model = textOf(Rs1, QStringLiteral("Model"));
+                c_.Text11->setText(model == u"0" ? QString() : model);
+            }});
+    showSeriesAndOffice();
+    showColourAndDesignNames();
+    showOfficeName();
+    attempt([this] { setFocusTo(c_.Text2); });
+}
+
 void Form4::Text1_KeyPress(int& KeyAscii)
 {
     if (KeyAscii != 13)
@@ -271,24 +283,7 @@ void Form4::Text1_KeyPress(int& KeyAscii)
         msgBox(texts::kNoSuchDoc);
         return;
     }
-    silent({[this] { c_.Text6->setText(textOf(Rs1, QStringLiteral("pro_code"))); },
-            [this] { c_.Text7->setText(textOf(Rs1, QStringLiteral("motor_No"))); },
-            [this] { c_.Text8->setText(textOf(Rs1, QStringLiteral("Cover_No"))); },
-            [this] { c_.Text9->setText(textOf(Rs1, QStringLiteral("Color"))); },
-            [this] { c_.Text10->setText(textOf(Rs1, QStringLiteral("design"))); },
-            [this] { c_.Text2->setText(textOf(Rs1, QStringLiteral("Pelak"))); },
-            [this] { c_.Text3->setText(textOf(Rs1, QStringLiteral("Fix_Date"))); },
-            [this] { c_.Text4->setText(textOf(Rs1, QStringLiteral("Fish_No"))); },
-            [this] { c_.Text5->setText(textOf(Rs1, QStringLiteral("Fish_Date"))); },
-            [this] { c_.Text12->setText(textOf(Rs1, QStringLiteral("Fish"))); },
-            [this] {
-                const QString model = textOf(Rs1, QStringLiteral("Model"));
-                c_.Text11->setText(model == u"0" ? QString() : model);
-            }});
-    showSeriesAndOffice();
-    showColourAndDesignNames();
-    showOfficeName();
-    attempt([this] { setFocusTo(c_.Text2); });
+    showMotorcycle([this] { c_.Text7->setText(textOf(Rs1, QStringLiteral("motor_No"))); });
 }
 
 void Form4::Text7_KeyPress(int& KeyAscii)
@@ -311,24 +306,7 @@ void Form4::Text7_KeyPress(int& KeyAscii)
         msgBox(texts::kNoSuchDoc);
         return;
     }
-    silent({[this] { c_.Text6->setText(textOf(Rs1, QStringLiteral("pro_code"))); },
-            [this] { c_.Text1->setEditText(textOf(Rs1, QStringLiteral("doc_no"))); },
-            [this] { c_.Text8->setText(textOf(Rs1, QStringLiteral("Cover_No"))); },
-            [this] { c_.Text9->setText(textOf(Rs1, QStringLiteral("Color"))); },
-            [this] { c_.Text10->setText(textOf(Rs1, QStringLiteral("design"))); },
-            [this] { c_.Text2->setText(textOf(Rs1, QStringLiteral("Pelak"))); },
-            [this] { c_.Text3->setText(textOf(Rs1, QStringLiteral("Fix_Date"))); },
-            [this] { c_.Text4->setText(textOf(Rs1, QStringLiteral("Fish_No"))); },
-            [this] { c_.Text5->setText(textOf(Rs1, QStringLiteral("Fish_Date"))); },
-            [this] { c_.Text12->setText(textOf(Rs1, QStringLiteral("Fish"))); },
-            [this] {
-                const QString model = textOf(Rs1, QStringLiteral("Model"));
-                c_.Text11->setText(model == u"0" ? QString() : model);
-            }});
-    showSeriesAndOffice();
-    showColourAndDesignNames();
-    showOfficeName();
-    attempt([this] { setFocusTo(c_.Text2); });
+    showMotorcycle([this] { c_.Text1->setEditText(textOf(Rs1, QStringLiteral("doc_no"))); });
 }
 
 // The series is picked from the list; its name is what the save stores.

@@ -2,6 +2,8 @@
 #include "platform/data/recordset.h"
 #include "platform/toolkit/form.h"
 
+#include <functional>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -71,6 +73,8 @@ private:
     // The office's name after its code in Text15, as the list items read.
     void showOfficeName();
     void showColourAndDesignNames();
+    // The motorcycle found into the boxes, with the focus on its plate.
+    void showMotorcycle(const std::function<void()>& otherNumber);
 
     Controls c_;
 };

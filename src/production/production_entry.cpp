@@ -31,25 +31,10 @@ using platform::data::sqlText;
 
 namespace {
 
-const QString kEmptyDate = QStringLiteral("    /  /  ");
-const QString kButtonStyle = QStringLiteral(
-    "QPushButton { background: rgb(228, 240, 254); border: 1px solid rgb(110, 110, 150); border-radius: 2px; }"
-    "QPushButton:pressed { background: rgb(200, 214, 240); }"
-    "QPushButton:focus { border: 1px dotted black; }");
-
 // A question of the save: Yes/No, No the default.
 bool ask(const QString& text, const QString& title)
 {
     return msgBox(text, vbYesNo + vbDefaultButton2, title) == vbYes;
-}
-
-void prepare(platform::data::Recordset& rs)
-{
-    rs.Close();
-    rs.setCursorLocation(platform::data::adUseClient);
-    rs.setCursorType(platform::data::adOpenDynamic);
-    rs.setLockType(platform::data::adLockOptimistic);
-    rs.setActiveConnection(shell::Sql_Conn());
 }
 
 QLabel* label(QWidget* body, const QString& name, const QString& text, int left, int top, int width, int height)

@@ -1,9 +1,9 @@
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
 #include "masterdata/code_table.h"
 #include "platform/toolkit/prompter.h"
 
-using namespace masterdata_test;
+using velmar_test::WindowTest;
 using masterdata::CodeTable;
 
 namespace {

@@ -1,4 +1,4 @@
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
 #include "masterdata/dealer_window.h"
 #include "platform/toolkit/masked_box.h"
@@ -6,7 +6,7 @@
 
 #include <QRadioButton>
 
-using namespace masterdata_test;
+using velmar_test::WindowTest;
 using masterdata::Form2;
 using platform::toolkit::MaskedBox;
 

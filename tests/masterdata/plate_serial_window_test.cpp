@@ -1,9 +1,9 @@
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
 #include "masterdata/plate_serial_window.h"
 #include "platform/toolkit/prompter.h"
 
-using namespace masterdata_test;
+using velmar_test::WindowTest;
 using masterdata::Form25;
 
 namespace {

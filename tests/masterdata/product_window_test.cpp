@@ -1,4 +1,4 @@
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
 #include "masterdata/code_table.h"
 #include "masterdata/product_window.h"
@@ -6,7 +6,7 @@
 
 #include <QTableView>
 
-using namespace masterdata_test;
+using velmar_test::WindowTest;
 using masterdata::Form1;
 
 namespace {

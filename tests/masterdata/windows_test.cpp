@@ -1,11 +1,11 @@
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
 #include <QAbstractButton>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QTableView>
 
-using namespace masterdata_test;
+using velmar_test::WindowTest;
 
 namespace {
 

@@ -41,30 +41,6 @@ protected:
     Form4& show() { return open<Form4>(); }
     const Form4::Controls& c() { return forms::get<Form4>().controls(); }
 
-    // Types into a list box (its own list open or not) and presses Enter.
-    void pick(QComboBox* box, const QString& text)
-    {
-        if (!box->view()->isVisible()) {
-            closePopups();
-            ui::type(box, QString());
-        }
-        if (box->lineEdit())
-            box->lineEdit()->selectAll();
-        for (QChar ch : text + QStringLiteral("\r")) {
-            QWidget* target = box->view()->isVisible() ? static_cast<QWidget*>(box->view()) : box;
-            ui::key(target, ch == u'\r' ? int(Qt::Key_Return) : int(ch.toUpper().unicode()), Qt::NoModifier, QString(ch));
-        }
-    }
-
-    void retype(QLineEdit* box, const QString& text)
-    {
-        closePopups();
-        box->setFocus(Qt::OtherFocusReason);
-        box->selectAll();
-        ui::key(box, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
-        ui::type(box, text);
-    }
-
     QList<QStringList> plate(const QString& doc)
     {
         return register_(kPlateColumns, QStringLiteral("doc_no = '%1'").arg(doc));

@@ -32,33 +32,6 @@ protected:
 
     Form3& show() { return open<Form3>(); }
 
-    // Focuses a list box (its GotFocus may open the list), types over its text and presses Enter:
-    // the list follows the typed text and Enter takes the row it points at.
-    void pick(QComboBox* box, const QString& text)
-    {
-        if (!box->view()->isVisible()) {
-            closePopups();
-            ui::type(box, QString()); // its GotFocus may open the list
-        }
-        if (box->lineEdit())
-            box->lineEdit()->selectAll();
-        for (QChar ch : text + QStringLiteral("\r")) {
-            // An open list keeps the keyboard: typing goes on in the box and Enter takes the row.
-            QWidget* target = box->view()->isVisible() ? static_cast<QWidget*>(box->view()) : box;
-            ui::key(target, ch == u'\r' ? int(Qt::Key_Return) : int(ch.toUpper().unicode()), Qt::NoModifier, QString(ch));
-        }
-    }
-
-    // Clicks into a box, selects what it holds and types over it.
-    void retype(QLineEdit* box, const QString& text)
-    {
-        closePopups();
-        box->setFocus(Qt::OtherFocusReason);
-        box->selectAll();
-        ui::key(box, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
-        ui::type(box, text);
-    }
-
     // Date, model, product and design along the Enter road.
     void startDay(const QString& date = QStringLiteral("14030120"), const QString& product = QStringLiteral("1101"))
     {

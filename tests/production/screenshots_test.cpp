@@ -17,21 +17,14 @@ namespace {
 // Both windows filled from the demo data, written to PNG files (the path is printed) for a
 // look by eye. The test itself checks that every Persian letter shown has a glyph in the font
 // it is drawn with: a missing font draws boxes without any warning.
-class Screenshots : public ProductionTest {
+class Screenshots : public WindowTest {
 protected:
     void SetUp() override
     {
-        velmar_test::StoreTest::SetUp();
-        shell::Sql_Conn().Close();
-        shell::Sql_Conn().setProvider(velmar_test::texts::SqlConnStr);
-        shell::Sql_Conn().Open();
+        WindowTest::SetUp();
         QSqlDatabase main = stores.sql().database();
         QSqlDatabase side = stores.mdb().database();
         shell::seedDemo(main, side);
-        host = &forms::get<HostWindow>();
-        host->Show();
-        host->resize(1100, 760);
-        ui::activate(host);
     }
 
     static void expectGlyphs(const QWidget* window)

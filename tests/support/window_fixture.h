@@ -1,4 +1,5 @@
 #pragma once
+// Driving data-entry windows over fresh stores, as a user does.
 #include "platform/data/recordset.h"
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/mdi_host.h"
@@ -7,33 +8,35 @@
 #include "support/store_fixture.h"
 #include "support/ui.h"
 
-#include <QApplication>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
+#include <QTableView>
 #include <gtest/gtest.h>
 
-namespace masterdata_test {
+namespace velmar_test {
 
 // The main window the data windows open in.
 class HostWindow : public platform::toolkit::MdiHost {};
 
 // Fresh stores with Sql_Conn open on the main one, a main window, and a prompter that answers
 // from the test's script.
-class WindowTest : public velmar_test::StoreTest {
+class WindowTest : public StoreTest {
 protected:
     void SetUp() override
     {
         shell::Sql_Conn().Close();
-        shell::Sql_Conn().setProvider(velmar_test::texts::SqlConnStr);
+        shell::Sql_Conn().setProvider(texts::SqlConnStr);
         shell::Sql_Conn().Open();
         host = &forms::get<HostWindow>();
         host->Show();
-        host->resize(1000, 760);
+        host->resize(1100, 760);
         ui::activate(host);
     }
 
@@ -58,18 +61,45 @@ protected:
     void closePopups()
     {
         for (int i = 0; i < 5 && QApplication::activePopupWidget(); ++i) {
-            QApplication::activePopupWidget()->close();
+            QWidget* popup = QApplication::activePopupWidget();
+            QComboBox* owner = nullptr;
+            for (QWidget* p = popup; p && !owner; p = p->parentWidget())
+                owner = qobject_cast<QComboBox*>(p);
+            if (owner)
+                owner->hidePopup();
+            else
+                popup->close();
             QCoreApplication::processEvents();
         }
+        // Offscreen, a closed list stays the active window: give the activation back.
         if (host && host->isLoaded() && QApplication::activeWindow() != host)
             ui::activate(host);
     }
 
-    // Every row of a query on the main store, each as its columns' texts ("<null>" for NULL).
-    QList<QStringList> rows(const QString& sql)
+    // The named control that has the focus: a combo box stands for its edit part and its open
+    // list. With no focus widget (offscreen, a list that closed takes the activation along), an
+    // open list, else the main window's focus widget, tells it.
+    QString focusName() const
+    {
+        QWidget* w = QApplication::focusWidget();
+        if (!w)
+            for (QWidget* p = QApplication::activePopupWidget(); p; p = p->parentWidget())
+                if (qobject_cast<QComboBox*>(p))
+                    return p->objectName();
+        if (!w && host)
+            w = host->focusWidget();
+        for (; w; w = w->parentWidget())
+            if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+                return w->objectName();
+        return {};
+    }
+
+    // Every row of a query on the main store (or on `conn`), each as its columns' texts
+    // ("<null>" for NULL).
+    QList<QStringList> rows(const QString& sql, platform::data::Connection* conn = nullptr)
     {
         platform::data::Recordset rs;
-        rs.Open(sql, stores.sql());
+        rs.Open(sql, conn ? *conn : stores.sql());
         QList<QStringList> out;
         for (int r = 0; r < rs.RecordCount(); ++r) {
             QStringList row;
@@ -113,13 +143,4 @@ protected:
     HostWindow* host = nullptr;
 };
 
-// The named control that has the focus: a combo box stands for its edit part and its open list.
-inline QString focusName()
-{
-    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
-        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
-            return w->objectName();
-    return {};
-}
-
-} // namespace masterdata_test
+} // namespace velmar_test
