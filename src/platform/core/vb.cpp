@@ -2,6 +2,7 @@
 #include "platform/core/failure.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <cmath>
 #include <limits>
 
@@ -157,8 +158,59 @@ QString CStr(const QVariant& v)
     }
 }
 
+namespace {
+
+// A whole-number pattern with literal characters between its digit places ("##/##/##" for a
+// birth date typed as 600512): the digits fill the places from the right, digits left over go
+// before the first place, "0" places show a zero where no digit is left and "#" places nothing.
+// Returns a null text for any other pattern.
+QString digitPlaces(double n, const QString& format)
+{
+    QString pat = format;
+    bool negSection = false;
+    if (const int semi = int(pat.indexOf(u';')); semi >= 0) {
+        negSection = n < 0 && semi + 1 < pat.size();
+        pat = negSection ? pat.mid(semi + 1) : pat.left(semi);
+    }
+    if (pat.contains(u'.') || pat.contains(u','))
+        return {};
+    const qsizetype first = pat.indexOf(QRegularExpression(QStringLiteral("[#0]")));
+    const qsizetype last = pat.lastIndexOf(QRegularExpression(QStringLiteral("[#0]")));
+    if (first < 0)
+        return {};
+    bool literalInside = false;
+    for (qsizetype i = first; i <= last; ++i)
+        literalInside = literalInside || (pat[i] != u'#' && pat[i] != u'0');
+    if (!literalInside)
+        return {};
+    const double r = vb::Round(std::fabs(n));
+    QString digits = r == 0 ? QString() : QString::number(r, 'f', 0);
+    QString out;
+    for (qsizetype i = last; i >= first; --i) {
+        const QChar c = pat[i];
+        if (c != u'#' && c != u'0') {
+            out.prepend(c);
+            continue;
+        }
+        if (!digits.isEmpty()) {
+            out.prepend(digits.back());
+            digits.chop(1);
+        } else if (c == u'0') {
+            out.prepend(u'0');
+        }
+    }
+    out.prepend(digits); // more digits than places
+    if (n < 0 && !negSection && r != 0)
+        out.prepend(u'-');
+    return pat.left(first) + out + pat.mid(last + 1);
+}
+
+} // namespace
+
 QString Format(double n, const QString& pattern)
 {
+    if (const QString places = digitPlaces(n, pattern); !places.isNull())
+        return places;
     QString pat = pattern;
     const int semi = pat.indexOf(u';');
     bool negSection = false;

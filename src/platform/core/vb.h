@@ -29,7 +29,8 @@ QString CStr(double n); // "5"
 QString CStr(const QVariant& v);
 
 // Format(n, "#,##0") and the like: thousands grouped with ",", an optional ";"-section for
-// negatives, an optional fixed number of decimals ("#,##0.00").
+// negatives, an optional fixed number of decimals ("#,##0.00"); digit places with literals
+// between them ("##/##/##") take the digits from the right.
 QString Format(double n, const QString& pattern);
 
 // Persian and Arabic-Indic digits become ASCII digits; other characters are kept.

@@ -197,10 +197,14 @@ Store resolveConnectionText(const QString& text)
     // The SQL Server texts name the catalog or the SQL Server provider.
     if (t.contains(u"velmar_sana"_s) || t.contains(u"sqloledb"_s))
         return Store::Main;
-    // The Access texts: ODBC (MSDASQL), Jet, a DAO connect text, or the file itself.
-    if (t.contains(u"reror_varek"_s) || t.contains(u".mdb"_s) || t.contains(u"msdasql"_s)
-        || t.contains(u"microsoft.jet"_s))
+    // The Access texts: ODBC (MSDASQL), Jet, a DAO connect text, or the file itself, each naming
+    // the program's Access file. Another Access file (the transfer file, the backup's work file)
+    // is not the side store: reaching the side store through it would empty the production
+    // register where the transfer window empties its own copy.
+    if (t.contains(u"reror_varek"_s))
         return Store::Side;
+    if (t.contains(u".mdb"_s) || t.contains(u"msdasql"_s) || t.contains(u"microsoft.jet"_s))
+        throw Failure(u"The connection text names an Access file that is not the program's: "_s + text);
     throw Failure(u"The connection text names no known database: "_s + text);
 }
 

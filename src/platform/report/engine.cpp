@@ -144,6 +144,8 @@ void Engine::finish()
     } catch (const std::exception&) {
     }
     r.running_ = false;
+    if (r.unloadPending_)
+        r.endLater();
 }
 
 void Engine::resolveRows()

@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QValueAxis>
 
+#include <cmath>
+
 namespace platform::report {
 
 Control& Control::setGeometry(double l, double t, double w, double h)
@@ -31,6 +33,7 @@ TextControl& TextControl::setFont(double pointSize, bool bold, const QString& fa
         font.family = family;
     return *this;
 }
+
 
 QString formatValue(const QVariant& v, const QString& format)
 {
@@ -52,7 +55,9 @@ QString formatValue(const QVariant& v, const QString& format)
     }
     if (!numeric)
         return vb::CStr(v);
-    return format.isEmpty() ? vb::CStr(d) : vb::Format(d, format);
+    if (format.isEmpty())
+        return vb::CStr(d);
+    return vb::Format(d, format);
 }
 
 void Field::setText(const QString& t)

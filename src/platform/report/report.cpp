@@ -32,7 +32,7 @@ QSizeF PageSettings::paperSizeTwips() const
 
 Toolbar::Toolbar()
 {
-    const char* builtIn[] = {"Print", "PDF", "First", "Previous", "Next", "Last", "Zoom In", "Zoom Out"};
+    const char* builtIn[] = {"Print", "PDF", "Copy", "First", "Previous", "Next", "Last", "Zoom In", "Zoom Out"};
     int id = 1;
     for (const char* c : builtIn)
         tools_.push_back({id++, QString::fromLatin1(c), true});
@@ -203,6 +203,8 @@ void Report::raiseFormat(Section& s)
 void Report::Show()
 {
     run();
+    if (unloadPending_)
+        return; // the report closed itself while it ran: there is nothing to show
     if (viewer_) {
         auto* v = static_cast<ReportViewer*>(viewer_.data());
         v->reload();
@@ -222,9 +224,15 @@ void Report::viewerClosed()
     if (keepInstance_)
         return;
     // Ended after the close event has unwound.
+    endLater();
+}
+
+void Report::endLater()
+{
     Report* self = this;
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [self] { reports::unload(self); }, Qt::QueuedConnection);
+    if (QCoreApplication::instance())
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [self] { reports::unload(self); }, Qt::QueuedConnection);
 }
 
 namespace {
@@ -298,6 +306,11 @@ void unload(Report* r)
     auto& m = registry().instances;
     for (auto it = m.begin(); it != m.end(); ++it) {
         if (it->second.get() == r) {
+            if (r->isRunning()) {
+                // A handler unloading its own report: the run still uses it, so it ends afterwards.
+                r->unloadPending_ = true;
+                return;
+            }
             std::unique_ptr<Report> gone = std::move(it->second);
             m.erase(it);
             return; // the viewer closes with the report

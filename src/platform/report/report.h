@@ -49,6 +49,10 @@ private:
 
 class ReportViewer;
 class Engine;
+class Report;
+namespace reports {
+void unload(Report* r);
+}
 
 // A report class: layout built in code (in the constructor) in twips, events as virtual methods
 // named as the layouts' handlers are. One default instance per class through reports::get<T>().
@@ -142,9 +146,11 @@ public:
 private:
     friend class Engine;
     friend class ReportViewer;
+    friend void reports::unload(Report* r);
     template <class T> T& as(const QString& name);
     void raiseFormat(Section& s);
     void viewerClosed();
+    void endLater();
 
     QString name_;
     std::unique_ptr<Section> reportHeader_, pageHeader_, detail_, pageFooter_, reportFooter_;
@@ -157,6 +163,7 @@ private:
     bool running_ = false;
     bool keepInstance_ = false;
     bool initialized_ = false;
+    bool unloadPending_ = false; // unloaded by its own handler while it ran
     QPointer<QWidget> viewer_;
 };
 

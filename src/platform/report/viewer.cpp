@@ -5,8 +5,10 @@
 #include "platform/toolkit/steps.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
@@ -23,6 +25,7 @@ QString display(const QString& caption)
     static const QHash<QString, QString> persian{
         {QStringLiteral("Print"), QStringLiteral("چاپ")},
         {QStringLiteral("PDF"), QStringLiteral("PDF")},
+        {QStringLiteral("Copy"), QStringLiteral("کپی")},
         {QStringLiteral("First"), QStringLiteral("اول")},
         {QStringLiteral("Previous"), QStringLiteral("قبلی")},
         {QStringLiteral("Next"), QStringLiteral("بعدی")},
@@ -92,9 +95,13 @@ void ReportViewer::buildControls(QWidget* body)
     bar_ = new QToolBar(body);
     bar_->setObjectName(QStringLiteral("Toolbar"));
     layout->addWidget(bar_);
+    bool own = true;
     for (const Tool& t : report_.toolbar().tools()) {
-        if (!t.builtIn && bar_->actions().size() == 8)
+        // The report's tools stand apart, after the viewer's own.
+        if (own && !t.builtIn) {
             bar_->addSeparator();
+            own = false;
+        }
         QAction* a = bar_->addAction(display(t.caption));
         a->setObjectName(t.caption);
         a->setData(t.caption);
@@ -178,6 +185,7 @@ void ReportViewer::builtIn(const QString& caption)
     else if (caption == QLatin1String("Zoom In")) setZoom(zoom_ * 1.25);
     else if (caption == QLatin1String("Zoom Out")) setZoom(zoom_ / 1.25);
     else if (caption == QLatin1String("Print")) printWithDialog(report_.pageModel(), this);
+    else if (caption == QLatin1String("Copy")) QGuiApplication::clipboard()->setImage(renderPage(page_, 1.0));
     else if (caption == QLatin1String("PDF")) {
         const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("PDF"), report_.name() + QStringLiteral(".pdf"),
                                                           QStringLiteral("PDF (*.pdf)"));

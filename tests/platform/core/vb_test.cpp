@@ -55,3 +55,10 @@ TEST(Vb, MidLeftRightCountCharacters)
     EXPECT_THROW(vb::Mid(s, 0), platform::Failure);
     EXPECT_EQ(vb::asciiDigits(QStringLiteral("۱۴۰۳/٠٧/16")), QStringLiteral("1403/07/16"));
 }
+
+TEST(Vb, FormatDigitPlaces)
+{
+    EXPECT_EQ(vb::Format(600512, QStringLiteral("##/##/##")), QStringLiteral("60/05/12"));
+    EXPECT_EQ(vb::Format(60512, QStringLiteral("##/##/##")), QStringLiteral("6/05/12"));
+    EXPECT_EQ(vb::Format(13600512, QStringLiteral("##/##/##")), QStringLiteral("1360/05/12"));
+}

@@ -191,4 +191,27 @@ TEST_F(StoreTest, TransactionsRollBackUnlessCommitted)
     EXPECT_THROW(Transaction tx(closed), Failure);
 }
 
+// The transfer window empties its transfer file's daily_make and buy row by row: a text naming
+// an Access file other than the program's must never reach the stores. The backup's source, a
+// copy of the program's own file, is the side store.
+TEST_F(StoreTest, AnotherAccessFileIsNoStoreAndItsRowsAreNotTheRegisters)
+{
+    for (const QString& text : {u"x:\\database\\Reror_temp.mdb"_s, u"X:\\database\\Recived\\reror_temp1.mdb"_s,
+                                u"c:\\cmprs.mdb"_s, u"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=x:\\database\\Reror_temp.mdb"_s})
+        EXPECT_THROW(resolveConnectionText(text), Failure) << text.toStdString();
+    EXPECT_EQ(resolveConnectionText(u"x:\\database\\83\\reror_varek.mdb"_s), Store::Side);
+
+    stores.insert(u"daily_make"_s, {{u"doc_no"_s, u"1000"_s}});
+    stores.insert(u"buy"_s, {{u"doc_no"_s, u"1000"_s}});
+    for (const QString& table : {u"daily_make"_s, u"buy"_s}) {
+        DataControl data2;
+        data2.setDatabaseName(u"x:\\database\\Reror_temp.mdb"_s);
+        data2.setConnect(u"Access"_s);
+        data2.setRecordSource(u"select * from "_s + table);
+        EXPECT_THROW(data2.Refresh(), Failure);
+        EXPECT_FALSE(data2.Recordset().isOpen());
+        EXPECT_EQ(stores.scalar(u"select count(*) from "_s + table).toInt(), 1);
+    }
+}
+
 } // namespace

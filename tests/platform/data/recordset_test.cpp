@@ -255,3 +255,36 @@ TEST_F(RecordsetTest, ModelOutlivingItsSetIsEmpty)
     EXPECT_EQ(model.columnCount(), 0);
     EXPECT_FALSE(model.headerData(0, Qt::Horizontal).isValid());
 }
+
+// Bracketed joins, as the dealer letters write them: every field keeps its column's own name,
+// also where two joined tables carry a column of that name.
+TEST_F(RecordsetTest, FieldsOfBracketedJoinsKeepTheirColumnNames)
+{
+    stores.insert(u"kandid"_s, {{u"kandid_code"_s, u"0101"_s}, {u"Kandid_Name"_s, u"A"_s}});
+    stores.insert(u"orderr"_s, {{u"order_no"_s, u"501"_s}, {u"kandid_code"_s, u"0101"_s}});
+    stores.insert(u"daily_make"_s, {{u"doc_no"_s, u"1000"_s}, {u"order_no"_s, u"501"_s}, {u"motor_No"_s, u"M1"_s}});
+    stores.insert(u"buy"_s, {{u"doc_no"_s, u"1000"_s}, {u"Buy_Name"_s, u"x"_s}});
+    const QString from = u" FROM (kandid RIGHT JOIN ((daily_make RIGHT JOIN Buy ON daily_make.doc_no = Buy.Doc_No)"
+                         u" LEFT JOIN Orderr ON daily_make.order_no = Orderr.order_no)"
+                         u" ON kandid.kandid_code = Orderr.kandid_code)"_s;
+    struct Case { QString select; QStringList names; };
+    const Case cases[] = {
+        {u"SELECT Buy.Doc_No, Buy.Buy_Name, daily_make.motor_no, Orderr.kandid_code, kandid.kandid_name"_s,
+         {u"doc_no"_s, u"buy_name"_s, u"motor_no"_s, u"kandid_code"_s, u"kandid_name"_s}},
+        {u"SELECT Count(Buy.Doc_No) AS CountOfDoc_No, Orderr.kandid_code"_s, {u"countofdoc_no"_s, u"kandid_code"_s}},
+        {u"SELECT 1 AS [a:1], daily_make.doc_no"_s, {u"a:1"_s, u"doc_no"_s}}, // a name given is kept
+    };
+    for (const Case& c : cases) {
+        Recordset rs;
+        rs.Open(c.select + from, stores.sql());
+        QStringList names;
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            names << rs.fieldName(i).toLower();
+        EXPECT_EQ(names.join(u','), c.names.join(u',')) << c.select.toStdString();
+    }
+    Recordset rs;
+    rs.Open(u"SELECT Buy.Doc_No, Orderr.kandid_code"_s + from + u" GROUP BY Buy.Doc_No, Orderr.kandid_code"_s,
+            stores.mdb());
+    EXPECT_EQ(rs.Fields(u"Doc_No"_s).Value().toString(), u"1000"_s);
+    EXPECT_EQ(rs.Fields(u"kandid_code"_s).Value().toString(), u"0101"_s);
+}

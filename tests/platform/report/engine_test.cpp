@@ -1,5 +1,6 @@
 #include "test_reports.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 using namespace rt;
@@ -447,4 +448,80 @@ TEST_F(ReportEngine, GroupKeySetAtStartKeylessAndZeroHeightHeaders)
     ASSERT_EQ(v.size(), 3);
     EXPECT_DOUBLE_EQ(v[0]->rect.top(), p.find("Once").front()->rect.bottom()); // a header of height 0 takes no room
     EXPECT_DOUBLE_EQ(v[2]->rect.top() - v[1]->rect.top(), 300);
+}
+
+// Output formats as the layouts give them: money with and without parentheses, and a birth date
+// typed as digits printed through "##/##/##"; text that is no number prints as it is.
+TEST_F(ReportEngine, BoundValuesPrintThroughTheirOutputFormat)
+{
+    struct Case { QVariant value; QString format, printed; };
+    const Case cases[] = {
+        {1234567, "#,##0", "1,234,567"},
+        {-1500, "#,##0", "-1,500"},
+        {-1500, "#,##0;(#,##0)", "(1,500)"},
+        {2500.0, "#,##0;(#,##0)", "2,500"},
+        {"1500", "#,##0", "1,500"},
+        {600512, "##/##/##", "60/05/12"},
+        {"600512", "##/##/##", "60/05/12"},
+        {"60512", "##/##/##", "6/05/12"},
+        {"1360512", "##/##/##", "136/05/12"},
+        {"1360/05/12", "##/##/##", "1360/05/12"},
+        {"0101", "", "0101"},
+        {QVariant(), "##/##/##", ""},
+    };
+    for (const Case& c : cases) {
+        struct R : Report {
+            explicit R(const QString& format) : Report("R")
+            {
+                Detail().setHeight(300);
+                Detail().addField("Field5", 0, 0, 2000, 300, "v").setFormat(format);
+            }
+        } r(c.format);
+        r.setRows(table({"v"}, {{c.value}}));
+        EXPECT_EQ(r.run().texts("Field5"), QStringList({c.printed})) << c.value.toString().toStdString() << " "
+                                                                    << c.format.toStdString();
+    }
+}
+
+// A report whose start unloads it (the buyer-less list on an unknown sort answer) finishes its
+// run, opens no viewer and is ended afterwards: the next use makes a new instance.
+TEST_F(ReportEngine, AReportUnloadingItselfWhileItRunsEndsAfterTheRun)
+{
+    static int made = 0;
+    static bool refuse = true;
+    struct SelfClosing : Report {
+        SelfClosing() : Report("SelfClosing")
+        {
+            ++made;
+            PageHeader().setHeight(400);
+            PageHeader().addField("Field16", 0, 0, 2000, 400);
+            Detail().setHeight(300);
+            Detail().addField("V", 0, 0, 1000, 300, "v");
+        }
+        void ActiveReport_ReportStart() override
+        {
+            field("Field16").setText("81/01/01");
+            if (refuse)
+                reports::unload(this);
+            else
+                setRows(table({"v"}, {{"1"}, {"2"}}));
+        }
+    };
+    made = 0;
+    refuse = true;
+    SelfClosing* first = &reports::get<SelfClosing>();
+    first->Show();
+    EXPECT_EQ(first->viewer(), nullptr);
+    EXPECT_EQ(first->pageModel().texts("Field16"), QStringList({"81/01/01"}));
+    EXPECT_EQ(&reports::get<SelfClosing>(), first); // still there until the run has unwound
+    QCoreApplication::processEvents();
+
+    refuse = false;
+    SelfClosing& second = reports::get<SelfClosing>();
+    EXPECT_EQ(made, 2);
+    second.Show();
+    ASSERT_NE(second.viewer(), nullptr);
+    EXPECT_EQ(second.pageModel().texts("V"), QStringList({"1", "2"}));
+    reports::unloadAll();
+    QCoreApplication::processEvents();
 }

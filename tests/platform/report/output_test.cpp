@@ -7,6 +7,7 @@
 #include "platform/toolkit/mdi_host.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QMdiArea>
 #include <QApplication>
 #include <QProcess>
@@ -177,7 +178,7 @@ TEST_F(ReportOutput, ClosingTheViewerEndsTheInstanceUnlessItIsKept)
     reports::get<Counted>().Show();
     reports::get<Counted>().viewer()->Unload();
     QApplication::processEvents();
-    EXPECT_EQ(reports::get<Counted>().toolbar().count(), 9); // the same instance: one "To Excell"
+    EXPECT_EQ(reports::get<Counted>().toolbar().count(), 10); // the same instance: one "To Excell"
     EXPECT_EQ(made, 2);
 }
 
@@ -193,4 +194,43 @@ TEST_F(ReportOutput, ViewerIsAnMdiChildOfTheMainWindow)
     EXPECT_EQ(host.mdiArea()->subWindowList().size(), 1);
     reports::unloadAll();
     forms::destroyAll();
+}
+
+// The viewer's own "Copy" puts the page on screen on the clipboard and, like every tool, reaches
+// the report's handler, which may export as the buyer list by plate region does.
+TEST_F(ReportOutput, ViewerOwnsACopyToolThatAlsoReachesTheReport)
+{
+    struct Buyers : Report {
+        QStringList exportedBy;
+        Buyers() : Report("Buyers")
+        {
+            Detail().setHeight(400);
+            Detail().addField("F", 0, 0, 3000, 400, "n");
+            setRows(table({"n"}, {{QStringLiteral("خریدار")}}));
+        }
+        void ActiveReport_ToolbarClick(const Tool& tool) override
+        {
+            if (tool.caption == QLatin1String("To Excell") || tool.caption == QLatin1String("Copy"))
+                exportedBy << tool.caption + ":" + Data1.RecordSource();
+        }
+    };
+    auto& r = reports::get<Buyers>();
+    r.Data1.setRecordSource("select * from Detail_Buy_Q order by Pelak_serial");
+    r.Show();
+    ReportViewer* v = r.viewer();
+    ASSERT_NE(v, nullptr);
+    int copies = 0;
+    for (QAction* a : v->toolBar()->actions())
+        copies += a->data().toString() == "Copy";
+    EXPECT_EQ(copies, 1);
+    ASSERT_NE(r.toolbar().find("Copy"), nullptr);
+    EXPECT_TRUE(r.toolbar().find("Copy")->builtIn);
+
+    QApplication::clipboard()->clear();
+    v->toolAction("To Excell")->trigger();
+    v->toolAction("Copy")->trigger();
+    EXPECT_EQ(r.exportedBy, QStringList({"To Excell:select * from Detail_Buy_Q order by Pelak_serial",
+                                         "Copy:select * from Detail_Buy_Q order by Pelak_serial"}));
+    const QImage copied = QApplication::clipboard()->image();
+    EXPECT_EQ(copied.size(), v->renderPage(0, 1.0).size());
 }
