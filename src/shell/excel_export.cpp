@@ -148,7 +148,9 @@ void Form36::Form_Load()
                    && attempt([&] { platform::excel::writeWorkbook(path, table, barProgress(bar)); });
     if (written) {
         lastWorkbook_ = path;
-        attempt([&] { openWorkbook(path); });
+        // With no spreadsheet program to show it, the user is told where the workbook is.
+        if (!attempt([&] { openWorkbook(path); }))
+            tk::msgBox(QStringLiteral("فايل اکسل در مسير زير ذخيره شد:\n") + QDir::toNativeSeparators(path));
     } else if (!path.isEmpty()) {
         QFile::remove(path);
     }

@@ -1,6 +1,7 @@
 #include "shell/excel_export.h"
 #include "shell/module1.h"
 
+#include "platform/core/failure.h"
 #include "platform/data/connection.h"
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/prompter.h"
@@ -93,6 +94,22 @@ TEST_F(ExcelExport, AQueryThatDoesNotRunGivesAnEmptyWorkbook)
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(testsupport::readXlsx(path).rows.isEmpty());
     EXPECT_TRUE(prompter.boxes().isEmpty());
+}
+
+TEST_F(ExcelExport, NoSpreadsheetProgramTellsWhereTheWorkbookIs)
+{
+    QString written;
+    shell::setWorkbookOpener([&](const QString& path) {
+        written = path;
+        throw platform::Failure(QStringLiteral("no program opens ") + path);
+    });
+    prompter.answer(1);
+    pressToExcel();
+    ASSERT_FALSE(written.isEmpty());
+    opened << written;
+    ASSERT_EQ(prompter.boxes().size(), 1);
+    EXPECT_TRUE(prompter.texts().first().contains(written));
+    EXPECT_EQ(testsupport::readXlsx(written).rows, colours);
 }
 
 class NamedWorkbook : public ExcelExport {
