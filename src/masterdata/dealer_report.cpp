@@ -52,9 +52,7 @@ void ActiveReport2::ActiveReport_ReportStart()
         QStringLiteral("انتخاب نوع نماينده"), QStringLiteral("0"));
     if (Branch_Choice.isEmpty() || Branch_Choice > QLatin1String("2"))
         Branch_Choice = QStringLiteral("0");
-    // "10", "01", " 1" or "-1" name no branch; they list every dealer, as other stray answers do.
-    if (Branch_Choice != QLatin1String("1") && Branch_Choice != QLatin1String("2"))
-        Branch_Choice = QStringLiteral("0");
+    // "10", "01", " 1" or "-1" stay as answered but name no branch: every dealer is listed.
     Data1.setRecordSource(dealerSql(Report_Code, Branch_Choice));
     Data1.Refresh();
     setPrintDate();

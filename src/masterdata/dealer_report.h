@@ -11,7 +11,8 @@ public:
 
     void ActiveReport_ReportStart() override;
 
-    // The SQL text for an order code and a branch answer already normalised to "0", "1" or "2".
+    // The SQL text for an order code and a normalised branch answer; an answer other than "1" or
+    // "2" lists every dealer.
     static QString dealerSql(int reportCode, const QString& branch);
 };
 

@@ -1,7 +1,6 @@
 #include "masterdata/dealer_window.h"
 #include "masterdata/window_kit.h"
 
-#include "platform/core/vb.h"
 #include "platform/data/sql_text.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/forms.h"
@@ -145,18 +144,16 @@ void Form2::emptyOtherBoxes()
 }
 
 // The row's details into the boxes, and its branch into the options, so that saving the
-// dealer again keeps the branch it has.
+// dealer again keeps the branch it has. A branch that is neither leaves both options off.
 void Form2::showRow()
 {
     for (const Detail& d : details)
         tk::attempt([&] { box(d.box)->setText(kit::text(Rs1, d.column)); });
     tk::attempt([&] { c_.Mask1->setText(kit::text(Rs1, QStringLiteral("RegDate"))); });
     tk::attempt([&] {
-        const QString branch = vb::Trim(kit::text(Rs1, QStringLiteral("Branch")));
-        if (branch == branchVarkan)
-            c_.Option1->setChecked(true);
-        else if (branch == branchTehran)
-            c_.Option2->setChecked(true);
+        const QString branch = kit::textOrEmpty(Rs1, QStringLiteral("Branch"));
+        tk::setOptionValue(c_.Option1, branch == branchVarkan);
+        tk::setOptionValue(c_.Option2, branch == branchTehran);
     });
 }
 
@@ -171,7 +168,11 @@ void Form2::writeRow()
     for (const Detail& d : details)
         Rs1.Fields(d.column) = box(d.box)->text();
     Rs1.Fields(QStringLiteral("RegDate")) = c_.Mask1->Text();
-    Rs1.Fields(QStringLiteral("Branch")) = c_.Option1->isChecked() ? branchVarkan : branchTehran;
+    // With neither option on, a dealer looked up without a known branch keeps the one it has.
+    if (c_.Option1->isChecked())
+        Rs1.Fields(QStringLiteral("Branch")) = branchVarkan;
+    else if (c_.Option2->isChecked() || Rs1.EditMode() == platform::data::adEditAdd)
+        Rs1.Fields(QStringLiteral("Branch")) = branchTehran;
 }
 
 // The name stays in the list until the next save or load.

@@ -45,9 +45,9 @@ void Form25::buildControls(QWidget* body)
     QLabel* head = kit::label(body, QStringLiteral("Label4"), QStringLiteral("رئيس شماره گذاري"), 3960, 2640, 1335, 495);
     head->setWordWrap(true);
     c_.Text4 = kit::textBox(body, QStringLiteral("Text4"), 720, 2640, 3135, 375);
-    auto* Command1 = kit::button(body, QStringLiteral("Command1"), QStringLiteral("ثبت"), 4440, 3480, 1000, 450);
-    auto* Command2 = kit::button(body, QStringLiteral("Command2"), QStringLiteral("حذف"), 3000, 3480, 1000, 450);
-    auto* Command3 = kit::button(body, QStringLiteral("Command3"), QStringLiteral("خروج"), 1560, 3480, 1000, 450);
+    auto* Command1 = kit::button(body, QStringLiteral("Command1"), QStringLiteral("ثبت"), 4440, 3480, 1000, 450, 8.25);
+    auto* Command2 = kit::button(body, QStringLiteral("Command2"), QStringLiteral("حذف"), 3000, 3480, 1000, 450, 8.25);
+    auto* Command3 = kit::button(body, QStringLiteral("Command3"), QStringLiteral("خروج"), 1560, 3480, 1000, 450, 8.25);
 
     kit::tabOrder({Command3, Command2, Command1, Text1, Text2, c_.Text3, c_.Text4, c_.Text5});
 

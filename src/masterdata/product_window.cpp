@@ -110,9 +110,9 @@ void Form1::buildControls(QWidget* body)
                                        top + 60, labelWidth, labelHeight);
     }
 
-    c_.Command1 = kit::button(body, QStringLiteral("Command1"), QStringLiteral("ثبت"), 9180, 4320, 1000, 400);
-    c_.Command2 = kit::button(body, QStringLiteral("Command2"), QStringLiteral("حذف"), 8040, 4320, 1000, 400);
-    c_.Command3 = kit::button(body, QStringLiteral("Command3"), QStringLiteral("خروج"), 6900, 4320, 1000, 400);
+    c_.Command1 = kit::button(body, QStringLiteral("Command1"), QStringLiteral("ثبت"), 9180, 4320, 1000, 400, 8.25);
+    c_.Command2 = kit::button(body, QStringLiteral("Command2"), QStringLiteral("حذف"), 8040, 4320, 1000, 400, 8.25);
+    c_.Command3 = kit::button(body, QStringLiteral("Command3"), QStringLiteral("خروج"), 6900, 4320, 1000, 400, 8.25);
 
     c_.DataGrid1 = tk::control<QTableView>(body, QStringLiteral("DataGrid1"));
     gridModel_ = new platform::data::RecordsetModel(Rs2, c_.DataGrid1);

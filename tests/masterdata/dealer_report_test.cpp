@@ -76,11 +76,11 @@ TEST_F(DealerList, BranchAnswerAndMenuCodeChooseTheRowsAndTheirOrder)
         {550, "2 ", "0", "select * from kandid order by kandid_code", all},
         {550, "20", "0", "select * from kandid order by kandid_code", all},
         {550, QStringLiteral("۱"), "0", "select * from kandid order by kandid_code", all},
-        // Below "2" yet no branch: all dealers too, never the text of the run before.
-        {551, "10", "0", "select * from kandid order by kandid_name", allByName},
-        {550, "01", "0", "select * from kandid order by kandid_code", all},
-        {551, " 1", "0", "select * from kandid order by kandid_name", allByName},
-        {550, "-1", "0", "select * from kandid order by kandid_code", all},
+        // Below "2" yet no branch: kept as answered, and all dealers, never the text of the run before.
+        {551, "10", "10", "select * from kandid order by kandid_name", allByName},
+        {550, "01", "01", "select * from kandid order by kandid_code", all},
+        {551, " 1", " 1", "select * from kandid order by kandid_name", allByName},
+        {550, "-1", "-1", "select * from kandid order by kandid_code", all},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 \"%2\"").arg(c.code).arg(c.answer).toStdString());

@@ -34,7 +34,7 @@ protected:
         return out;
     }
     QList<QStringList> kandid() { return rows(QStringLiteral("select %1 from kandid order by rowid").arg(columns)); }
-    void addDealer(const QString& code, const QString& name, const QString& branch, const QVariant& regDate = {})
+    void addDealer(const QString& code, const QString& name, const QVariant& branch, const QVariant& regDate = {})
     {
         stores.insert(QStringLiteral("kandid"), {{QStringLiteral("kandid_code"), code},
                                                  {QStringLiteral("Kandid_Name"), name},
@@ -103,27 +103,31 @@ TEST_F(DealerWindow, NewDealerTypedAlongTheEnterRoad)
     EXPECT_TRUE(option(w, 1)->isChecked()) << "the options keep their state";
 }
 
-// A look-up shows the dealer's branch, so saving it again keeps the branch it has.
+// A look-up shows the dealer's branch, so saving it again keeps the branch it has; a dealer of
+// no known branch shows neither option and keeps its own.
 TEST_F(DealerWindow, LookUpsShowTheStoredBranchAndASaveKeepsIt)
 {
     addDealer(QStringLiteral("11"), QStringLiteral("تهران يك"), QStringLiteral("0101"), QStringLiteral("1399/02/03"));
     addDealer(QStringLiteral("12"), QStringLiteral("ورکان يك"), QStringLiteral("0102"));
+    addDealer(QStringLiteral("13"), QStringLiteral("شعبه ديگر"), QStringLiteral("0103"));
+    addDealer(QStringLiteral("14"), QStringLiteral("بي شعبه"), QVariant());
     struct Case {
         const char* by;
         QString typed, code, branch;
-        bool option1;
+        bool option1, option2;
     };
     const QList<Case> cases = {
-        {"Text1", QStringLiteral("11"), QStringLiteral("11"), QStringLiteral("0101"), false},
-        {"Text1", QStringLiteral("12"), QStringLiteral("12"), QStringLiteral("0102"), true},
-        {"Text2", QStringLiteral("تهران يك"), QStringLiteral("11"), QStringLiteral("0101"), false},
-        {"Text2", QStringLiteral("ورکان يك"), QStringLiteral("12"), QStringLiteral("0102"), true},
+        {"Text1", QStringLiteral("11"), QStringLiteral("11"), QStringLiteral("0101"), false, true},
+        {"Text1", QStringLiteral("12"), QStringLiteral("12"), QStringLiteral("0102"), true, false},
+        {"Text2", QStringLiteral("تهران يك"), QStringLiteral("11"), QStringLiteral("0101"), false, true},
+        {"Text2", QStringLiteral("ورکان يك"), QStringLiteral("12"), QStringLiteral("0102"), true, false},
+        {"Text1", QStringLiteral("13"), QStringLiteral("13"), QStringLiteral("0103"), false, false},
+        {"Text2", QStringLiteral("بي شعبه"), QStringLiteral("14"), QStringLiteral("<null>"), false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         Form2& w = show();
-        ui::click(option(w, c.option1 ? 2 : 1)); // the user last chose the other branch
-        ASSERT_EQ(option(w, 1)->isChecked(), !c.option1);
+        ui::click(option(w, c.option1 ? 2 : 1)); // the user last chose another branch
         QWidget* by = ui::find<QWidget>(&w, QString::fromLatin1(c.by));
         closePopups();
         if (by == names(w))
@@ -134,22 +138,33 @@ TEST_F(DealerWindow, LookUpsShowTheStoredBranchAndASaveKeepsIt)
         EXPECT_EQ(box(w, 4)->text(), QStringLiteral("021-%1").arg(c.code));
         EXPECT_EQ(date(w)->Text(), c.code == u"11" ? QStringLiteral("1399/02/03") : QStringLiteral("    /  /  "));
         EXPECT_EQ(option(w, 1)->isChecked(), c.option1);
-        EXPECT_EQ(option(w, 2)->isChecked(), !c.option1);
+        EXPECT_EQ(option(w, 2)->isChecked(), c.option2);
         EXPECT_EQ(focusName(), QString::fromLatin1(c.by));
 
         prompter.answer(platform::toolkit::vbYes);
         ui::click(button(w, 1));
         EXPECT_EQ(rows(QStringLiteral("select Branch from kandid where kandid_code=%1").arg(c.code)),
                   (QList<QStringList>{{c.branch}}));
+
+        if (!c.option1 && !c.option2) {
+            // A new dealer saved with neither option on goes to the Tehran branch.
+            closePopups();
+            box(w, 1)->setText(c.code + u'0');
+            names(w)->setEditText(QStringLiteral("تازه"));
+            ui::click(button(w, 1));
+            EXPECT_EQ(rows(QStringLiteral("select Branch from kandid where kandid_code='%1'").arg(c.code + u'0')),
+                      (QList<QStringList>{{QStringLiteral("0101")}}));
+        }
         prompter.clear();
         w.Unload();
     }
-    EXPECT_EQ(kandid().size(), 2);
+    EXPECT_EQ(kandid().size(), 6);
 }
 
 TEST_F(DealerWindow, NameIsLookedUpAsTypedAndCodesExactly)
 {
     addDealer(QStringLiteral("012"), QStringLiteral("شمال"), QStringLiteral("0101"));
+    addDealer(QStringLiteral("O'7"), QStringLiteral("نمايندگي 'مركز'"), QStringLiteral("0101"));
     Form2& w = show();
     struct Case {
         const char* by;
@@ -164,6 +179,11 @@ TEST_F(DealerWindow, NameIsLookedUpAsTypedAndCodesExactly)
         {"Text1", QStringLiteral("12"), QStringLiteral("Text1"), QStringLiteral("12"), QString(), QString()},
         {"Text1", QStringLiteral(" 012"), QStringLiteral("Text1"), QStringLiteral(" 012"), QString(), QString()},
         {"Text1", QStringLiteral("012"), QStringLiteral("Text1"), QStringLiteral("012"), QStringLiteral("شمال"), address},
+        // A quote typed is part of the name or code looked up.
+        {"Text2", QStringLiteral("نمايندگي 'مركز'"), QStringLiteral("Text2"), QStringLiteral("O'7"),
+         QStringLiteral("نمايندگي 'مركز'"), QStringLiteral("خيابان O'7")},
+        {"Text1", QStringLiteral("O'7"), QStringLiteral("Text1"), QStringLiteral("O'7"), QStringLiteral("نمايندگي 'مركز'"),
+         QStringLiteral("خيابان O'7")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());

@@ -23,7 +23,13 @@ TEST_F(MasterDataLayout, PersianTextsShowAndControlsStayApart)
     stores.insert(QStringLiteral("produce"), {{QStringLiteral("pro_code"), QStringLiteral("12")},
                                               {QStringLiteral("Pro_Name"), QStringLiteral("موتور سيكلت 125")}});
     const QString shots = qEnvironmentVariable("VELMAR_SHOT_DIR");
-    for (const char* name : {"Form7", "Form8", "Form9", "Form1", "Form2", "Form25"}) {
+    struct Window {
+        const char* name;
+        double buttonPoints; // the buttons' font; every other text is 8.25 pt
+    };
+    for (const Window& win : {Window{"Form7", 9}, Window{"Form8", 9}, Window{"Form9", 9}, Window{"Form1", 8.25},
+                              Window{"Form2", 9.75}, Window{"Form25", 8.25}}) {
+        const char* name = win.name;
         SCOPED_TRACE(name);
         platform::toolkit::Form& w = forms::get(QString::fromLatin1(name));
         w.Show();
@@ -42,6 +48,8 @@ TEST_F(MasterDataLayout, PersianTextsShowAndControlsStayApart)
                 text = l->text();
             else if (auto* b = qobject_cast<QAbstractButton*>(c))
                 text = b->text();
+            const bool button = qobject_cast<QPushButton*>(c) != nullptr;
+            EXPECT_DOUBLE_EQ(c->font().pointSizeF(), button ? win.buttonPoints : 8.25) << c->objectName().toStdString();
             const QFontMetrics metrics(c->font());
             for (QChar ch : text)
                 EXPECT_TRUE(ch.isSpace() || metrics.inFont(ch))
