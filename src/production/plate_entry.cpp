@@ -5,7 +5,6 @@
 
 #include "platform/core/failure.h"
 #include "platform/core/vb.h"
-#include "platform/data/connection.h"
 #include "platform/data/sql_text.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/forms.h"
@@ -314,7 +313,8 @@ void Form4::Combo1_KeyPress(int& KeyAscii)
 {
     if (KeyAscii != 13)
         return;
-    const QString code = itemCode(c_.Combo1->currentText(), 3);
+    // Trailing blanks of a short code are no part of it; leading ones are.
+    const QString code = vb::RTrim(vb::Left(c_.Combo1->currentText(), 3));
     Rs1_Close();
     bool none = false;
     const bool ran = attempt([&] {
@@ -346,7 +346,7 @@ void Form4::Command1_Click()
             msgBox(texts::kPlateTaken);
             attempt([this] { setFocusTo(c_.Text2); });
         }
-        platform::data::Transaction tx(shell::Sql_Conn());
+        // One row, one update: nothing to hold a lock for while the notice is open.
         Rs1.Close();
         if (!found(Rs1, kFindByDocument + sqlText(doc))) {
             msgBox(texts::kBadDoc);
@@ -362,7 +362,6 @@ void Form4::Command1_Click()
         Rs1.Fields(QStringLiteral("Model")) = c_.Text11->text();
         Rs1.Fields(QStringLiteral("rahvar_code")) = itemCode(c_.Text15->currentText(), 3);
         Rs1.Update();
-        tx.commit();
     } catch (const platform::Failure& f) {
         Rs1_Close();
         msgBox(f.message());

@@ -120,6 +120,10 @@ void Form3::buildControls(QWidget* body)
     c_.DataGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
     c_.DataGrid2->setSelectionMode(QAbstractItemView::SingleSelection);
     c_.DataGrid2->verticalHeader()->setDefaultSectionSize(20);
+    // Qt's least column width is the font's widest glyph, which in an Arabic font is wider
+    // than most of the grid's columns: it would override the widths caption1 gives.
+    c_.DataGrid2->horizontalHeader()->setMinimumSectionSize(twips(150));
+    c_.DataGrid2->setItemDelegate(new FittingDelegate(c_.DataGrid2));
     model_ = new DayGridModel(Rs2, c_.DataGrid2);
     c_.DataGrid2->setModel(model_);
     place(c_.DataGrid2, 120, 2160, 14535, 6375);
@@ -367,11 +371,14 @@ void Form3::Command1_Click()
     const QString frame = frameNumber(c_.Text10->text(), typedFrame);
     const QString colour = itemCode(c_.Combo1->currentText(), 3);
     const QString design = itemCode(c_.Combo2->currentText(), 3);
+    // The window's own proposal names a new row: the number is taken again when the row is
+    // written, so a row someone else saved under it meanwhile is no row of this save.
+    const bool proposal = proposed_ > 0 && doc == QString::number(proposed_);
     // The row this save overwrites is no duplicate of itself.
-    const QString others = otherThanDocument(doc);
+    const QString others = proposal ? QString() : otherThanDocument(doc);
     const QString& title = texts::kInputCheck;
 
-    QString written;
+    QString written = doc;
     try {
         QString code;
         const QString byEngine = QStringLiteral("SELECT * FROM Daily_Make WHERE Motor_No=");
@@ -383,7 +390,8 @@ void Form3::Command1_Click()
                          code)
             && !ask(texts::kAskSimilarEngine + code, title))
             return;
-        if (firstProduct(QStringLiteral("SELECT * FROM Daily_Make WHERE cover_No=") + sqlText(frame) + others, code)) {
+        const QString byFrame = QStringLiteral("SELECT * FROM Daily_Make WHERE cover_No=");
+        if (firstProduct(byFrame + sqlText(frame) + others, code)) {
             msgBox(texts::kFrameRefused, vbOKOnly, title);
             return;
         }
@@ -391,12 +399,13 @@ void Form3::Command1_Click()
                          code)
             && !ask(texts::kAskSimilarFrame + code, title))
             return;
+        // Prefix, blank and number even without a prefix: finds an older row stored with a
+        // leading blank. Yes goes on with the save.
+        const QString blanked = vb::Trim(c_.Text10->text()) + QLatin1Char(' ') + vb::Trim(typedFrame);
+        if (firstProduct(byFrame + sqlText(blanked) + others, code) && !ask(texts::kAskFrame + code, title))
+            return;
 
-        // The number is taken under the write lock: a proposal another office used meanwhile
-        // gives way to the next free one instead of overwriting that office's motorcycle.
-        platform::data::Transaction tx(shell::Sql_Conn());
-        written = doc;
-        if (proposed_ > 0 && doc == QString::number(proposed_))
+        if (proposal)
             written = QString::number(nextDocument());
         if (found(Rs1, QStringLiteral("SELECT * FROM Daily_Make WHERE Doc_No=") + sqlText(written)))
             msgBox(texts::kDocOverwritten);
@@ -404,6 +413,13 @@ void Form3::Command1_Click()
             msgBox(texts::kBadProduct);
             return;
         }
+
+        // The number is taken again under the write lock: a proposal another office used
+        // meanwhile gives way to the next free one instead of overwriting that office's
+        // motorcycle. No box is shown while the lock is held.
+        platform::data::Transaction tx(shell::Sql_Conn());
+        if (proposal)
+            written = QString::number(nextDocument());
         Rs1.Close();
         Rs1.Open(QStringLiteral("SELECT * FROM Daily_Make where doc_no=") + sqlText(written));
         if (Rs1.RecordCount() == 0)

@@ -34,6 +34,7 @@ inline const QString kDocTaken = QStringLiteral("اين شماره سند قبل
 inline const QString kAskEngine = QStringLiteral("شماره موتور قبلا ثبت شده است. آيا ثبت شود؟ ");
 inline const QString kAskSimilarEngine = QStringLiteral("مشابه اين شماره موتور قبلا ثبت شده است. آيا ثبت شود؟ ");
 inline const QString kFrameRefused = QStringLiteral("شماره بدنه قبلا ثبت شده است. ");
+inline const QString kAskFrame = QStringLiteral("شماره بدنه قبلا ثبت شده است. آيا ثبت شود؟ ");
 inline const QString kAskSimilarFrame = QStringLiteral("مشابه اين شماره بدنه قبلا ثبت شده است. آيا ثبت شود؟ ");
 inline const QString kDocOverwritten = QStringLiteral("شماره سند قبلا ثبت شده است.");
 inline const QString kBadProduct = QStringLiteral("كد محصول غير معتبر ميباشد");

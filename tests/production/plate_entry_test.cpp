@@ -243,6 +243,7 @@ TEST_F(PlateEntry, LookUpsByDocumentAndEngineNumber)
         {"an engine number no row has keeps the dates and the receipt", true, "XX1", "1403/02/01", "555"},
         {"a document no row has resets the dates", false, "404", kEmptyDate, ""},
         {"a quote is typed text, not a broken query", false, "1'2", kEmptyDate, ""},
+        {"a listed number whose row keeps its leading zeros", false, "7", kEmptyDate, ""},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -261,13 +262,61 @@ TEST_F(PlateEntry, LookUpsByDocumentAndEngineNumber)
         prompter.clear();
     }
 
-    // A series code the table lacks: no series, and the user stays to pick one.
-    closePopups();
-    prompter.answer(vbOK);
-    pick(c().Combo1, QStringLiteral("099"));
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("كد سريال غير معتبر است")});
-    EXPECT_TRUE(c().Label13->text().isEmpty());
-    EXPECT_EQ(focusName(), QStringLiteral("Combo1"));
+    // A column that is NULL keeps what the motorcycle looked up before showed.
+    retype(c().Text7, QStringLiteral("VM150E7000020\r"));
+    pick(c().Text1, QStringLiteral("3"));
+    EXPECT_EQ(c().Text7->text(), QStringLiteral("VM125E7000003"));
+    EXPECT_EQ(c().Text3->Text(), QStringLiteral("1403/02/01"));
+    EXPECT_EQ(c().Text4->text(), QStringLiteral("555"));
+    EXPECT_EQ(c().Text5->Text(), QStringLiteral("1403/01/30"));
+    EXPECT_EQ(c().Text13->text(), QStringLiteral("مشكي"));
+    EXPECT_EQ(c().Text14->text(), QStringLiteral("اسپرت"));
+}
+
+TEST_F(PlateEntry, TheSeriesCheckReadsTheFirstThreeCharacters)
+{
+    stores.insert(QStringLiteral("serial"), {{"serial_code", "05"}, {"serial_Name", "ايران 5"}});
+    stores.insert(QStringLiteral("serial"), {{"serial_code", "0333"}, {"serial_Name", "ايران 333"}});
+    struct Case {
+        const char* what;
+        QString typed, series, focusAfter;
+    };
+    const QList<Case> cases = {
+        {"a code the table lacks: the user stays to pick one", "099", "", "Combo1"},
+        {"a code longer than three characters never passes", "0333", "", "Combo1"},
+        {"a blank before a short code is part of it", " 05", "", "Combo1"},
+        {"a short code from the list passes with its trailing blanks", "05", "ايران 5", "Text15"},
+        {"a code from the list", "022", "ايران 22", "Text15"},
+    };
+    show();
+    pick(c().Text1, QStringLiteral("12"));
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        closePopups();
+        if (k.series.isEmpty())
+            prompter.answer(vbOK);
+        pick(c().Combo1, k.typed);
+        EXPECT_EQ(prompter.texts(), k.series.isEmpty() ? QStringList{QStringLiteral("كد سريال غير معتبر است")} : QStringList{});
+        EXPECT_EQ(c().Label13->text(), k.series);
+        EXPECT_EQ(focusName(), k.focusAfter);
+        prompter.clear();
+    }
+}
+
+TEST_F(PlateEntry, OnlyTheFirstRowOfADocumentNumberTakesThePlate)
+{
+    motorcycle(QStringLiteral("3"), QStringLiteral("1403/01/12"), QStringLiteral("VM125E7000103"),
+               QStringLiteral("NVM125 1403000103"));
+    show();
+    pick(c().Text1, QStringLiteral("3"));
+    ui::type(c().Text2, QStringLiteral("777"));
+    ui::click(c().Command1);
+    EXPECT_TRUE(prompter.boxes().isEmpty()) << prompter.texts().join(u'|').toStdString();
+    // Boxes left empty are stored as empty text, the dates as the empty mask.
+    EXPECT_EQ(plate(QStringLiteral("3")),
+              (QList<QStringList>{{"777", "text", "", "text", kEmptyDate, "", "", kEmptyDate, "1403", ""},
+                                  {"<null>", "null", "<null>", "null", "<null>", "<null>", "<null>", "<null>", "1403", "<null>"}}));
+    EXPECT_EQ(items(c().Text1), (QStringList{"3", "7", "12"})); // the second row has no plate yet
 }
 
 TEST_F(PlateEntry, AFailedSaveSaysWhyAndKeepsTheBoxes)

@@ -20,6 +20,7 @@ const QString kInputCheck = QStringLiteral("كنترل اطلاعات ورودي
 const QString kAskEngine = QStringLiteral("شماره موتور قبلا ثبت شده است. آيا ثبت شود؟ ");
 const QString kAskSimilarEngine = QStringLiteral("مشابه اين شماره موتور قبلا ثبت شده است. آيا ثبت شود؟ ");
 const QString kFrameRefused = QStringLiteral("شماره بدنه قبلا ثبت شده است. ");
+const QString kAskFrame = QStringLiteral("شماره بدنه قبلا ثبت شده است. آيا ثبت شود؟ ");
 const QString kAskSimilarFrame = QStringLiteral("مشابه اين شماره بدنه قبلا ثبت شده است. آيا ثبت شود؟ ");
 const QString kDocOverwritten = QStringLiteral("شماره سند قبلا ثبت شده است.");
 const QString kBadProduct = QStringLiteral("كد محصول غير معتبر ميباشد");
@@ -199,6 +200,12 @@ TEST_F(ProductionEntry, SaveAsksItsQuestionsInOrderAndNoStopWrites)
          {kAskEngine + "2001", kAskEngine + "2001", kAskSimilarEngine + "2001"}, {}, {}},
         {"a quote is typed text", {{"1", "VM125E7000001", "NVM125 1403000001", "1101"}}, p1101, "70'02", "14'03", {}, {},
          "VM125E70'02", "NVM125 14'03"},
+        {"an older frame stored after a blank, saved on Yes", {{"1", "7000001", " 1403000002", "2001"}},
+         QStringLiteral("2001"), "7000002", "1403000002", {vbYes, vbYes},
+         {kAskSimilarFrame + "2001", kAskFrame + "2001"}, "7000002", "1403000002"},
+        {"an older frame stored after a blank, not saved on No", {{"1", "7000001", " 1403000002", "2001"}},
+         QStringLiteral("2001"), "7000002", "1403000002", {vbYes, vbNo},
+         {kAskSimilarFrame + "2001", kAskFrame + "2001"}, {}, {}},
     };
     show();
     for (const SaveCase& k : cases) {
@@ -294,6 +301,9 @@ TEST_F(ProductionEntry, EnterChecksLookNumbersUpAsTheSaveStoresThem)
         {"frame held in a stored one", &Form3::Controls::Text3, "1403000002", frameTaken, "Text3"},
         {"new frame", &Form3::Controls::Text3, "1403000003", {}, "Combo1"},
         {"frame with a typed wildcard", &Form3::Controls::Text3, "_", {}, "Combo1"},
+        // An empty box is looked up as its prefix alone, which every stored number holds.
+        {"empty engine number", &Form3::Controls::Text2, "", engineRepeated, "Text2"},
+        {"empty frame number", &Form3::Controls::Text3, "", frameTaken, "Text3"},
     };
     show();
     startDay();
@@ -343,21 +353,77 @@ TEST_F(ProductionEntry, ProposesTheNextWholeDocumentNumber)
 
 TEST_F(ProductionEntry, TheProposedNumberIsTakenAgainWhenTheRowIsWritten)
 {
-    motorcycle(QStringLiteral("41"), QStringLiteral("1403/01/19"), QStringLiteral("VM125E7000041"),
-               QStringLiteral("NVM125 1403000041"));
+    // Another office saves number 42 while this window still shows it: this motorcycle takes
+    // 43, and the other office's row is checked against like any other.
+    struct Case {
+        const char* what;
+        QString othersEngine;
+        QStringList boxes;
+    };
+    const QList<Case> cases = {
+        {"with another engine number", "VM150E7000100", {}},
+        {"with the engine number typed here", "VM125E7000042", {kAskEngine + "1102", kAskSimilarEngine + "1102"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        stores.sql().execute(QStringLiteral("DELETE FROM daily_make"));
+        motorcycle(QStringLiteral("41"), QStringLiteral("1403/01/19"), QStringLiteral("VM125E7000041"),
+                   QStringLiteral("NVM125 1403000041"));
+        show();
+        startDay();
+        motorcycleNumbers(QStringLiteral("7000042"), QStringLiteral("1403000042"));
+        ASSERT_EQ(c().Text7->text(), QStringLiteral("42"));
+        motorcycle(QStringLiteral("42"), QStringLiteral("1403/01/20"), k.othersEngine, QStringLiteral("NVM150 1403000100"),
+                   {{"pro_code", "1102"}});
+        for (int i = 0; i < k.boxes.size(); ++i)
+            prompter.answer(vbYes);
+        ui::click(c().Command1);
+
+        EXPECT_EQ(prompter.texts(), k.boxes);
+        EXPECT_EQ(register_(QStringLiteral("doc_no, DocInt, motor_No")),
+                  (QList<QStringList>{{"41", "41", "VM125E7000041"}, {"42", "42", k.othersEngine}, {"43", "43", "VM125E7000042"}}));
+        EXPECT_EQ(c().Text7->text(), QStringLiteral("43"));
+        prompter.clear();
+        w().Unload();
+    }
+}
+
+TEST_F(ProductionEntry, EachStepCutsTheCodesItsOwnWay)
+{
+    stores.insert(QStringLiteral("produce"), {{"pro_code", "12345"}, {"Pro_Name", "پنج رقمي"}, {"F_motor", "P5M"}, {"F_shasi", "P5S"}});
+    stores.insert(QStringLiteral("produce"), {{"pro_code", "1234567"}, {"Pro_Name", "هفت رقمي"}, {"F_motor", "P7M"}, {"F_shasi", "P7S"}});
+    stores.insert(QStringLiteral("design"), {{"design_code", "12"}, {"Design_Name", "دو رقمي"}});
+    stores.insert(QStringLiteral("design"), {{"design_code", "123"}, {"Design_Name", "سه رقمي"}});
     show();
-    startDay();
-    motorcycleNumbers(QStringLiteral("7000042"), QStringLiteral("1403000042"));
-    ASSERT_EQ(c().Text7->text(), QStringLiteral("42"));
-    // Another office saves number 42 while this window still shows it.
-    motorcycle(QStringLiteral("42"), QStringLiteral("1403/01/20"), QStringLiteral("VM150E7000100"),
-               QStringLiteral("NVM150 1403000100"), {{"pro_code", "1102"}});
+    retype(c().Text9, QStringLiteral("14030120\r"));
+    ui::type(c().Text11, QStringLiteral("\r")); // no model year
+    // Enter looks the product up by its first five characters: the prefixes are those of 12345.
+    pick(c().Text8, QStringLiteral("1234567"));
+    EXPECT_EQ(c().Text5->text(), QStringLiteral("P5M"));
+    EXPECT_EQ(c().Text10->text(), QStringLiteral("P5S"));
+    // The proposal checks the design by its first two characters.
+    pick(c().Combo2, QStringLiteral("123"));
+    ui::type(c().Text2, QStringLiteral("900\r"));
+    ui::type(c().Text3, QStringLiteral("901\r"));
+    pick(c().Combo1, QStringLiteral("01"));
+    EXPECT_EQ(c().Text7->text(), QStringLiteral("1"));
+    ui::enter(c().Text7);
+    ui::type(c().Text6, QStringLiteral("\r"));
+    ui::enter(c().Command1);
+
+    // The date box emptied afterwards is stored as the empty mask.
+    retype(c().Text9, QString());
+    retype(c().Text2, QStringLiteral("902"));
+    retype(c().Text3, QStringLiteral("903"));
+    pick(c().Combo1, QStringLiteral("01"));
+    EXPECT_EQ(c().Text7->text(), QStringLiteral("2"));
     ui::click(c().Command1);
 
     EXPECT_TRUE(prompter.boxes().isEmpty()) << prompter.texts().join(u'|').toStdString();
-    EXPECT_EQ(register_(QStringLiteral("doc_no, DocInt, motor_No")),
-              (QList<QStringList>{{"41", "41", "VM125E7000041"}, {"42", "42", "VM150E7000100"}, {"43", "43", "VM125E7000042"}}));
-    EXPECT_EQ(c().Text7->text(), QStringLiteral("43"));
+    // The save stores the whole codes it cuts at seven and three characters.
+    EXPECT_EQ(register_(QStringLiteral("doc_no, pro_code, design, motor_No, Cover_No, Model, make_date")),
+              (QList<QStringList>{{"1", "1234567", "123", "P5M900", "P5S 901", "    ", "1403/01/20"},
+                                  {"2", "1234567", "123", "P5M902", "P5S 903", "    ", "    /  /  "}}));
 }
 
 TEST_F(ProductionEntry, AFailedWriteSaysWhyAndKeepsTheBoxes)
