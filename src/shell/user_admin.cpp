@@ -2,6 +2,7 @@
 #include "shell/flex_grid.h"
 #include "shell/menu_tree.h"
 #include "shell/module1.h"
+#include "shell/user_store.h"
 
 #include "platform/core/failure.h"
 #include "platform/core/vb.h"
@@ -41,6 +42,7 @@ using tk::attempt;
 using tk::control;
 using tk::place;
 using tk::silent;
+using users::itemKey;
 
 namespace {
 
@@ -88,12 +90,6 @@ int column(const Recordset& rs, const char* name)
         if (rs.fieldName(i).compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
             return i;
     throw platform::Failure(QStringLiteral("Item not found in this collection: ") + QLatin1String(name));
-}
-
-// Two menu keys are the same item: the array name without regard to case, the same index.
-QString itemKey(const QVariant& sub, const QVariant& index)
-{
-    return text(sub).toLower() + u'|' + QString::number(index.toLongLong());
 }
 
 // The item of the group's own menu under which a sub-menu item is listed in the editor: for a
@@ -378,56 +374,12 @@ void UserView_Form::Text2_KeyPress(int& KeyAscii)
         attempt([&] { tk::setFocusTo(c.Text1); });
         return;
     }
-    // The user, its second copy and its rights rows are written together or not at all.
+    // The user, its second copy and its rights rows: see users::create for the order.
     try {
         Data5.setRecordSource(QStringLiteral("select * from password where username=") + sqlText(name)
                               + QStringLiteral(" and password=") + sqlText(pass));
-        Data5.Refresh(); // opens the data control's connection; read again inside the transaction
-        platform::data::Transaction tx(Data5.connection());
-        Data5.Refresh();
-        Recordset& rs = Data5.Recordset();
-        if (rs.RecordCount() == 0) {
-            rs.AddNew();
-            rs.Fields(QStringLiteral("username")) = name;
-            rs.Fields(QStringLiteral("password")) = pass;
-            rs.Update();
-        }
-        Data5.setRecordSource(QStringLiteral("select * from password_ where username=") + sqlText(name)
-                              + QStringLiteral(" and password=") + sqlText(pass));
-        Data5.Refresh();
-        if (rs.RecordCount() == 0) {
-            rs.AddNew();
-            rs.Fields(QStringLiteral("username")) = name;
-            rs.Fields(QStringLiteral("password")) = pass;
-            rs.Update();
-        }
-        Data2.setRecordSource(QStringLiteral("select * from menulist"));
-        Data2.Refresh();
-        Recordset& menu = Data2.Recordset();
-        const int n = menu.RecordCount();
-        Data5.setRecordSource(QStringLiteral("select * from user_access where username=") + sqlText(name));
-        Data5.Refresh();
-        QSet<QString> held;
-        const int subCol = column(rs, "mnusubname"), indexCol = column(rs, "mnuindex");
-        for (int r = 0; r < rs.RecordCount(); ++r)
-            held.insert(itemKey(rs.value(r, subCol), rs.value(r, indexCol)));
-        if (n > 0)
-            menu.MoveFirst();
-        for (int i = 0; i < n; ++i) {
-            const QVariant sub = menu.Fields(QStringLiteral("mnusubname")).Value();
-            const QVariant index = menu.Fields(QStringLiteral("mnuindex")).Value();
-            if (!held.contains(itemKey(sub, index))) {
-                rs.AddNew();
-                rs.Fields(QStringLiteral("username")) = name;
-                rs.Fields(QStringLiteral("mnusubname")) = sub;
-                rs.Fields(QStringLiteral("mnuindex")) = index;
-                rs.Fields(QStringLiteral("show_hide")) = 0;
-                rs.Update();
-                held.insert(itemKey(sub, index));
-            }
-            menu.MoveNext();
-        }
-        tx.commit();
+        Data5.Refresh(); // opens the data control's connection
+        users::create(Data5.connection(), name, pass, true);
     } catch (const platform::Failure& f) {
         tk::msgBox(f.message(), tk::vbOKOnly);
         return;

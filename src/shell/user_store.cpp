@@ -1,0 +1,128 @@
+#include "shell/user_store.h"
+
+#include "platform/core/failure.h"
+#include "platform/data/connection.h"
+#include "platform/data/recordset.h"
+#include "platform/data/sql_text.h"
+
+#include <QSet>
+
+namespace shell::users {
+
+namespace data = platform::data;
+using data::sqlText;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+bool exists(data::Connection& side, const QString& sql)
+{
+    data::Recordset rs;
+    rs.Open(sql, side);
+    return rs.RecordCount() > 0;
+}
+
+QString byNameAndPassword(const QString& table, const QString& name, const QString& password)
+{
+    return u"select * from "_s + table + u" where username="_s + sqlText(name) + u" and password="_s
+        + sqlText(password);
+}
+
+// The main store's part of a user, in one transaction on that file alone. True when it wrote.
+bool writeMain(data::Connection& side, const QString& name, const QString& password, bool withRights)
+{
+    data::Transaction tx(side);
+    bool wrote = false;
+    if (!exists(side, byNameAndPassword(u"password"_s, name, password))) {
+        side.execute(u"insert into password (username, password) values (%1, %2)"_s.arg(sqlText(name), sqlText(password)));
+        wrote = true;
+    }
+    if (withRights) {
+        data::Recordset held;
+        held.Open(u"select mnusubname, mnuindex from user_access where username="_s + sqlText(name), side);
+        QSet<QString> keys;
+        for (int r = 0; r < held.RecordCount(); ++r)
+            keys.insert(itemKey(held.value(r, 0), held.value(r, 1)));
+        data::Recordset menu;
+        menu.Open(u"select mnusubname, mnuindex from menulist"_s, side);
+        for (int r = 0; r < menu.RecordCount(); ++r) {
+            const QVariant sub = menu.value(r, 0), index = menu.value(r, 1);
+            if (keys.contains(itemKey(sub, index)))
+                continue;
+            data::Recordset row;
+            row.Open(u"select * from user_access where 1=0"_s, side);
+            row.AddNew();
+            row.Fields(u"username"_s) = name;
+            row.Fields(u"mnusubname"_s) = sub;
+            row.Fields(u"mnuindex"_s) = index;
+            row.Fields(u"show_hide"_s) = 0;
+            row.Update();
+            keys.insert(itemKey(sub, index));
+            wrote = true;
+        }
+    }
+    tx.commit();
+    return wrote;
+}
+
+} // namespace
+
+QString itemKey(const QVariant& sub, const QVariant& index)
+{
+    return text(sub).toLower() + u'|' + QString::number(index.toLongLong());
+}
+
+void create(data::Connection& side, const QString& name, const QString& password, bool withRights)
+{
+    // What this call adds to the main store, so a failed copy can take it back.
+    auto lastRow = [&](const QString& table) {
+        data::Recordset rs;
+        rs.Open(u"select coalesce(max(rowid), 0) from "_s + table, side);
+        return QString::number(rs.Fields(0).Value().toLongLong());
+    };
+    const QString passwordMark = lastRow(u"password"_s);
+    const QString accessMark = lastRow(u"user_access"_s);
+
+    const bool wrote = writeMain(side, name, password, withRights);
+    try {
+        data::Transaction tx(side);
+        if (!exists(side, byNameAndPassword(u"password_"_s, name, password)))
+            side.execute(u"insert into password_ (username, password) values (%1, %2)"_s.arg(sqlText(name), sqlText(password)));
+        tx.commit();
+    } catch (const platform::Failure&) {
+        if (wrote) {
+            try {
+                data::Transaction undo(side);
+                side.execute(u"delete from user_access where rowid > "_s + accessMark
+                             + u" and username="_s + sqlText(name));
+                side.execute(u"delete from password where rowid > "_s + passwordMark
+                             + u" and username="_s + sqlText(name));
+                undo.commit();
+            } catch (const platform::Failure&) {
+                // the next start completes the user instead
+            }
+        }
+        throw;
+    }
+}
+
+void repairUsers(data::Connection& side)
+{
+    data::Transaction tx(side);
+    side.execute(u"delete from password_ where not exists "
+                 "(select 1 from password p where p.username = password_.username)"_s);
+    side.execute(u"insert into password_ (username, password) select username, password from password p "
+                 "where not exists (select 1 from password_ q where q.username = p.username) order by rowid"_s);
+    tx.commit();
+}
+
+int count(data::Connection& side)
+{
+    data::Recordset rs;
+    rs.Open(u"select count(*) as n from password"_s, side);
+    return rs.Fields(0).Value().toInt();
+}
+
+} // namespace shell::users
