@@ -15,6 +15,7 @@
 #include "platform/toolkit/prompter.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
+#include "shell/save_checks.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -348,14 +349,6 @@ void Form3::Text7_KeyPress(int& KeyAscii)
 
 // ---- save and delete --------------------------------------------------------------------
 
-bool Form3::firstProduct(const QString& sql, QString& productCode)
-{
-    if (!found(Rs1, sql))
-        return false;
-    productCode = Rs1.Fields(QStringLiteral("pro_code")).Value().toString();
-    return true;
-}
-
 void Form3::Command1_Click()
 {
     const QString typedEngine = c_.Text2->text();
@@ -378,68 +371,63 @@ void Form3::Command1_Click()
     const QString others = proposal ? QString() : otherThanDocument(doc);
     const QString& title = texts::kInputCheck;
 
+    // Prefix, blank and number even without a prefix: finds an older row stored with a
+    // leading blank. Yes goes on with the save.
+    const QString blanked = vb::Trim(c_.Text10->text()) + QLatin1Char(' ') + vb::Trim(typedFrame);
+    const QString byEngine = QStringLiteral("SELECT * FROM Daily_Make WHERE Motor_No=");
+    const QString byFrame = QStringLiteral("SELECT * FROM Daily_Make WHERE cover_No=");
+    const QString code = QStringLiteral("pro_code");
+    shell::SaveChecks checks(
+        Rs1, title,
+        {{byEngine + sqlText(typedEngine) + others, texts::kAskEngine, {}, code},
+         {byEngine + sqlText(engine) + others, texts::kAskEngine, {}, code},
+         {QStringLiteral("SELECT top 1 * FROM Daily_Make WHERE Motor_No") + likeContaining(typedEngine) + others,
+          texts::kAskSimilarEngine, {}, code},
+         {byFrame + sqlText(frame) + others, {}, texts::kFrameRefused, code},
+         {QStringLiteral("SELECT top 1 * FROM Daily_Make WHERE cover_No") + likeContaining(typedFrame) + others,
+          texts::kAskSimilarFrame, {}, code},
+         {byFrame + sqlText(blanked) + others, texts::kAskFrame, {}, code}});
+    const QString byDocument = QStringLiteral("SELECT * FROM Daily_Make WHERE Doc_No=");
+    const QString byProduct = QStringLiteral("SELECT * FROM Produce WHERE Pro_Code=") + sqlText(product);
+
     QString written = doc;
     try {
-        QString code;
-        const QString byEngine = QStringLiteral("SELECT * FROM Daily_Make WHERE Motor_No=");
-        if (firstProduct(byEngine + sqlText(typedEngine) + others, code) && !ask(texts::kAskEngine + code, title))
+        if (!checks.ask())
             return;
-        if (firstProduct(byEngine + sqlText(engine) + others, code) && !ask(texts::kAskEngine + code, title))
-            return;
-        if (firstProduct(QStringLiteral("SELECT top 1 * FROM Daily_Make WHERE Motor_No") + likeContaining(typedEngine) + others,
-                         code)
-            && !ask(texts::kAskSimilarEngine + code, title))
-            return;
-        const QString byFrame = QStringLiteral("SELECT * FROM Daily_Make WHERE cover_No=");
-        if (firstProduct(byFrame + sqlText(frame) + others, code)) {
-            msgBox(texts::kFrameRefused, vbOKOnly, title);
-            return;
-        }
-        if (firstProduct(QStringLiteral("SELECT top 1 * FROM Daily_Make WHERE cover_No") + likeContaining(typedFrame) + others,
-                         code)
-            && !ask(texts::kAskSimilarFrame + code, title))
-            return;
-        // Prefix, blank and number even without a prefix: finds an older row stored with a
-        // leading blank. Yes goes on with the save.
-        const QString blanked = vb::Trim(c_.Text10->text()) + QLatin1Char(' ') + vb::Trim(typedFrame);
-        if (firstProduct(byFrame + sqlText(blanked) + others, code) && !ask(texts::kAskFrame + code, title))
-            return;
-
-        if (proposal)
-            written = QString::number(nextDocument());
-        if (found(Rs1, QStringLiteral("SELECT * FROM Daily_Make WHERE Doc_No=") + sqlText(written)))
+        // A proposed number never replaces a stored row, so only a typed one is announced.
+        const bool replaces = !proposal && found(Rs1, byDocument + sqlText(doc));
+        if (replaces)
             msgBox(texts::kDocOverwritten);
-        if (!found(Rs1, QStringLiteral("SELECT * FROM Produce WHERE Pro_Code=") + sqlText(product))) {
+        if (!found(Rs1, byProduct)) {
             msgBox(texts::kBadProduct);
             return;
         }
 
-        // The number is taken again under the write lock: a proposal another office used
-        // meanwhile gives way to the next free one instead of overwriting that office's
-        // motorcycle. No box is shown while the lock is held.
-        platform::data::Transaction tx(shell::Sql_Conn());
-        if (proposal)
-            written = QString::number(nextDocument());
-        Rs1.Close();
-        Rs1.Open(QStringLiteral("SELECT * FROM Daily_Make where doc_no=") + sqlText(written));
-        if (Rs1.RecordCount() == 0)
-            Rs1.AddNew();
-        else
-            Rs1.MoveFirst();
-        Rs1.Fields(QStringLiteral("pro_code")) = product;
-        Rs1.Fields(QStringLiteral("motor_No")) = engine;
-        Rs1.Fields(QStringLiteral("Cover_No")) = frame;
-        Rs1.Fields(QStringLiteral("Color")) = colour;
-        Rs1.Fields(QStringLiteral("design")) = design;
-        Rs1.Fields(QStringLiteral("note")) = c_.Text6->text();
-        Rs1.Fields(QStringLiteral("doc_no")) = written;
-        bool whole = false;
-        const qlonglong number = written.toLongLong(&whole);
-        Rs1.Fields(QStringLiteral("docint")) = allDigits(written) && whole ? QVariant(number) : QVariant();
-        Rs1.Fields(QStringLiteral("make_date")) = c_.Text9->Text();
-        Rs1.Fields(QStringLiteral("Model")) = c_.Text11->Text();
-        Rs1.Update();
-        tx.commit();
+        // Under the write lock the checks are made again: what the user answered must still
+        // hold. No box is shown while the lock is held.
+        bool changed = false;
+        {
+            platform::data::Transaction tx(shell::Sql_Conn());
+            changed = !checks.unchanged() || (!proposal && found(Rs1, byDocument + sqlText(doc)) != replaces)
+                || !found(Rs1, byProduct);
+            if (!changed) {
+                // The proposal is taken again: a number another office used meanwhile, or a
+                // stored row the proposal's rule does not count, gives way to the next free one.
+                if (proposal) {
+                    qint64 next = nextDocument();
+                    while (found(Rs1, byDocument + sqlText(QString::number(next))))
+                        ++next;
+                    written = QString::number(next);
+                }
+                writeMotorcycle(written, product, engine, frame, colour, design);
+                tx.commit();
+            }
+        }
+        if (changed) {
+            attempt([this] { Rs1.Close(); });
+            msgBox(shell::kChangedMeanwhile);
+            return;
+        }
     } catch (const platform::Failure& f) {
         attempt([this] { Rs1.Close(); });
         msgBox(f.message());
@@ -450,6 +438,31 @@ void Form3::Command1_Click()
             [this] { Grid_Init(); },
             [this] { c_.Text6->clear(); },
             [this] { setFocusTo(c_.Text2); }});
+}
+
+// The row of `doc` (a new one when none has it) with the boxes' values.
+void Form3::writeMotorcycle(const QString& doc, const QString& product, const QString& engine, const QString& frame,
+                            const QString& colour, const QString& design)
+{
+    Rs1.Close();
+    Rs1.Open(QStringLiteral("SELECT * FROM Daily_Make where doc_no=") + sqlText(doc));
+    if (Rs1.RecordCount() == 0)
+        Rs1.AddNew();
+    else
+        Rs1.MoveFirst();
+    Rs1.Fields(QStringLiteral("pro_code")) = product;
+    Rs1.Fields(QStringLiteral("motor_No")) = engine;
+    Rs1.Fields(QStringLiteral("Cover_No")) = frame;
+    Rs1.Fields(QStringLiteral("Color")) = colour;
+    Rs1.Fields(QStringLiteral("design")) = design;
+    Rs1.Fields(QStringLiteral("note")) = c_.Text6->text();
+    Rs1.Fields(QStringLiteral("doc_no")) = doc;
+    bool whole = false;
+    const qlonglong number = doc.toLongLong(&whole);
+    Rs1.Fields(QStringLiteral("docint")) = allDigits(doc) && whole ? QVariant(number) : QVariant();
+    Rs1.Fields(QStringLiteral("make_date")) = c_.Text9->Text();
+    Rs1.Fields(QStringLiteral("Model")) = c_.Text11->Text();
+    Rs1.Update();
 }
 
 void Form3::Command2_Click()
