@@ -6,6 +6,8 @@
 #include "platform/toolkit/prompter.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
+#include "shell/save_checks.h"
+#include "platform/data/connection.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -183,14 +185,30 @@ bool saveRow(data::Recordset& rs, const QString& byCode, const std::function<voi
     reset(rs);
     try {
         rs.Open(byCode);
-        if (rs.RecordCount() >= 1) {
-            if (!confirm(changeQuestion, changeTitle))
-                return false;
-        } else {
-            rs.AddNew();
+        const bool existed = rs.RecordCount() >= 1;
+        if (existed && !confirm(changeQuestion, changeTitle))
+            return false;
+        // The answer holds for the row asked about: look again under the write lock, where no
+        // box may be shown.
+        bool changed = false;
+        {
+            data::Transaction tx(shell::Sql_Conn());
+            reset(rs);
+            rs.Open(byCode);
+            changed = (rs.RecordCount() >= 1) != existed;
+            if (!changed) {
+                if (!existed)
+                    rs.AddNew();
+                write();
+                rs.Update();
+                tx.commit();
+            }
         }
-        write();
-        rs.Update();
+        if (changed) {
+            reset(rs);
+            notice(shell::kChangedMeanwhile);
+            return false;
+        }
     } catch (const platform::Failure& f) {
         reset(rs);
         notice(f.message());
