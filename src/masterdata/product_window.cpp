@@ -1,5 +1,6 @@
 #include "masterdata/product_window.h"
 #include "masterdata/window_kit.h"
+#include "platform/toolkit/record_steps.h"
 
 #include "platform/core/vb.h"
 #include "platform/data/recordset_model.h"
@@ -139,8 +140,8 @@ void Form1::buildControls(QWidget* body)
 
 void Form1::Form_Load()
 {
-    kit::prepare(Rs1);
-    kit::prepare(Rs2);
+    tk::prepareSkippingFailures(Rs1, shell::Sql_Conn());
+    tk::prepareSkippingFailures(Rs2, shell::Sql_Conn());
     setKeyPreview(true);
 }
 
@@ -182,13 +183,13 @@ void Form1::Text1_KeyPress(int& KeyAscii)
     tk::attempt([&] { Rs1.Open(byCode()); });
     for (int i = 2; i <= 15; ++i)
         c_.Text[i]->setText(i == 9 ? QStringLiteral("   ") : QString());
-    if (!kit::foundOrUnknown(Rs1)) {
+    if (!tk::foundOrUnknown(Rs1)) {
         tk::attempt([&] { tk::setFocusTo(c_.Text[1]); });
         return;
     }
     for (const Column& col : columns())
         if (col.box != 1)
-            tk::attempt([&] { c_.Text[col.box]->setText(kit::text(Rs1, col.column)); });
+            tk::attempt([&] { c_.Text[col.box]->setText(tk::textOrThrow(Rs1, col.column)); });
     tk::attempt([&] { tk::setFocusTo(c_.Text[2]); });
 }
 

@@ -113,17 +113,6 @@ void tabOrderByIndex(QList<std::pair<int, QWidget*>> indexed)
     tabOrder(order);
 }
 
-void prepare(data::Recordset& rs)
-{
-    tk::silent({
-        [&] { rs.Close(); },
-        [&] { rs.setCursorLocation(data::adUseClient); },
-        [&] { rs.setCursorType(data::adOpenDynamic); },
-        [&] { rs.setLockType(data::adLockOptimistic); },
-        [&] { rs.setActiveConnection(shell::Sql_Conn()); },
-    });
-}
-
 void reset(data::Recordset& rs)
 {
     tk::silent({
@@ -132,40 +121,6 @@ void reset(data::Recordset& rs)
         [&] { rs.CancelUpdate(); },
         [&] { rs.Close(); },
     });
-}
-
-QString text(data::Recordset& rs, const QString& column)
-{
-    const QVariant v = rs.Fields(column).Value();
-    if (v.isNull())
-        throw platform::Failure(QStringLiteral("Invalid use of Null: %1").arg(column));
-    return v.toString();
-}
-
-QString textOrEmpty(data::Recordset& rs, const QString& column)
-{
-    const QVariant v = rs.Fields(column).Value();
-    return v.isNull() ? QString() : v.toString();
-}
-
-bool foundOrUnknown(data::Recordset& rs)
-{
-    bool found = true;
-    tk::attempt([&] { found = rs.RecordCount() >= 1; });
-    return found;
-}
-
-void fillList(QComboBox* list, data::Recordset& rs, const QString& sql, const QString& column)
-{
-    tk::attempt([&] { rs.Open(sql); });
-    tk::silent({[&] { rs.MoveFirst(); }, [&] { rs.MoveLast(); }, [&] { rs.MoveFirst(); }});
-    int count = 0;
-    if (!tk::attempt([&] { count = rs.RecordCount(); }))
-        return; // nothing to read: the loop's body could only fail
-    for (int i = 0; i < count; ++i) {
-        tk::attempt([&] { tk::AddItem(list, text(rs, column)); });
-        tk::attempt([&] { rs.MoveNext(); });
-    }
 }
 
 void clearList(QComboBox* list) { tk::Clear(list); }

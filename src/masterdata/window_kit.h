@@ -50,22 +50,9 @@ void tabOrder(const QList<QWidget*>& controls);
 // Tab order from each control's tab index.
 void tabOrderByIndex(QList<std::pair<int, QWidget*>> indexed);
 
-// Close, client-side dynamic optimistic cursor on Sql_Conn; each step skipped when it fails.
-void prepare(platform::data::Recordset& rs);
 // The reset before every query: cancel, cancel the batch, cancel the edit, close.
 void reset(platform::data::Recordset& rs);
 
-// A field's value as text; a NULL cannot be taken as text and throws platform::Failure.
-QString text(platform::data::Recordset& rs, const QString& column);
-// The value, a NULL giving "".
-QString textOrEmpty(platform::data::Recordset& rs, const QString& column);
-
-// The row-count test of a silent handler: a count that cannot be read counts as found.
-bool foundOrUnknown(platform::data::Recordset& rs);
-
-// List refill: every row's `column` into the list, in the query's order; a row whose value
-// cannot be taken as text adds nothing. Silent.
-void fillList(QComboBox* list, platform::data::Recordset& rs, const QString& sql, const QString& column);
 // Clearing a list empties its text too.
 void clearList(QComboBox* list);
 

@@ -13,6 +13,7 @@
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/prompter.h"
+#include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
 #include "shell/save_checks.h"
@@ -181,12 +182,12 @@ void Form3::buildControls(QWidget* body)
 
 void Form3::Form_Load()
 {
-    silent({[this] { prepare(Rs2); }, [this] { prepare(Rs1); }});
-    fillList(c_.Text8, Rs1, QStringLiteral("SELECT * FROM Produce ORDER BY Pro_name"), QStringLiteral("pro_code"),
+    silent({[this] { prepareSkippingFailures(Rs2, shell::Sql_Conn()); }, [this] { prepareSkippingFailures(Rs1, shell::Sql_Conn()); }});
+    fillListSkippingFailures(c_.Text8, Rs1, QStringLiteral("SELECT * FROM Produce ORDER BY Pro_name"), QStringLiteral("pro_code"),
              QStringLiteral("Pro_Name"), 6);
-    fillList(c_.Combo1, Rs1, QStringLiteral("SELECT * FROM color ORDER BY color_Name"), QStringLiteral("color_code"),
+    fillListSkippingFailures(c_.Combo1, Rs1, QStringLiteral("SELECT * FROM color ORDER BY color_Name"), QStringLiteral("color_code"),
              QStringLiteral("color_name"), 4);
-    fillList(c_.Combo2, Rs1, QStringLiteral("SELECT * FROM design ORDER BY design_Name"), QStringLiteral("design_code"),
+    fillListSkippingFailures(c_.Combo2, Rs1, QStringLiteral("SELECT * FROM design ORDER BY design_Name"), QStringLiteral("design_code"),
              QStringLiteral("Design_Name"), 5);
     setKeyPreview(true);
 }
@@ -236,13 +237,13 @@ void Form3::Text8_KeyPress(int& KeyAscii)
     silent({[this] { c_.Text5->clear(); }, [this] { c_.Text10->clear(); }});
     bool hit = true; // a look-up that cannot run goes on as if found, as the window always did
     attempt([&] {
-        hit = found(Rs1, QStringLiteral("SELECT * FROM produce WHERE pro_code=")
+        hit = foundOrThrow(Rs1, QStringLiteral("SELECT * FROM produce WHERE pro_code=")
                              + sqlText(itemCode(c_.Text8->currentText(), 5)));
     });
     if (hit) {
         silent({[this] { setFocusTo(c_.Combo2); },
-                [this] { c_.Text5->setText(textOf(Rs1, QStringLiteral("F_motor"))); },
-                [this] { c_.Text10->setText(textOf(Rs1, QStringLiteral("F_shasi"))); }});
+                [this] { c_.Text5->setText(textOrThrow(Rs1, QStringLiteral("F_motor"))); },
+                [this] { c_.Text10->setText(textOrThrow(Rs1, QStringLiteral("F_shasi"))); }});
         return;
     }
     silent({[this] { c_.Text2->clear(); }, [this] { c_.Text3->clear(); }, [this] { c_.Text4->clear(); },
@@ -258,7 +259,7 @@ void Form3::Text2_KeyPress(int& KeyAscii)
         return;
     const QString number = engineNumber(c_.Text5->text(), c_.Text2->text());
     bool hit = true;
-    attempt([&] { hit = found(Rs1, QStringLiteral("SELECT * FROM Daily_Make WHERE Motor_No=") + sqlText(number)); });
+    attempt([&] { hit = foundOrThrow(Rs1, QStringLiteral("SELECT * FROM Daily_Make WHERE Motor_No=") + sqlText(number)); });
     if (hit) {
         msgBox(texts::kEngineTaken);
         attempt([this] { setFocusTo(c_.Text2); });
@@ -266,7 +267,7 @@ void Form3::Text2_KeyPress(int& KeyAscii)
     }
     hit = true;
     attempt([&] {
-        hit = found(Rs1, QStringLiteral("SELECT top 1 * FROM Daily_Make WHERE Motor_No") + likeContaining(number));
+        hit = foundOrThrow(Rs1, QStringLiteral("SELECT top 1 * FROM Daily_Make WHERE Motor_No") + likeContaining(number));
     });
     if (hit) {
         msgBox(texts::kEngineRepeated);
@@ -283,11 +284,11 @@ void Form3::Text3_KeyPress(int& KeyAscii)
         return;
     const QString number = frameNumber(c_.Text10->text(), c_.Text3->text());
     bool hit = true;
-    attempt([&] { hit = found(Rs1, QStringLiteral("SELECT * FROM Daily_Make WHERE Cover_No=") + sqlText(number)); });
+    attempt([&] { hit = foundOrThrow(Rs1, QStringLiteral("SELECT * FROM Daily_Make WHERE Cover_No=") + sqlText(number)); });
     if (!hit) {
         hit = true;
         attempt([&] {
-            hit = found(Rs1, QStringLiteral("SELECT top 1 * FROM Daily_Make WHERE Cover_No") + likeContaining(number));
+            hit = foundOrThrow(Rs1, QStringLiteral("SELECT top 1 * FROM Daily_Make WHERE Cover_No") + likeContaining(number));
         });
     }
     if (hit) {
@@ -317,7 +318,7 @@ void Form3::Text7_GotFocus()
 {
     bool hit = true;
     attempt([&] {
-        hit = found(Rs1, QStringLiteral("SELECT * FROM Design WHERE Design_Code=")
+        hit = foundOrThrow(Rs1, QStringLiteral("SELECT * FROM Design WHERE Design_Code=")
                              + sqlText(itemCode(c_.Combo2->currentText(), 2)));
     });
     if (!hit) {
@@ -338,7 +339,7 @@ void Form3::Text7_KeyPress(int& KeyAscii)
         return;
     bool hit = true;
     attempt([&] {
-        hit = found(Rs1, QStringLiteral("SELECT * FROM Daily_Make WHERE Doc_No=") + sqlText(c_.Text7->text()));
+        hit = foundOrThrow(Rs1, QStringLiteral("SELECT * FROM Daily_Make WHERE Doc_No=") + sqlText(c_.Text7->text()));
     });
     if (hit) {
         msgBox(texts::kDocTaken);
@@ -395,10 +396,10 @@ void Form3::Command1_Click()
         if (!checks.ask())
             return;
         // A proposed number never replaces a stored row, so only a typed one is announced.
-        const bool replaces = !proposal && found(Rs1, byDocument + sqlText(doc));
+        const bool replaces = !proposal && foundOrThrow(Rs1, byDocument + sqlText(doc));
         if (replaces)
             msgBox(texts::kDocOverwritten);
-        if (!found(Rs1, byProduct)) {
+        if (!foundOrThrow(Rs1, byProduct)) {
             msgBox(texts::kBadProduct);
             return;
         }
@@ -408,14 +409,14 @@ void Form3::Command1_Click()
         bool changed = false;
         {
             platform::data::Transaction tx(shell::Sql_Conn());
-            changed = !checks.unchanged() || (!proposal && found(Rs1, byDocument + sqlText(doc)) != replaces)
-                || !found(Rs1, byProduct);
+            changed = !checks.unchanged() || (!proposal && foundOrThrow(Rs1, byDocument + sqlText(doc)) != replaces)
+                || !foundOrThrow(Rs1, byProduct);
             if (!changed) {
                 // The proposal is taken again: a number another office used meanwhile, or a
                 // stored row the proposal's rule does not count, gives way to the next free one.
                 if (proposal) {
                     qint64 next = nextDocument();
-                    while (found(Rs1, byDocument + sqlText(QString::number(next))))
+                    while (foundOrThrow(Rs1, byDocument + sqlText(QString::number(next))))
                         ++next;
                     written = QString::number(next);
                 }
@@ -578,17 +579,17 @@ void Form3::DataGrid2_RowColChange()
     if (!attempt([&] { Rs2.setAbsolutePosition(current.row() + 1); }))
         return;
     auto coded = [this](const QString& code, const QString& name) {
-        return codedItem(textOf(Rs2, code), textOf(Rs2, name), 4);
+        return codedItem(textOrThrow(Rs2, code), textOrThrow(Rs2, name), 4);
     };
     silent({[&] { c_.Text8->setEditText(coded(QStringLiteral("pro_code"), QStringLiteral("Pro_Name"))); },
-            [&] { c_.Text2->setText(textOf(Rs2, QStringLiteral("motor_No"))); },
-            [&] { c_.Text3->setText(textOf(Rs2, QStringLiteral("Cover_No"))); },
+            [&] { c_.Text2->setText(textOrThrow(Rs2, QStringLiteral("motor_No"))); },
+            [&] { c_.Text3->setText(textOrThrow(Rs2, QStringLiteral("Cover_No"))); },
             [&] { c_.Combo1->setEditText(coded(QStringLiteral("Color"), QStringLiteral("color_name"))); },
             [&] { c_.Combo2->setEditText(coded(QStringLiteral("design"), QStringLiteral("Design_Name"))); },
-            [&] { c_.Text6->setText(textOf(Rs2, QStringLiteral("note"))); },
-            [&] { c_.Text7->setText(textOf(Rs2, QStringLiteral("doc_no"))); },
-            [&] { c_.Text9->setText(textOf(Rs2, QStringLiteral("make_date"))); },
-            [&] { c_.Text11->setText(textOf(Rs2, QStringLiteral("Model"))); },
+            [&] { c_.Text6->setText(textOrThrow(Rs2, QStringLiteral("note"))); },
+            [&] { c_.Text7->setText(textOrThrow(Rs2, QStringLiteral("doc_no"))); },
+            [&] { c_.Text9->setText(textOrThrow(Rs2, QStringLiteral("make_date"))); },
+            [&] { c_.Text11->setText(textOrThrow(Rs2, QStringLiteral("Model"))); },
             [this] { c_.Text5->clear(); },
             [this] { c_.Text10->clear(); }});
     proposed_ = 0;

@@ -15,8 +15,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
-
 bool exists(data::Connection& side, const QString& sql)
 {
     data::Recordset rs;
@@ -71,7 +69,7 @@ bool writeMain(data::Connection& side, const QString& name, const QString& passw
 
 QString itemKey(const QVariant& sub, const QVariant& index)
 {
-    return text(sub).toLower() + u'|' + QString::number(index.toLongLong());
+    return sub.toString().toLower() + u'|' + QString::number(index.toLongLong());
 }
 
 void create(data::Connection& side, const QString& name, const QString& password, bool withRights)
