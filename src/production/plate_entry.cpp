@@ -1,4 +1,5 @@
 #include "production/plate_entry.h"
+#include "production/daily_make.h"
 #include "production/lists.h"
 #include "production/production_texts.h"
 #include "production/register_numbers.h"
@@ -34,7 +35,6 @@ const QString kDocumentList = QStringLiteral(
     "SELECT top 100 percent cast(doc_no as integer) as doc_no FROM Daily_Make WHERE (Pelak is null)"
     " AND doc_no NOT GLOB '*[^0-9]*' AND doc_no <> '' ORDER BY cast(doc_no as integer)");
 
-const QString kFindByDocument = QStringLiteral("SELECT * FROM Daily_Make WHERE Doc_No=");
 
 } // namespace
 
@@ -273,7 +273,7 @@ void Form4::Text1_KeyPress(int& KeyAscii)
             [this] { c_.Text15->setEditText({}); }, [this] { c_.Label13->clear(); }});
     Rs1_Close();
     bool hit = true; // a look-up that cannot run goes on as if found: nothing is filled, no notice
-    attempt([&] { hit = foundOrThrow(Rs1, kFindByDocument + sqlText(c_.Text1->currentText())); });
+    attempt([&] { hit = foundOrThrow(Rs1, daily_make::byDocument(c_.Text1->currentText())); });
     if (!hit) {
         silent({[this] { c_.Text2->clear(); }, [this] { c_.Text3->setText(kEmptyDate); },
                 [this] { c_.Text4->clear(); }, [this] { c_.Text5->setText(kEmptyDate); },
@@ -297,7 +297,7 @@ void Form4::Text7_KeyPress(int& KeyAscii)
     Rs1_Close();
     bool hit = true;
     attempt([&] {
-        hit = foundOrThrow(Rs1, QStringLiteral("SELECT * FROM Daily_Make WHERE motor_No=") + sqlText(c_.Text7->text()));
+        hit = foundOrThrow(Rs1, daily_make::byEngine(c_.Text7->text()));
     });
     if (!hit) {
         silent({[this] { c_.Text2->clear(); }, [this] { c_.Text6->clear(); }, [this] { c_.Text7->clear(); },
@@ -342,14 +342,14 @@ void Form4::Command1_Click()
     try {
         // Another motorcycle with this plate is worth a warning; the motorcycle's own row is not.
         Rs1.Close();
-        if (foundOrThrow(Rs1, QStringLiteral("SELECT * FROM Daily_Make WHERE Pelak=") + sqlText(c_.Text2->text())
+        if (foundOrThrow(Rs1, daily_make::byPlate(c_.Text2->text())
                            + otherThanDocument(doc))) {
             msgBox(texts::kPlateTaken);
             attempt([this] { setFocusTo(c_.Text2); });
         }
         // One row, one update: nothing to hold a lock for while the notice is open.
         Rs1.Close();
-        if (!foundOrThrow(Rs1, kFindByDocument + sqlText(doc))) {
+        if (!foundOrThrow(Rs1, daily_make::byDocument(doc))) {
             msgBox(texts::kBadDoc);
             return;
         }
@@ -381,7 +381,7 @@ void Form4::Command2_Click()
         return;
     try {
         Rs1_Close();
-        if (!foundOrThrow(Rs1, kFindByDocument + sqlText(c_.Text1->currentText()))) {
+        if (!foundOrThrow(Rs1, daily_make::byDocument(c_.Text1->currentText()))) {
             msgBox(texts::kBadDoc);
             return;
         }

@@ -1,4 +1,5 @@
 #include "production/production_entry.h"
+#include "production/daily_make.h"
 #include "production/day_grid.h"
 #include "production/lists.h"
 #include "production/production_texts.h"
@@ -259,7 +260,7 @@ void Form3::Text2_KeyPress(int& KeyAscii)
         return;
     const QString number = engineNumber(c_.Text5->text(), c_.Text2->text());
     bool hit = true;
-    attempt([&] { hit = foundOrThrow(Rs1, QStringLiteral("SELECT * FROM Daily_Make WHERE Motor_No=") + sqlText(number)); });
+    attempt([&] { hit = foundOrThrow(Rs1, daily_make::byEngine(number)); });
     if (hit) {
         msgBox(texts::kEngineTaken);
         attempt([this] { setFocusTo(c_.Text2); });
@@ -267,7 +268,7 @@ void Form3::Text2_KeyPress(int& KeyAscii)
     }
     hit = true;
     attempt([&] {
-        hit = foundOrThrow(Rs1, QStringLiteral("SELECT top 1 * FROM Daily_Make WHERE Motor_No") + likeContaining(number));
+        hit = foundOrThrow(Rs1, daily_make::engineContaining(number));
     });
     if (hit) {
         msgBox(texts::kEngineRepeated);
@@ -284,11 +285,11 @@ void Form3::Text3_KeyPress(int& KeyAscii)
         return;
     const QString number = frameNumber(c_.Text10->text(), c_.Text3->text());
     bool hit = true;
-    attempt([&] { hit = foundOrThrow(Rs1, QStringLiteral("SELECT * FROM Daily_Make WHERE Cover_No=") + sqlText(number)); });
+    attempt([&] { hit = foundOrThrow(Rs1, daily_make::byFrame(number)); });
     if (!hit) {
         hit = true;
         attempt([&] {
-            hit = foundOrThrow(Rs1, QStringLiteral("SELECT top 1 * FROM Daily_Make WHERE Cover_No") + likeContaining(number));
+            hit = foundOrThrow(Rs1, daily_make::frameContaining(number));
         });
     }
     if (hit) {
@@ -301,18 +302,7 @@ void Form3::Text3_KeyPress(int& KeyAscii)
 
 // ---- document numbering -----------------------------------------------------------------
 
-qint64 Form3::nextDocument()
-{
-    // Only whole numbers count: a document number that is not one never blocks the numbering.
-    Rs1.Close();
-    Rs1.Open(QStringLiteral("SELECT MAX(DocInt) AS doc_no FROM dbo.daily_make WHERE (LEFT(make_date, 4) > '1387')"
-                            " AND typeof(DocInt) = 'integer'"));
-    Rs1.MoveFirst();
-    Rs1.MoveLast();
-    Rs1.MoveFirst();
-    const QVariant max = Rs1.Fields(QStringLiteral("doc_no")).Value();
-    return max.isNull() ? 1 : max.toLongLong() + 1;
-}
+qint64 Form3::nextDocument() { return daily_make::nextDocument(Rs1); }
 
 void Form3::Text7_GotFocus()
 {
@@ -339,7 +329,7 @@ void Form3::Text7_KeyPress(int& KeyAscii)
         return;
     bool hit = true;
     attempt([&] {
-        hit = foundOrThrow(Rs1, QStringLiteral("SELECT * FROM Daily_Make WHERE Doc_No=") + sqlText(c_.Text7->text()));
+        hit = foundOrThrow(Rs1, daily_make::byDocument(c_.Text7->text()));
     });
     if (hit) {
         msgBox(texts::kDocTaken);
@@ -375,20 +365,14 @@ void Form3::Command1_Click()
     // Prefix, blank and number even without a prefix: finds an older row stored with a
     // leading blank. Yes goes on with the save.
     const QString blanked = vb::Trim(c_.Text10->text()) + QLatin1Char(' ') + vb::Trim(typedFrame);
-    const QString byEngine = QStringLiteral("SELECT * FROM Daily_Make WHERE Motor_No=");
-    const QString byFrame = QStringLiteral("SELECT * FROM Daily_Make WHERE cover_No=");
     const QString code = QStringLiteral("pro_code");
-    shell::SaveChecks checks(
-        Rs1, title,
-        {{byEngine + sqlText(typedEngine) + others, texts::kAskEngine, {}, code},
-         {byEngine + sqlText(engine) + others, texts::kAskEngine, {}, code},
-         {QStringLiteral("SELECT top 1 * FROM Daily_Make WHERE Motor_No") + likeContaining(typedEngine) + others,
-          texts::kAskSimilarEngine, {}, code},
-         {byFrame + sqlText(frame) + others, {}, texts::kFrameRefused, code},
-         {QStringLiteral("SELECT top 1 * FROM Daily_Make WHERE cover_No") + likeContaining(typedFrame) + others,
-          texts::kAskSimilarFrame, {}, code},
-         {byFrame + sqlText(blanked) + others, texts::kAskFrame, {}, code}});
-    const QString byDocument = QStringLiteral("SELECT * FROM Daily_Make WHERE Doc_No=");
+    shell::SaveChecks checks(Rs1, title,
+                             {{daily_make::byEngine(typedEngine) + others, texts::kAskEngine, {}, code},
+                              {daily_make::byEngine(engine) + others, texts::kAskEngine, {}, code},
+                              {daily_make::engineContaining(typedEngine) + others, texts::kAskSimilarEngine, {}, code},
+                              {daily_make::byFrame(frame) + others, {}, texts::kFrameRefused, code},
+                              {daily_make::frameContaining(typedFrame) + others, texts::kAskSimilarFrame, {}, code},
+                              {daily_make::byFrame(blanked) + others, texts::kAskFrame, {}, code}});
     const QString byProduct = QStringLiteral("SELECT * FROM Produce WHERE Pro_Code=") + sqlText(product);
 
     QString written = doc;
@@ -396,7 +380,7 @@ void Form3::Command1_Click()
         if (!checks.ask())
             return;
         // A proposed number never replaces a stored row, so only a typed one is announced.
-        const bool replaces = !proposal && foundOrThrow(Rs1, byDocument + sqlText(doc));
+        const bool replaces = !proposal && foundOrThrow(Rs1, daily_make::byDocument(doc));
         if (replaces)
             msgBox(texts::kDocOverwritten);
         if (!foundOrThrow(Rs1, byProduct)) {
@@ -409,18 +393,20 @@ void Form3::Command1_Click()
         bool changed = false;
         {
             platform::data::Transaction tx(shell::Sql_Conn());
-            changed = !checks.unchanged() || (!proposal && foundOrThrow(Rs1, byDocument + sqlText(doc)) != replaces)
+            changed = !checks.unchanged() || (!proposal && foundOrThrow(Rs1, daily_make::byDocument(doc)) != replaces)
                 || !foundOrThrow(Rs1, byProduct);
             if (!changed) {
                 // The proposal is taken again: a number another office used meanwhile, or a
                 // stored row the proposal's rule does not count, gives way to the next free one.
                 if (proposal) {
                     qint64 next = nextDocument();
-                    while (foundOrThrow(Rs1, byDocument + sqlText(QString::number(next))))
+                    while (foundOrThrow(Rs1, daily_make::byDocument(QString::number(next))))
                         ++next;
                     written = QString::number(next);
                 }
-                writeMotorcycle(written, product, engine, frame, colour, design);
+                daily_make::write(Rs1, written,
+                                  {product, engine, frame, colour, design, c_.Text6->text(), c_.Text9->Text(),
+                                   c_.Text11->Text()});
                 tx.commit();
             }
         }
@@ -441,31 +427,6 @@ void Form3::Command1_Click()
             [this] { setFocusTo(c_.Text2); }});
 }
 
-// The row of `doc` (a new one when none has it) with the boxes' values.
-void Form3::writeMotorcycle(const QString& doc, const QString& product, const QString& engine, const QString& frame,
-                            const QString& colour, const QString& design)
-{
-    Rs1.Close();
-    Rs1.Open(QStringLiteral("SELECT * FROM Daily_Make where doc_no=") + sqlText(doc));
-    if (Rs1.RecordCount() == 0)
-        Rs1.AddNew();
-    else
-        Rs1.MoveFirst();
-    Rs1.Fields(QStringLiteral("pro_code")) = product;
-    Rs1.Fields(QStringLiteral("motor_No")) = engine;
-    Rs1.Fields(QStringLiteral("Cover_No")) = frame;
-    Rs1.Fields(QStringLiteral("Color")) = colour;
-    Rs1.Fields(QStringLiteral("design")) = design;
-    Rs1.Fields(QStringLiteral("note")) = c_.Text6->text();
-    Rs1.Fields(QStringLiteral("doc_no")) = doc;
-    bool whole = false;
-    const qlonglong number = doc.toLongLong(&whole);
-    Rs1.Fields(QStringLiteral("docint")) = allDigits(doc) && whole ? QVariant(number) : QVariant();
-    Rs1.Fields(QStringLiteral("make_date")) = c_.Text9->Text();
-    Rs1.Fields(QStringLiteral("Model")) = c_.Text11->Text();
-    Rs1.Update();
-}
-
 void Form3::Command2_Click()
 {
     if (msgBox(texts::kAskDelete, vbYesNo + vbDefaultButton2, texts::kDeleteRecord) != vbYes)
@@ -473,14 +434,14 @@ void Form3::Command2_Click()
     const QString doc = c_.Text7->text();
     try {
         Rs1.Close();
-        Rs1.Open(QStringLiteral("select count(doc_No) CountDoc from daily_make where doc_no=") + sqlText(doc));
+        Rs1.Open(daily_make::countOfDocument(doc));
         const QString count = Rs1.Fields(QStringLiteral("CountDoc")).Value().toString();
         if (msgBox(texts::kCountHead + count + texts::kCountTail, vbYesNo + vbDefaultButton2, texts::kDeleteRecord) != vbYes)
             return;
         // All rows of the number go, or none does.
         platform::data::Transaction tx(shell::Sql_Conn());
         Rs1.Close();
-        Rs1.Open(QStringLiteral("select * from daily_make where doc_no=") + sqlText(doc));
+        Rs1.Open(daily_make::byDocument(doc));
         while (!Rs1.Eof()) {
             Rs1.Delete();
             Rs1.MoveNext();
@@ -517,7 +478,7 @@ void Form3::showGrid()
 void Form3::Grid_Init()
 {
     silent({[this] { Rs2.Close(); },
-            [this] { Rs2.Open(QStringLiteral("Sp_Daily_Make @Date=") + sqlText(c_.Text9->Text())); },
+            [this] { Rs2.Open(daily_make::ofDay(c_.Text9->Text())); },
             [this] { Rs2.MoveLast(); },
             [this] { showGrid(); },
             [this] { caption1(); }});
@@ -527,10 +488,7 @@ void Form3::Srch(const QString& column, const QString& typed)
 {
     // The search boxes keep % and _ as wildcards: they are for finding, not for checking.
     silent({[this] { Rs2.Close(); },
-            [&] {
-                Rs2.Open(QStringLiteral("SELECT * FROM Daily_Make_Date_V WHERE %1 like ").arg(column)
-                         + sqlText(QLatin1Char('%') + typed + QLatin1Char('%')));
-            },
+            [&] { Rs2.Open(daily_make::search(column, typed)); },
             [this] { Rs2.MoveLast(); },
             [this] { showGrid(); },
             [this] { caption1(); }});

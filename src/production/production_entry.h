@@ -83,9 +83,6 @@ private:
     void Text7_KeyPress(int& KeyAscii);
     void DataGrid2_RowColChange();
 
-    // The row of `doc` (a new one when none has it) with the boxes' values, on Rs1.
-    void writeMotorcycle(const QString& doc, const QString& product, const QString& engine, const QString& frame,
-                         const QString& colour, const QString& design);
     // Shows the grid's record set, its last row current.
     void showGrid();
 
