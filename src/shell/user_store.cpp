@@ -1,8 +1,10 @@
 #include "shell/user_store.h"
+#include "shell/menu_tree.h"
 
 #include "platform/core/failure.h"
 #include "platform/data/connection.h"
 #include "platform/data/recordset.h"
+#include "platform/toolkit/record_steps.h"
 #include "platform/data/sql_text.h"
 
 #include <QSet>
@@ -65,6 +67,16 @@ bool writeMain(data::Connection& side, const QString& name, const QString& passw
     return wrote;
 }
 
+// The item of the group's own menu under which a sub-menu item is listed in the editor: for a
+// sub-menu of a sub-menu, the own-menu item at the top of its chain.
+const MenuItem* ownMenuAncestor(const MenuItem& item)
+{
+    const MenuItem* p = &item;
+    for (int guard = 0; p && p->subNumber != 0 && guard < 10; ++guard)
+        p = findMenuItem(p->parentArray, p->parentIndex);
+    return p && p->subNumber == 0 ? p : nullptr;
+}
+
 } // namespace
 
 QString itemKey(const QVariant& sub, const QVariant& index)
@@ -114,6 +126,40 @@ void repairUsers(data::Connection& side)
     side.execute(u"insert into password_ (username, password) select username, password from password p "
                  "where not exists (select 1 from password_ q where q.username = p.username) order by rowid"_s);
     tx.commit();
+}
+
+void catalogueMenu(data::Connection& side)
+{
+    data::Transaction tx(side);
+    data::Recordset rs;
+    rs.Open(u"select * from menulist"_s, side);
+    QSet<QString> listed;
+    const int subCol = platform::toolkit::columnOrThrow(rs, u"mnusubname"_s);
+    const int indexCol = platform::toolkit::columnOrThrow(rs, u"mnuindex"_s);
+    for (int r = 0; r < rs.RecordCount(); ++r)
+        listed.insert(itemKey(rs.value(r, subCol), rs.value(r, indexCol)));
+    bool added = false;
+    for (const MenuItem& item : menuTree()) {
+        if (item.isTopMenu() || item.rightsName().isEmpty())
+            continue;
+        const QString key = itemKey(item.rightsName(), item.index);
+        if (listed.contains(key))
+            continue;
+        listed.insert(key);
+        rs.AddNew();
+        rs.Fields(u"mnusubname"_s) = item.rightsName();
+        rs.Fields(u"mnuindex"_s) = item.index;
+        rs.Fields(u"mnucaption"_s) = item.caption;
+        if (item.subNumber != 0) {
+            rs.Fields(u"mnuparentname"_s) = item.group;
+            if (const MenuItem* own = ownMenuAncestor(item))
+                rs.Fields(u"mnuparentindex"_s) = own->index;
+        }
+        rs.Update();
+        added = true;
+    }
+    if (added)
+        tx.commit();
 }
 
 int count(data::Connection& side)

@@ -21,6 +21,10 @@ void create(platform::data::Connection& side, const QString& name, const QString
 // A user is its `password` row: a copy without it is dropped, a user without a copy gets one.
 void repairUsers(platform::data::Connection& side);
 
+// The catalogue of menu items (`menulist`) gets every item of the main window's menu tree it
+// does not list yet, so a fresh store (or a later menu item) gets its rows on first use.
+void catalogueMenu(platform::data::Connection& side);
+
 // Two menu keys are the same item: the array name without regard to case, the same index.
 QString itemKey(const QVariant& sub, const QVariant& index);
 

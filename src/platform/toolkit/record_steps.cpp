@@ -34,6 +34,14 @@ QString textOrEmpty(data::Recordset& rs, const QString& column)
     return v.isNull() ? QString() : v.toString();
 }
 
+int columnOrThrow(const data::Recordset& rs, const QString& name)
+{
+    for (int i = 0; i < rs.FieldCount(); ++i)
+        if (rs.fieldName(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    throw Failure(QStringLiteral("Item not found in this collection: ") + name);
+}
+
 bool foundOrThrow(data::Recordset& rs, const QString& sql)
 {
     rs.Close();

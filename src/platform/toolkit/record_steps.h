@@ -22,6 +22,9 @@ QString textOrThrow(data::Recordset& rs, const QString& column);
 // The value, a NULL giving "".
 QString textOrEmpty(data::Recordset& rs, const QString& column);
 
+// The position of a field by name (any case); throws when the set has no such field.
+int columnOrThrow(const data::Recordset& rs, const QString& name);
+
 // Opens `sql` on rs (closing it first); true when it returns at least one row.
 bool foundOrThrow(data::Recordset& rs, const QString& sql);
 // The row-count test of a silent handler: a count that cannot be read counts as found.
