@@ -1,18 +1,7 @@
 #pragma once
-#include <QColor>
-#include <QList>
-#include <QString>
-#include <functional>
-#include <utility>
-
 #include "platform/toolkit/window_parts.h"
 
-class QComboBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QWidget;
+#include <functional>
 
 namespace platform::data {
 class Recordset;
