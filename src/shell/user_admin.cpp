@@ -160,12 +160,9 @@ void UserView_Form::Command3_Click()
         return;
     try {
         Data2.setRecordSource(QStringLiteral("select * from password where username=") + sqlText(name));
-        Data2.Refresh();
-        Recordset& rs = Data2.Recordset();
-        if (rs.RecordCount() == 0)
+        Data2.Refresh(); // opens the data control's connection
+        if (!users::remove(Data2.connection(), name))
             return; // nothing to delete: the boxes stay as typed
-        rs.MoveFirst();
-        rs.Delete();
     } catch (const platform::Failure& f) {
         tk::msgBox(f.message(), tk::vbOKOnly);
         return;
@@ -219,13 +216,9 @@ void UserView_Form::Command5_Click()
         tk::setFocusTo(c.Text4);
         return;
     }
-    Recordset& rs = Data2.Recordset();
     try {
-        rs.MoveFirst();
-        rs.Fields(QStringLiteral("password")) = c.Text4->text();
-        rs.Update();
+        users::changePassword(Data2.connection(), name, c.Text3->text(), c.Text4->text());
     } catch (const platform::Failure& f) {
-        attempt([&] { rs.CancelUpdate(); });
         tk::msgBox(f.message(), tk::vbOKOnly);
         return;
     }
@@ -394,11 +387,15 @@ bool UserView_Form::findRight(FlexGrid* grid)
     // row here, and its own rights are not touched from someone else's list.
     if (r == 0 || grid->TextMatrix(r, 1) != c_->Text1->text())
         return false;
-    Data2.setRecordSource(QStringLiteral("select * from user_access where username=") + sqlText(c_->Text1->text())
-                          + QStringLiteral(" and mnusubname=") + sqlText(grid->TextMatrix(r, 2))
-                          + QStringLiteral(" and mnuindex=") + sqlText(grid->TextMatrix(r, 3)));
+    Data2.setRecordSource(users::rightRows(rightOf(grid)));
     Data2.Refresh();
     return Data2.Recordset().RecordCount() > 0;
+}
+
+users::Right UserView_Form::rightOf(FlexGrid* grid) const
+{
+    const int r = grid->Row();
+    return {c_->Text1->text(), grid->TextMatrix(r, 2), grid->TextMatrix(r, 3)};
 }
 
 // Reads the grid's data control again on the text it was loaded with, keeping the current row.
@@ -417,10 +414,7 @@ void UserView_Form::storeChoice(FlexGrid* grid, QWidget* panel, bool show)
     attempt([&] {
         if (!findRight(grid))
             return;
-        Recordset& rs = Data2.Recordset();
-        rs.MoveFirst();
-        rs.Fields(QStringLiteral("show_hide")) = show ? 1 : 0;
-        rs.Update();
+        users::setShown(Data2.connection(), rightOf(grid), show);
     });
     panel->hide();
     refreshGrid(grid);
@@ -431,12 +425,7 @@ void UserView_Form::toggle(FlexGrid* grid, QWidget* panel)
     attempt([&] {
         if (!findRight(grid))
             return;
-        Recordset& rs = Data2.Recordset();
-        rs.MoveFirst();
-        const QVariant now = rs.Fields(QStringLiteral("show_hide")).Value();
-        const bool denied = !now.isNull() && now.toLongLong() == 0;
-        rs.Fields(QStringLiteral("show_hide")) = denied ? 1 : 0;
-        rs.Update();
+        users::toggleShown(Data2.connection(), rightOf(grid));
     });
     panel->hide();
     refreshGrid(grid);

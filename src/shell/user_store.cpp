@@ -162,6 +162,47 @@ void catalogueMenu(data::Connection& side)
         tx.commit();
 }
 
+bool remove(data::Connection& side, const QString& name)
+{
+    return side.execute(u"delete from password where rowid = (select min(rowid) from password where username="_s
+                        + sqlText(name) + u")"_s)
+        > 0;
+}
+
+void changePassword(data::Connection& side, const QString& name, const QString& oldPassword, const QString& newPassword)
+{
+    const int changed = side.execute(u"update password set password = "_s + sqlText(newPassword)
+                                     + u" where rowid = (select min(rowid) from ("_s
+                                     + byNameAndPassword(u"password"_s, name, oldPassword).replace(u"select *"_s, u"select rowid"_s)
+                                     + u"))"_s);
+    if (changed == 0)
+        throw platform::Failure(u"Row cannot be located for updating. Some values may have been changed since it was last read."_s);
+}
+
+QString rightRows(const Right& right)
+{
+    return u"select * from user_access where username="_s + sqlText(right.name) + u" and mnusubname="_s
+        + sqlText(right.item) + u" and mnuindex="_s + sqlText(right.index);
+}
+
+namespace {
+QString firstRightRow(const Right& right)
+{
+    return u" where rowid = (select min(rowid) from ("_s + QString(rightRows(right)).replace(u"select *"_s, u"select rowid"_s)
+        + u"))"_s;
+}
+} // namespace
+
+void setShown(data::Connection& side, const Right& right, bool shown)
+{
+    side.execute(u"update user_access set show_hide = "_s + (shown ? u"1"_s : u"0"_s) + firstRightRow(right));
+}
+
+void toggleShown(data::Connection& side, const Right& right)
+{
+    side.execute(u"update user_access set show_hide = case when show_hide = 0 then 1 else 0 end"_s + firstRightRow(right));
+}
+
 int count(data::Connection& side)
 {
     data::Recordset rs;

@@ -25,6 +25,24 @@ void repairUsers(platform::data::Connection& side);
 // does not list yet, so a fresh store (or a later menu item) gets its rows on first use.
 void catalogueMenu(platform::data::Connection& side);
 
+// Deletes the first `password` row of the name; false when it has none.
+bool remove(platform::data::Connection& side, const QString& name);
+// The first `password` row of the name and old password gets the new password; throws
+// platform::Failure when that row is gone or the store refuses.
+void changePassword(platform::data::Connection& side, const QString& name, const QString& oldPassword,
+                    const QString& newPassword);
+
+// One menu right of a user, as the rights lists show it.
+struct Right {
+    QString name, item, index;
+};
+// The `user_access` rows of a right.
+QString rightRows(const Right& right);
+// The right's first row shown (granted) or hidden (denied); a right with no row is left alone.
+void setShown(platform::data::Connection& side, const Right& right, bool shown);
+// The right's first row the other way round (a NULL counts as shown).
+void toggleShown(platform::data::Connection& side, const Right& right);
+
 // Two menu keys are the same item: the array name without regard to case, the same index.
 QString itemKey(const QVariant& sub, const QVariant& index);
 
