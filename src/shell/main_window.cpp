@@ -1,4 +1,5 @@
 #include "shell/main_window.h"
+#include "shell/app_look.h"
 #include "shell/logo.h"
 #include "shell/menu_tree.h"
 #include "shell/module1.h"
@@ -84,7 +85,7 @@ void prepare(data::Recordset& rs)
 
 MDIForm1::MDIForm1()
 {
-    setCaption(QStringLiteral("سيستم فروش"));
+    setCaption(programTitle());
     resize(1024, 720);
 }
 

@@ -84,6 +84,7 @@ void Report_Base::setCounterFields(const QString& page, const QString& row)
 
 void Report_Base::addPageTitles(double right, const QString& title, double titleWidth, double companyWidth)
 {
+    setTitle(title);
     Section& ph = PageHeader();
     ph.addLabel(QStringLiteral("Label1"), right - companyWidth, 0, companyWidth, 567)
         .setFont(14, true)

@@ -351,6 +351,7 @@ Engine::Content Engine::snapshot(Section& s)
     Content c;
     c.height = s.height;
     const QString sec = s.name();
+    double growth = 0, anchor = 0; // the tallest growth of a field and its designed bottom
     auto textItem = [&](const TextControl& t, const QString& text) {
         PageItem it;
         it.kind = PageItem::Kind::Text;
@@ -389,14 +390,16 @@ Engine::Content Engine::snapshot(Section& s)
         case Control::Type::Field: {
             const auto& f = static_cast<const Field&>(*ctl);
             PageItem it = textItem(f, f.text());
-            if (f.canGrow && !it.text.isEmpty()) {
+            if (f.canGrow && f.wordWrap && !it.text.isEmpty()) {
                 // Only text that wraps grows its box; one line keeps the designed height.
                 const TextExtent ext = measureText(it.text, it.font, f.width - 2 * f.padding, f.wordWrap);
                 const double need = ext.height;
                 if (ext.lines > 1 && need > f.height) {
                     it.rect.setHeight(need);
-                    if (s.canGrow)
-                        c.height = std::max(c.height, f.top + need);
+                    if (need - f.height > growth) {
+                        growth = need - f.height;
+                        anchor = f.top + f.height;
+                    }
                 }
             }
             if (f.summaryType == SummaryType::PageCount) {
@@ -504,7 +507,34 @@ Engine::Content Engine::snapshot(Section& s)
         }
         }
     }
+    if (growth > 0 && s.canGrow)
+        stretch(c, growth, anchor);
     return c;
+}
+
+// A grown field pushes down its row: the row's other boxes and the rules reaching its bottom
+// stretch with it, and whatever lies below moves down, so a ruled table stays closed.
+void Engine::stretch(Content& c, double growth, double anchor)
+{
+    auto moved = [&](double y) { return y >= anchor - kEps ? y + growth : y; };
+    for (Block& b : c.blocks) {
+        if (b.items.size() != 1)
+            continue; // a subreport's bands keep their own layout
+        PageItem& it = c.items[b.items.front()];
+        if (it.kind == PageItem::Kind::Line) {
+            it.line = QLineF(it.line.x1(), moved(it.line.y1()), it.line.x2(), moved(it.line.y2()));
+            it.rect = QRectF(it.line.p1(), it.line.p2()).normalized();
+        } else if (it.rect.top() >= anchor - kEps) {
+            it.rect.translate(0, growth);
+        } else if (it.kind == PageItem::Kind::Rect && it.rect.bottom() >= anchor - kEps) {
+            it.rect.setBottom(it.rect.bottom() + growth);
+        } else if (it.rect.bottom() >= anchor - kEps && it.rect.bottom() < anchor + growth) {
+            it.rect.setBottom(anchor + growth); // a box of the same row, grown less or not at all
+        }
+        b.top = it.rect.top();
+        b.height = it.rect.height();
+    }
+    c.height += growth;
 }
 
 void Engine::touchGroups()

@@ -39,6 +39,7 @@ private:
     int levelByName(const QString& name) const;
     void emitBody(Section& s, int row);
     Content snapshot(Section& s);
+    void stretch(Content& c, double growth, double anchor);
     void place(Content& c, Section& s);
     void placeSplit(Content& c, Section& s);
     void putItems(Content& c, double x0, double y0, const QVector<int>& which);

@@ -64,6 +64,10 @@ public:
     Report& operator=(const Report&) = delete;
 
     const QString& name() const { return name_; }
+    // What the viewer, the PDF's file name and its title show: the report's own title, the class
+    // name only for a report that has none.
+    QString title() const { return title_.isEmpty() ? name_ : title_; }
+    void setTitle(const QString& title) { title_ = title; }
 
     // Sections.
     Section& ReportHeader() { return *reportHeader_; }
@@ -153,6 +157,7 @@ private:
     void endLater();
 
     QString name_;
+    QString title_;
     std::unique_ptr<Section> reportHeader_, pageHeader_, detail_, pageFooter_, reportFooter_;
     std::vector<std::pair<std::unique_ptr<Section>, std::unique_ptr<Section>>> groups_;
     QHash<QString, Control*> controls_;
