@@ -3,6 +3,7 @@
 #include "report_fixture.h"
 
 #include "shell/excel_export.h"
+#include "shell/report_base.h"
 #include "support/xlsx_reader.h"
 
 #include <QDate>
@@ -214,5 +215,16 @@ TEST_F(ListReports, LongNamesWrapInsideTheirRowAndTheViewerShowsTheTitle)
         EXPECT_EQ(r.viewer()->windowTitle(), title);
         r.viewer()->Unload();
         QApplication::processEvents();
+    }
+}
+
+// Each list's SQL text, read without running the report.
+TEST_F(ListReports, SqlTextsWithoutARun)
+{
+    for (const ListCase& c : listCases()) {
+        auto* r = dynamic_cast<shell::Report_Base*>(reports::get(c.report));
+        ASSERT_NE(r, nullptr) << c.report.toStdString();
+        EXPECT_EQ(r->reportSql(), c.sql);
+        EXPECT_TRUE(r->pageModel().pages.isEmpty()) << "nothing ran";
     }
 }

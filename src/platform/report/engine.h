@@ -44,6 +44,7 @@ private:
     void placeSplit(Content& c, Section& s);
     void putItems(Content& c, double x0, double y0, const QVector<int>& which);
     void beginPage(bool withHeader = true);
+    void placePageHeader(int row);
     void endPage();
     void touchGroups();
     double freshBodyHeight() const;
