@@ -13,6 +13,11 @@ namespace shell {
 // A report derives from it, builds its layout in its constructor (the helpers below give the
 // usual page header and ruled table) and either passes its SQL text to the constructor or
 // overrides reportSql() / ActiveReport_ReportStart().
+//
+// A report is a short description: its column table (addList, addTable, and addSums from the
+// same table), its SQL text as a pure function of its filter window's bounds (read once by
+// that window's FilterReader) with a table test that runs no report, and VELMAR_REPORT(Name).
+// Reports of one family share a file.
 class Report_Base : public platform::report::Report {
 public:
     using Report = platform::report::Report;
