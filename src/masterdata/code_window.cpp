@@ -80,6 +80,10 @@ void CodeWindow::Form_KeyDown(int& KeyCode, int)
 
 void CodeWindow::Text2_GotFocus()
 {
+    // A click into the box leaves its text as it is: the first name is chosen only when the
+    // focus arrives by a key or from code, where the user does not aim at the text.
+    if (tk::focusByMouse())
+        return;
     tk::attempt([&] { tk::dropDownNext(f_.Text2); });
 }
 
