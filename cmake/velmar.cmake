@@ -16,6 +16,8 @@ function(velmar_test name dir)
     return()
   endif()
   add_executable(${name} ${_src})
+  # GoogleTest's assertions expand to if/else: one inside an unbraced if is no fault.
+  target_compile_options(${name} PRIVATE -Wno-dangling-else)
   target_link_libraries(${name} PRIVATE velmar_test_support ${ARGN} GTest::gtest GTest::gmock)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
