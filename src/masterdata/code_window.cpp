@@ -72,7 +72,7 @@ void CodeWindow::Form_Activate()
 
 void CodeWindow::Form_KeyDown(int& KeyCode, int)
 {
-    if (KeyCode == 27)
+    if (KeyCode == tk::vbKeyEscape)
         Unload();
 }
 
@@ -84,7 +84,7 @@ void CodeWindow::Text2_GotFocus()
 // Look-up by name.
 void CodeWindow::Text2_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != tk::vbKeyReturn)
         return;
     Rs1_Close();
     tk::attempt([&] { Rs1.Open(byName()); });
@@ -103,7 +103,7 @@ void CodeWindow::Text2_KeyPress(int& KeyAscii)
 // Look-up by code, as typed.
 void CodeWindow::Text1_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != tk::vbKeyReturn)
         return;
     Rs1_Close();
     tk::attempt([&] { Rs1.Open(byCode()); });

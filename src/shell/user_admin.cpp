@@ -1,5 +1,4 @@
 #include "shell/user_admin.h"
-#include "shell/flex_grid.h"
 #include "shell/menu_tree.h"
 #include "shell/module1.h"
 
@@ -10,6 +9,7 @@
 #include "platform/data/recordset_model.h"
 #include "platform/data/sql_text.h"
 #include "platform/toolkit/controls.h"
+#include "platform/toolkit/flex_grid.h"
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/prompter.h"
@@ -48,24 +48,6 @@ const QStringList kGroupCaptions = {QStringLiteral("اطلاعات پايه"), Q
                                     QStringLiteral("گزارشات"), QStringLiteral("امكانات")};
 const QStringList kGroupKeys = {QStringLiteral("Info"), QStringLiteral("Actions"),
                                 QStringLiteral("AllReports"), QStringLiteral("Emkan")};
-
-// The users list shows its own captions over the columns of `password`.
-class CaptionedModel : public platform::data::RecordsetModel {
-public:
-    using RecordsetModel::RecordsetModel;
-    QStringList captions;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < captions.size())
-            return captions[section];
-        return RecordsetModel::headerData(section, orientation, role);
-    }
-    void setCaptions(const QStringList& list)
-    {
-        captions = list;
-        emit headerDataChanged(Qt::Horizontal, 0, qMax(0, int(list.size()) - 1));
-    }
-};
 
 // The tick of a granted item: a black tick of 10 x 15 pixels.
 QPixmap tickPicture()
@@ -119,7 +101,7 @@ struct UserView_Form::Controls {
     QLineEdit *Text3 = nullptr, *Text4 = nullptr, *Text5 = nullptr;
     QPushButton* Command5 = nullptr;
     QTableView* DBGrid1 = nullptr;
-    CaptionedModel* usersModel = nullptr;
+    platform::data::RecordsetModel* usersModel = nullptr;
     QListWidget* List1 = nullptr;
 
     QLabel *Label3 = nullptr, *Label5 = nullptr, *Label4 = nullptr;
@@ -137,12 +119,7 @@ UserView_Form::UserView_Form()
     setFixedBorder(true);
 }
 
-UserView_Form::~UserView_Form()
-{
-    // The users list reads Data6's rows in place: let it go before the data control does.
-    if (c_ && c_->DBGrid1)
-        c_->DBGrid1->setModel(nullptr);
-}
+UserView_Form::~UserView_Form() = default;
 
 void UserView_Form::buildControls(QWidget* body)
 {
@@ -263,7 +240,7 @@ void UserView_Form::buildControls(QWidget* body)
 
     // users list and log list
     c.DBGrid1 = control<QTableView>(body, QStringLiteral("DBGrid1"));
-    c.usersModel = new CaptionedModel(Data6.Recordset(), c.DBGrid1);
+    c.usersModel = new platform::data::RecordsetModel(Data6.Recordset(), c.DBGrid1);
     c.DBGrid1->setModel(c.usersModel);
     c.DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     place(c.DBGrid1, 240, 240, 2655, 1335);
@@ -361,13 +338,13 @@ void UserView_Form::fillMenuList()
 
 void UserView_Form::Text1_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == 13)
+    if (KeyAscii == tk::vbKeyReturn)
         tk::setFocusTo(c_->Text2);
 }
 
 void UserView_Form::Text2_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != tk::vbKeyReturn)
         return;
     Controls& c = *c_;
     const QString name = c.Text1->text();
@@ -438,19 +415,19 @@ void UserView_Form::Text2_KeyPress(int& KeyAscii)
 
 void UserView_Form::Text3_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == 13)
+    if (KeyAscii == tk::vbKeyReturn)
         tk::setFocusTo(c_->Text4);
 }
 
 void UserView_Form::Text4_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == 13)
+    if (KeyAscii == tk::vbKeyReturn)
         tk::setFocusTo(c_->Text5);
 }
 
 void UserView_Form::Text5_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == 13)
+    if (KeyAscii == tk::vbKeyReturn)
         Command5_Click();
 }
 
@@ -682,7 +659,7 @@ void UserView_Form::GridFill2() { gridFormat(c_->MSGrid2); }
 
 void UserView_Form::MSGrid1_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != tk::vbKeyReturn)
         return;
     c_->Option1->setChecked(true);
     c_->Frame2->show();
@@ -690,7 +667,7 @@ void UserView_Form::MSGrid1_KeyPress(int& KeyAscii)
 
 void UserView_Form::MSGrid2_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != tk::vbKeyReturn)
         return;
     c_->Option3->setChecked(true);
     c_->Frame3->show();
@@ -759,7 +736,7 @@ void UserView_Form::MSGrid2_DblClick() { toggle(c_->MSGrid2, c_->Frame3); }
 
 void UserView_Form::Form_KeyDown(int& KeyCode, int)
 {
-    if (KeyCode != 27)
+    if (KeyCode != tk::vbKeyEscape)
         return;
     // Esc closes an open choice panel, the sub-items' one as well.
     if (!c_->Frame2->isHidden())

@@ -1,4 +1,4 @@
-#include "shell/flex_grid.h"
+#include "platform/toolkit/flex_grid.h"
 #include "shell/main_window.h"
 #include "shell/menu_tree.h"
 #include "shell/module1.h"
@@ -28,7 +28,7 @@
 #include <QTest>
 
 using namespace velmar_test;
-using shell::FlexGrid;
+using platform::toolkit::FlexGrid;
 using shell::UserView_Form;
 namespace tk = platform::toolkit;
 

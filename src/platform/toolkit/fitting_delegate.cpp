@@ -1,0 +1,100 @@
+#include "platform/toolkit/fitting_delegate.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QPointer>
+#include <QStyle>
+#include <QTableView>
+
+#include <algorithm>
+
+namespace platform::toolkit {
+
+QFont FittingDelegate::fitted(const QFont& font, const QString& text, int room)
+{
+    // Fractional widths: the style lays the text out unrounded and cuts it at a fraction too wide.
+    const qreal needed = QFontMetricsF(font).horizontalAdvance(text);
+    if (room <= 0 || needed <= room)
+        return font;
+    QFont narrow = font;
+    int stretch = std::max(kNarrowest, int(room * 100 / needed));
+    narrow.setStretch(stretch);
+    while (stretch > kNarrowest && QFontMetricsF(narrow).horizontalAdvance(text) > room)
+        narrow.setStretch(--stretch);
+    return narrow;
+}
+
+void FittingDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (option->text.isEmpty() || option->rect.width() <= 0)
+        return;
+    const QWidget* widget = option->widget;
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    // The style draws the text this far inside the cell on either side.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const int room = style->subElementRect(QStyle::SE_ItemViewItemText, option, widget).width() - 2 * margin;
+    option->font = fitted(option->font, option->text, room);
+    option->fontMetrics = QFontMetrics(option->font);
+    // Still too long: a left-to-right number in the right-to-left grid would show its ellipsis
+    // at its start, as if its start were cut. Laid out in its own direction, in the same place,
+    // the ellipsis stands where the cut is.
+    if (option->direction == Qt::RightToLeft && !option->text.isRightToLeft()
+        && QFontMetricsF(option->font).horizontalAdvance(option->text) > room) {
+        option->displayAlignment = QStyle::visualAlignment(Qt::RightToLeft, option->displayAlignment) | Qt::AlignAbsolute;
+        option->direction = Qt::LeftToRight;
+        option->textElideMode = Qt::ElideRight;
+    }
+}
+
+namespace {
+
+// Room the style keeps around a header's or row's text.
+constexpr int kRowPadding = 4;
+
+// Two lines where a shown caption is wider than its column, else one.
+void fitHeaderHeight(QHeaderView* header)
+{
+    QAbstractItemModel* model = header->model();
+    const QFontMetrics fm(header->font());
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    int lines = 1;
+    for (int i = 0; model && i < header->count() && lines == 1; ++i) {
+        if (header->isSectionHidden(i))
+            continue;
+        const QString caption = model->headerData(i, header->orientation()).toString();
+        if (fm.horizontalAdvance(caption) > header->sectionSize(i) - 2 * margin && caption.contains(u' '))
+            lines = 2;
+    }
+    header->setFixedHeight(lines * fm.lineSpacing() + 2 * margin);
+}
+
+} // namespace
+
+void fitRowsToFont(QAbstractItemView* view)
+{
+    const int line = QFontMetrics(view->font()).height() + kRowPadding;
+    auto* table = qobject_cast<QTableView*>(view);
+    if (!table)
+        return;
+    QHeaderView* rows = table->verticalHeader();
+    rows->setMinimumSectionSize(line - 2);
+    rows->setDefaultSectionSize(line);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+
+    QHeaderView* header = table->horizontalHeader();
+    header->setDefaultAlignment(header->defaultAlignment() | Qt::Alignment(Qt::TextWordWrap));
+    header->setTextElideMode(Qt::ElideNone);
+    QPointer<QHeaderView> guard(header);
+    auto refit = [guard] {
+        if (guard)
+            fitHeaderHeight(guard);
+    };
+    QObject::connect(header, &QHeaderView::sectionResized, header, refit);
+    QObject::connect(header, &QHeaderView::sectionCountChanged, header, refit);
+    QObject::connect(header, &QHeaderView::geometriesChanged, header, refit);
+    refit();
+}
+
+} // namespace platform::toolkit
