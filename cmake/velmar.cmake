@@ -1,3 +1,16 @@
+# Slim precompiled headers: a dozen specific Qt headers per kind of target, never whole modules.
+option(VELMAR_PCH "Precompile the most used Qt headers per library" OFF)
+set(VELMAR_PCH_DATA <QString> <QStringList> <QVariant> <QList> <QHash> <QFile> <QDir> <QSqlDatabase> <QSqlQuery> <QSqlError>)
+set(VELMAR_PCH_WIDGETS <QString> <QStringList> <QVariant> <QList> <QHash> <QPointer> <QWidget> <QLabel> <QLineEdit>
+    <QComboBox> <QPushButton> <QTableView> <QHeaderView> <QApplication>)
+set(VELMAR_PCH_TESTS ${VELMAR_PCH_WIDGETS} <QTest> <gtest/gtest.h>)
+
+function(velmar_pch target)
+  if(VELMAR_PCH)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
+endfunction()
+
 # One static library per source folder; files are picked up by glob so a new file needs no edit here.
 function(velmar_library name dir)
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
@@ -18,6 +31,7 @@ function(velmar_test name dir)
   add_executable(${name} ${_src})
   # GoogleTest's assertions expand to if/else: one inside an unbraced if is no fault.
   target_compile_options(${name} PRIVATE -Wno-dangling-else)
+  velmar_pch(${name} ${VELMAR_PCH_TESTS})
   target_link_libraries(${name} PRIVATE velmar_test_support ${ARGN} GTest::gtest GTest::gmock)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES

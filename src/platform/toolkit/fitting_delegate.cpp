@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
-#include <QPointer>
+#include <QEvent>
 #include <QStyle>
 #include <QTableView>
 
@@ -50,8 +50,19 @@ void FittingDelegate::initStyleOption(QStyleOptionViewItem* option, const QModel
 
 namespace {
 
-// Room the style keeps around a header's or row's text.
-constexpr int kRowPadding = 4;
+// Room kept above and below a row's text.
+constexpr int kRowPadding = 1;
+
+// The height one line of `font` needs when drawn centred, from the ink of tall and deep
+// letters rather than the font's line spacing: Noto's Arabic line is twice its letters' height.
+int inkLine(const QFont& font)
+{
+    const QFontMetrics fm(font);
+    const QRect ink = fm.tightBoundingRect(QStringLiteral("آگكژچيپ Ág19"));
+    // The line box is centred; its baseline lies this far below the centre.
+    const int baseline = (fm.ascent() - fm.descent()) / 2;
+    return 2 * std::max(-(baseline + ink.top()), baseline + ink.bottom() + 1);
+}
 
 // Two lines where a shown caption is wider than its column, else one.
 void fitHeaderHeight(QHeaderView* header)
@@ -67,34 +78,55 @@ void fitHeaderHeight(QHeaderView* header)
         if (fm.horizontalAdvance(caption) > header->sectionSize(i) - 2 * margin && caption.contains(u' '))
             lines = 2;
     }
-    header->setFixedHeight(lines * fm.lineSpacing() + 2 * margin);
+    header->setFixedHeight((lines - 1) * fm.lineSpacing() + inkLine(header->font()) + 2 * kRowPadding);
 }
+
+// Sizes a table's rows and header by its font, again whenever its font changes.
+class RowFitter : public QObject {
+public:
+    explicit RowFitter(QTableView* table) : QObject(table), table_(table)
+    {
+        QHeaderView* header = table->horizontalHeader();
+        header->setDefaultAlignment(header->defaultAlignment() | Qt::Alignment(Qt::TextWordWrap));
+        header->setTextElideMode(Qt::ElideNone);
+        const auto refit = [header] { fitHeaderHeight(header); };
+        connect(header, &QHeaderView::sectionResized, header, refit);
+        connect(header, &QHeaderView::sectionCountChanged, header, refit);
+        connect(header, &QHeaderView::geometriesChanged, header, refit);
+        table->installEventFilter(this);
+        fit(true);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == table_ && event->type() == QEvent::FontChange)
+            fit(false);
+        return false;
+    }
+
+private:
+    // A window's own row height stands if the font's line fits into it.
+    void fit(bool first)
+    {
+        const int line = inkLine(table_->font()) + 2 * kRowPadding;
+        QHeaderView* rows = table_->verticalHeader();
+        rows->setMinimumSectionSize(line - 2);
+        if (first || rows->defaultSectionSize() < line - 2)
+            rows->setDefaultSectionSize(line);
+        rows->setSectionResizeMode(QHeaderView::Fixed);
+        fitHeaderHeight(table_->horizontalHeader());
+    }
+
+    QTableView* table_;
+};
 
 } // namespace
 
 void fitRowsToFont(QAbstractItemView* view)
 {
-    const int line = QFontMetrics(view->font()).height() + kRowPadding;
-    auto* table = qobject_cast<QTableView*>(view);
-    if (!table)
-        return;
-    QHeaderView* rows = table->verticalHeader();
-    rows->setMinimumSectionSize(line - 2);
-    rows->setDefaultSectionSize(line);
-    rows->setSectionResizeMode(QHeaderView::Fixed);
-
-    QHeaderView* header = table->horizontalHeader();
-    header->setDefaultAlignment(header->defaultAlignment() | Qt::Alignment(Qt::TextWordWrap));
-    header->setTextElideMode(Qt::ElideNone);
-    QPointer<QHeaderView> guard(header);
-    auto refit = [guard] {
-        if (guard)
-            fitHeaderHeight(guard);
-    };
-    QObject::connect(header, &QHeaderView::sectionResized, header, refit);
-    QObject::connect(header, &QHeaderView::sectionCountChanged, header, refit);
-    QObject::connect(header, &QHeaderView::geometriesChanged, header, refit);
-    refit();
+    if (auto* table = qobject_cast<QTableView*>(view))
+        new RowFitter(table);
 }
 
 } // namespace platform::toolkit
