@@ -26,11 +26,11 @@ namespace detail {
 using namespace Qt::StringLiterals;
 inline const QString kClosed = u"Operation is not allowed when the object is closed."_s;
 inline const QString kNoCurrent = u"Either BOF or EOF is True, or the current record has been deleted. "
-                           u"Requested operation requires a current record."_s;
+                                  u"Requested operation requires a current record."_s;
 inline const QString kReadOnly = u"Current Recordset does not support updating. This may be a limitation "
-                          u"of the provider, or of the selected locktype."_s;
+                                 u"of the provider, or of the selected locktype."_s;
 inline const QString kRowGone = u"Row cannot be located for updating. Some values may have been changed "
-                         u"since it was last read."_s;
+                                u"since it was last read."_s;
 } // namespace detail
 
 struct Recordset::Impl {
