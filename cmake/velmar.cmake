@@ -1,5 +1,12 @@
 # Slim precompiled headers: a dozen specific Qt headers per kind of target, never whole modules.
-option(VELMAR_PCH "Precompile the most used Qt headers per library" OFF)
+option(VELMAR_PCH "Precompile the most used Qt headers per library" ON)
+if(VELMAR_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache$")
+  # ccache leaves a compile that uses a precompiled header uncached unless told these
+  # differences do not matter.
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+      ${CMAKE_CXX_COMPILER_LAUNCHER})
+endif()
 set(VELMAR_PCH_DATA <QString> <QStringList> <QVariant> <QList> <QHash> <QFile> <QDir> <QSqlDatabase> <QSqlQuery> <QSqlError>)
 set(VELMAR_PCH_WIDGETS <QString> <QStringList> <QVariant> <QList> <QHash> <QPointer> <QWidget> <QLabel> <QLineEdit>
     <QComboBox> <QPushButton> <QTableView> <QHeaderView> <QApplication>)
