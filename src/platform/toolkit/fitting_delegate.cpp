@@ -78,7 +78,13 @@ void fitHeaderHeight(QHeaderView* header)
         if (fm.horizontalAdvance(caption) > header->sectionSize(i) - 2 * margin && caption.contains(u' '))
             lines = 2;
     }
-    header->setFixedHeight((lines - 1) * fm.lineSpacing() + inkLine(header->font()) + 2 * kRowPadding);
+    const int height = (lines - 1) * fm.lineSpacing() + inkLine(header->font()) + 2 * kRowPadding;
+    if (header->minimumHeight() == height && header->maximumHeight() == height)
+        return;
+    header->setFixedHeight(height);
+    // The view places its rows below the header only when it lays itself out again.
+    if (auto* view = qobject_cast<QAbstractItemView*>(header->parentWidget()))
+        QMetaObject::invokeMethod(view, "updateGeometries");
 }
 
 // Sizes a table's rows and header by its font, again whenever its font changes.

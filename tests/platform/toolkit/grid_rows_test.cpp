@@ -85,6 +85,8 @@ TEST(GridRows, ACaptionWiderThanItsColumnWrapsAndTheHeaderGrows)
     for (int c = 0; c < 3; ++c)
         EXPECT_TRUE(g.captionWhole(c)) << c;
     EXPECT_GE(g.view->horizontalHeader()->height(), oneLine + QFontMetrics(g.view->font()).lineSpacing());
+    // The rows start below the grown header, none hidden under it.
+    EXPECT_GT(g.view->viewport()->y(), g.view->horizontalHeader()->geometry().bottom());
 }
 
 } // namespace
