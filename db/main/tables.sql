@@ -354,3 +354,10 @@ CREATE INDEX IF NOT EXISTS garanty_pelak ON garanty (Pelak);
 CREATE INDEX IF NOT EXISTS bime_doc_no ON bime (doc_no);
 CREATE INDEX IF NOT EXISTS password_username ON password (username);
 CREATE INDEX IF NOT EXISTS user_access_username ON user_Access (username, mnusubname);
+
+-- The installation's particulars that the vehicle documents print (names of the board chairman
+-- and the managing director, addresses, telephone, registration), one row per role.
+CREATE TABLE IF NOT EXISTS company (
+    role  TEXT COLLATE NOCASE,
+    value TEXT
+);

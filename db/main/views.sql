@@ -64,3 +64,11 @@ LEFT JOIN color c ON c.rowid = (SELECT x.rowid FROM color x WHERE x.color_code =
 LEFT JOIN design g ON g.rowid = (SELECT x.rowid FROM design x WHERE x.design_code = d.design ORDER BY x.rowid LIMIT 1)
 LEFT JOIN rahvar r ON r.rowid = (SELECT x.rowid FROM rahvar x WHERE x.rahvar_code = d.rahvar_code ORDER BY x.rowid LIMIT 1);
 -- ==== end of production register views ====
+
+-- ==== Vehicle document prints: buy_Q ====
+-- One row per buyer with the motorcycle its document number names (the first such row).
+CREATE VIEW IF NOT EXISTS buy_Q AS
+SELECT b.*, d.make_date AS make_date, d.pro_code AS pro_code, d.motor_No AS motor_No,
+       d.Cover_No AS Cover_No, d.Pelak AS Pelak, d.Pelak_serial AS Pelak_serial
+FROM buy b
+LEFT JOIN daily_make d ON d.rowid = (SELECT x.rowid FROM daily_make x WHERE x.doc_no = b.doc_no ORDER BY x.rowid LIMIT 1);

@@ -1,0 +1,262 @@
+#include "reports/documents/document_kit.h"
+
+#include "shell/logo.h"
+#include "shell/module1.h"
+
+#include "platform/data/connection.h"
+#include "platform/data/sql_text.h"
+#include "platform/toolkit/controls.h"
+#include "platform/toolkit/forms.h"
+
+#include <QCheckBox>
+#include <QHash>
+#include <QLineEdit>
+#include <QPainter>
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace documents {
+
+using namespace platform::report;
+using platform::data::sqlText;
+
+DocumentBounds Form22Reader::read() const
+{
+    DocumentBounds b;
+    QWidget* w = nullptr;
+    try {
+        w = &forms::get(QStringLiteral("Form22"));
+    } catch (const std::exception&) {
+        return b; // no such window: every box reads empty
+    }
+    auto text = [w](const char* name) {
+        auto* box = w->findChild<QLineEdit*>(QString::fromLatin1(name));
+        return box ? box->text() : QString();
+    };
+    b.first = text("Text1");
+    b.last = text("Text2");
+    b.top = text("Text3");
+    b.right = text("Text4");
+    if (auto* check = w->findChild<QCheckBox*>(QStringLiteral("Check1")))
+        b.kardex = platform::toolkit::checkValue(check) == 1;
+    return b;
+}
+
+bool allDigits(const QString& text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+namespace {
+// The number of an all-digit text, leading zeros dropped ("0998" -> "998").
+QString number(const QString& digits)
+{
+    QString n = digits;
+    while (n.size() > 1 && n.front() == u'0')
+        n.remove(0, 1);
+    return n;
+}
+} // namespace
+
+QString documentRange(const QString& column, const DocumentBounds& b)
+{
+    if (allDigits(b.first) && allDigits(b.last)) {
+        const QString key = QStringLiteral("convert(integer,%1)").arg(column);
+        return QStringLiteral("%1>=%2 and %1<=%3").arg(key, number(b.first), number(b.last));
+    }
+    return QStringLiteral("%1>=%2 and %1<=%3").arg(column, sqlText(b.first), sqlText(b.last));
+}
+
+QString ownershipSql(const DocumentBounds& b, const QString& order)
+{
+    if (!allDigits(b.first) || !allDigits(b.last))
+        return {};
+    return QStringLiteral("SELECT * From Daily_Make_Date_v Where doc >= ") + number(b.first) +
+           QStringLiteral(" And doc <= ") + number(b.last) + order;
+}
+
+QHash<QString, QString> companyParticulars()
+{
+    QHash<QString, QString> v;
+    try {
+        QSqlQuery q(shell::Sql_Conn().database());
+        if (q.exec(QStringLiteral("SELECT role, value FROM company ORDER BY rowid DESC")))
+            while (q.next())
+                v.insert(q.value(0).toString().toLower(), q.value(1).toString()); // the first row of a role wins
+    } catch (const std::exception&) {
+    }
+    auto both = [&](const char* who) {
+        const QString w = QString::fromLatin1(who);
+        return QStringList{v.value(w + QStringLiteral("_first")), v.value(w + QStringLiteral("_last"))}.join(u' ').trimmed();
+    };
+    v.insert(QStringLiteral("manager"), both("manager"));
+    v.insert(QStringLiteral("chairman"), both("chairman"));
+    v.insert(QStringLiteral("tel_fax"),
+             QStringLiteral("تلفن: %1   فاکس: %2").arg(v.value(QStringLiteral("tel")), v.value(QStringLiteral("fax"))));
+    v.insert(QStringLiteral("address_line"), QStringLiteral("آدرس : ") + v.value(QStringLiteral("address")));
+    return v;
+}
+
+namespace {
+QImage emblem(double w, double h, bool light)
+{
+    const QSize px(int(w / 7.5), int(h / 7.5)); // 192 dpi
+    const int side = std::min(px.width(), px.height() * 2);
+    QImage img = shell::logoPicture(px, QRect((px.width() - side) / 2, (px.height() - side / 2) / 2, side, side / 2))
+                     .toImage();
+    if (light) {
+        // Behind the text: a pale grey wash of the emblem.
+        QPainter p(&img);
+        p.fillRect(img.rect(), QColor(255, 255, 255, 215));
+    }
+    return img;
+}
+} // namespace
+
+DocumentPrint::DocumentPrint(const QString& name) : Report_Base(name)
+{
+    setCounterFields({}, {});
+    setDateField({});
+}
+
+void DocumentPrint::lay(Section& band, std::span<const Item> items, double dy, QStringList titles)
+{
+    using K = Item::Kind;
+    band.canGrow = false;
+    double waybillTop = -1;
+    for (const Item& it : items)
+        if (it.kind == K::Field && QLatin1String(it.what) == QLatin1String("barname"))
+            waybillTop = it.top;
+    auto next = [this](const char* kind) { return QStringLiteral("%1_%2").arg(QLatin1String(kind)).arg(++autoName_); };
+    for (const Item& it : items) {
+        const QString what = it.what ? QString::fromUtf8(it.what) : QString();
+        TextControl* text = nullptr;
+        switch (it.kind) {
+        case K::Field: {
+            QString name = what;
+            for (int n = 2; hasControl(name); ++n)
+                name = what + QString::number(n);
+            Field& f = band.addField(name, it.left, it.top + dy, it.width, it.height, what);
+            f.canGrow = false; // pre-printed paper: every value keeps its box
+            text = &f;
+            if (what == QLatin1String("barname") || what == QLatin1String("bar_date"))
+                waybill_ << name;
+            break;
+        }
+        case K::Set: {
+            // Filled in code: a Field when the window hands a text over by field name.
+            if (what.startsWith(QLatin1String("Field"))) {
+                Field& f = band.addField(what, it.left, it.top + dy, it.width, it.height);
+                f.canGrow = false;
+                text = &f;
+            } else {
+                text = &band.addLabel(what, it.left, it.top + dy, it.width, it.height);
+            }
+            break;
+        }
+        case K::Title: {
+            const QString name = titles.isEmpty() ? next("Title") : titles.takeFirst();
+            Label& l = band.addLabel(name, it.left, it.top + dy, it.width, it.height, shell::Company_Title);
+            text = &l;
+            break;
+        }
+        case K::Role: {
+            Label& l = band.addLabel(next("Role"), it.left, it.top + dy, it.width, it.height);
+            roles_.insert(l.name(), what);
+            text = &l;
+            break;
+        }
+        case K::Text: {
+            const QString name = next("Caption");
+            Label& l = band.addLabel(name, it.left, it.top + dy, it.width, it.height, what);
+            text = &l;
+            if (it.top == waybillTop && (what == QStringLiteral(":طي بارنامه") || what == QStringLiteral(":تاريخ")))
+                waybill_ << name;
+            break;
+        }
+        case K::Frame:
+            band.addShape(next("Shape"), it.left, it.top + dy, it.width, it.height);
+            break;
+        case K::Line:
+            band.addLine(next("Line"), it.left, it.top + dy, it.width, it.height + dy);
+            break;
+        case K::Emblem:
+        case K::Watermark:
+            band.addPicture(next("Image"), it.left, it.top + dy, it.width, it.height,
+                            emblem(it.width, it.height, it.kind == K::Watermark));
+            break;
+        }
+        if (text) {
+            text->setFont(it.size, it.bold);
+            text->setAlignment(it.align);
+            text->setVisible(!it.hidden);
+        }
+    }
+}
+
+void DocumentPrint::fillParticulars()
+{
+    const QHash<QString, QString> v = companyParticulars();
+    for (auto it = roles_.cbegin(); it != roles_.cend(); ++it)
+        label(it.key()).setCaption(v.value(it.value()));
+}
+
+void DocumentPrint::handOverToExcel(const QString& sql)
+{
+    // A print without a data source leaves Export_Sql as it was.
+    if (!sql.isEmpty())
+        Report_Base::handOverToExcel(sql);
+}
+
+void DocumentPrint::openDocuments(const QString& sql)
+{
+    Data1.setConnectionString(shell::Sql_ConnStr);
+    Data1.setRecordSource(sql);
+    if (!sql.isEmpty())
+        Data1.Refresh();
+}
+
+void DocumentPrint::fitToPaper(Section& band, double pitch)
+{
+    PageSettings& ps = pageSettings();
+    const double paper = ps.paperSizeTwips().height();
+    double frame = 0;
+    for (Section* s : {&PageHeader(), &PageFooter()})
+        if (s != &band && s->visible)
+            frame += s->height;
+    const double body = paper - ps.topMargin - ps.bottomMargin - frame;
+    const double need = pitch > 0 ? pitch : band.height;
+    if (need <= body)
+        return;
+    double printed = 0;
+    for (const auto& c : band.controls()) {
+        if (!c->visible)
+            continue;
+        double bottom = c->top + c->height;
+        if (c->type() == Control::Type::Line) {
+            const auto& l = static_cast<const Line&>(*c);
+            bottom = std::max(l.y1, l.y2);
+        }
+        printed = std::max(printed, bottom);
+    }
+    if (pitch <= 0 && printed <= body) {
+        band.height = body;
+        return;
+    }
+    const double margin = std::max(0.0, (paper - frame - need) / 2);
+    ps.topMargin = ps.bottomMargin = margin;
+}
+
+void DocumentPrint::showWaybill(bool show)
+{
+    for (const QString& name : waybill_)
+        control(name).visible = show;
+}
+
+QString DocumentPrint::value(const QString& column)
+{
+    const QVariant v = Data1.Recordset().Fields(column).Value();
+    return v.isNull() ? QString() : v.toString();
+}
+
+} // namespace documents

@@ -1,0 +1,89 @@
+#pragma once
+#include "shell/report_base.h"
+
+#include <QHash>
+#include <QString>
+#include <span>
+
+namespace documents {
+
+// What the document-print window holds when a print starts: the document range as typed, the
+// two offsets (twips from the top and from the right of the paper) and the "كاردكس" tick.
+struct DocumentBounds {
+    QString first, last, top, right;
+    bool kardex = false;
+};
+
+// Reads the document-print window's boxes by their names; a window that was never made is made,
+// unshown, with empty boxes, as naming it does.
+class Form22Reader : public shell::FilterReader<DocumentBounds> {
+public:
+    DocumentBounds read() const override;
+};
+
+// A whole number of ASCII digits only ("0998" is one; "", " 12", "1e3" are not).
+bool allDigits(const QString& text);
+
+// The condition on a document-number column for a typed range. Two all-digit bounds compare as
+// numbers, so "998" to "1002" takes five documents and "100" to "120" leaves out 1000; other
+// bounds compare as text, each quoted so a typed quote stays text.
+QString documentRange(const QString& column, const DocumentBounds& bounds);
+
+// The ownership documents read the range as numbers, unquoted: "" (run nothing) unless both
+// bounds are whole numbers.
+QString ownershipSql(const DocumentBounds& bounds, const QString& order);
+
+// The installation's own particulars printed in the documents' blocks, by role: "manager",
+// "manager_first", "manager_last", "chairman" (and _first/_last), "address", "address_short",
+// "address_line", "tel", "fax", "tel_fax", "postal_code", "reg_no", "reg_date". Read from the
+// main store's company table; a role without a row prints empty.
+QHash<QString, QString> companyParticulars();
+
+// One item of a document layout, in twips from the band's top and the printable width's left.
+// A Line keeps its points in (left, top) - (width, height).
+struct Item {
+    enum class Kind { Field, Text, Role, Title, Set, Frame, Line, Emblem, Watermark };
+    Kind kind;
+    double top, left, width, height;
+    const char* what; // column, caption, role or control name
+    platform::report::Align align = platform::report::Align::Right;
+    double size = 9;
+    bool bold = false;
+    bool hidden = false;
+};
+
+// What a document print shares: its layout laid from item tables, the range read from the
+// document-print window, pre-printed paper (fields never grow) and bands fitted to the paper.
+class DocumentPrint : public shell::Report_Base {
+public:
+    explicit DocumentPrint(const QString& name);
+
+    // Bounds of the current run (read once at its start).
+    const DocumentBounds& bounds() const { return bounds_; }
+    void handOverToExcel(const QString& sql) override;
+
+protected:
+    // Lays the items into the band, `dy` lower; Title items take the names in `titles` in order.
+    void lay(Section& band, std::span<const Item> items, double dy = 0, QStringList titles = {});
+    // Reads the window's bounds, then Data1 on Sql_ConnStr with that SQL (nothing for "").
+    void readBounds() { bounds_ = Form22Reader().read(); }
+    void openDocuments(const QString& sql);
+    // A band (or a run of bands `pitch` apart) taller than the page body: a band whose printed
+    // part fits is cut to the body, else top and bottom margins share what the paper leaves, so
+    // each document or copy keeps one sheet instead of spilling a blank page after it.
+    void fitToPaper(Section& band, double pitch = 0);
+    // The company's particulars into the labels that print them, as the store holds them now.
+    void fillParticulars();
+    // Hides or shows the waybill captions and values for the "كاردكس" tick.
+    void showWaybill(bool show);
+    // Row value of the current record as text ("" for NULL or a missing column).
+    QString value(const QString& column);
+
+private:
+    DocumentBounds bounds_;
+    int autoName_ = 0;
+    QStringList waybill_;
+    QHash<QString, QString> roles_; // label -> role
+};
+
+} // namespace documents
