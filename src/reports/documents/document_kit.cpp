@@ -3,7 +3,7 @@
 #include "shell/logo.h"
 #include "shell/module1.h"
 
-#include "platform/data/connection.h"
+#include "platform/data/data_control.h"
 #include "platform/data/sql_text.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/forms.h"
@@ -12,7 +12,6 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QPainter>
-#include <QSqlQuery>
 #include <algorithm>
 
 namespace documents {
@@ -79,10 +78,14 @@ QHash<QString, QString> companyParticulars()
 {
     QHash<QString, QString> v;
     try {
-        QSqlQuery q(shell::Sql_Conn().database());
-        if (q.exec(QStringLiteral("SELECT role, value FROM company ORDER BY rowid DESC")))
-            while (q.next())
-                v.insert(q.value(0).toString().toLower(), q.value(1).toString()); // the first row of a role wins
+        // Read as the prints read their rows: through a data control on Sql_ConnStr.
+        platform::data::DataControl data;
+        data.setConnectionString(shell::Sql_ConnStr);
+        data.setRecordSource(QStringLiteral("SELECT role, value FROM company ORDER BY rowid DESC"));
+        data.Refresh();
+        auto& rs = data.Recordset();
+        for (; !rs.Eof(); rs.MoveNext()) // the first row of a role wins
+            v.insert(rs.Fields(0).Value().toString().toLower(), rs.Fields(1).Value().toString());
     } catch (const std::exception&) {
     }
     auto both = [&](const char* who) {
