@@ -11,6 +11,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
+#include <QTest>
 #include <QTemporaryDir>
 #include <archive.h>
 #include <archive_entry.h>
@@ -181,6 +183,17 @@ private:
     QByteArray path_;
     bool mounted_ = false;
 };
+
+// Clicks a file of a file list as a user does, once or twice.
+inline void clickItem(QListWidget* list, const QString& name, bool twice)
+{
+    const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << name.toStdString();
+    const QPoint at = list->visualItemRect(found[0]).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    if (twice)
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+}
 
 // The names of the files in a folder.
 inline QStringList filesIn(const QString& folder)

@@ -27,16 +27,6 @@ QStringList sorted(QStringList list)
     return list;
 }
 
-void clickItem(QListWidget* list, const QString& name, bool twice)
-{
-    const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
-    ASSERT_EQ(found.size(), 1) << name.toStdString();
-    const QPoint at = list->visualItemRect(found[0]).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    if (twice)
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-}
-
 // Production rows on three days, a row with no engine number, and buyers (one of a motorcycle
 // made on none of those days).
 void fillSendingSite(data::Connection& conn)

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QStorageInfo>
+#include <QTimer>
 #include <QTreeView>
 
 namespace platform::toolkit {
@@ -41,6 +42,15 @@ QTreeView* folderList(QWidget* parent, const QString& name)
     for (int col = 1; col < model->columnCount(); ++col)
         dir->hideColumn(col);
     dir->setHeaderHidden(true);
+    // The model reads folders in the background: the chosen folder comes into view once its
+    // parents are read.
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, dir, [dir] {
+        // After the model's own sort of what it read, which it also leaves to the event loop.
+        QTimer::singleShot(0, dir, [dir] {
+            if (dir->currentIndex().isValid())
+                dir->scrollTo(dir->currentIndex());
+        });
+    });
     return dir;
 }
 
