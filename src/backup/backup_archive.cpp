@@ -61,7 +61,8 @@ void snapshot(const QString& work)
     const QString store = data::storePath(data::Store::Main);
     if (!QFileInfo::exists(store))
         throw Failure(QStringLiteral("پرونده داده پيدا نشد: ") + QDir::toNativeSeparators(store));
-    SqliteFile source(store, SQLITE_OPEN_READONLY);
+    // Only read from; opened for writing so that SQLite may make the log files a reader needs.
+    SqliteFile source(store, SQLITE_OPEN_READWRITE);
     SqliteFile copy(work, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     sqlite3_backup* job = sqlite3_backup_init(copy.get(), "main", source.get(), "main");
     if (!job)

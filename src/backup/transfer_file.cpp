@@ -78,8 +78,9 @@ int copyRows(sqlite3* source, sqlite3* target, const QString& table, const QStri
     while (read.step()) {
         bindRow(write.get(), read.get(), columns);
         runOnce(write);
+        ++done;
         if (progress)
-            progress(++done, rows);
+            progress(done, rows);
     }
     return done;
 }
@@ -299,8 +300,9 @@ int mergeTable(sqlite3* received, sqlite3* target, const Phase& phase, const QSt
         }
         if (shown)
             shown(dateAt >= 0 ? read.value(dateAt) : QVariant(), docAt >= 0 ? read.value(docAt) : QVariant());
+        ++done;
         if (progress)
-            progress(++done, rows);
+            progress(done, rows);
     }
     return done;
 }

@@ -45,7 +45,7 @@ Progress barProgress(QProgressBar* bar)
     };
 }
 
-QString todayDigitsDate() { return shell::Persian_Date(shell::shortDate(QDate::currentDate())); }
+QString todayPersian() { return shell::Persian_Date(shell::shortDate(QDate::currentDate())); }
 
 } // namespace
 
@@ -292,7 +292,7 @@ void Form24::Command3_Click()
     if (!kit::confirm(QStringLiteral("آيا آماده سازي انجام شود؟"), QStringLiteral("آماده سازي")))
         return;
     const QString target = QDir(receivedFolder()).filePath(
-        filedName(todayDigitsDate(), QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))));
+        filedName(todayPersian(), QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))));
     const QString name = tk::chosenFile(child<QListWidget>(body(), QStringLiteral("File1")));
     Data2.reset();
     if (name.isEmpty())
