@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -35,13 +36,33 @@ namespace {
 
 const QString emptyDate = QStringLiteral("    /  /  ");
 
+// The window is painted while rows are copied without going back to the event loop: a few
+// times a second, so a large file is not slowed down by its own progress.
+class Repaint {
+public:
+    explicit Repaint(QList<QWidget*> widgets) : widgets_(std::move(widgets)) { clock_.start(); }
+    void operator()(bool last = false)
+    {
+        if (!last && clock_.elapsed() < 100)
+            return;
+        for (QWidget* w : widgets_)
+            w->repaint();
+        clock_.restart();
+    }
+
+private:
+    QList<QWidget*> widgets_;
+    QElapsedTimer clock_;
+};
+
 // The bar follows the rows of the phase under way.
-Progress barProgress(QProgressBar* bar)
+Progress barProgress(QProgressBar* bar, const std::shared_ptr<Repaint>& repaint)
 {
-    return [bar](int row, int rows) {
+    return [bar, repaint](int row, int rows) {
         if (bar->maximum() != rows)
             bar->setRange(0, rows);
         bar->setValue(row);
+        (*repaint)(row == rows);
     };
 }
 
@@ -127,7 +148,7 @@ void Form23::Command1_Click()
     try {
         if (!Data1.isOpen())
             kit::bindAccessFile(Data1);
-        writeTransferFile(Data1, transferPath(), from, to, barProgress(bar));
+        writeTransferFile(Data1, transferPath(), from, to, barProgress(bar, std::make_shared<Repaint>(QList<QWidget*>{bar})));
     } catch (const Failure& f) {
         failure = f.message();
     }
@@ -263,14 +284,13 @@ void Form24::Command1_Click()
     QString failure;
     try {
         text1->setText(QString::number(Data2->productionRows(date)));
+        const auto repaint = std::make_shared<Repaint>(QList<QWidget*>{text1, mask1, text2, bar});
         auto shown = [&](const QVariant& makeDate, const QVariant& docNo) {
             if (!makeDate.isNull())
                 tk::attempt([&] { mask1->setText(makeDate.toString()); });
             text2->setText(docNo.toString());
-            mask1->repaint();
-            text2->repaint();
         };
-        const Progress production = barProgress(bar);
+        const Progress production = barProgress(bar, repaint);
         const Progress buyers = [&](int row, int rows) {
             if (row == 1)
                 text1->setText(QString::number(rows));

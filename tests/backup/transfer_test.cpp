@@ -253,11 +253,17 @@ TEST_F(Receive, OneChosenDateCarriesThatDaysProductionAndEveryBuyer)
 TEST_F(Receive, WhatIsNoGoodTransferFileIsToldAndChangesNothing)
 {
     QByteArray cut = sent_.left(sent_.size() / 2);
-    QByteArray newer;
     {
         deliver(QStringLiteral("reror_temp_newer.sqlite"), sent_);
         backup::SqliteFile f(QDir(incoming).filePath(QStringLiteral("reror_temp_newer.sqlite")), SQLITE_OPEN_READWRITE);
         data::detail::exec(f.get(), QStringLiteral("PRAGMA user_version = %1").arg(backup::kTransferFormat + 1));
+    }
+    {
+        // An SQLite file with tables of those names that no transfer made.
+        backup::SqliteFile other(QDir(incoming).filePath(QStringLiteral("reror_temp_other.sqlite")),
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        data::detail::exec(other.get(), QStringLiteral("CREATE TABLE daily_make (doc_no, make_date, motor_No, Cover_No); "
+                                                       "CREATE TABLE buy (doc_no)"));
     }
     const struct {
         const char* name;
@@ -265,8 +271,7 @@ TEST_F(Receive, WhatIsNoGoodTransferFileIsToldAndChangesNothing)
         QString notice;
     } cases[] = {
         {"reror_temp_text.sqlite", QByteArray("not a database at all\n"), QStringLiteral("فايل انتخاب شده فايل انتقالي نيست")},
-        {"reror_temp_store.sqlite", contentsOf(data::storePath(data::Store::Side, site->folder())),
-         QStringLiteral("فايل انتخاب شده فايل انتقالي نيست")},
+        {"reror_temp_other.sqlite", {}, QStringLiteral("فايل انتخاب شده فايل انتقالي نيست")},
         {"reror_temp_cut.sqlite", cut, QStringLiteral("فايل انتقالي ناقص يا خراب است")},
         {"reror_temp_newer.sqlite", {}, QStringLiteral("اين فايل انتقالي با نسخه جديدتري از برنامه ساخته شده است")},
     };
