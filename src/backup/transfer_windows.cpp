@@ -96,7 +96,7 @@ void Form23::buildControls(QWidget* body)
         {Kind::Button, QStringLiteral("Command2"), QStringLiteral("خروج"), 1680, 2400, 1440, 495},
     });
     auto box = [body](const char* name) { return child<QWidget>(body, QLatin1String(name)); };
-    // Enter moves on: the dates to the button, the document numbers to the button.
+    // Enter moves through the dates to the button, and through the document numbers to it.
     const std::pair<const char*, const char*> chain[] = {
         {"Mask1", "Mask2"}, {"Mask2", "Command1"}, {"Text1", "Text2"}, {"Text2", "Command1"}};
     for (const auto& [from, to] : chain) {
@@ -126,16 +126,12 @@ void Form23::Command1_Click()
     auto* text2 = child<QLineEdit>(body(), QStringLiteral("Text2"));
     auto* bar = child<QProgressBar>(body(), QStringLiteral("Prog1"));
 
-    // Open bounds. The masked boxes cannot show them; the rows are chosen by them all the same.
+    // Open bounds for empty dates. They do not fit the date mask, so the boxes stay empty.
     QString from = mask1->Text(), to = mask2->Text();
-    if (from == emptyDate) {
+    if (from == emptyDate)
         from = QStringLiteral("00/00/00");
-        tk::attempt([&] { mask1->setText(from); });
-    }
-    if (to == emptyDate) {
+    if (to == emptyDate)
         to = QStringLiteral("99/99/99");
-        tk::attempt([&] { mask2->setText(to); });
-    }
     if (text1->text().isEmpty())
         text1->setText(QStringLiteral("00000000"));
     if (text2->text().isEmpty())
