@@ -4,7 +4,7 @@
 #include "platform/core/failure.h"
 #include "platform/data/session.h"
 #include "platform/data/stores.h"
-#include "platform/toolkit/prompter.h"
+#include "platform/toolkit/window_parts.h"
 #include "shell/main_window.h"
 #include "shell/module1.h"
 
@@ -168,8 +168,7 @@ bool backUpInto(const QString& folder, const QString& persianDate)
         writeArchive(archivePath(folder, persianDate));
         return true;
     } catch (const Failure& f) {
-        platform::toolkit::msgBox(QStringLiteral("تهيه نسخه پشتيبان انجام نشد:\n") + f.message(),
-                                  platform::toolkit::vbOKOnly);
+        platform::toolkit::notice(QStringLiteral("تهيه نسخه پشتيبان انجام نشد:\n") + f.message());
         return false;
     }
 }

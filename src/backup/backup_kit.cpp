@@ -4,16 +4,13 @@
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/folder_lists.h"
 #include "platform/toolkit/masked_box.h"
-#include "platform/toolkit/prompter.h"
+#include "platform/toolkit/window_parts.h"
 #include "shell/module1.h"
 
 #include <QComboBox>
 #include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QTreeView>
 
 namespace backup::kit {
@@ -34,25 +31,18 @@ void build(QWidget* body, const QList<Control>& table)
             w = frame;
             break;
         }
-        case Kind::Label: {
-            auto* label = tk::control<QLabel>(body, c.name);
-            label->setText(c.caption);
-            label->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
-            w = label;
-            break;
-        }
+        case Kind::Label:
+            tk::label(body, c.name, c.caption, c.left, c.top, c.width, c.height);
+            continue;
         case Kind::Text:
-            w = tk::control<QLineEdit>(body, c.name);
-            break;
+            tk::textBox(body, c.name, c.left, c.top, c.width, c.height);
+            continue;
         case Kind::Date:
             w = tk::control<tk::MaskedBox>(body, c.name);
             break;
-        case Kind::Button: {
-            auto* button = tk::control<QPushButton>(body, c.name);
-            button->setText(c.caption);
-            w = button;
-            break;
-        }
+        case Kind::Button:
+            tk::button(body, c.name, c.caption, c.left, c.top, c.width, c.height);
+            continue;
         case Kind::Combo:
             w = tk::comboBox(body, c.name);
             break;
@@ -89,11 +79,6 @@ void bindAccessFile(platform::data::Connection& conn)
     } catch (const platform::Failure&) {
         conn.Open(shell::Mdb_Path);
     }
-}
-
-bool confirm(const QString& question, const QString& title)
-{
-    return tk::msgBox(question, tk::vbYesNo | tk::vbDefaultButton2, title) == tk::vbYes;
 }
 
 } // namespace backup::kit

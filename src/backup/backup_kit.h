@@ -31,9 +31,6 @@ template <class T> T* child(const QWidget* body, const QString& name);
 // connect text Dao_Connect is.
 void bindAccessFile(platform::data::Connection& conn);
 
-// Yes/No with No the default (flags 260): true on Yes.
-bool confirm(const QString& question, const QString& title);
-
 } // namespace backup::kit
 
 #include "platform/core/failure.h"

@@ -7,6 +7,7 @@
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/prompter.h"
+#include "platform/toolkit/window_parts.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
 
@@ -152,7 +153,7 @@ void Form23::Command1_Click()
     if (failure.isEmpty())
         tk::msgBox(QStringLiteral("فايل آماده ميباشد."), tk::vbOKOnly);
     else
-        tk::msgBox(QStringLiteral("فايل انتقالي ساخته نشد:\n") + failure, tk::vbOKOnly);
+        tk::notice(QStringLiteral("فايل انتقالي ساخته نشد:\n") + failure);
 }
 
 // ---- Form24 ---------------------------------------------------------------------------------
@@ -249,17 +250,17 @@ void Form24::File1_DblClick()
     } catch (const Failure& f) {
         Data2.reset();
         text1->clear();
-        tk::msgBox(f.message(), tk::vbOKOnly);
+        tk::notice(f.message());
     }
 }
 
 void Form24::Command1_Click()
 {
-    if (!kit::confirm(QStringLiteral("آيا اطلاعات جديد در سيستم ثبت شود"), QStringLiteral("ثبت اطلاعات")))
+    if (!tk::confirm(QStringLiteral("آيا اطلاعات جديد در سيستم ثبت شود"), QStringLiteral("ثبت اطلاعات")))
         return;
     const QString path = chosenPath();
     if (path.isEmpty()) {
-        tk::msgBox(QStringLiteral("هيچ فايلي انتخاب نشده است"), tk::vbOKOnly);
+        tk::notice(QStringLiteral("هيچ فايلي انتخاب نشده است"));
         return;
     }
     auto* text1 = child<QLineEdit>(body(), QStringLiteral("Text1"));
@@ -272,7 +273,7 @@ void Form24::Command1_Click()
     try {
         Data2 = std::make_unique<ReceivedFile>(path);
     } catch (const Failure& f) {
-        tk::msgBox(f.message(), tk::vbOKOnly);
+        tk::notice(f.message());
         return;
     }
     bar->setRange(0, 0);
@@ -300,12 +301,12 @@ void Form24::Command1_Click()
     }
     bar->hide();
     if (!failure.isEmpty())
-        tk::msgBox(QStringLiteral("فايل در سيستم ثبت نشد و اطلاعات سيستم تغييري نكرد:\n") + failure, tk::vbOKOnly);
+        tk::notice(QStringLiteral("فايل در سيستم ثبت نشد و اطلاعات سيستم تغييري نكرد:\n") + failure);
 }
 
 void Form24::Command3_Click()
 {
-    if (!kit::confirm(QStringLiteral("آيا آماده سازي انجام شود؟"), QStringLiteral("آماده سازي")))
+    if (!tk::confirm(QStringLiteral("آيا آماده سازي انجام شود؟"), QStringLiteral("آماده سازي")))
         return;
     const QString target = QDir(receivedFolder()).filePath(
         filedName(todayPersian(), QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))));
@@ -317,7 +318,7 @@ void Form24::Command3_Click()
     QFile file(source);
     // Moved, not copied and deleted: the received file goes only once it is safe at its new place.
     if (!QDir().mkpath(receivedFolder()) || !file.rename(target))
-        tk::msgBox(QStringLiteral("فايل به پوشه فايلهاي رسيده منتقل نشد:\n") + file.errorString(), tk::vbOKOnly);
+        tk::notice(QStringLiteral("فايل به پوشه فايلهاي رسيده منتقل نشد:\n") + file.errorString());
     Dir1_Change();
 }
 
