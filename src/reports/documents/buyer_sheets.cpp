@@ -148,6 +148,7 @@ BuyerSheet::BuyerSheet(const Design& d) : DocumentPrint(QString::fromLatin1(d.na
             c = &field;
         }
         c->setFont(10, true);
+        keepDesignSize(*c);
     }
     auto& ps = pageSettings();
     if (d.driverPaper)
@@ -194,7 +195,7 @@ void BuyerSheet::ActiveReport_ReportStart()
         fitToPaper(PageHeader());
 }
 
-void BuyerSheet::fillRow()
+void BuyerSheet::fillRow(Section& band)
 {
     for (const SheetField& f : d_.fields)
         if (*f.format)
@@ -206,6 +207,7 @@ void BuyerSheet::fillRow()
                                                    QStringLiteral("  "));
     if (d_.band == Band::Detail)
         field(QStringLiteral("Field11")).setText(shell::Rahvar_Name);
+    fitTexts(band);
 }
 
 namespace {

@@ -38,12 +38,13 @@ public:
     static double leftForRight(double right);
 
     void ActiveReport_ReportStart() override;
-    void PageHeader_Format() override { fillRow(); }
-    void GroupHeader1_Format() override { fillRow(); }
-    void Detail_Format() override { fillRow(); }
+    void PageHeader_Format() override { fillRow(PageHeader()); }
+    void GroupHeader1_Format() override { fillRow(GroupHeader(1)); }
+    void Detail_Format() override { fillRow(Detail()); }
 
 protected:
-    virtual void fillRow();
+    // The values set for each row, then the band's texts fitted to their boxes.
+    void fillRow(Section& band);
     Design d_;
 };
 

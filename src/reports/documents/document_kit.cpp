@@ -5,6 +5,7 @@
 
 #include "platform/data/data_control.h"
 #include "platform/data/sql_text.h"
+#include "platform/report/render.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/forms.h"
 
@@ -190,10 +191,26 @@ void DocumentPrint::lay(Section& band, std::span<const Item> items, double dy, Q
             break;
         }
         if (text) {
+            designSize_.insert(text, it.size);
             text->setFont(it.size, it.bold);
             text->setAlignment(it.align);
             text->setVisible(!it.hidden);
         }
+    }
+}
+
+void DocumentPrint::fitTexts(Section& band)
+{
+    constexpr double kSmallest = 6;
+    for (const auto& c : band.controls()) {
+        auto* t = dynamic_cast<TextControl*>(c.get());
+        if (!t || !t->visible || !designSize_.contains(t))
+            continue;
+        const QString text = t->type() == Control::Type::Label ? static_cast<Label*>(t)->caption : static_cast<Field*>(t)->text();
+        t->font.pointSize = designSize_.value(t);
+        const double width = t->width - 2 * t->padding;
+        while (t->font.pointSize > kSmallest && measureText(text, t->font, width, t->wordWrap).height > t->height + 0.5)
+            t->font.pointSize -= 0.5;
     }
 }
 

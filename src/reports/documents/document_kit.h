@@ -76,6 +76,13 @@ protected:
     void fillParticulars();
     // Hides or shows the waybill captions and values for the "كاردكس" tick.
     void showWaybill(bool show);
+    // A value too long for its box on the form prints in a smaller type rather than cut short
+    // (the layouts were measured in another face); every record starts from the design size.
+    void fitTexts(Section& band);
+    void keepDesignSize(platform::report::TextControl& c) { designSize_.insert(&c, c.font.pointSize); }
+    void PageHeader_Format() override { fitTexts(PageHeader()); }
+    void GroupHeader1_Format() override { fitTexts(GroupHeader(1)); }
+    void Detail_Format() override { fitTexts(Detail()); }
     // Row value of the current record as text ("" for NULL or a missing column).
     QString value(const QString& column);
 
@@ -84,6 +91,7 @@ private:
     int autoName_ = 0;
     QStringList waybill_;
     QHash<QString, QString> roles_; // label -> role
+    QHash<const platform::report::Control*, double> designSize_;
 };
 
 } // namespace documents

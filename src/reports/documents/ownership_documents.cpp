@@ -230,6 +230,7 @@ void OwnershipDocument::Detail_Format()
     label(QStringLiteral("Label25")).setCaption(value(QStringLiteral("motor_no")));
     if (d_.cilandrLabel)
         label(QStringLiteral("Label16")).setCaption(value(QStringLiteral("cilandr")));
+    DocumentPrint::Detail_Format();
 }
 
 ActiveReport6::ActiveReport6()
