@@ -111,7 +111,7 @@ QImage emblem(double w, double h, bool light)
     if (light) {
         // Behind the text: a pale grey wash of the emblem.
         QPainter p(&img);
-        p.fillRect(img.rect(), QColor(255, 255, 255, 215));
+        p.fillRect(img.rect(), QColor(255, 255, 255, 230));
     }
     return img;
 }
@@ -132,7 +132,10 @@ void DocumentPrint::lay(Section& band, std::span<const Item> items, double dy, Q
         if (it.kind == K::Field && QLatin1String(it.what) == QLatin1String("barname"))
             waybillTop = it.top;
     auto next = [this](const char* kind) { return QStringLiteral("%1_%2").arg(QLatin1String(kind)).arg(++autoName_); };
-    for (const Item& it : items) {
+    // The pale emblem goes down first, so everything else prints over it.
+    std::vector<Item> ordered(items.begin(), items.end());
+    std::stable_partition(ordered.begin(), ordered.end(), [](const Item& it) { return it.kind == K::Watermark; });
+    for (const Item& it : ordered) {
         const QString what = it.what ? QString::fromUtf8(it.what) : QString();
         TextControl* text = nullptr;
         switch (it.kind) {
