@@ -211,9 +211,18 @@ void DocumentPrint::fitTexts(Section& band)
             continue;
         const QString text = t->type() == Control::Type::Label ? static_cast<Label*>(t)->caption : static_cast<Field*>(t)->text();
         t->font.pointSize = designSize_.value(t);
+        if (text.isEmpty())
+            continue;
+        // Documents repeat most texts: each text is measured once per box.
+        const auto key = std::make_pair(static_cast<const Control*>(t), text);
+        if (auto hit = fitted_.constFind(key); hit != fitted_.constEnd()) {
+            t->font.pointSize = hit.value();
+            continue;
+        }
         const double width = t->width - 2 * t->padding;
         while (t->font.pointSize > kSmallest && measureText(text, t->font, width, t->wordWrap).height > t->height + 0.5)
             t->font.pointSize -= 0.5;
+        fitted_.insert(key, t->font.pointSize);
     }
 }
 

@@ -92,6 +92,7 @@ private:
     QStringList waybill_;
     QHash<QString, QString> roles_; // label -> role
     QHash<const platform::report::Control*, double> designSize_;
+    QHash<std::pair<const platform::report::Control*, QString>, double> fitted_;
 };
 
 } // namespace documents

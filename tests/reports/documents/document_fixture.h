@@ -58,7 +58,7 @@ protected:
 
     // Motorcycles 11, 12, 100, 101, 120, 998 to 1002 and 1150 of product 0007 (1001 of a product
     // without a cylinder count); 998 to 1000 sold to a buyer, 998 and 999 on a waybill.
-    void seed()
+    virtual void seed()
     {
         stores.insert("produce", {{"pro_code", "0007"}, {"Pro_Name", "ولمار 125"}, {"tafsili", "T7"},
                                   {"nombering_code", "NC-0007"}, {"tip", "TIP125"}, {"cilandr", "1"},

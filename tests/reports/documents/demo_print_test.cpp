@@ -1,0 +1,70 @@
+// Every document print over the made-up data set a newcomer sees.
+#include "document_fixture.h"
+
+#include "shell/demo_data.h"
+
+using namespace documents_test;
+
+namespace {
+
+class DemoDocumentTest : public DocumentTest {
+protected:
+    void seed() override
+    {
+        QSqlDatabase main = stores.sql().database(), side = stores.mdb().database();
+        shell::seedDemo(main, side);
+    }
+
+    QStringList column(const QString& sql)
+    {
+        platform::data::Recordset rs;
+        rs.Open(sql, stores.sql());
+        QStringList out;
+        for (; !rs.Eof(); rs.MoveNext())
+            out << rs.Fields(0).Value().toString();
+        return out;
+    }
+};
+
+QString allTexts(const PageModel& m)
+{
+    QStringList out;
+    for (const Page& p : m.pages)
+        for (const PageItem& it : p.items)
+            out << it.text;
+    return out.join(u'|');
+}
+
+} // namespace
+
+TEST_F(DemoDocumentTest, EveryPrintHoldsTheNumbersAndNamesOfTheDemoRange)
+{
+    // Three sold motorcycles and whatever lies between them.
+    const QStringList sold = column("SELECT doc_no FROM buy ORDER BY CAST(doc_no AS INTEGER) LIMIT 3");
+    ASSERT_EQ(sold.size(), 3);
+    const QString first = sold.front(), last = sold.back();
+    const QString range = QStringLiteral(" WHERE CAST(doc_no AS INTEGER) BETWEEN %1 AND %2").arg(first, last);
+    const QStringList motors = column("SELECT motor_No FROM daily_make" + range);
+    const QStringList buyers = column("SELECT Buy_Name FROM buy" + range + " ORDER BY CAST(doc_no AS INTEGER)");
+    ASSERT_EQ(buyers.size(), 3);
+    typeRange(first, last, "900", "500");
+    for (const char* report : {"ActiveReport6", "ActiveReport54", "ActiveReport67", "ActiveReport69", "ActiveReport70",
+                               "ActiveReport34", "ActiveReport37", "ActiveReport38", "ActiveReport39", "ActiveReport40",
+                               "ActiveReport49"}) {
+        SCOPED_TRACE(report);
+        const QString texts = allTexts(print(report));
+        for (const QString& m : motors)
+            EXPECT_TRUE(texts.contains(m)) << m.toStdString();
+    }
+    EXPECT_TRUE(allTexts(print("ActiveReport49")).contains(buyers[1]));
+    for (const char* report : {"ActiveReport31", "ActiveReport32", "ActiveReport35"}) {
+        SCOPED_TRACE(report);
+        EXPECT_TRUE(allTexts(print(report)).contains(buyers[0]));
+    }
+    for (const char* report : {"ActiveReport68", "ActiveReport21"}) {
+        SCOPED_TRACE(report);
+        const QString texts = allTexts(print(report));
+        for (const QString& b : buyers)
+            EXPECT_TRUE(texts.contains(b)) << b.toStdString();
+    }
+}
