@@ -18,7 +18,7 @@ namespace {
 // Headings in `header` from headTop, the cells' controls in Detail, every cell boxed by lines
 // that run on through the heading row.
 void ruledTable(Section& header, double headTop, double headHeight, Section& detail, double rowHeight,
-                const QList<Cell>& cells)
+                const QList<Cell>& cells, double pointSize)
 {
     int lines = 0;
     auto line = [&](Section& s, double x1, double y1, double x2, double y2) {
@@ -40,8 +40,11 @@ void ruledTable(Section& header, double headTop, double headHeight, Section& det
         h.verticalAlignment = VAlign::Middle;
         if (!c.field.isEmpty()) {
             auto& f = detail.addField(c.field, c.left, 0, c.width, rowHeight, c.dataField);
-            f.setAlignment(Align::Center);
+            // Engine and frame numbers are long: a smaller size keeps them whole in their cells,
+            // and a value longer still wraps rather than being cut.
+            f.setFont(pointSize).setAlignment(Align::Center);
             f.verticalAlignment = VAlign::Middle;
+            f.canGrow = true;
         }
         line(header, c.left, headTop, c.left, headTop + headHeight);
         line(detail, c.left, 0, c.left, rowHeight);
@@ -55,12 +58,12 @@ void titles(Section& s, double companyLeft, double companyWidth, const QString& 
     s.addLabel(QStringLiteral("Label2"), titleLeft, titleTop, titleWidth, 425, title).setFont(12, true).setAlignment(Align::Center);
 }
 
-void dateAndPage(Section& s, double labelLeft, double fieldWidth, double dateTop, double pageTop)
+void dateAndPage(Section& s, double labelLeft, double fieldWidth, double dateTop, double pageTop, double pointSize)
 {
     s.addLabel(QStringLiteral("Label4"), labelLeft, dateTop, 1276, 283, QStringLiteral("تاريخ گزارش")).setFont(10, true);
-    s.addField(QStringLiteral("Field7"), 0, dateTop, fieldWidth, 283).setAlignment(Align::Center);
+    s.addField(QStringLiteral("Field7"), 0, dateTop, fieldWidth, 283).setFont(pointSize).setAlignment(Align::Center);
     s.addLabel(QStringLiteral("Label3"), labelLeft, pageTop, 1276, 283, QStringLiteral("صفحه")).setFont(10, true);
-    s.addField(QStringLiteral("Field8"), 0, pageTop, fieldWidth, 283).setAlignment(Align::Center);
+    s.addField(QStringLiteral("Field8"), 0, pageTop, fieldWidth, 283).setFont(pointSize).setAlignment(Align::Center);
 }
 
 } // namespace
@@ -81,7 +84,7 @@ ActiveReport11::ActiveReport11() : Report_Base(QStringLiteral("ActiveReport11"))
     Detail().setHeight(450);
     PageFooter().setHeight(360);
     titles(PageHeader(), 5244, 5386, QStringLiteral("گزارش گارانتي"), 7795, 425, 2835);
-    dateAndPage(PageHeader(), 1559, 1559, 142, 425);
+    dateAndPage(PageHeader(), 1559, 1559, 142, 425, 10);
     ruledTable(PageHeader(), 850, 440, Detail(), 450,
                {
                    {QStringLiteral("Label11"), QStringLiteral("رديف"), QStringLiteral("Field14"), {}, 9921, 709},
@@ -91,7 +94,8 @@ ActiveReport11::ActiveReport11() : Report_Base(QStringLiteral("ActiveReport11"))
                    {QStringLiteral("Label8"), QStringLiteral("نمايندگي"), QStringLiteral("Field12"), QStringLiteral("Kandid_Name"), 3402, 2834},
                    {QStringLiteral("Label10"), QStringLiteral("استفاده از گارانتي"), {}, {}, 1843, 1559},
                    {QStringLiteral("Label9"), QStringLiteral("تاريخ استفاده از گارانتي"), QStringLiteral("Field13"), QStringLiteral("Date"), 0, 1843},
-               });
+               },
+               7);
     Detail().addCheckBox(QStringLiteral("CheckBox1"), 2409, 0, 426, 450, QStringLiteral("Garanty"));
 }
 
@@ -159,7 +163,7 @@ ActiveReport48::ActiveReport48() : Report_Base(QStringLiteral("ActiveReport48"))
     Detail().setHeight(300);
     PageFooter().setHeight(360);
     titles(head, 5102, 5953, QStringLiteral("گزارش اسناد ثبت بيمه نامه"), 7937, 283, 3118);
-    dateAndPage(head, 992, 992, 0, 283);
+    dateAndPage(head, 992, 992, 0, 283, 8);
     head.addLabel(QStringLiteral("Label21"), 9921, 709, 1134, 283, QStringLiteral("نماينده")).setFont(10, true);
     head.addField(QStringLiteral("Field15"), 9071, 709, 850, 283, QStringLiteral("kandid_code")).setAlignment(Align::Center);
     head.addField(QStringLiteral("Field21"), 4535, 709, 4536, 283, QStringLiteral("kandid_name"));
@@ -173,7 +177,8 @@ ActiveReport48::ActiveReport48() : Report_Base(QStringLiteral("ActiveReport48"))
                    {QStringLiteral("Label28"), QStringLiteral("سريال"), QStringLiteral("Field20"), QStringLiteral("pelak_serial"), 4819, 992},
                    {QStringLiteral("Label29"), QStringLiteral("خريدار"), QStringLiteral("Field22"), QStringLiteral("buy_name"), 992, 3827},
                    {QStringLiteral("Label31"), QStringLiteral("تاريخ ارسال"), QStringLiteral("Field23"), QStringLiteral("bime_date"), 0, 992},
-               });
+               },
+               6);
 }
 
 QString ActiveReport48::insuranceSql(const QString& dealerCode)

@@ -75,6 +75,9 @@ QTableView* grid(QWidget* body, const QString& name, int left, int top, int widt
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->verticalHeader()->setDefaultSectionSize(20);
+    g->horizontalHeader()->setMinimumSectionSize(tk::twips(300));
+    // Engine numbers stay whole in their narrow column.
+    g->setItemDelegate(new production::FittingDelegate(g));
     tk::place(g, left, top, width, height);
     return g;
 }
