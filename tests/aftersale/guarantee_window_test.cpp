@@ -219,6 +219,22 @@ TEST_F(GuaranteeWindow, AWriteTheStoreRefusesIsToldOnceAndKeepsTheBoxes)
     EXPECT_EQ(rows("SELECT count(*) FROM garanty"), QList<QStringList>{{"1"}});
 }
 
+TEST_F(GuaranteeWindow, QuotesTypedAreStoredAsTyped)
+{
+    show();
+    retype(c().txtMotor_No, QStringLiteral("VM'125\r"));
+    retype(c().txtPelak_Serial, QStringLiteral("ايران '11"));
+    c().Check1->click();
+    ui::type(c().Mask3, QStringLiteral("14030303"));
+    ui::click(c().cmdOK);
+    EXPECT_TRUE(prompter.boxes().isEmpty());
+    EXPECT_EQ(guarantees().last(), (QStringList{"VM'125", "NVM 'Q", "105", "44-444", "ايران '11", "0", kEmptyDate, "1",
+                                                "1403/03/03", "0"}));
+    // Found again by its quoted frame number.
+    retype(c().txtCover_NO, QStringLiteral("NVM 'Q\r"));
+    EXPECT_EQ(state(), (QStringList{"-", kEmptyDate, "card", "1403/03/03"}));
+}
+
 TEST_F(GuaranteeWindow, EscAndExitCloseWithoutSaving)
 {
     Form13& w = show();

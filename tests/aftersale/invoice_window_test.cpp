@@ -71,7 +71,8 @@ TEST_F(InvoiceWindow, OnlyByNameAndItsMenuItemStaysSwitchedOff)
         const shell::MenuItem* opener = shell::findMenuItem(QStringLiteral("actions"), index);
         ASSERT_NE(opener, nullptr);
         EXPECT_EQ(opener->target, QString::fromLatin1(target));
-        EXPECT_TRUE(forms::isRegistered(opener->target));
+        // What the menu item opens is the window itself, no stand-in.
+        EXPECT_FALSE(shell::isPlaceholder(&shell::windowNamed(opener->target)));
     }
 }
 

@@ -135,6 +135,13 @@ TEST_F(AftersaleOutput, WindowsAndReportsForALook)
     for (const char* table : {"daily_make", "produce", "color", "kandid", "orderr", "majore2", "buy", "garanty", "bime"})
         stores.sql().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
     shell::seedDemo(main, side);
+    // The demo shows every state: used guarantees, received cards, policies, invoices with
+    // numbers of their own.
+    for (const char* sql : {"SELECT count(*) FROM garanty WHERE Garanty = 1", "SELECT count(*) FROM garanty WHERE sharp_card = 1",
+                            "SELECT count(*) FROM bime WHERE bime = 1", "SELECT count(*) FROM daily_make WHERE print = 1"})
+        EXPECT_GT(stores.scalar(QString::fromLatin1(sql)).toInt(), 0) << sql;
+    EXPECT_EQ(stores.scalar("SELECT count(*) FROM daily_make WHERE print = 1").toInt(),
+              stores.scalar("SELECT count(DISTINCT factor_no) FROM daily_make WHERE print = 1").toInt());
     shell::Report_Code = 35;
     savePdf(reports::get<ActiveReport11>(), "velmar_report11.pdf");
     prompter.answerInput(QString());
