@@ -130,6 +130,19 @@ TEST_F(InvoiceWindow, F9GivesEveryMotorcycleItsOwnNextNumber)
     EXPECT_EQ(marks()[2], (QStringList{"103", "1", "50", "1403/09/20"}));
 }
 
+// Another office gave number 30 after this window proposed 11: the proposal gives way.
+TEST_F(InvoiceWindow, TheProposedNumberIsTakenAgainWhenTheMotorcycleIsMarked)
+{
+    show();
+    recordOpens();
+    EXPECT_EQ(c().Text4->text(), QStringLiteral("11"));
+    lookUp();
+    stores.sql().execute("UPDATE daily_make SET factor_no = 30 WHERE doc_no = '104'");
+    press(Qt::Key_F9);
+    EXPECT_EQ(marks()[0], (QStringList{"101", "1", "31", "1403/09/20"}));
+    EXPECT_EQ(c().Text4->text(), QStringLiteral("32"));
+}
+
 TEST_F(InvoiceWindow, F10MarksPrintedAndPrintsTheInvoiceWithItsSums)
 {
     show();
