@@ -9,6 +9,7 @@
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
+#include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
 
@@ -100,11 +101,11 @@ void Form13::buildControls(QWidget* body)
 
 void Form13::Form_Load()
 {
-    kit::prepare(Rs1);
-    kit::prepare(Rs2);
+    tk::prepareSkippingFailures(Rs1, shell::Sql_Conn());
+    tk::prepareSkippingFailures(Rs2, shell::Sql_Conn());
     setKeyPreview(true);
     Rs2_Close();
-    kit::fillList(c_.txtPelak, Rs2, QStringLiteral("SELECT * FROM Kandid_Q ORDER BY Pelak"), QStringLiteral("Pelak"));
+    tk::fillListSkippingFailures(c_.txtPelak, Rs2, QStringLiteral("SELECT * FROM Kandid_Q ORDER BY Pelak"), QStringLiteral("Pelak"));
 }
 
 void Form13::Form_Activate()
@@ -153,20 +154,20 @@ void Form13::lookUp(Key key)
         return;
 
     auto show = [this](QLineEdit* box, const char* field) {
-        tk::attempt([&] { box->setText(kit::text(Rs2, QString::fromLatin1(field))); });
+        tk::attempt([&] { box->setText(tk::textOrThrow(Rs2, QString::fromLatin1(field))); });
     };
     show(c_.txtPelak_Serial, "Pelak_Serial");
     show(c_.txtKandid_Name, "Kandid_Name");
     show(c_.Text1, "doc_No");
     if (key != Key::Plate)
-        tk::attempt([&] { c_.txtPelak->setEditText(kit::text(Rs2, QStringLiteral("pelak"))); });
+        tk::attempt([&] { c_.txtPelak->setEditText(tk::textOrThrow(Rs2, QStringLiteral("pelak"))); });
     if (key != Key::Engine)
         show(c_.txtMotor_No, "motor_No");
     if (key != Key::Frame)
         show(c_.txtCover_NO, "Cover_No");
 
-    const QString engine = kit::textOrEmpty(Rs2, QStringLiteral("motor_No"));
-    const QString frame = kit::textOrEmpty(Rs2, QStringLiteral("Cover_No"));
+    const QString engine = tk::textOrEmpty(Rs2, QStringLiteral("motor_No"));
+    const QString frame = tk::textOrEmpty(Rs2, QStringLiteral("Cover_No"));
     Rs1_Close();
     bool hit = false; // a guarantee row that cannot be read is shown as none
     tk::attempt([&] {
@@ -179,10 +180,10 @@ void Form13::lookUp(Key key)
         return;
     }
     tk::silent({
-        [this] { c_.txtPelak_Serial->setText(kit::text(Rs1, QStringLiteral("Pelak_Serial"))); },
+        [this] { c_.txtPelak_Serial->setText(tk::textOrThrow(Rs1, QStringLiteral("Pelak_Serial"))); },
         [this] { tk::setOptionValue(c_.Option1, Rs1.Fields(QStringLiteral("Garanty")).Value().toInt() != 0); },
-        [this] { showDate(c_.txtDate, kit::text(Rs1, QStringLiteral("Date"))); },
-        [this] { showDate(c_.Mask3, kit::text(Rs1, QStringLiteral("sharp_Date"))); },
+        [this] { showDate(c_.txtDate, tk::textOrThrow(Rs1, QStringLiteral("Date"))); },
+        [this] { showDate(c_.Mask3, tk::textOrThrow(Rs1, QStringLiteral("sharp_Date"))); },
         [this] { tk::setCheckValue(c_.Check1, Rs1.Fields(QStringLiteral("sharp_card")).Value().toInt() != 0 ? 1 : 0); },
     });
     tk::attempt([this] { tk::setFocusTo(c_.txtPelak); });

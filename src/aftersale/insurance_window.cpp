@@ -9,6 +9,7 @@
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
+#include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
 #include "shell/navigation.h"
@@ -104,8 +105,8 @@ void Form32::buildControls(QWidget* body)
 
 void Form32::Form_Load()
 {
-    kit::prepare(Rs1);
-    kit::prepare(Rs2);
+    tk::prepareSkippingFailures(Rs1, shell::Sql_Conn());
+    tk::prepareSkippingFailures(Rs2, shell::Sql_Conn());
     setKeyPreview(true);
 }
 
@@ -147,11 +148,11 @@ void Form32::lookUp(QLineEdit* key)
     if (!findMotorcycle(Rs2, column, key->text(), key == c_.Text2))
         return;
 
-    tk::attempt([this] { c_.txtPelak_Serial->setText(kit::text(Rs2, QStringLiteral("Pelak_Serial"))); });
-    tk::attempt([this] { c_.txtKandid_Name->setText(kit::text(Rs2, QStringLiteral("Kandid_Name"))); });
+    tk::attempt([this] { c_.txtPelak_Serial->setText(tk::textOrThrow(Rs2, QStringLiteral("Pelak_Serial"))); });
+    tk::attempt([this] { c_.txtKandid_Name->setText(tk::textOrThrow(Rs2, QStringLiteral("Kandid_Name"))); });
     for (const KeyColumn& n : kNumbers)
         if (n.box != key->objectName())
-            tk::attempt([&] { body()->findChild<QLineEdit*>(n.box)->setText(kit::text(Rs2, n.column)); });
+            tk::attempt([&] { body()->findChild<QLineEdit*>(n.box)->setText(tk::textOrThrow(Rs2, n.column)); });
 
     Rs1_Close();
     bool hit = false; // a policy row that cannot be read is shown as none
@@ -164,7 +165,7 @@ void Form32::lookUp(QLineEdit* key)
     const bool policy = Rs1.Fields(QStringLiteral("bime")).Value().toInt() != 0;
     tk::setOptionValue(policy ? c_.Option1 : c_.Option2, true);
     tk::setOptionValue(policy ? c_.Option2 : c_.Option1, false);
-    tk::attempt([this] { showDate(c_.Mask3, kit::text(Rs1, QStringLiteral("bime_date"))); });
+    tk::attempt([this] { showDate(c_.Mask3, tk::textOrThrow(Rs1, QStringLiteral("bime_date"))); });
 }
 
 // Save: the row of the document number is overwritten, or added. The boxes must name one

@@ -12,6 +12,7 @@
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
+#include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
 #include "shell/navigation.h"
@@ -133,10 +134,8 @@ void Form29::buildControls(QWidget* body)
 
 void Form29::Form_Load()
 {
-    for (auto* rs : {&Rs, &RsUp, &RsDown}) {
-        kit::prepare(*rs);
-        rs->setActiveConnection(shell::Mdb_Conn());
-    }
+    for (auto* rs : {&Rs, &RsUp, &RsDown})
+        tk::prepareSkippingFailures(*rs, shell::Mdb_Conn());
     // The upper grid's row is marked in place: its columns written to the motorcycle's row.
     RsUp.setWriteTarget(QStringLiteral("daily_make"), {QStringLiteral("doc_no"), QStringLiteral("motor_no")});
     // The window sees F9 and F10 before the grid does.
@@ -276,8 +275,8 @@ bool Form29::mark(bool numbered, QString& doc)
         return false;
     }
     RsUp.setAbsolutePosition(row + 1);
-    doc = kit::textOrEmpty(RsUp, QStringLiteral("doc_no"));
-    const QString engine = kit::textOrEmpty(RsUp, QStringLiteral("motor_no"));
+    doc = tk::textOrEmpty(RsUp, QStringLiteral("doc_no"));
+    const QString engine = tk::textOrEmpty(RsUp, QStringLiteral("motor_no"));
 
     try {
         if (!numbered) {
