@@ -1,5 +1,6 @@
 #include "aftersale/aftersale_kit.h"
 #include "masterdata/window_kit.h"
+#include "production/daily_make.h"
 
 #include "platform/core/failure.h"
 #include "platform/data/recordset.h"
@@ -143,8 +144,7 @@ bool findMotorcycle(platform::data::Recordset& rs, const QString& column, const 
 bool registered(platform::data::Recordset& rs, const QString& doc, const QString& engine, const QString& frame)
 {
     masterdata::kit::reset(rs);
-    rs.Open(QStringLiteral("SELECT doc_no FROM daily_make WHERE doc_no=%1 AND motor_No=%2 AND Cover_No=%3")
-                .arg(sqlText(doc), sqlText(engine), sqlText(frame)));
+    rs.Open(production::daily_make::byNumbers(doc, engine, frame));
     return rs.RecordCount() >= 1;
 }
 

@@ -16,7 +16,8 @@ using platform::data::sqlText;
 namespace {
 
 // Headings in `header` from headTop, the cells' controls in Detail, every cell boxed by lines
-// that run on through the heading row.
+// that run on through the heading row. Unlike Report_Base::addTable, every heading keeps the
+// label name its report start switches by (Label10, Label9), and a cell may hold a tick box.
 void ruledTable(Section& header, double headTop, double headHeight, Section& detail, double rowHeight,
                 const QList<Cell>& cells, double pointSize)
 {
@@ -40,11 +41,10 @@ void ruledTable(Section& header, double headTop, double headHeight, Section& det
         h.verticalAlignment = VAlign::Middle;
         if (!c.field.isEmpty()) {
             auto& f = detail.addField(c.field, c.left, 0, c.width, rowHeight, c.dataField);
-            // Engine and frame numbers are long: a smaller size keeps them whole in their cells,
-            // and a value longer still wraps rather than being cut.
+            // Engine and frame numbers are long: a smaller size keeps them whole in their cells
+            // (a value longer still wraps, as every field does).
             f.setFont(pointSize).setAlignment(Align::Center);
             f.verticalAlignment = VAlign::Middle;
-            f.canGrow = true;
         }
         line(header, c.left, headTop, c.left, headTop + headHeight);
         line(detail, c.left, 0, c.left, rowHeight);
@@ -311,13 +311,8 @@ void ActiveReport28::GroupFooter1_Format()
     field(QStringLiteral("Field16")).setText(QString::number(s.total));
 }
 
-namespace {
-[[maybe_unused]] const bool registered = [] {
-    reports::registerReport<ActiveReport11>(QStringLiteral("ActiveReport11"));
-    reports::registerReport<ActiveReport48>(QStringLiteral("ActiveReport48"));
-    reports::registerReport<ActiveReport28>(QStringLiteral("ActiveReport28"));
-    return true;
-}();
-} // namespace
+VELMAR_REPORT(ActiveReport11);
+VELMAR_REPORT(ActiveReport48);
+VELMAR_REPORT(ActiveReport28);
 
 } // namespace aftersale

@@ -1,10 +1,10 @@
 #include "aftersale/guarantee_window.h"
 #include "aftersale/aftersale_kit.h"
+#include "aftersale/garanty.h"
 #include "masterdata/window_kit.h"
 
 #include "platform/core/failure.h"
 #include "platform/data/connection.h"
-#include "platform/data/sql_text.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/key_router.h"
@@ -25,7 +25,6 @@ namespace aftersale {
 
 namespace tk = platform::toolkit;
 namespace kit = masterdata::kit;
-using platform::data::sqlText;
 
 VELMAR_FORM(Form13);
 
@@ -171,8 +170,7 @@ void Form13::lookUp(Key key)
     Rs1_Close();
     bool hit = false; // a guarantee row that cannot be read is shown as none
     tk::attempt([&] {
-        Rs1.Open(QStringLiteral("SELECT * FROM Garanty WHERE motor_no=") + sqlText(engine)
-                 + QStringLiteral(" and cover_no=") + sqlText(frame));
+        Rs1.Open(garanty::byKey(engine, frame));
         hit = Rs1.RecordCount() >= 1;
     });
     if (!hit) {
@@ -219,8 +217,7 @@ void Form13::cmdOK_Click()
             return;
         }
         Rs1_Close();
-        Rs1.Open(QStringLiteral("SELECT * FROM Garanty WHERE motor_no=") + sqlText(engine)
-                 + QStringLiteral(" and cover_no=") + sqlText(frame));
+        Rs1.Open(garanty::byKey(engine, frame));
         if (Rs1.RecordCount() == 0)
             Rs1.AddNew();
         else

@@ -1,10 +1,10 @@
 #include "aftersale/insurance_window.h"
 #include "aftersale/aftersale_kit.h"
+#include "aftersale/bime.h"
 #include "masterdata/window_kit.h"
 
 #include "platform/core/failure.h"
 #include "platform/data/connection.h"
-#include "platform/data/sql_text.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/key_router.h"
@@ -22,7 +22,6 @@ namespace aftersale {
 
 namespace tk = platform::toolkit;
 namespace kit = masterdata::kit;
-using platform::data::sqlText;
 
 VELMAR_FORM(Form32);
 
@@ -157,7 +156,7 @@ void Form32::lookUp(QLineEdit* key)
     Rs1_Close();
     bool hit = false; // a policy row that cannot be read is shown as none
     tk::attempt([&] {
-        Rs1.Open(QStringLiteral("SELECT * FROM bime WHERE doc_no=") + sqlText(c_.Text1->text()));
+        Rs1.Open(bime::byDocument(c_.Text1->text()));
         hit = Rs1.RecordCount() >= 1;
     });
     if (!hit)
@@ -193,7 +192,7 @@ void Form32::cmdOK_Click()
             return;
         }
         Rs1_Close();
-        Rs1.Open(QStringLiteral("SELECT * FROM bime WHERE doc_no=") + sqlText(doc));
+        Rs1.Open(bime::byDocument(doc));
         if (Rs1.RecordCount() == 0)
             Rs1.AddNew();
         else

@@ -2,13 +2,15 @@
 #include "aftersale/aftersale_kit.h"
 #include "aftersale/aftersale_reports.h"
 #include "masterdata/window_kit.h"
-#include "production/day_grid.h"
+#include "production/daily_make.h"
 
 #include "platform/core/failure.h"
 #include "platform/data/connection.h"
 #include "platform/data/sql_text.h"
+#include "platform/data/recordset_model.h"
 #include "platform/report/report.h"
 #include "platform/toolkit/controls.h"
+#include "platform/toolkit/fitting_delegate.h"
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
@@ -75,10 +77,9 @@ QTableView* grid(QWidget* body, const QString& name, int left, int top, int widt
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->verticalHeader()->setDefaultSectionSize(20);
     g->horizontalHeader()->setMinimumSectionSize(tk::twips(300));
     // Engine numbers stay whole in their narrow column.
-    g->setItemDelegate(new production::FittingDelegate(g));
+    g->setItemDelegate(new tk::FittingDelegate(g));
     tk::place(g, left, top, width, height);
     return g;
 }
@@ -116,8 +117,8 @@ void Form29::buildControls(QWidget* body)
 
     c_.DbGrid1 = grid(body, QStringLiteral("DbGrid1"), 120, 1080, 5745, 4935);
     c_.DBGrid2 = grid(body, QStringLiteral("DBGrid2"), 120, 6000, 5745, 3135);
-    auto* up = new production::DayGridModel(RsUp, c_.DbGrid1);
-    auto* down = new production::DayGridModel(RsDown, c_.DBGrid2);
+    auto* up = new platform::data::RecordsetModel(RsUp, c_.DbGrid1);
+    auto* down = new platform::data::RecordsetModel(RsDown, c_.DBGrid2);
     for (int i = 0; i < kGridColumns.size(); ++i) {
         up->setCaption(i, kGridColumns[i].caption);
         down->setCaption(i, kGridColumns[i].caption);
@@ -158,9 +159,7 @@ void Form29::Form_KeyDown(int& KeyCode, int)
 qint64 Form29::nextNumber()
 {
     kit::reset(Rs);
-    Rs.Open(QStringLiteral("SELECT MAX(factor_no) AS factor_no FROM daily_make WHERE typeof(factor_no) = 'integer'"));
-    const QVariant max = Rs.Fields(QStringLiteral("factor_no")).Value();
-    return max.isNull() ? 1 : max.toLongLong() + 1;
+    return production::daily_make::nextInvoice(Rs);
 }
 
 void Form29::proposeNumber()
@@ -310,7 +309,7 @@ bool Form29::mark(bool numbered, QString& doc)
                 number = next; // the proposal gives way to a number taken meanwhile
             } else {
                 kit::reset(Rs);
-                Rs.Open(QStringLiteral("SELECT doc_no FROM daily_make WHERE factor_no=%1").arg(typed));
+                Rs.Open(production::daily_make::byInvoice(typed));
                 if (Rs.RecordCount() > 0) {
                     tx.rollback();
                     kit::notice(kNumberTaken);

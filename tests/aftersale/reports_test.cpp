@@ -64,9 +64,9 @@ TEST(DatesAndNumbers, WhatCountsAsATypedDateAndAWholeNumber)
     };
     for (const auto& d : dates)
         EXPECT_EQ(dateState(d.text), d.state) << d.text.toStdString();
-    for (const QString& ok : {"0", "11", " 42 "})
+    for (const QString ok : {"0", "11", " 42 "})
         EXPECT_TRUE(wholeNumber(ok)) << ok.toStdString();
-    for (const QString& bad : {"", "12a", "1.5", "-3", "1' --", "١٢"})
+    for (const QString bad : {"", "12a", "1.5", "-3", "1' --", "١٢"})
         EXPECT_FALSE(wholeNumber(bad)) << bad.toStdString();
 }
 
