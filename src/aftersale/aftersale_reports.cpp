@@ -84,6 +84,7 @@ ActiveReport11::ActiveReport11() : Report_Base(QStringLiteral("ActiveReport11"))
     Detail().setHeight(450);
     PageFooter().setHeight(360);
     titles(PageHeader(), 5244, 5386, QStringLiteral("گزارش گارانتي"), 7795, 425, 2835);
+    setTitle(QStringLiteral("گزارش گارانتي"));
     dateAndPage(PageHeader(), 1559, 1559, 142, 425, 10);
     ruledTable(PageHeader(), 850, 440, Detail(), 450,
                {
@@ -121,6 +122,7 @@ void ActiveReport11::ActiveReport_ReportStart()
             if (v.title.isEmpty())
                 return;
             label(QStringLiteral("Label2")).setCaption(v.title);
+            setTitle(v.title);
             label(QStringLiteral("Label10")).setCaption(v.tickHeading);
             label(QStringLiteral("Label9")).setCaption(v.dateHeading);
             checkBox(QStringLiteral("CheckBox1")).dataField = v.tickField;
@@ -163,6 +165,7 @@ ActiveReport48::ActiveReport48() : Report_Base(QStringLiteral("ActiveReport48"))
     Detail().setHeight(300);
     PageFooter().setHeight(360);
     titles(head, 5102, 5953, QStringLiteral("گزارش اسناد ثبت بيمه نامه"), 7937, 283, 3118);
+    setTitle(QStringLiteral("گزارش اسناد ثبت بيمه نامه"));
     dateAndPage(head, 992, 992, 0, 283, 8);
     head.addLabel(QStringLiteral("Label21"), 9921, 709, 1134, 283, QStringLiteral("نماينده")).setFont(10, true);
     head.addField(QStringLiteral("Field15"), 9071, 709, 850, 283, QStringLiteral("kandid_code")).setAlignment(Align::Center);
@@ -214,6 +217,8 @@ void ActiveReport48::ActiveReport_ReportStart()
 ActiveReport28::ActiveReport28() : Report_Base(QStringLiteral("ActiveReport28"))
 {
     setCounterFields(QString(), QStringLiteral("Field5"));
+    // Pre-printed paper has no title of its own: the viewer takes the invoice window's caption.
+    setTitle(QStringLiteral("چاپ فاكتور"));
     auto& page = pageSettings();
     page.paperSize = PaperCustom;
     page.paperWidth = 8100;
