@@ -8,6 +8,7 @@
 #include "platform/report/render.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/forms.h"
+#include "platform/toolkit/steps.h"
 
 #include <QCheckBox>
 #include <QHash>
@@ -244,8 +245,9 @@ void DocumentPrint::openDocuments(const QString& sql)
 {
     Data1.setConnectionString(shell::Sql_ConnStr);
     Data1.setRecordSource(sql);
+    // A store that refuses the text leaves the print without documents; the start goes on.
     if (!sql.isEmpty())
-        Data1.Refresh();
+        platform::toolkit::attempt([this] { Data1.Refresh(); });
 }
 
 void DocumentPrint::fitToPaper(Section& band, double pitch)
