@@ -20,7 +20,7 @@ BoundDateBox::BoundDateBox(QWidget* parent) : MaskedBox(parent, kDateMask)
 {
     // Emptied by hand, the box is a date box again with its blank places.
     connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (mask().isEmpty() && text.isEmpty())
+        if (!unmasking_ && mask().isEmpty() && text.isEmpty())
             restoreMask();
     });
 }
@@ -33,7 +33,9 @@ void BoundDateBox::setText(const QString& text)
         MaskedBox::setText(text);
         return;
     }
+    unmasking_ = true;
     setMask(QString());
+    unmasking_ = false;
     QLineEdit::setText(text);
 }
 

@@ -35,6 +35,7 @@ protected:
 
 private:
     void restoreMask();
+    bool unmasking_ = false;
 };
 
 // The text of a box, or `open` when the box holds `empty`.
