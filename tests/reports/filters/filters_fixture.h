@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTest>
 
 namespace filters_test {
 
@@ -65,6 +66,12 @@ protected:
     }
 
     void press(const char* window, const char* button) { ui::click(box<QPushButton>(window, button)); }
+
+    // A click on an option's or a check box's mark, at its leading edge, where a user points.
+    static void clickMark(QAbstractButton* b)
+    {
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->isRightToLeft() ? b->width() - 8 : 8, b->height() / 2));
+    }
 
     // The Filter row: date1, date2, kandid1, kandid2, order1, order2, pro1, pro2, bar1, bar2, doc1, doc2.
     QStringList filterRow()
