@@ -9,7 +9,7 @@
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "platform/toolkit/window_parts.h"
-#include "shell/flex_grid.h"
+#include "platform/toolkit/flex_grid.h"
 #include "shell/module1.h"
 
 #include <QCheckBox>
@@ -227,7 +227,7 @@ void Form28::buildControls(QWidget* body)
     button->setText(QStringLiteral("Command1"));
     // The button stands in the top left corner whatever the reading direction.
     place(button, 0, 0, 1215, 495);
-    auto* grid = new shell::FlexGrid(body);
+    auto* grid = new platform::toolkit::FlexGrid(body);
     grid->setObjectName(QStringLiteral("VSFlexGrid1"));
     place(grid, 0, 540, 9000, 4860);
 }

@@ -9,7 +9,7 @@
 #include "platform/toolkit/prompter.h"
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
-#include "shell/flex_grid.h"
+#include "platform/toolkit/flex_grid.h"
 #include "shell/module1.h"
 
 #include <QHeaderView>
@@ -87,7 +87,7 @@ void Form33::buildControls(QWidget* body)
     c_.Command2->setText(QStringLiteral("چاپ"));
     place(c_.Command2, 180, 200, 960, 395);
 
-    c_.Flex1 = new shell::FlexGrid(body);
+    c_.Flex1 = new platform::toolkit::FlexGrid(body);
     c_.Flex1->setObjectName(QStringLiteral("Flex1"));
     c_.Flex1->verticalHeader()->hide(); // no fixed column
     c_.Flex1->verticalHeader()->setDefaultSectionSize(twips(350));
@@ -119,7 +119,7 @@ void Form33::Form_Activate() { shell::Enter_Select(13, c_.Mask1); }
 
 void Form33::caption1()
 {
-    shell::FlexGrid& g = *c_.Flex1;
+    platform::toolkit::FlexGrid& g = *c_.Flex1;
     const int widths[] = {2500, 2000, 2000};
     for (int col = 1; col <= 3 && col < g.Cols(); ++col) {
         g.setColWidth(col, widths[col - 1]);

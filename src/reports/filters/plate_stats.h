@@ -7,7 +7,7 @@
 class QLineEdit;
 class QPushButton;
 
-namespace shell {
+namespace platform::toolkit {
 class FlexGrid;
 }
 
@@ -35,7 +35,7 @@ public:
         BoundDateBox* Mask2 = nullptr;
         QPushButton* Command1 = nullptr; // "اجرا"
         QPushButton* Command2 = nullptr; // "چاپ"
-        shell::FlexGrid* Flex1 = nullptr;
+        platform::toolkit::FlexGrid* Flex1 = nullptr;
         QLineEdit* Text1 = nullptr; // with a buyer
         QLineEdit* Text2 = nullptr; // plates installed
     };

@@ -3,7 +3,7 @@
 
 #include "reports/filters/filter_kit.h"
 #include "reports/filters/plate_stats.h"
-#include "shell/flex_grid.h"
+#include "platform/toolkit/flex_grid.h"
 
 using namespace filters_test;
 using namespace filters;
