@@ -123,7 +123,7 @@ void Form33::caption1()
     const int widths[] = {2500, 2000, 2000};
     for (int col = 1; col <= 3 && col < g.Cols(); ++col) {
         g.setColWidth(col, widths[col - 1]);
-        g.setColAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
+        g.setColAlignment(col, Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     }
     const QString headers[] = {QStringLiteral("تاريخ نصب از") + c_.Mask1->Text() + QStringLiteral(" تا ") + c_.Mask2->Text(),
                                QStringLiteral("تعداد پلاک نصب شده"), QStringLiteral("تعداد پلاک ثبت خريدار")};

@@ -155,3 +155,15 @@ TEST_F(DocumentPrint, ANumericRangeMustBeWholeNumbers)
         EXPECT_EQ(prompter.texts(), c.printed ? QStringList() : QStringList{QString::fromUtf8("شماره سندها بايد عدد صحيح باشند")});
     }
 }
+
+// The count comparison window: its button does nothing.
+TEST_F(FilterTest, TheCountComparisonButtonChangesNothing)
+{
+    setFilterRow(QStringLiteral("x"));
+    shell::openWindow(QStringLiteral("Form28"));
+    ui::click(box<QPushButton>("Form28", "Command1"));
+    EXPECT_TRUE(forms::peek(QStringLiteral("Form28"))->isVisible());
+    EXPECT_EQ(filterRow(), QStringList(12, QStringLiteral("x")));
+    EXPECT_TRUE(prompter.boxes().isEmpty());
+    EXPECT_TRUE(opened.isEmpty());
+}

@@ -152,6 +152,17 @@ TEST_F(OrderChart, TheReportPrintsOneChartPerDealer)
     EXPECT_EQ(dates, QStringList({"00/00/00", "99/99/99"}));
     EXPECT_EQ(pages.front().texts("Label1"), QStringList{shell::Company_Title});
 
+    // "To Excell" hands over a text the export window can run on the main connection.
+    QStringList exported;
+    platform::report::setExportHook([&](const QString& sql) { exported << sql; });
+    report->toolbarClick(platform::report::kToExcell);
+    platform::report::setExportHook({});
+    ASSERT_EQ(exported.size(), 1);
+    EXPECT_EQ(shell::Export_Sql, exported.front());
+    platform::data::Recordset rs;
+    rs.Open(exported.front(), shell::Sql_Conn());
+    EXPECT_EQ(rs.RecordCount(), 3);
+
     // One dealer typed: only that dealer.
     retype("Form31", "Text1", QStringLiteral("0012"));
     ui::click(c->Command2);
