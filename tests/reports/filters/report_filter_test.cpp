@@ -256,3 +256,21 @@ TEST_F(ReportFilter, TheAccessFileFilterHandsItsOwnBoundsToThePermit)
     press("Form19", "Command1");
     EXPECT_EQ(PermitReader().read().order1, QStringLiteral("88"));
 }
+
+// Without the stand-in, the report shows for real: its viewer, or while it is not built yet its
+// placeholder window, named after it.
+TEST_F(ReportFilter, TheReportShowsOrItsPlaceholderDoes)
+{
+    shell::setOpenHook({});
+    choose("allreports2", 3);
+    press("Form19", "Command1");
+    const QString name = QStringLiteral("ActiveReport3");
+    if (platform::toolkit::Form* placeholder = shell::placeholderFor(name)) {
+        EXPECT_TRUE(placeholder->isVisible());
+        EXPECT_EQ(placeholder->Caption(), name);
+    } else {
+        platform::report::Report* report = platform::report::reports::get(name);
+        ASSERT_NE(report, nullptr);
+        EXPECT_NE(report->viewer(), nullptr);
+    }
+}
