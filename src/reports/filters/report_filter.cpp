@@ -168,6 +168,8 @@ std::optional<Opening> openingFor(int code, const ReportBounds& bounds)
 
 ReportBounds ReportFilterReader::read() const { return forms::get<Form19>().bounds(); }
 
+std::optional<PermitBounds> handedPermitBounds() { return handedPermit(); }
+
 PermitBounds PermitReader::read() const
 {
     if (handedPermit())

@@ -54,6 +54,8 @@ class PermitReader : public shell::FilterReader<PermitBounds> {
 public:
     PermitBounds read() const override;
 };
+// The bounds the filter window that showed the permit last handed over; none before the first.
+std::optional<PermitBounds> handedPermitBounds();
 
 // What the button "گزارش" opens for a report code: the report and the fields it sets from the
 // boxes (field, box number 1 to 10). Code 25 asks which report first (buyerReport).
