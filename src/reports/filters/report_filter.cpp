@@ -44,7 +44,8 @@ const std::array<QString, 10> kCaptions = {
 // The printed date range that most reports take from the boxes.
 const QList<std::pair<QString, int>> kDates = {{QStringLiteral("Field9"), 1}, {QStringLiteral("Field10"), 2}};
 
-// The permit's bounds handed over by the window that shows it, for its next start only.
+// The ranges the Access-file filter window handed to the permit, while it stays open and until
+// the report filter window prints a permit of its own.
 std::optional<PermitBounds>& handedPermit()
 {
     static std::optional<PermitBounds> bounds;
@@ -290,17 +291,23 @@ void Form19::Command1_Click()
     attempt([&] { opening = openingFor(shell::Report_Code, bounds()); });
     if (!opening)
         return;
-    if (opening->report == QLatin1String("ActiveReport1")) {
-        const ReportBounds b = bounds();
-        handedPermit() = PermitBounds{b.date1(), b.date2(), b.kandid1(), b.kandid2(), b.order1(), b.order2()};
-    }
+    // The permit prints this window's boxes again, whatever the other filter window handed over.
+    if (opening->report == QLatin1String("ActiveReport1"))
+        handedPermit().reset();
     openReport(*opening);
 }
 
 // ---- Form21 ----
 
 Form21::Form21() = default;
-Form21::~Form21() = default;
+Form21::~Form21() { handedPermit().reset(); }
+
+void Form21::Form_Unload(int& Cancel)
+{
+    Form::Form_Unload(Cancel);
+    if (!Cancel)
+        handedPermit().reset();
+}
 
 void Form21::buildControls(QWidget* body)
 {

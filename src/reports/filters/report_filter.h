@@ -47,14 +47,14 @@ struct PermitBounds {
     QString date1, date2, kandid1, kandid2, order1, order2;
 };
 
-// What the release permit reads at its start: the bounds of the filter window that showed it
-// last (the report filter window or the Access-file filter window), else the report filter
-// window's boxes.
+// What the release permit reads at its start: the ranges the Access-file filter window handed
+// over when it showed the permit last, else the report filter window's boxes.
 class PermitReader : public shell::FilterReader<PermitBounds> {
 public:
     PermitBounds read() const override;
 };
-// The bounds the filter window that showed the permit last handed over; none before the first.
+// The ranges the Access-file filter window handed over; none once it is closed or the report
+// filter window has printed a permit since.
 std::optional<PermitBounds> handedPermitBounds();
 
 // What the button "گزارش" opens for a report code: the report and the fields it sets from the
@@ -138,6 +138,7 @@ public:
 protected:
     void buildControls(QWidget* body) override;
     void Form_Load() override;
+    void Form_Unload(int& Cancel) override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
 
 private:

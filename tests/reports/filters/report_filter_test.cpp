@@ -255,6 +255,15 @@ TEST_F(ReportFilter, TheAccessFileFilterHandsItsOwnBoundsToThePermit)
     retype("Form19", "Text5", "88");
     press("Form19", "Command1");
     EXPECT_EQ(PermitReader().read().order1, QStringLiteral("88"));
+    EXPECT_FALSE(handedPermitBounds());
+
+    // Closed with Esc, the Access-file filter hands nothing over any more.
+    shell::openWindow(QStringLiteral("Form21"));
+    press("Form21", "Command1");
+    EXPECT_TRUE(handedPermitBounds());
+    ui::esc(box("Form21", "Text3"));
+    EXPECT_FALSE(forms::peek(QStringLiteral("Form21"))->isLoaded());
+    EXPECT_FALSE(handedPermitBounds());
 }
 
 // Without the stand-in, the report shows for real: its viewer, or while it is not built yet its
