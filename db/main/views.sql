@@ -64,3 +64,42 @@ LEFT JOIN color c ON c.rowid = (SELECT x.rowid FROM color x WHERE x.color_code =
 LEFT JOIN design g ON g.rowid = (SELECT x.rowid FROM design x WHERE x.design_code = d.design ORDER BY x.rowid LIMIT 1)
 LEFT JOIN rahvar r ON r.rowid = (SELECT x.rowid FROM rahvar x WHERE x.rahvar_code = d.rahvar_code ORDER BY x.rowid LIMIT 1);
 -- ==== end of production register views ====
+
+-- ==== Worksheets: Daily_Make_Q, Daily_Make2_Q, buy_daily_Q ====
+-- One row per motorcycle of the register, with its buyer's paperwork flags (0 where it has no
+-- buyer yet). Codes join the first row of their table that carries them, as above.
+CREATE VIEW IF NOT EXISTS Daily_Make_Q AS
+SELECT d.pro_code AS pro_code, p.Pro_Name AS pro_name, d.motor_No AS motor_no, d.Cover_No AS cover_no,
+       c.color_name AS color_name, g.Design_Name AS design_name, d.doc_no AS doc_no,
+       d.order_no AS order_no, d.barname AS barname, k.Kandid_Name AS kandid_name,
+       d.Pelak AS pelak, d.Pelak_serial AS pelak_serial,
+       ifnull(b.completed_sanad, 0) AS completed_sanad,
+       ifnull(b.completed_sanad_empty, 0) AS completed_sanad_empty,
+       ifnull(b.sodor_kart, 0) AS sodor_kart, ifnull(b.kart_kandid, 0) AS kart_kandid,
+       ifnull(b.bime_kandid, 0) AS bime_kandid, ifnull(b.kart_oil, 0) AS kart_oil,
+       d.make_date AS make_date
+FROM daily_make d
+LEFT JOIN produce p ON p.rowid = (SELECT x.rowid FROM produce x WHERE x.pro_code = d.pro_code ORDER BY x.rowid LIMIT 1)
+LEFT JOIN color c ON c.rowid = (SELECT x.rowid FROM color x WHERE x.color_code = d.Color ORDER BY x.rowid LIMIT 1)
+LEFT JOIN design g ON g.rowid = (SELECT x.rowid FROM design x WHERE x.design_code = d.design ORDER BY x.rowid LIMIT 1)
+LEFT JOIN orderr o ON o.rowid = (SELECT x.rowid FROM orderr x WHERE x.order_no = d.order_no ORDER BY x.rowid LIMIT 1)
+LEFT JOIN kandid k ON k.rowid = (SELECT x.rowid FROM kandid x WHERE x.kandid_code = o.kandid_code ORDER BY x.rowid LIMIT 1)
+LEFT JOIN buy b ON b.rowid = (SELECT x.rowid FROM buy x WHERE x.doc_no = d.doc_no ORDER BY x.rowid LIMIT 1);
+
+-- The second worksheet's view: the same motorcycles, its eleven filtered columns first.
+CREATE VIEW IF NOT EXISTS Daily_Make2_Q AS
+SELECT pro_name, motor_no, cover_no, color_name, design_name, doc_no, order_no, barname, kandid_name,
+       pelak, pelak_serial, completed_sanad, completed_sanad_empty, sodor_kart, kart_kandid,
+       bime_kandid, kart_oil, make_date, pro_code
+FROM Daily_Make_Q;
+
+-- One row per registered buyer, with the numbers, order and dealer of the motorcycle bought.
+CREATE VIEW IF NOT EXISTS buy_daily_Q AS
+SELECT d.order_no AS order_no, d.Pelak_serial AS pelak_serial, d.Pelak AS pelak, b.doc_no AS doc_no,
+       d.Cover_No AS cover_no, d.motor_No AS motor_no, o.kandid_code AS kandid_code,
+       b.Buy_Sodor AS buy_sodor, b.Buy_Reg_Date AS buy_reg_date, b.Buy_ID_No AS buy_id_no,
+       b.Buy_Father AS buy_father, b.Buy_Name AS buy_name
+FROM buy b
+LEFT JOIN daily_make d ON d.rowid = (SELECT x.rowid FROM daily_make x WHERE x.doc_no = b.doc_no ORDER BY x.rowid LIMIT 1)
+LEFT JOIN orderr o ON o.rowid = (SELECT x.rowid FROM orderr x WHERE x.order_no = d.order_no ORDER BY x.rowid LIMIT 1);
+-- ==== end of worksheet views ====
