@@ -140,6 +140,9 @@ ActiveReport42::ActiveReport42() : WorksheetReport(QStringLiteral("ActiveReport4
         },
         567, 850, 283, 8.5);
     PageHeader().addLine(QStringLiteral("Line%1").arg(++lines_), 0, 567, 16016, 567);
+    // A whole date is wider than its cell at 8.5 points in our font; a smaller cut keeps it on
+    // its one line instead of cutting its day.
+    field(QStringLiteral("Field13")).setFont(6);
 }
 
 namespace {

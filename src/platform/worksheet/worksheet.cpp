@@ -42,6 +42,17 @@ Worksheet::Worksheet(Sheet sheet) : sheet_(std::move(sheet)), query_(queryColumn
     setClientTwips(sheet_.client.width(), sheet_.client.height());
 }
 
+Worksheet::~Worksheet()
+{
+    // The grid may outlive the rows while the window is torn down: it lets go of the model first.
+    // The strip carries the connections that place the pairs; it goes first, so nothing calls
+    // into this half-destroyed window.
+    delete strip_;
+    Rs1.aboutToChange = nullptr;
+    Rs1.changed = nullptr;
+    delete model_;
+}
+
 QTableView* Worksheet::grid() const { return grid_; }
 QPushButton* Worksheet::sortButton(int column) const { return buttons_.value(column); }
 QLineEdit* Worksheet::filterBox(int column) const { return boxes_.value(column); }
@@ -81,6 +92,9 @@ void Worksheet::buildControls(QWidget* body)
     grid_->horizontalHeader()->setVisible(sheet_.gridHeader);
     grid_->verticalHeader()->setVisible(sheet_.gridHeader);
     grid_->verticalHeader()->setDefaultSectionSize(20);
+    // The least width Qt allows by default follows the font's widest glyph, which for the
+    // Persian font is wider than most of the windows' columns.
+    grid_->horizontalHeader()->setMinimumSectionSize(8);
     grid_->setAlternatingRowColors(sheet_.gridHeader);
     grid_->setWordWrap(false);
 

@@ -76,6 +76,7 @@ class Worksheet : public platform::toolkit::Form {
     Q_OBJECT
 public:
     explicit Worksheet(Sheet sheet);
+    ~Worksheet() override;
 
     const Sheet& sheet() const { return sheet_; }
     SheetQuery& query() { return query_; }
