@@ -220,6 +220,7 @@ Sheet form15Sheet()
     s.buttonTop = 120;
     s.boxTop = 480;
     s.gridFollowsWidth = true;
+    s.opensMaximized = true;
     s.openAtLoad = true;
     s.activation = Activation::Restart;
     s.focusOnActivate = QStringLiteral("Text13");

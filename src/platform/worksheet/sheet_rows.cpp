@@ -59,15 +59,32 @@ void SheetRows::Open(const QString& sql)
     const int columns = sqlite3_column_count(q.get());
     for (int c = 0; c < columns; ++c)
         next->names << QString::fromUtf8(sqlite3_column_name(q.get(), c));
-    // The first page is kept; the rest is only counted, so the count costs no more than
-    // stepping the query to its end.
+    // The first page is kept. The count: a query that sorted has all its rows at hand, so
+    // stepping on to its end is cheap; one that did not would compute every remaining row
+    // (joins and all), where a count of the same text lets the database skip what no row
+    // needs. Either way the count costs no more than stepping the query to its end.
     Page first;
     first.reserve(size_t(kPageRows) * columns);
     int n = 0;
+    bool more = false;
     while (q.step()) {
-        if (n < kPageRows)
-            readRow(q, columns, first);
+        if (n == kPageRows) {
+            more = true;
+            break;
+        }
+        readRow(q, columns, first);
         ++n;
+    }
+    if (more) {
+        if (sqlite3_stmt_status(q.get(), SQLITE_STMTSTATUS_SORT, 0) > 0) {
+            ++n;
+            while (q.step())
+                ++n;
+        } else {
+            Statement c(h, QStringLiteral("SELECT count(*) FROM (%1)").arg(st.sql));
+            c.bindAll(st.params);
+            n = c.step() ? c.value(0).toInt() : n;
+        }
     }
     next->count = n;
     next->pages.emplace_front(0, std::move(first));

@@ -11,6 +11,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPalette>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -287,6 +288,7 @@ void Worksheet::Form_Load()
 {
     Rs1.setConnection(&sheet_.connection());
     Rs1.Close();
+    shownSinceLoad_ = false;
     setCaption(sheet_.caption);
     setKeyPreview(true);
     query_.Sql_Where = sheet_.where;
@@ -302,6 +304,9 @@ void Worksheet::Form_Load()
 
 void Worksheet::Form_Activate()
 {
+    if (sheet_.opensMaximized && !shownSinceLoad_ && frame())
+        frame()->showMaximized();
+    shownSinceLoad_ = true;
     if (sheet_.activation == Activation::Nothing)
         return;
     if (!sheet_.focusOnActivate.isEmpty())

@@ -58,6 +58,7 @@ struct Sheet {
     int buttonTop = 0, boxTop = 0, rowHeight = 375;
     bool gridHeader = false; // the grid shows its own column names
     bool gridFollowsWidth = false; // the grid takes the window's width when it is resized
+    bool opensMaximized = false;
     bool openAtLoad = false;
     Activation activation = Activation::Nothing;
     QString focusOnActivate;
@@ -129,6 +130,7 @@ private:
     QPointer<QTableView> grid_;
     QList<QPointer<QPushButton>> buttons_;
     QList<QPointer<QLineEdit>> boxes_;
+    bool shownSinceLoad_ = false;
 };
 
 } // namespace platform::worksheet
