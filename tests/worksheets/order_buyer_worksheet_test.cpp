@@ -139,3 +139,34 @@ TEST_F(WorksheetTest, Form30SortsItsSearchAndPrintsItNumbered)
 }
 
 } // namespace worksheets_test
+
+#include "shell/excel_export.h"
+#include "support/xlsx_reader.h"
+
+#include <QFile>
+
+namespace worksheets_test {
+
+TEST_F(WorksheetTest, ExportFromThePrintoutWritesTheGridsRowsInItsOrder)
+{
+    platform::report::setExportHook({}); // the real export window
+    QStringList opened;
+    shell::setWorkbookOpener([&](const QString& path) { opened << path; });
+    auto& w = show<worksheets::Form30>("Form30");
+    filter(w, "Text11", "ي"); // the fathers' names: حسن has none, علي has one
+    filter(w, "Text12", "ر");
+    ui::click(button(w, "Command12")); // first click: descending by name
+    ui::click(button(w, "Command16"));
+    reports::get("ActiveReport42")->toolbarClick("To Excell");
+    QCoreApplication::processEvents();
+    shell::setWorkbookOpener({});
+    ASSERT_EQ(opened.size(), 1);
+    const auto rows = testsupport::readXlsx(opened[0]).rows;
+    QFile::remove(opened[0]);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0][11].toString(), "buy_name");
+    EXPECT_EQ(rows[1][11].toString(), "مريم رضوي");
+    EXPECT_EQ(rows[1][0].toString(), "58") << "order numbers stay text";
+}
+
+} // namespace worksheets_test
