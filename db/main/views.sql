@@ -67,24 +67,29 @@ LEFT JOIN rahvar r ON r.rowid = (SELECT x.rowid FROM rahvar x WHERE x.rahvar_cod
 
 -- ==== Worksheets: Daily_Make_Q, Daily_Make2_Q, buy_daily_Q ====
 -- One row per motorcycle of the register, with its buyer's paperwork flags (0 where it has no
--- buyer yet). Codes join the first row of their table that carries them, as above.
+-- buyer yet). Each name is the first row (lowest rowid) of its table that carries the code.
+-- The names and flags are subqueries in the select list rather than joins: the database then
+-- looks them up only for the rows it returns, so a worksheet's count and a filter on the
+-- register's own columns never pay for them.
 CREATE VIEW IF NOT EXISTS Daily_Make_Q AS
-SELECT d.pro_code AS pro_code, p.Pro_Name AS pro_name, d.motor_No AS motor_no, d.Cover_No AS cover_no,
-       c.color_name AS color_name, g.Design_Name AS design_name, d.doc_no AS doc_no,
-       d.order_no AS order_no, d.barname AS barname, k.Kandid_Name AS kandid_name,
+SELECT d.pro_code AS pro_code,
+       (SELECT x.Pro_Name FROM produce x WHERE x.pro_code = d.pro_code ORDER BY x.rowid LIMIT 1) AS pro_name,
+       d.motor_No AS motor_no, d.Cover_No AS cover_no,
+       (SELECT x.color_name FROM color x WHERE x.color_code = d.Color ORDER BY x.rowid LIMIT 1) AS color_name,
+       (SELECT x.Design_Name FROM design x WHERE x.design_code = d.design ORDER BY x.rowid LIMIT 1) AS design_name,
+       d.doc_no AS doc_no, d.order_no AS order_no, d.barname AS barname,
+       (SELECT k.Kandid_Name FROM kandid k
+        WHERE k.kandid_code = (SELECT o.kandid_code FROM orderr o WHERE o.order_no = d.order_no ORDER BY o.rowid LIMIT 1)
+        ORDER BY k.rowid LIMIT 1) AS kandid_name,
        d.Pelak AS pelak, d.Pelak_serial AS pelak_serial,
-       ifnull(b.completed_sanad, 0) AS completed_sanad,
-       ifnull(b.completed_sanad_empty, 0) AS completed_sanad_empty,
-       ifnull(b.sodor_kart, 0) AS sodor_kart, ifnull(b.kart_kandid, 0) AS kart_kandid,
-       ifnull(b.bime_kandid, 0) AS bime_kandid, ifnull(b.kart_oil, 0) AS kart_oil,
+       ifnull((SELECT x.completed_sanad FROM buy x WHERE x.doc_no = d.doc_no ORDER BY x.rowid LIMIT 1), 0) AS completed_sanad,
+       ifnull((SELECT x.completed_sanad_empty FROM buy x WHERE x.doc_no = d.doc_no ORDER BY x.rowid LIMIT 1), 0) AS completed_sanad_empty,
+       ifnull((SELECT x.sodor_kart FROM buy x WHERE x.doc_no = d.doc_no ORDER BY x.rowid LIMIT 1), 0) AS sodor_kart,
+       ifnull((SELECT x.kart_kandid FROM buy x WHERE x.doc_no = d.doc_no ORDER BY x.rowid LIMIT 1), 0) AS kart_kandid,
+       ifnull((SELECT x.bime_kandid FROM buy x WHERE x.doc_no = d.doc_no ORDER BY x.rowid LIMIT 1), 0) AS bime_kandid,
+       ifnull((SELECT x.kart_oil FROM buy x WHERE x.doc_no = d.doc_no ORDER BY x.rowid LIMIT 1), 0) AS kart_oil,
        d.make_date AS make_date
-FROM daily_make d
-LEFT JOIN produce p ON p.rowid = (SELECT x.rowid FROM produce x WHERE x.pro_code = d.pro_code ORDER BY x.rowid LIMIT 1)
-LEFT JOIN color c ON c.rowid = (SELECT x.rowid FROM color x WHERE x.color_code = d.Color ORDER BY x.rowid LIMIT 1)
-LEFT JOIN design g ON g.rowid = (SELECT x.rowid FROM design x WHERE x.design_code = d.design ORDER BY x.rowid LIMIT 1)
-LEFT JOIN orderr o ON o.rowid = (SELECT x.rowid FROM orderr x WHERE x.order_no = d.order_no ORDER BY x.rowid LIMIT 1)
-LEFT JOIN kandid k ON k.rowid = (SELECT x.rowid FROM kandid x WHERE x.kandid_code = o.kandid_code ORDER BY x.rowid LIMIT 1)
-LEFT JOIN buy b ON b.rowid = (SELECT x.rowid FROM buy x WHERE x.doc_no = d.doc_no ORDER BY x.rowid LIMIT 1);
+FROM daily_make d;
 
 -- The second worksheet's view: the same motorcycles, its eleven filtered columns first.
 CREATE VIEW IF NOT EXISTS Daily_Make2_Q AS

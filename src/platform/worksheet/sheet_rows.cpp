@@ -43,7 +43,7 @@ void readRow(const Statement& q, int columns, std::vector<QVariant>& into)
 
 } // namespace
 
-void SheetRows::Open(const QString& sql)
+void SheetRows::Open(const QString& sql, const QString& unordered)
 {
     sqlite3* h = handleOf(conn_);
     auto next = std::make_shared<State>();
@@ -59,10 +59,11 @@ void SheetRows::Open(const QString& sql)
     const int columns = sqlite3_column_count(q.get());
     for (int c = 0; c < columns; ++c)
         next->names << QString::fromUtf8(sqlite3_column_name(q.get(), c));
-    // The first page is kept. The count: a query that sorted has all its rows at hand, so
-    // stepping on to its end is cheap; one that did not would compute every remaining row
-    // (joins and all), where a count of the same text lets the database skip what no row
-    // needs. Either way the count costs no more than stepping the query to its end.
+    // The first page is kept. The count, when there are more rows: a query that sorted has all
+    // its rows at hand, so stepping on to its end is cheap; one that did not would compute every
+    // remaining row, where a count of the same query without its order (the caller's, when it
+    // has one) lets the database skip every column nobody reads. Either way the count costs no
+    // more than stepping the query to its end.
     Page first;
     first.reserve(size_t(kPageRows) * columns);
     int n = 0;
@@ -76,13 +77,16 @@ void SheetRows::Open(const QString& sql)
         ++n;
     }
     if (more) {
-        if (sqlite3_stmt_status(q.get(), SQLITE_STMTSTATUS_SORT, 0) > 0) {
+        const bool sorted = sqlite3_stmt_status(q.get(), SQLITE_STMTSTATUS_SORT, 0) > 0;
+        if (sorted) {
             ++n;
             while (q.step())
                 ++n;
         } else {
-            Statement c(h, QStringLiteral("SELECT count(*) FROM (%1)").arg(st.sql));
-            c.bindAll(st.params);
+            const platform::data::AdaptedStatement u =
+                unordered.isEmpty() ? st : platform::data::adaptStatement(unordered);
+            Statement c(h, QStringLiteral("SELECT count(*) FROM (%1)").arg(u.sql));
+            c.bindAll(u.params);
             n = c.step() ? c.value(0).toInt() : n;
         }
     }

@@ -33,7 +33,9 @@ public:
     ~SheetRows();
 
     void setConnection(platform::data::Connection* conn) { conn_ = conn; }
-    void Open(const QString& sql);
+    // `unordered`, when given, is the same query without its ORDER BY: the rows are counted on it,
+    // which the database answers without computing any column nobody reads.
+    void Open(const QString& sql, const QString& unordered = {});
     void Close();
     bool isOpen() const;
     QString Source() const; // the text last opened, "" before any

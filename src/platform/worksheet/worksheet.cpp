@@ -175,7 +175,7 @@ void Worksheet::Srch() { query_.Srch(boxTexts()); }
 
 void Worksheet::Srch1()
 {
-    if (!show(sheet_.reset))
+    if (!show(sheet_.reset, sheet_.reset))
         return;
     query_.Sql_Cur = sheet_.reset;
     caption1();
@@ -202,10 +202,10 @@ void Worksheet::notice(const QString& why)
     tk::msgBox(QStringLiteral("جستجو انجام نشد") + u'\n' + why, 0);
 }
 
-bool Worksheet::show(const QString& sql)
+bool Worksheet::show(const QString& sql, const QString& unordered)
 {
     try {
-        Rs1.Open(sql);
+        Rs1.Open(sql, unordered);
         return true;
     } catch (const Failure& f) {
         notice(f.message());
@@ -221,7 +221,7 @@ void Worksheet::setCount()
 
 bool Worksheet::showFilter(const QString& sql, const SheetQuery::Saved& undo)
 {
-    if (!show(sql)) {
+    if (!show(sql, query_.Sql_Cur)) {
         // The failed condition does not stay: the query, the rows and the count are the last good ones.
         query_.restore(undo);
         return false;
@@ -243,11 +243,11 @@ void Worksheet::filterEnter(int column)
             Srch1();
             return;
         case EmptyEnter::StartOnly:
-            if (show(Sql_Start))
+            if (show(Sql_Start, Sql_Start))
                 caption1();
             return;
         case EmptyEnter::StartThenSearch:
-            if (show(Sql_Start))
+            if (show(Sql_Start, Sql_Start))
                 caption1();
             break;
         case EmptyEnter::Search:
@@ -267,7 +267,8 @@ void Worksheet::filterEnter(int column)
 
 void Worksheet::sortClick(int column)
 {
-    if (show(query_.sortSql(column)))
+    const QString unordered = query_.Sql_Cur;
+    if (show(query_.sortSql(column), unordered))
         caption1();
 }
 
@@ -299,7 +300,7 @@ void Worksheet::Form_Load()
         if (sheet_.pairs[i].query.keptWhenEmpty)
             query_.setCondition(i, {});
     if (sheet_.openAtLoad)
-        show(sheet_.start);
+        show(sheet_.start, sheet_.start);
 }
 
 void Worksheet::Form_Activate()
@@ -311,7 +312,7 @@ void Worksheet::Form_Activate()
         return;
     if (!sheet_.focusOnActivate.isEmpty())
         attempt([this] { tk::setFocusTo(body()->findChild<QWidget*>(sheet_.focusOnActivate)); });
-    if (sheet_.activation == Activation::Reopen && !show(sheet_.start))
+    if (sheet_.activation == Activation::Reopen && !show(sheet_.start, sheet_.start))
         return;
     query_.Sql_Where = sheet_.where;
     query_.Sql_Cur = sheet_.start;

@@ -112,8 +112,9 @@ protected:
     // the caption. A statement the database rejects changes nothing but `undo`, which is given
     // back, and tells the user why. False when it failed.
     bool showFilter(const QString& sql, const SheetQuery::Saved& undo);
-    // Opens `sql` on Rs1; a failure is told and leaves the rows as they were.
-    bool show(const QString& sql);
+    // Opens `sql` on Rs1 (`unordered`: the same without its ORDER BY, for the count); a failure
+    // is told and leaves the rows as they were.
+    bool show(const QString& sql, const QString& unordered = {});
     void setCount();
     static void notice(const QString& why);
 

@@ -71,7 +71,8 @@ TEST_F(SheetRowsTest, ModelShowsTheRowsAndResetsOnEveryOpen)
     SheetModel model(rows);
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     EXPECT_EQ(model.rowCount(), 0);
-    rows.Open("SELECT n, tie FROM t WHERE n <= 300 ORDER BY n");
+    // Counted on the query without its order.
+    rows.Open("SELECT n, tie FROM t WHERE n <= 300 ORDER BY n", "SELECT n, tie FROM t WHERE n <= 300");
     EXPECT_EQ(resets.count(), 1);
     EXPECT_EQ(model.rowCount(), 300);
     EXPECT_EQ(model.data(model.index(299, 0)).toInt(), 300);
