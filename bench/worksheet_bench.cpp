@@ -185,6 +185,7 @@ const std::vector<std::pair<const char*, Action>> kCases = {
          w.body()->template findChild<platform::toolkit::MaskedBox*>("Mask3")->setText("1402/07/30");
          w.Command2_Click();
      }},
+    {"ResetWholeView", [](auto& w, auto&) { w.filterEnter(1); }}, // Enter in an empty box
     {"SortDocumentNumber", [](auto& w, auto&) { w.sortClick(6); }},
     {"SortEngineNumber", [](auto& w, auto&) { w.sortClick(2); }},
     {"SortDealerName", [](auto& w, auto&) { w.sortClick(9); }},
