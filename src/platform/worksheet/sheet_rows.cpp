@@ -79,9 +79,22 @@ void SheetRows::Open(const QString& sql, const QString& unordered)
     if (more) {
         const bool sorted = sqlite3_stmt_status(q.get(), SQLITE_STMTSTATUS_SORT, 0) > 0;
         if (sorted) {
-            ++n;
-            while (q.step())
+            // Rows a sort has at hand cost little to keep, and reading them again later would
+            // mean sorting everything again: as many pages as are kept are kept for the scroll.
+            Page page;
+            int index = 1;
+            do {
+                if (index < kKeptPages) {
+                    readRow(q, columns, page);
+                    if (page.size() == size_t(kPageRows) * columns) {
+                        next->pages.emplace_back(index++, std::move(page));
+                        page = Page();
+                    }
+                }
                 ++n;
+            } while (q.step());
+            if (!page.empty() && index < kKeptPages)
+                next->pages.emplace_back(index, std::move(page));
         } else {
             const platform::data::AdaptedStatement u =
                 unordered.isEmpty() ? st : platform::data::adaptStatement(unordered);

@@ -47,11 +47,19 @@ TEST_F(SheetRowsTest, CountsEveryRowAndReadsAnyRowInTheQueryOrder)
 
 TEST_F(SheetRowsTest, RowsOfEqualSortKeysNeverRepeatAcrossPages)
 {
+    // More rows than the pages kept at the open: the later ones are read again by the grid.
+    stores.sql().execute("WITH RECURSIVE c(i) AS (SELECT 1001 UNION ALL SELECT i + 1 FROM c WHERE i < 10000) "
+                         "INSERT INTO t SELECT i, 'b' || (i % 3) FROM c");
     rows.Open("SELECT n, tie FROM t ORDER BY tie");
+    ASSERT_GT(rows.RecordCount(), SheetRows::kPageRows * SheetRows::kKeptPages);
     QSet<int> seen;
-    for (int r = 0; r < rows.RecordCount(); ++r)
+    QString last;
+    for (int r = 0; r < rows.RecordCount(); ++r) {
         seen.insert(rows.value(r, 0).toInt());
-    EXPECT_EQ(seen.size(), 1000);
+        ASSERT_GE(rows.value(r, 1).toString(), last) << r;
+        last = rows.value(r, 1).toString();
+    }
+    EXPECT_EQ(seen.size(), 10000);
 }
 
 TEST_F(SheetRowsTest, FailedOpenKeepsTheLastRowsAndTheirSource)
