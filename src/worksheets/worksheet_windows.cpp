@@ -168,6 +168,10 @@ Sheet form34Sheet()
     s.buttonTop = 480;
     s.boxTop = 840;
     s.gridHeader = true;
+    s.tabOrder = {"Flex1", "Text2", "Command5", "Text1", "Command4", "Command3", "CmdKandid", "TxtKandid", "CmdOrder",
+                  "TxtOrder", "txtDoc_No", "txtDesign_Name", "txtBarNo", "txtColor_Name", "txtCover_NO",
+                  "txtMotor_No", "txtPro_Name", "cmdDoc_No", "cmdDesign_Name", "cmdBarNo", "cmdColor_Name",
+                  "cmdCover_NO", "cmdMotor_No", "cmdPro_Name"};
     s.activation = Activation::Reopen;
     s.report = QStringLiteral("ActiveReport41");
     s.reportButton = QStringLiteral("Command3");

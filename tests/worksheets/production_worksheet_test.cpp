@@ -179,6 +179,7 @@ TEST_F(WorksheetTest, Form34ReloadsAtActivationAndResetsOnItsOwnView)
 {
     Form34& w = show<Form34>("Form34");
     EXPECT_EQ(w.Caption(), kCount + "5");
+    EXPECT_EQ(focusName(), "Flex1");
     EXPECT_EQ(w.grid()->model()->headerData(0, Qt::Horizontal).toString(), "pro_name");
     for (int col : {0, 5, 10})
         expectOver(w, col, w.sheet().pairs[col].button, w.sheet().pairs[col].box);

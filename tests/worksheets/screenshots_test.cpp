@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 
 namespace worksheets_test {
 
@@ -59,6 +60,8 @@ TEST_F(WorksheetTest, Screenshots)
     ui::type(box(form6, "txtCover_NO"), "NVM");
     expectGlyphs(form6);
     save(&form6, "worksheet_form6.png");
+    form6.grid()->horizontalScrollBar()->setValue(form6.grid()->horizontalScrollBar()->maximum());
+    save(&form6, "worksheet_form6_scrolled.png");
     ui::click(button(form6, "Command3"));
     savePdf(reports::get("ActiveReport41"), "worksheet_report41.pdf");
 

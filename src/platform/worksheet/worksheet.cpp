@@ -120,10 +120,12 @@ void Worksheet::buildControls(QWidget* body)
             tk::onClick(b, [this, i] { sortClick(i); });
         }
         if (!p.box.isEmpty()) {
-            if (p.mask.isEmpty())
+            if (p.mask.isEmpty()) {
                 box = tk::control<QLineEdit>(strip_, p.box);
-            else
-                box = new tk::MaskedBox(strip_, p.mask), box->setObjectName(p.box);
+            } else {
+                box = new tk::MaskedBox(strip_, p.mask);
+                box->setObjectName(p.box);
+            }
             box->setFont(tk::uiFont(8.25));
             tk::place(box, p.left - sheet_.grid.x(), sheet_.boxTop - stripTop, p.width, sheet_.rowHeight);
             tk::onKeyPress(box, [this, i](int& KeyAscii) {
@@ -141,6 +143,14 @@ void Worksheet::buildControls(QWidget* body)
         tk::place(r, sheet_.reportRect.x(), sheet_.reportRect.y(), sheet_.reportRect.width(),
                   sheet_.reportRect.height());
         tk::onClick(r, [this] { reportClick(); });
+    }
+
+    QWidget* previous = nullptr;
+    for (const QString& name : sheet_.tabOrder) {
+        QWidget* w = body->findChild<QWidget*>(name);
+        if (previous && w)
+            QWidget::setTabOrder(previous, w);
+        previous = w ? w : previous;
     }
 
     // The pairs follow their columns wherever they move.
@@ -299,6 +309,8 @@ void Worksheet::Form_Load()
     for (int i = 0; i < sheet_.pairs.size(); ++i)
         if (sheet_.pairs[i].query.keptWhenEmpty)
             query_.setCondition(i, {});
+    if (!sheet_.tabOrder.isEmpty())
+        attempt([this] { tk::setFocusTo(body()->findChild<QWidget*>(sheet_.tabOrder.first())); });
     if (sheet_.openAtLoad)
         show(sheet_.start, sheet_.start);
 }

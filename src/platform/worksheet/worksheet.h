@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QLineEdit;
@@ -62,6 +63,7 @@ struct Sheet {
     bool openAtLoad = false;
     Activation activation = Activation::Nothing;
     QString focusOnActivate;
+    QStringList tabOrder; // the first has the focus when the window opens
     bool layoutNeedsRows = false; // a filter without rows does not lay the columns out again
     QString report;       // the report printing the grid's query; empty: none
     QString reportButton;
