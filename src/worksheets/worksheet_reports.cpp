@@ -7,7 +7,6 @@
 namespace worksheets {
 
 using platform::report::VAlign;
-namespace reports = platform::report::reports;
 
 void WorksheetReport::ActiveReport_ReportStart()
 {
@@ -145,12 +144,7 @@ ActiveReport42::ActiveReport42() : WorksheetReport(QStringLiteral("ActiveReport4
     field(QStringLiteral("Field13")).setFont(6);
 }
 
-namespace {
-[[maybe_unused]] const bool registered = [] {
-    reports::registerReport<ActiveReport41>(QStringLiteral("ActiveReport41"));
-    reports::registerReport<ActiveReport42>(QStringLiteral("ActiveReport42"));
-    return true;
-}();
-} // namespace
+VELMAR_REPORT(ActiveReport41);
+VELMAR_REPORT(ActiveReport42);
 
 } // namespace worksheets

@@ -9,6 +9,7 @@
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/steps.h"
+#include "platform/toolkit/window_parts.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -287,14 +288,9 @@ Form6::Form6() : Worksheet(form6Sheet()) {}
 void Form6::buildControls(QWidget* body)
 {
     Worksheet::buildControls(body);
-    auto label = [body](const char* name, const char* caption, int l, int w) {
-        auto* lb = tk::control<QLabel>(body, QString::fromUtf8(name));
-        lb->setText(QString::fromUtf8(caption));
-        lb->setFont(tk::uiFont(8.25, true));
-        tk::place(lb, l, 0, w, 255);
-    };
-    label("Label1", "تاريخ توليد از:", 8160, 1335);
-    label("Label2", "تا:", 6480, 255);
+    tk::label(body, QStringLiteral("Label1"), QStringLiteral("تاريخ توليد از:"), 8160, 0, 1335, 255)
+        ->setFont(tk::uiFont(8.25, true));
+    tk::label(body, QStringLiteral("Label2"), QStringLiteral("تا:"), 6480, 0, 255, 255)->setFont(tk::uiFont(8.25, true));
     auto* from = new tk::MaskedBox(body);
     from->setObjectName(QStringLiteral("Mask2"));
     tk::place(from, 6720, 0, 1335, 375);

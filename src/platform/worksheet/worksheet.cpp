@@ -8,11 +8,11 @@
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/prompter.h"
 #include "platform/toolkit/steps.h"
+#include "platform/toolkit/window_parts.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QPalette>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -79,11 +79,7 @@ QStringList Worksheet::boxTexts() const
 void Worksheet::buildControls(QWidget* body)
 {
     Form::buildControls(body);
-    body->setAutoFillBackground(true);
-    QPalette pal = body->palette();
-    pal.setColor(QPalette::Window, sheet_.back);
-    body->setPalette(pal);
-    body->setFont(tk::uiFont(8.25));
+    tk::paintBody(body, sheet_.back);
 
     grid_ = tk::control<QTableView>(body, sheet_.gridName);
     tk::place(grid_, sheet_.grid.x(), sheet_.grid.y(), sheet_.grid.width(), sheet_.grid.height());
@@ -145,13 +141,11 @@ void Worksheet::buildControls(QWidget* body)
         tk::onClick(r, [this] { reportClick(); });
     }
 
-    QWidget* previous = nullptr;
-    for (const QString& name : sheet_.tabOrder) {
-        QWidget* w = body->findChild<QWidget*>(name);
-        if (previous && w)
-            QWidget::setTabOrder(previous, w);
-        previous = w ? w : previous;
-    }
+    QList<QWidget*> order;
+    for (const QString& name : sheet_.tabOrder)
+        if (QWidget* w = body->findChild<QWidget*>(name))
+            order << w;
+    tk::tabOrder(order);
 
     // The pairs follow their columns wherever they move.
     QHeaderView* header = grid_->horizontalHeader();
