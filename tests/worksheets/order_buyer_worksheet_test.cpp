@@ -4,6 +4,8 @@
 
 #include "worksheets/worksheet_windows.h"
 
+#include <QMdiSubWindow>
+
 namespace worksheets_test {
 
 using worksheets::Form15;
@@ -24,6 +26,16 @@ TEST_F(WorksheetTest, Form15ShowsEveryRowAtOnceAndResetsOnlyTheFourBounds)
               (QList<QStringList>{{"00/00/00", "99/99/99", "00000000", "99999999", "0012"}}));
     for (int col : {0, 6, 12})
         expectOver(w, col, w.sheet().pairs[col].button, w.sheet().pairs[col].box);
+
+    // It opens maximized, and its grid takes the window's width whenever that changes.
+    ASSERT_NE(w.frame(), nullptr);
+    EXPECT_TRUE(w.frame()->isMaximized());
+    EXPECT_EQ(w.grid()->width(), w.width());
+    w.frame()->showNormal();
+    w.frame()->resize(700, 500);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.grid()->width(), w.width());
+    expectOver(w, 0, "Command1", "Text1");
 }
 
 TEST_F(WorksheetTest, Form15FiltersSortsAndRefusesAPriceThatIsNoNumber)
