@@ -4,6 +4,8 @@
 #include "platform/data/connection.h"
 #include "platform/report/report.h"
 #include "platform/toolkit/controls.h"
+#include "platform/toolkit/fitting_delegate.h"
+#include "platform/toolkit/key_codes.h"
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/prompter.h"
@@ -88,12 +90,13 @@ void Worksheet::buildControls(QWidget* body)
     grid_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     grid_->horizontalHeader()->setVisible(sheet_.gridHeader);
     grid_->verticalHeader()->setVisible(sheet_.gridHeader);
-    grid_->verticalHeader()->setDefaultSectionSize(20);
     // The least width Qt allows by default follows the font's widest glyph, which for the
     // Persian font is wider than most of the windows' columns.
     grid_->horizontalHeader()->setMinimumSectionSize(8);
     grid_->setAlternatingRowColors(sheet_.gridHeader);
     grid_->setWordWrap(false);
+    // The Parts' widths are narrow for our font: a number that does not fit is drawn narrower.
+    grid_->setItemDelegate(new tk::FittingDelegate(grid_));
 
     // The pairs stand in a strip as wide as the grid, so a pair whose column is scrolled away
     // is cut off at the grid's edge instead of standing over the controls beside it.
@@ -125,7 +128,7 @@ void Worksheet::buildControls(QWidget* body)
             box->setFont(tk::uiFont(8.25));
             tk::place(box, p.left - sheet_.grid.x(), sheet_.boxTop - stripTop, p.width, sheet_.rowHeight);
             tk::onKeyPress(box, [this, i](int& KeyAscii) {
-                if (KeyAscii == 13)
+                if (KeyAscii == tk::vbKeyReturn)
                     filterEnter(i);
             });
         }
@@ -333,7 +336,7 @@ void Worksheet::Form_KeyDown(int& KeyCode, int Shift)
 {
     Q_UNUSED(Shift);
     // F2 is caught and changes nothing: the grid is only read.
-    if (KeyCode == 113)
+    if (KeyCode == tk::vbKeyF2)
         KeyCode = 0;
 }
 
