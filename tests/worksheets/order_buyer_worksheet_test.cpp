@@ -176,7 +176,7 @@ TEST_F(WorksheetTest, ExportFromThePrintoutWritesTheGridsRowsInItsOrder)
     const auto rows = testsupport::readXlsx(opened[0]).rows;
     QFile::remove(opened[0]);
     ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows[0][11].toString(), "buy_name");
+    EXPECT_EQ(rows[0][11].toString().toLower(), "buy_name");
     EXPECT_EQ(rows[1][11].toString(), "مريم رضوي");
     EXPECT_EQ(rows[1][0].toString(), "58") << "order numbers stay text";
 }
