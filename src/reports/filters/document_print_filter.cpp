@@ -15,6 +15,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -143,11 +145,18 @@ void Form22::Rs1_Close()
 
 void Form22::Form_Load()
 {
+    centred_ = false;
     silent({[this] { prepareSkippingFailures(Rs1, shell::Mdb_Conn()); }});
 }
 
 void Form22::Form_Activate()
 {
+    // It opens in the middle of the main window's working area; afterwards it stays where it is put.
+    if (QMdiSubWindow* f = frame(); !centred_ && f && f->mdiArea()) {
+        const QSize area = f->mdiArea()->viewport()->size();
+        f->move((area.width() - f->width()) / 2, (area.height() - f->height()) / 2);
+        centred_ = true;
+    }
     if (shell::Report_Code == 4) {
         c_.Command3->setEnabled(false);
         c_.Command1->setEnabled(true);

@@ -63,6 +63,7 @@ private:
     int chosenOption() const;
 
     Controls c_;
+    bool centred_ = false;
 };
 
 // A grid and a button that were never given anything to do.

@@ -4,6 +4,8 @@
 #include "reports/filters/document_print_filter.h"
 
 #include <QCheckBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QTest>
 
@@ -68,6 +70,11 @@ TEST_F(DocumentPrint, EachPaperKindPrintsItsReportsUnderEachButton)
 TEST_F(DocumentPrint, TheMenuItemSetsTheModeAtEveryActivation)
 {
     choose("allreports2", 12);
+    QMdiSubWindow* frame = window("Form22").frame();
+    ASSERT_NE(frame, nullptr);
+    const QSize area = frame->mdiArea()->viewport()->size();
+    EXPECT_EQ(frame->pos(), QPoint((area.width() - frame->width()) / 2, (area.height() - frame->height()) / 2))
+        << "opens in the middle";
     EXPECT_FALSE(button("Command1")->isEnabled());
     EXPECT_TRUE(button("Command3")->isEnabled());
     EXPECT_EQ(textOf("Form22", "Text3"), QStringLiteral("900"));
