@@ -95,6 +95,9 @@ TEST_F(OrderChart, NextStepsThroughTheDealersInCodeOrder)
     retype("Form31", "Text1", QStringLiteral("0012"));
     ui::click(c->Command3);
     EXPECT_EQ(c->Text1->text(), QStringLiteral("10")) << "codes compare as texts";
+    retype("Form31", "Text1", QStringLiteral("0007'"));
+    ui::click(c->Command3);
+    EXPECT_EQ(c->Text1->text(), QStringLiteral("0012")) << "a typed quote is part of the code";
 }
 
 // The crosstab over every dealer: a month without an order of the dealer has no value, and
