@@ -245,7 +245,7 @@ void Form11::Text3_KeyPress(int& KeyAscii)
     int count = 1;
     attempt([&] { count = Data3.Recordset().RecordCount(); });
     if (count < 1) {
-        attempt([this] { c_.Text4->setText(kEmptyDate); });
+        silent({[this] { c_.Text4->setText(kEmptyDate); }, [this] { c_.Text4->setCursorPosition(0); }});
         showGrid(QStringLiteral("select * from daily_make_date_Q where isnull(order_no) and sailled=0"));
         attempt([this] { setFocusTo(c_.Text4); });
     } else {

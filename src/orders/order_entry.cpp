@@ -257,7 +257,8 @@ void Form17::lookupOrder()
         caption1();
         return;
     }
-    silent({[this] { c_.txtOrder_Date->setText(kEmptyDate); }, [this] { Rs2.Close(); }});
+    silent({[this] { c_.txtOrder_Date->setText(kEmptyDate); }, [this] { c_.txtOrder_Date->setCursorPosition(0); },
+            [this] { Rs2.Close(); }});
     showLines(kLinesOf + sqlText(number));
     int lines = 0;
     attempt([&] { lines = Rs2.RecordCount(); });

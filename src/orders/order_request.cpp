@@ -160,7 +160,7 @@ void Form5::Text3_KeyPress(int& KeyAscii)
     attempt([&] { Rs1.Open(QStringLiteral("SELECT * FROM Orderr WHERE Order_No=") + number); });
     silent({[this] { setListIndex(c_.Text6, -1); }, [this] { c_.Text1->clear(); }});
     if (!kit::foundOrUnknown(Rs1)) {
-        attempt([this] { c_.Text4->setText(kEmptyDate); });
+        silent({[this] { c_.Text4->setText(kEmptyDate); }, [this] { c_.Text4->setCursorPosition(0); }});
         showGrid(QStringLiteral("SELECT * FROM Daily_Make_Date_Q WHERE ISNULL(Order_No) and Sailled=0"));
         attempt([&] { shell::Enter_Next(KeyAscii, c_.Text4); });
         return;
