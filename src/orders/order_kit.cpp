@@ -33,6 +33,12 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     return RecordsetModel::headerData(section, orientation, role);
 }
 
+QVariant GridModel::data(const QModelIndex& index, int role) const
+{
+    const QVariant v = RecordsetModel::data(index, role);
+    return role == Qt::EditRole && !v.isNull() ? QVariant(v.toString()) : v;
+}
+
 bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     if (role == Qt::EditRole && check && !check(index.column(), value))

@@ -34,6 +34,9 @@ public:
 
     void setCaption(int column, const QString& caption);
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // Cells are edited as text: a number editor would refuse rials above 2^31 and hide what
+    // was typed from the window's check.
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
     std::function<bool(int column, const QVariant& value)> check;

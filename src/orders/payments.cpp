@@ -39,11 +39,18 @@ bool paymentAmount(const QString& typed, qint64& rials)
     return wholeNumber(typed, rials) && rials > 0;
 }
 
-// Column k of the first row of a data control's record set as box text; a missing row or a
-// NULL throws, so the box keeps what it showed.
+// A column of the first row of a data control's record set as box text; a NULL throws, so the
+// box keeps what it showed.
 QString first(platform::data::DataControl& d, const QString& column)
 {
     return kit::text(d.Recordset(), column);
+}
+
+// A total: nothing paid or ordered (no row) is an empty box, not the figure of before, so the
+// balances follow a payment deleted or changed in the grid. A query that fails keeps the box.
+QString total(platform::data::DataControl& d, const QString& column)
+{
+    return d.Recordset().RecordCount() == 0 ? QString() : first(d, column);
 }
 
 } // namespace
@@ -202,13 +209,13 @@ void Form14::totals(bool paymentsFirst)
             requery(Data4, (paymentsFirst ? QStringLiteral("SELECT * FROM Sum_Price_Kandid_Q WHERE Kandid_Code=")
                                           : QStringLiteral("SELECT * FROM Sum_Price_Kandid_Q WHERE kandid_Code="))
                                + dealer);
-            c_.Text11->setText(first(Data4, QStringLiteral("Price")));
+            c_.Text11->setText(total(Data4, QStringLiteral("Price")));
         });
     };
     auto dealerPaid = [&] {
         attempt([&] {
             requery(Data5, QStringLiteral("SELECT * FROM Sum_Payment_Kandid_Q WHERE Kandid_Code=") + dealer);
-            c_.Text2->setText(first(Data5, QStringLiteral("Price_Payment")));
+            c_.Text2->setText(total(Data5, QStringLiteral("Price_Payment")));
         });
     };
     if (paymentsFirst) {
@@ -223,11 +230,11 @@ void Form14::totals(bool paymentsFirst)
     paintBalance(c_.Text5, dealerBalance);
     attempt([&] {
         requery(Data4, QStringLiteral("SELECT * FROM Sum_Price_Order_Q WHERE Order_No=") + order);
-        c_.Text7->setText(first(Data4, QStringLiteral("Price")));
+        c_.Text7->setText(total(Data4, QStringLiteral("Price")));
     });
     attempt([&] {
         requery(Data4, QStringLiteral("SELECT * FROM Sum_Payment_Order_Q WHERE Order_No=") + order);
-        c_.Text8->setText(first(Data4, QStringLiteral("Price_Payment")));
+        c_.Text8->setText(total(Data4, QStringLiteral("Price_Payment")));
     });
     const qint64 orderBalance = rials(c_.Text8->text()) - rials(c_.Text7->text());
     c_.Text12->setText(QString::number(orderBalance));

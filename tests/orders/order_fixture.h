@@ -84,6 +84,16 @@ protected:
         stores.insert(QStringLiteral("daily_make"), row);
     }
 
+    // Types over what the focused box holds.
+    static void typeOver(const QString& text)
+    {
+        if (auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+            edit->selectAll();
+            ui::key(edit, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+        }
+        ui::type(text);
+    }
+
     // Picks a box with the mouse, selects what it holds and types over it.
     void retype(QWidget* box, const QString& text)
     {
@@ -101,10 +111,13 @@ protected:
     {
         grid->setFocus(Qt::MouseFocusReason);
         grid->setCurrentIndex(grid->model()->index(row, column));
-        QTest::keyClicks(grid, text);
-        QWidget* editor = QApplication::focusWidget();
-        QTest::keyClick(editor ? editor : grid, Qt::Key_Return);
+        QTest::keyClick(grid, text.at(0).toLatin1()); // the first key opens the cell's editor
+        auto* editor = grid->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, text.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the closed editor
     }
 
     static QString cell(QTableView* grid, int row, int column)
