@@ -123,7 +123,8 @@ void Form16::buildControls(QWidget* body)
     model->setEditable(true);
     model->check = [](int column, const QVariant& value) { return column != 3 || numberCell(value); };
     c_.DbGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
-    c_.DbGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    c_.DbGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                | QAbstractItemView::AnyKeyPressed);
     c_.DbGrid1->horizontalHeader()->hide();
     // Changes and deletes through the list reach the permit line it shows.
     Data6.Recordset().setWriteTarget(QStringLiteral("majore2"),

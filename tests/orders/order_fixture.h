@@ -103,6 +103,7 @@ protected:
             edit->selectAll();
         else if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->lineEdit())
             combo->lineEdit()->selectAll();
+        ui::key(box, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
         ui::type(text);
     }
 
