@@ -399,6 +399,12 @@ void Form11::Command5_Click()
         msgBox(kBadOrder);
         return;
     }
+    // A waybill without its number would be a row nothing finds again.
+    if (vb::Trim(c_.Text12->text()).isEmpty()) {
+        msgBox(kIncomplete);
+        attempt([this] { setFocusTo(c_.Text12); });
+        return;
+    }
     bool gone = false;
     try {
         requery(Data1, QStringLiteral("select * from order_bar where order_no=") + sqlText(c_.Text3->text())
