@@ -46,7 +46,13 @@ const QString kEnterAmount = QStringLiteral("تعداد سفارش را وارد
 const QString kAmountNotNumber = QStringLiteral("تعداد سفارش بايد عدد صحيح باشد.");
 const QString kNoSuchLine = QStringLiteral("چنين ركوردي در اين سفارش وجود ندارد");
 
-// The header's boxes: caption, control, left, top, width. Labels stand at the right of their box.
+// The product code of a list item or typed text: up to six characters.
+QString productCode(const QString& text)
+{
+    return cut(text, 6);
+}
+
+// A header box's label: its name, caption and the box's place; the label stands at the box's right.
 struct Place {
     QString label, caption;
     int left, top, width;
@@ -327,7 +333,9 @@ void Form17::cmdOK_Click()
     const QString number = c_.txtOrder_No->text();
     const QString dealer = c_.txtKandid_Code->text();
     const QString design = cut(c_.txtDesign->currentText(), 4);
-    const QString product = cut(c_.txtPro_Code->currentText(), 5);
+    // The product is stored as it was checked: a code of six characters cut to five would name
+    // another product, or none.
+    const QString product = productCode(c_.txtPro_Code->currentText());
     const QString colour = cut(c_.txtColor_Code->currentText(), 4);
     // A check whose query cannot run counts as finding nothing.
     auto none = [this](const QString& sql) {
@@ -347,7 +355,7 @@ void Form17::cmdOK_Click()
         return refuse(kBadDealer, c_.txtKandid_Code);
     if (none(QStringLiteral("SELECT * FROM Design WHERE Design_Code=") + sqlText(design)))
         return refuse(kBadDesign, c_.txtDesign);
-    if (none(QStringLiteral("SELECT * FROM Produce WHERE Pro_Code=") + sqlText(cut(c_.txtPro_Code->currentText(), 6))))
+    if (none(QStringLiteral("SELECT * FROM Produce WHERE Pro_Code=") + sqlText(product)))
         return refuse(kBadProduct, c_.txtPro_Code);
     if (none(QStringLiteral("SELECT * FROM Color WHERE Color_Code=") + sqlText(colour)))
         return refuse(kBadColour, c_.txtColor_Code);
@@ -444,7 +452,7 @@ void Form17::cmdDelete1_Click()
         kit::reset(Rs1);
         Rs1.Open(QStringLiteral("SELECT * FROM Majore2 where order_no=") + sqlText(number) + QStringLiteral(" and amount=")
                  + QString::number(amount) + QStringLiteral(" and design=") + sqlText(cut(c_.txtDesign->currentText(), 4))
-                 + QStringLiteral(" and pro_code=") + sqlText(cut(c_.txtPro_Code->currentText(), 5))
+                 + QStringLiteral(" and pro_code=") + sqlText(productCode(c_.txtPro_Code->currentText()))
                  + QStringLiteral(" and color=") + sqlText(cut(c_.txtColor_Code->currentText(), 4)));
         const int count = Rs1.RecordCount();
         if (count > 0)

@@ -133,6 +133,20 @@ TEST_F(OrderEntry, SavingAStoredLineReplacesItsAmountAndKeepsItsNote)
     EXPECT_EQ(rows("SELECT city, tel FROM orderr"), (QList<QStringList>{{s("كرج"), "026-3400"}}));
 }
 
+TEST_F(OrderEntry, AProductCodeOfSixCharactersIsStoredWhole)
+{
+    stores.insert("produce", {{"pro_code", "110199"}, {"Pro_Name", s("ولمار 199")}});
+    header("1350", "1403/01/05", "0101");
+    show();
+    retype(c().txtOrder_No, "1350\r");
+    line("2", "10", "110199", "01");
+    EXPECT_EQ(lines("1350"), (QList<QStringList>{{"10", "110199", "01", "2"}}));
+    pickRow(0);
+    prompter.answer(vbYes);
+    ui::click(c().cmdDelete1);
+    EXPECT_TRUE(lines("1350").isEmpty());
+}
+
 TEST_F(OrderEntry, LineDeletionTakesOnlyTheLineWithTheSameDesign)
 {
     header("1400", "1403/02/02", "0101");
