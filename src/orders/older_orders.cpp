@@ -1,5 +1,6 @@
 #include "orders/older_orders.h"
 #include "orders/order_kit.h"
+#include "orders/order_tables.h"
 #include "orders/order_request.h"
 
 #include "masterdata/window_kit.h"
@@ -289,16 +290,8 @@ bool Form11::headerReady()
 // Inside the caller's transaction on Data1's connection.
 void Form11::writeHeader()
 {
-    requery(Data1, QStringLiteral("select * from orderr where order_no=") + sqlText(c_.Text3->text()));
-    auto& rs = Data1.Recordset();
-    if (rs.RecordCount() == 0)
-        rs.AddNew();
-    else
-        rs.MoveFirst();
-    rs.Fields(QStringLiteral("order_no")) = c_.Text3->text();
-    rs.Fields(QStringLiteral("order_date")) = c_.Text4->Text();
-    rs.Fields(QStringLiteral("kandid_code")) = c_.Text1->text();
-    rs.Update();
+    tables::writeHeader(Data1.Recordset(), c_.Text3->text(),
+                        {{QStringLiteral("order_date"), c_.Text4->Text()}, {QStringLiteral("kandid_code"), c_.Text1->text()}});
 }
 
 void Form11::emptyLineBoxes()
@@ -367,17 +360,7 @@ void Form11::Command9_Click()
         requery(Data1, QStringLiteral("select * from orderr where order_no=") + sqlText(c_.Text3->text()));
         platform::data::Transaction tx(Data1.connection());
         writeHeader();
-        // A sold mark is any value other than 0: a true from an older program is -1.
-        requery(Data1, QStringLiteral("select * from daily_make where isnull(order_no) and sailled<>0"));
-        auto& rs = Data1.Recordset();
-        const int count = rs.RecordCount();
-        if (count > 0)
-            rs.MoveFirst();
-        for (int i = 0; i < count; ++i) {
-            rs.Fields(QStringLiteral("order_no")) = c_.Text3->text();
-            rs.Update();
-            rs.MoveNext();
-        }
+        tables::stampSold(Data1.Recordset(), c_.Text3->text(), QStringLiteral("isnull(order_no)"));
         tx.commit();
     } catch (const platform::Failure& f) {
         attempt([this] { Data1.Recordset().CancelUpdate(); });

@@ -1,5 +1,6 @@
 #include "orders/order_entry.h"
 #include "orders/order_kit.h"
+#include "orders/order_tables.h"
 
 #include "masterdata/window_kit.h"
 #include "platform/core/failure.h"
@@ -369,32 +370,18 @@ void Form17::cmdOK_Click()
     try {
         platform::data::Transaction tx(shell::Sql_Conn());
         kit::reset(Rs1);
-        Rs1.Open(QStringLiteral("SELECT * FROM Orderr WHERE Order_No=") + sqlText(number));
+        // The dealer is checked again under the write lock: one deleted meanwhile takes no order.
+        Rs1.Open(QStringLiteral("SELECT * FROM Kandid WHERE Kandid_Code=") + sqlText(dealer));
         if (Rs1.RecordCount() == 0)
-            Rs1.AddNew();
-        else
-            Rs1.MoveFirst();
-        Rs1.Fields(QStringLiteral("order_no")) = number;
-        Rs1.Fields(QStringLiteral("order_date")) = c_.txtOrder_Date->Text();
-        Rs1.Fields(QStringLiteral("kandid_code")) = dealer;
-        Rs1.Fields(QStringLiteral("city")) = c_.txtCity->text();
-        Rs1.Fields(QStringLiteral("tel")) = c_.txtTel->text();
-        Rs1.Fields(QStringLiteral("Address")) = c_.txtAddress->text();
-        Rs1.Fields(QStringLiteral("atf")) = c_.Text2->text();
-        Rs1.Update();
-        Rs1.Open(QStringLiteral("SELECT * FROM Majore2 where order_no=") + sqlText(number) + QStringLiteral(" and design=")
-                 + sqlText(design) + QStringLiteral(" and pro_code=") + sqlText(product) + QStringLiteral(" and color=")
-                 + sqlText(colour));
-        if (Rs1.RecordCount() == 0)
-            Rs1.AddNew();
-        else
-            Rs1.MoveFirst();
-        Rs1.Fields(QStringLiteral("order_no")) = number;
-        Rs1.Fields(QStringLiteral("amount")) = amount;
-        Rs1.Fields(QStringLiteral("design")) = design;
-        Rs1.Fields(QStringLiteral("pro_code")) = product;
-        Rs1.Fields(QStringLiteral("Color")) = colour;
-        Rs1.Update();
+            throw platform::Failure(kBadDealer);
+        tables::writeHeader(Rs1, number,
+                            {{QStringLiteral("order_date"), c_.txtOrder_Date->Text()},
+                             {QStringLiteral("kandid_code"), dealer},
+                             {QStringLiteral("city"), c_.txtCity->text()},
+                             {QStringLiteral("tel"), c_.txtTel->text()},
+                             {QStringLiteral("Address"), c_.txtAddress->text()},
+                             {QStringLiteral("atf"), c_.Text2->text()}});
+        tables::writeLine(Rs1, number, design, product, colour, amount);
         tx.commit();
     } catch (const platform::Failure& f) {
         kit::reset(Rs1);

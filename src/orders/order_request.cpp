@@ -1,5 +1,6 @@
 #include "orders/order_request.h"
 #include "orders/order_kit.h"
+#include "orders/order_tables.h"
 
 #include "masterdata/window_kit.h"
 #include "platform/core/failure.h"
@@ -248,25 +249,9 @@ void Form5::Command9_Click()
         Rs1.Open(byDealer);
         gone = Rs1.RecordCount() == 0;
         if (!gone) {
-            Rs1.Open(QStringLiteral("SELECT * FROM Orderr WHERE Order_No=") + sqlText(number));
-            if (Rs1.RecordCount() == 0)
-                Rs1.AddNew();
-            else
-                Rs1.MoveFirst();
-            Rs1.Fields(QStringLiteral("order_no")) = number;
-            Rs1.Fields(QStringLiteral("order_date")) = date;
-            Rs1.Fields(QStringLiteral("kandid_code")) = dealer;
-            Rs1.Update();
-            // A sold flag is any value other than 0 (a true stored by an older program is -1).
-            Rs1.Open(QStringLiteral("SELECT * FROM daily_make WHERE Order_No is null and Sailled<>0"));
-            const int count = Rs1.RecordCount();
-            if (count > 0)
-                Rs1.MoveFirst();
-            for (int i = 0; i < count; ++i) {
-                Rs1.Fields(QStringLiteral("order_no")) = number;
-                Rs1.Update();
-                Rs1.MoveNext();
-            }
+            tables::writeHeader(Rs1, number,
+                                {{QStringLiteral("order_date"), date}, {QStringLiteral("kandid_code"), dealer}});
+            tables::stampSold(Rs1, number);
             tx.commit();
         }
     } catch (const platform::Failure& f) {
