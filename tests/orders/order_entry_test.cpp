@@ -308,6 +308,51 @@ TEST_F(OrderEntry, PermitPrintWritesTheOrdersBoundsAndShowsTheFilterWindow)
               (QList<QStringList>{{"1403/08/01", "1403/08/01", "0103", "0103", "1801", "1801", "0"}}));
 }
 
+TEST_F(OrderEntry, LineBoxesWaitForTheBoxBeforeThemAndDealersAreFoundByName)
+{
+    show();
+    // Tabbing into a line list while the box before it is empty sends the focus back to it.
+    struct Case {
+        const char* amount;
+        const char* design;
+        QWidget* box;
+        const char* focus;
+    };
+    for (const Case& k : {Case{"", "", c().txtDesign, "txtAmount"}, Case{"1", "", c().txtPro_Code, "txtDesign"},
+                          Case{"1", "10", c().txtColor_Code, "txtPro_Code"}, Case{"1", "", c().txtDesign, "txtDesign"}}) {
+        closePopups();
+        c().txtAmount->setText(k.amount);
+        c().txtDesign->setEditText(k.design);
+        c().txtPro_Code->setEditText({});
+        k.box->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(focusName(), QString::fromLatin1(k.focus));
+    }
+
+    // By name: each key empties the code; Enter fills it from the name, or tells it is unknown.
+    retype(c().txtOrder_No, "1900\r");
+    c().txtKandid_Code->setText("0101");
+    closePopups();
+    c().cmbKandid_Name->setFocus(Qt::MouseFocusReason);
+    closePopups();
+    c().cmbKandid_Name->setEditText(s("نمايندگي قم"));
+    ui::enter(c().cmbKandid_Name);
+    EXPECT_EQ(c().txtKandid_Code->text(), QStringLiteral("0103"));
+    EXPECT_EQ(focusName(), QStringLiteral("txtCity"));
+    c().cmbKandid_Name->setEditText(s("ناشناس"));
+    prompter.answer(vbOK);
+    ui::enter(c().cmbKandid_Name);
+    EXPECT_EQ(prompter.texts(), QStringList{s("چنين نماينده اي تعريف نشده است")});
+    EXPECT_TRUE(c().txtKandid_Code->text().isEmpty());
+
+    // An unknown code: told, the focus stays, the list is not locked.
+    prompter.clear();
+    prompter.answer(vbOK);
+    retype(c().txtKandid_Code, "0'9\r");
+    EXPECT_EQ(prompter.texts(), QStringList{s("چنين نماينده اي تعريف نشده است")});
+    EXPECT_EQ(focusName(), QStringLiteral("txtKandid_Code"));
+    EXPECT_TRUE(c().cmbKandid_Name->isEnabled());
+}
+
 TEST_F(OrderEntry, MenuItemFourOpensIt)
 {
     EXPECT_TRUE(forms::isRegistered(QStringLiteral("Form17")));
