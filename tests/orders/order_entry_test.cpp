@@ -1,6 +1,7 @@
 #include "order_fixture.h"
 
 #include "orders/order_entry.h"
+#include "platform/report/report.h"
 #include "shell/navigation.h"
 
 #include <QHeaderView>
@@ -353,10 +354,11 @@ TEST_F(OrderEntry, LineBoxesWaitForTheBoxBeforeThemAndDealersAreFoundByName)
     EXPECT_TRUE(c().cmbKandid_Name->isEnabled());
 }
 
-TEST_F(OrderEntry, MenuItemFourOpensIt)
+TEST_F(OrderEntry, OpensByNameFromTheMenuAsDoTheOtherOrderWindows)
 {
-    EXPECT_TRUE(forms::isRegistered(QStringLiteral("Form17")));
-    EXPECT_TRUE(forms::isRegistered(QStringLiteral("Form5")));
+    for (const char* name : {"Form17", "Form5", "Form14", "Form16", "Form11"})
+        EXPECT_TRUE(forms::isRegistered(QString::fromLatin1(name))) << name;
+    EXPECT_NE(platform::report::reports::get(QStringLiteral("ActiveReport1")), nullptr);
     shell::openWindow(QStringLiteral("Form17"));
     EXPECT_FALSE(shell::isPlaceholder(forms::peek(QStringLiteral("Form17"))));
     EXPECT_EQ(forms::peek(QStringLiteral("Form17"))->Caption(), s("ثبت سفارش"));
