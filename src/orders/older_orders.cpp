@@ -88,7 +88,6 @@ void Form11::buildControls(QWidget* body)
         f.setBold(true);
         b->setFont(f);
         b->setToolTip(tip);
-        b->setLayoutDirection(Qt::LeftToRight);
         return b;
     };
     c_.Command8 = nav(QStringLiteral("Command8"), QStringLiteral("|<<"), QStringLiteral("اولين كالا"), 4080);

@@ -121,6 +121,10 @@ bool wholeNumber(const QString& typed, qint64& value)
 
 qint64 rials(const QString& shown)
 {
+    // A whole number is read exactly; anything else as Val reads it.
+    qint64 whole = 0;
+    if (wholeNumber(shown, whole))
+        return whole;
     return qint64(vb::Round(vb::Val(shown)));
 }
 

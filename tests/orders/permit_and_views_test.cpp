@@ -1,5 +1,6 @@
 #include "order_fixture.h"
 
+#include "orders/order_kit.h"
 #include "orders/permit_report.h"
 #include "platform/data/recordset.h"
 #include "platform/report/render.h"
@@ -149,6 +150,32 @@ TEST_F(OrderViews, ALineIsSoldOnceItsMotorcyclesAreAllottedAndTotalsFollowLinesA
     EXPECT_EQ(value("SELECT Price FROM Sum_Price_Kandid_Q WHERE kandid_Code='0101'"), 2'000'500'000);
     EXPECT_EQ(value("SELECT Price_Payment FROM Sum_Payment_Kandid_Q WHERE Kandid_Code='0101'"), 700'100'000);
     EXPECT_FALSE(stores.scalar("SELECT Price_Payment FROM Sum_Payment_Order_Q WHERE Order_No='1999'", &stores.mdb()).isValid());
+}
+
+} // namespace
+
+namespace {
+
+TEST(OrderNumbers, TypedWholeNumbersAndShownRials)
+{
+    struct Case {
+        QString typed;
+        bool whole;
+        qint64 value;
+    };
+    const QList<Case> cases = {{"250", true, 250},          {" 250 ", true, 250},  {QString::fromUtf8("۲۵۰"), true, 250},
+                               {"-3", true, -3},            {"12.5", false, 0},    {"1'2", false, 0},
+                               {"", false, 0},              {"abc", false, 0},     {"9007199254740993", true, 9007199254740993}};
+    for (const Case& k : cases) {
+        qint64 v = 0;
+        EXPECT_EQ(orders::wholeNumber(k.typed, v), k.whole) << k.typed.toStdString();
+        if (k.whole)
+            EXPECT_EQ(v, k.value) << k.typed.toStdString();
+    }
+    // Balances read what a box shows: whole rials exactly, past the 53 bits of a double.
+    EXPECT_EQ(orders::rials("9007199254740993") - orders::rials("1"), 9007199254740992);
+    EXPECT_EQ(orders::rials(""), 0);
+    EXPECT_EQ(orders::rials("12abc"), 12);
 }
 
 } // namespace
