@@ -6,10 +6,9 @@
 #include "orders/payments.h"
 #include "orders/unsold_permits.h"
 #include "shell/demo_data.h"
+#include "support/glyphs.h"
 
 #include <QDir>
-#include <QFontMetrics>
-#include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QSqlDatabase>
 
@@ -55,25 +54,7 @@ protected:
     void check(QWidget* window, const QString& file)
     {
         closePopups();
-        QStringList missing;
-        auto glyphs = [&](const QFont& font, const QString& text) {
-            const QFontMetrics metrics(font);
-            for (QChar ch : text)
-                if (!ch.isSpace() && !metrics.inFont(ch))
-                    missing << QString(ch);
-        };
-        for (const QLabel* l : window->findChildren<QLabel*>())
-            glyphs(l->font(), l->text());
-        for (const QLineEdit* e : window->findChildren<QLineEdit*>())
-            glyphs(e->font(), e->text());
-        for (const QPushButton* b : window->findChildren<QPushButton*>())
-            glyphs(b->font(), b->text());
-        for (const QTableView* g : window->findChildren<QTableView*>())
-            for (int r = 0; r < std::min(g->model()->rowCount(), 10); ++r)
-                for (int col = 0; col < g->model()->columnCount(); ++col) {
-                    glyphs(g->font(), g->model()->index(r, col).data().toString());
-                    glyphs(g->horizontalHeader()->font(), g->model()->headerData(col, Qt::Horizontal).toString());
-                }
+        const QStringList missing = velmar_test::missingGlyphs(window);
         EXPECT_TRUE(missing.isEmpty()) << missing.join(u' ').toStdString();
         EXPECT_EQ(window->layoutDirection(), Qt::RightToLeft);
         auto* form = qobject_cast<platform::toolkit::Form*>(window);
