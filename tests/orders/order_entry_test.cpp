@@ -93,6 +93,7 @@ TEST_F(OrderEntry, AnOrderOfThreeLinesIsEnteredLookedUpChangedAndDeleted)
     pickRow(0);
     EXPECT_EQ(c().txtAmount->text(), QStringLiteral("5"));
     EXPECT_EQ(c().txtPro_Code->currentText(), s("1101   ولمار 125 ساده"));
+    EXPECT_EQ(c().Text1->text(), stores.scalar("SELECT rowid FROM majore2 WHERE pro_code='1101'").toString());
     retype(c().txtAmount, "7");
     ui::click(c().cmdOK);
     EXPECT_EQ(lines("1201"), (QList<QStringList>{{"10", "1101", "01", "7"}, {"20", "1102", "02", "3"}, {"10", "2001", "01", "2"}}));
