@@ -169,8 +169,9 @@ TEST(OrderNumbers, TypedWholeNumbersAndShownRials)
     for (const Case& k : cases) {
         qint64 v = 0;
         EXPECT_EQ(orders::wholeNumber(k.typed, v), k.whole) << k.typed.toStdString();
-        if (k.whole)
+        if (k.whole) {
             EXPECT_EQ(v, k.value) << k.typed.toStdString();
+        }
     }
     // Balances read what a box shows: whole rials exactly, past the 53 bits of a double.
     EXPECT_EQ(orders::rials("9007199254740993") - orders::rials("1"), 9007199254740992);
