@@ -53,10 +53,18 @@ QString productCode(const QString& text)
     return cut(text, 6);
 }
 
-// A header box's label: its name, caption and the box's place; the label stands at the box's right.
-struct Place {
-    QString label, caption;
-    int left, top, width;
+// The header's text boxes with their labels, which stand at each box's right.
+struct HeaderBox {
+    QLineEdit* Form17::Controls::*box;
+    QString name, label, caption;
+    int left, top;
+};
+const QList<HeaderBox> kHeaderBoxes = {
+    {&Form17::Controls::txtOrder_No, QStringLiteral("txtOrder_No"), QStringLiteral("Label1"), QStringLiteral("شماره سفارش"), 9600, 240},
+    {&Form17::Controls::Text2, QStringLiteral("Text2"), QStringLiteral("Label17"), QStringLiteral("شماره عطف"), 3360, 240},
+    {&Form17::Controls::txtKandid_Code, QStringLiteral("txtKandid_Code"), QStringLiteral("Label3"), QStringLiteral("كد نمايندگي"), 9600, 720},
+    {&Form17::Controls::txtCity, QStringLiteral("txtCity"), QStringLiteral("Label14"), QStringLiteral("شهر "), 9600, 1200},
+    {&Form17::Controls::txtTel, QStringLiteral("txtTel"), QStringLiteral("Label15"), QStringLiteral("تلفن "), 6480, 1200},
 };
 
 } // namespace
@@ -79,22 +87,17 @@ void Form17::buildControls(QWidget* body)
     kit::shape(body, QStringLiteral("Shape1"), kPanel, 120, 120, 12510, 2040);
     kit::shape(body, QStringLiteral("Shape2"), kPanel, 120, 2220, 12510, 960);
 
-    auto box = [&](const QString& name, const Place& p) {
-        kit::label(body, p.label, p.caption, p.left + 1560, p.top, 1215, 315);
-        return kit::textBox(body, name, p.left, p.top, 1455, 375, 0, Qt::white);
-    };
-    c_.txtOrder_No = box(QStringLiteral("txtOrder_No"), {QStringLiteral("Label1"), QStringLiteral("شماره سفارش"), 9600, 240, 0});
+    for (const HeaderBox& h : kHeaderBoxes) {
+        kit::label(body, h.label, h.caption, h.left + 1560, h.top, 1215, 315);
+        c_.*h.box = kit::textBox(body, h.name, h.left, h.top, 1455, 375, 0, Qt::white);
+    }
     kit::label(body, QStringLiteral("Label2"), QStringLiteral("تاريخ سفارش"), 8040, 240, 1215, 315)
         ->setFont(uiFont(8.25, true));
     c_.txtOrder_Date = dateBox(body, QStringLiteral("txtOrder_Date"), 6480, 240, 1455, 375);
-    c_.Text2 = box(QStringLiteral("Text2"), {QStringLiteral("Label17"), QStringLiteral("شماره عطف"), 3360, 240, 0});
     c_.Text1 = kit::textBox(body, QStringLiteral("Text1"), 240, 240, 735, 375, 0, Qt::white);
     c_.Text1->setFont(QFont());
-    c_.txtKandid_Code = box(QStringLiteral("txtKandid_Code"), {QStringLiteral("Label3"), QStringLiteral("كد نمايندگي"), 9600, 720, 0});
     kit::label(body, QStringLiteral("Label9"), QStringLiteral("نام نماينده "), 8040, 720, 1215, 315);
     c_.cmbKandid_Name = kit::nameBox(body, QStringLiteral("cmbKandid_Name"), 4440, 720, 3495, 315, Qt::white);
-    c_.txtCity = box(QStringLiteral("txtCity"), {QStringLiteral("Label14"), QStringLiteral("شهر "), 9600, 1200, 0});
-    c_.txtTel = box(QStringLiteral("txtTel"), {QStringLiteral("Label15"), QStringLiteral("تلفن "), 6480, 1200, 0});
     kit::label(body, QStringLiteral("Label16"), QStringLiteral("آدرس"), 11160, 1680, 1215, 315);
     c_.txtAddress = kit::textBox(body, QStringLiteral("txtAddress"), 1800, 1680, 9255, 375, 0, Qt::white);
 
