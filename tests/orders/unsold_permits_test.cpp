@@ -65,6 +65,10 @@ TEST_F(UnsoldPermits, SortButtonsAlternateAndFiltersJoinTheirConditions)
     retype(c().filters[6], s("سفيد") + "\r");
     EXPECT_EQ(shown(), " SELECT * FROM Sale_Permision_Q WHERE Order_No='12' And Color_Name='" + s("سفيد") + "' ORDER BY Color_Name");
     EXPECT_EQ(column(4), (QStringList{"10", "10"}));
+    // An amount is compared as typed text, and finds its number.
+    retype(c().filters[3], "2\r");
+    EXPECT_EQ(column(3), QStringList{"2"});
+    retype(c().filters[3], "\r");
     // A quote typed into a filter stays a value.
     retype(c().filters[2], "O'Neil\r");
     EXPECT_TRUE(prompter.boxes().isEmpty());
