@@ -13,6 +13,7 @@
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/prompter.h"
+#include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
 
@@ -138,7 +139,7 @@ void Form11::buildControls(QWidget* body)
             int count = 1;
             attempt([&] { count = d.Recordset().RecordCount(); });
             if (count >= 1) {
-                silent({[&] { fill(kit::text(d.Recordset(), column)); }, [&] { setFocusTo(onward); }});
+                silent({[&] { fill(textOrThrow(d.Recordset(), column)); }, [&] { setFocusTo(onward); }});
                 return;
             }
             silent({[&] { fill(QString()); }, [&] { setFocusTo(self); }});
@@ -194,7 +195,7 @@ void Form11::Form_Load()
         int count = 0;
         attempt([&] { count = rs.RecordCount(); });
         for (int i = 0; i < count; ++i) {
-            attempt([&] { AddItem(list, kit::text(rs, column)); });
+            attempt([&] { AddItem(list, textOrThrow(rs, column)); });
             attempt([&] { rs.MoveNext(); });
         }
     };
@@ -250,12 +251,12 @@ void Form11::Text3_KeyPress(int& KeyAscii)
         attempt([this] { setFocusTo(c_.Text4); });
     } else {
         auto& rs = Data3.Recordset();
-        silent({[&] { c_.Text4->setText(kit::text(rs, QStringLiteral("order_date"))); },
-                [&] { c_.Text1->setText(kit::text(rs, QStringLiteral("kandid_code"))); },
+        silent({[&] { c_.Text4->setText(textOrThrow(rs, QStringLiteral("order_date"))); },
+                [&] { c_.Text1->setText(textOrThrow(rs, QStringLiteral("kandid_code"))); },
                 [this] { setFocusTo(c_.Text7); },
                 [this] {
                     requery(Data2, QStringLiteral("select * from kandid where kandid_code=") + sqlText(c_.Text1->text()));
-                    c_.Text6->setEditText(kit::text(Data2.Recordset(), QStringLiteral("kandid_name")));
+                    c_.Text6->setEditText(textOrThrow(Data2.Recordset(), QStringLiteral("kandid_name")));
                 }});
         showGrid(QStringLiteral("select * from daily_make_date_Q where order_no=") + number);
     }
@@ -472,15 +473,15 @@ void Form11::moveLine(int where)
         }
         rs.setAbsolutePosition(pos);
     });
-    silent({[&] { c_.Text2->setText(kit::text(rs, QStringLiteral("pro_code"))); },
-            [&] { c_.Text5->setText(kit::text(rs, QStringLiteral("amount"))); },
-            [&] { c_.Text8->setText(kit::text(rs, QStringLiteral("price"))); },
-            [&] { c_.Text9->setText(kit::text(rs, QStringLiteral("design"))); },
-            [&] { c_.Text10->setText(kit::text(rs, QStringLiteral("color"))); },
-            [&] { c_.Text11->setText(kit::text(rs, QStringLiteral("model"))); },
+    silent({[&] { c_.Text2->setText(textOrThrow(rs, QStringLiteral("pro_code"))); },
+            [&] { c_.Text5->setText(textOrThrow(rs, QStringLiteral("amount"))); },
+            [&] { c_.Text8->setText(textOrThrow(rs, QStringLiteral("price"))); },
+            [&] { c_.Text9->setText(textOrThrow(rs, QStringLiteral("design"))); },
+            [&] { c_.Text10->setText(textOrThrow(rs, QStringLiteral("color"))); },
+            [&] { c_.Text11->setText(textOrThrow(rs, QStringLiteral("model"))); },
             [this] {
                 requery(Data2, QStringLiteral("select * from produce where pro_code=") + sqlText(c_.Text2->text()));
-                c_.Text7->setEditText(kit::text(Data2.Recordset(), QStringLiteral("pro_name")));
+                c_.Text7->setEditText(textOrThrow(Data2.Recordset(), QStringLiteral("pro_name")));
             }});
 }
 

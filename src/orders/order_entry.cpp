@@ -12,6 +12,7 @@
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/prompter.h"
+#include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
 #include "shell/navigation.h"
@@ -176,14 +177,14 @@ void Form17::buildControls(QWidget* body)
 void Form17::Form_Load()
 {
     for (auto* rs : {&Rs1, &Rs2, &Rs3})
-        kit::prepare(*rs);
+        prepareSkippingFailures(*rs, shell::Sql_Conn());
     auto coded = [this](QComboBox* list, const QString& sql, const QString& code, const QString& name) {
         attempt([&] { Rs1.Open(sql); });
         silent({[&] { Rs1.MoveFirst(); }, [&] { Rs1.MoveLast(); }, [&] { Rs1.MoveFirst(); }});
         int count = 0;
         attempt([&] { count = Rs1.RecordCount(); });
         for (int i = 0; i < count; ++i) {
-            attempt([&] { AddItem(list, codedItem(kit::text(Rs1, code), kit::text(Rs1, name))); });
+            attempt([&] { AddItem(list, codedItem(textOrThrow(Rs1, code), textOrThrow(Rs1, name))); });
             attempt([&] { Rs1.MoveNext(); });
         }
     };
@@ -191,7 +192,7 @@ void Form17::Form_Load()
     coded(c_.txtPro_Code, QStringLiteral(" SELECT * FROM produce order by Pro_Name"), QStringLiteral("pro_code"),
           QStringLiteral("Pro_Name"));
     coded(c_.txtColor_Code, QStringLiteral(" SELECT * FROM color"), QStringLiteral("color_code"), QStringLiteral("color_name"));
-    kit::fillList(c_.cmbKandid_Name, Rs1, QStringLiteral(" SELECT * FROM Kandid"), QStringLiteral("Kandid_Name"));
+    fillListSkippingFailures(c_.cmbKandid_Name, Rs1, QStringLiteral(" SELECT * FROM Kandid"), QStringLiteral("Kandid_Name"));
 }
 
 void Form17::Form_Activate()
@@ -243,13 +244,13 @@ void Form17::lookupOrder()
     silent({[this] { c_.txtKandid_Code->clear(); }, [this] { c_.cmbKandid_Name->setEditText({}); },
             [this] { c_.txtCity->clear(); }, [this] { c_.txtTel->clear(); }, [this] { c_.txtAddress->clear(); },
             [this] { c_.Text2->clear(); }});
-    if (kit::foundOrUnknown(Rs1)) {
-        silent({[this] { c_.txtOrder_Date->setText(kit::text(Rs1, QStringLiteral("Order_Date"))); },
-                [this] { c_.txtKandid_Code->setText(kit::text(Rs1, QStringLiteral("Kandid_Code"))); },
-                [this] { c_.txtCity->setText(kit::text(Rs1, QStringLiteral("City"))); },
-                [this] { c_.txtTel->setText(kit::text(Rs1, QStringLiteral("Tel"))); },
-                [this] { c_.txtAddress->setText(kit::text(Rs1, QStringLiteral("Address"))); },
-                [this] { c_.Text2->setText(kit::text(Rs1, QStringLiteral("atf"))); }});
+    if (foundOrUnknown(Rs1)) {
+        silent({[this] { c_.txtOrder_Date->setText(textOrThrow(Rs1, QStringLiteral("Order_Date"))); },
+                [this] { c_.txtKandid_Code->setText(textOrThrow(Rs1, QStringLiteral("Kandid_Code"))); },
+                [this] { c_.txtCity->setText(textOrThrow(Rs1, QStringLiteral("City"))); },
+                [this] { c_.txtTel->setText(textOrThrow(Rs1, QStringLiteral("Tel"))); },
+                [this] { c_.txtAddress->setText(textOrThrow(Rs1, QStringLiteral("Address"))); },
+                [this] { c_.Text2->setText(textOrThrow(Rs1, QStringLiteral("atf"))); }});
         c_.txtOrder_Date->setEnabled(false);
         c_.txtKandid_Code->setEnabled(false);
         if (!c_.txtCity->text().isEmpty() && !c_.txtTel->text().isEmpty() && !c_.txtAddress->text().isEmpty())
@@ -258,9 +259,9 @@ void Form17::lookupOrder()
                 w->setEnabled(false);
         const QString code = c_.txtKandid_Code->text();
         attempt([&] { Rs1.Open(QStringLiteral("SELECT * FROM Kandid WHERE Kandid_Code=") + sqlText(code)); });
-        silent({[this] { c_.cmbKandid_Name->setEditText(kit::text(Rs1, QStringLiteral("Kandid_Name"))); },
-                [this] { c_.txtTel->setText(kit::text(Rs1, QStringLiteral("tel"))); },
-                [this] { c_.txtAddress->setText(kit::text(Rs1, QStringLiteral("Address"))); }});
+        silent({[this] { c_.cmbKandid_Name->setEditText(textOrThrow(Rs1, QStringLiteral("Kandid_Name"))); },
+                [this] { c_.txtTel->setText(textOrThrow(Rs1, QStringLiteral("tel"))); },
+                [this] { c_.txtAddress->setText(textOrThrow(Rs1, QStringLiteral("Address"))); }});
         c_.cmbKandid_Name->setEnabled(false);
         attempt([this] { setFocusTo(c_.txtCity->isEnabled() ? static_cast<QWidget*>(c_.txtCity) : c_.txtAmount); });
         showLines(QStringLiteral("SELECT * FROM Sale_Permision_Q  WHERE Order_No=") + sqlText(number));
@@ -288,19 +289,19 @@ void Form17::txtKandid_Code_KeyPress(int& KeyAscii)
     attempt([this] {
         Rs1.Open(QStringLiteral("SELECT * FROM kANDid WHERE kANDid_code=") + sqlText(c_.txtKandid_Code->text()));
     });
-    if (!kit::foundOrUnknown(Rs1)) {
+    if (!foundOrUnknown(Rs1)) {
         attempt([this] { setFocusTo(c_.txtKandid_Code); });
         msgBox(kNoSuchDealer);
         return;
     }
-    silent({[this] { c_.cmbKandid_Name->setEditText(kit::text(Rs1, QStringLiteral("Kandid_Name"))); },
+    silent({[this] { c_.cmbKandid_Name->setEditText(textOrThrow(Rs1, QStringLiteral("Kandid_Name"))); },
             [this] {
                 if (c_.txtTel->text().isEmpty())
-                    c_.txtTel->setText(kit::text(Rs1, QStringLiteral("Tel")));
+                    c_.txtTel->setText(textOrThrow(Rs1, QStringLiteral("Tel")));
             },
             [this] {
                 if (c_.txtAddress->text().isEmpty())
-                    c_.txtAddress->setText(kit::text(Rs1, QStringLiteral("Address")));
+                    c_.txtAddress->setText(textOrThrow(Rs1, QStringLiteral("Address")));
             },
             [this] { c_.cmbKandid_Name->setEnabled(false); }, [this] { setFocusTo(c_.txtCity); }});
 }
@@ -314,13 +315,13 @@ void Form17::cmbKandid_Name_KeyPress(int& KeyAscii)
         Rs1.Open(QStringLiteral("SELECT * FROM Kandid WHERE Kandid_Name=")
                  + sqlText(vb::Trim(c_.cmbKandid_Name->currentText())));
     });
-    if (!kit::foundOrUnknown(Rs1)) {
+    if (!foundOrUnknown(Rs1)) {
         c_.txtKandid_Code->clear();
         attempt([this] { setFocusTo(c_.cmbKandid_Name); });
         msgBox(kNoSuchDealer);
         return;
     }
-    silent({[this] { c_.txtKandid_Code->setText(kit::text(Rs1, QStringLiteral("kandid_code"))); },
+    silent({[this] { c_.txtKandid_Code->setText(textOrThrow(Rs1, QStringLiteral("kandid_code"))); },
             [this] { caption1(); }, [this] { setFocusTo(c_.txtCity); }});
 }
 
@@ -491,15 +492,15 @@ void Form17::DataGrid1_RowPick()
         return;
     QString order, amount, design, product, colour, row;
     const bool read = attempt([&] {
-        order = kit::text(Rs2, QStringLiteral("order_no"));
-        amount = kit::textOrEmpty(Rs2, QStringLiteral("amount"));
-        design = codedItem(kit::textOrEmpty(Rs2, QStringLiteral("design_code")),
-                           kit::textOrEmpty(Rs2, QStringLiteral("Design_Name")), 3);
-        product = codedItem(kit::textOrEmpty(Rs2, QStringLiteral("pro_code")),
-                            kit::textOrEmpty(Rs2, QStringLiteral("Pro_Name")), 3);
-        colour = codedItem(kit::textOrEmpty(Rs2, QStringLiteral("color_code")),
-                           kit::textOrEmpty(Rs2, QStringLiteral("color_name")), 3);
-        row = kit::textOrEmpty(Rs2, QStringLiteral("Row"));
+        order = textOrThrow(Rs2, QStringLiteral("order_no"));
+        amount = textOrEmpty(Rs2, QStringLiteral("amount"));
+        design = codedItem(textOrEmpty(Rs2, QStringLiteral("design_code")),
+                           textOrEmpty(Rs2, QStringLiteral("Design_Name")), 3);
+        product = codedItem(textOrEmpty(Rs2, QStringLiteral("pro_code")),
+                            textOrEmpty(Rs2, QStringLiteral("Pro_Name")), 3);
+        colour = codedItem(textOrEmpty(Rs2, QStringLiteral("color_code")),
+                           textOrEmpty(Rs2, QStringLiteral("color_name")), 3);
+        row = textOrEmpty(Rs2, QStringLiteral("Row"));
     });
     if (!read)
         return;

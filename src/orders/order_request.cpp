@@ -12,6 +12,7 @@
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/prompter.h"
+#include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
 
@@ -115,7 +116,7 @@ void Form5::Form_Load()
             [this] { Rs2.Close(); }, [this] { Rs2.setActiveConnection(shell::Mdb_Conn()); }});
     setKeyPreview(true);
     Rs1_Close();
-    kit::fillList(c_.Text6, Rs1, QStringLiteral("SELECT * FROM Kandid ORDER BY Kandid_Name"), QStringLiteral("Kandid_Name"));
+    fillListSkippingFailures(c_.Text6, Rs1, QStringLiteral("SELECT * FROM Kandid ORDER BY Kandid_Name"), QStringLiteral("Kandid_Name"));
 }
 
 void Form5::Form_Activate()
@@ -160,17 +161,17 @@ void Form5::Text3_KeyPress(int& KeyAscii)
     Rs1_Close();
     attempt([&] { Rs1.Open(QStringLiteral("SELECT * FROM Orderr WHERE Order_No=") + number); });
     silent({[this] { setListIndex(c_.Text6, -1); }, [this] { c_.Text1->clear(); }});
-    if (!kit::foundOrUnknown(Rs1)) {
+    if (!foundOrUnknown(Rs1)) {
         silent({[this] { c_.Text4->setText(kEmptyDate); }, [this] { c_.Text4->setCursorPosition(0); }});
         showGrid(QStringLiteral("SELECT * FROM Daily_Make_Date_Q WHERE ISNULL(Order_No) and Sailled=0"));
         attempt([&] { shell::Enter_Next(KeyAscii, c_.Text4); });
         return;
     }
-    silent({[this] { c_.Text4->setText(kit::text(Rs1, QStringLiteral("order_date"))); },
-            [this] { c_.Text1->setText(kit::text(Rs1, QStringLiteral("kandid_code"))); }});
+    silent({[this] { c_.Text4->setText(textOrThrow(Rs1, QStringLiteral("order_date"))); },
+            [this] { c_.Text1->setText(textOrThrow(Rs1, QStringLiteral("kandid_code"))); }});
     Rs1_Close();
     silent({[this] { Rs1.Open(QStringLiteral("SELECT * FROM Kandid WHERE Kandid_Code=") + sqlText(c_.Text1->text())); },
-            [this] { setListIndex(c_.Text6, c_.Text6->findText(kit::text(Rs1, QStringLiteral("Kandid_Name")))); }});
+            [this] { setListIndex(c_.Text6, c_.Text6->findText(textOrThrow(Rs1, QStringLiteral("Kandid_Name")))); }});
     showGrid(QStringLiteral("SELECT * FROM Daily_Make_Date_Q WHERE Order_No=") + number);
 }
 
@@ -180,8 +181,8 @@ void Form5::Text1_KeyPress(int& KeyAscii)
         return;
     Rs1_Close();
     attempt([this] { Rs1.Open(QStringLiteral("SELECT * FROM Kandid WHERE Kandid_Code=") + sqlText(c_.Text1->text())); });
-    if (kit::foundOrUnknown(Rs1)) {
-        silent({[this] { setListIndex(c_.Text6, c_.Text6->findText(kit::text(Rs1, QStringLiteral("Kandid_Name")))); },
+    if (foundOrUnknown(Rs1)) {
+        silent({[this] { setListIndex(c_.Text6, c_.Text6->findText(textOrThrow(Rs1, QStringLiteral("Kandid_Name")))); },
                 [&] { shell::Enter_Next(KeyAscii, c_.Command9); }});
         return;
     }
@@ -198,8 +199,8 @@ void Form5::Text6_KeyPress(int& KeyAscii)
     attempt([this] {
         Rs1.Open(QStringLiteral("SELECT * FROM Kandid WHERE Kandid_Name=") + sqlText(vb::Trim(c_.Text6->currentText())));
     });
-    if (kit::foundOrUnknown(Rs1)) {
-        attempt([this] { c_.Text1->setText(kit::text(Rs1, QStringLiteral("kandid_code"))); });
+    if (foundOrUnknown(Rs1)) {
+        attempt([this] { c_.Text1->setText(textOrThrow(Rs1, QStringLiteral("kandid_code"))); });
         return;
     }
     silent({[this] { c_.Text1->clear(); }, [this] { setFocusTo(c_.Text6); }});

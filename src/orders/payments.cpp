@@ -11,6 +11,7 @@
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/prompter.h"
+#include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
 
@@ -43,7 +44,7 @@ bool paymentAmount(const QString& typed, qint64& rials)
 // box keeps what it showed.
 QString first(platform::data::DataControl& d, const QString& column)
 {
-    return kit::text(d.Recordset(), column);
+    return textOrThrow(d.Recordset(), column);
 }
 
 // A total: nothing paid or ordered (no row) is an empty box, not the figure of before, so the
@@ -170,7 +171,7 @@ void Form14::Form_Load()
     int count = 0;
     attempt([&] { count = rs.RecordCount(); });
     for (int i = 0; i < count; ++i) {
-        attempt([&] { AddItem(c_.Text6, kit::text(rs, QStringLiteral("Kandid_Name"))); });
+        attempt([&] { AddItem(c_.Text6, textOrThrow(rs, QStringLiteral("Kandid_Name"))); });
         attempt([&] { rs.MoveNext(); });
     }
 }

@@ -153,7 +153,7 @@ QString ActiveReport1::permitSql(const PermitBounds& b)
            + sqlText(b.date2) + QStringLiteral(" ORDER BY Order_No ,Kandid_Code");
 }
 
-PermitBounds ActiveReport1::currentBounds()
+PermitBounds PermitFilter::read() const
 {
     PermitBounds b;
     QString* bound[] = {&b.date1, &b.date2, &b.kandid1, &b.kandid2, &b.order1, &b.order2};
@@ -182,16 +182,11 @@ void ActiveReport1::ActiveReport_ReportStart()
         [this] { pageSettings().orientation = 1; },
         [this] { setCompanyTitle(); },
         [this] { Data1.setConnectionString(shell::Sql_ConnStr); },
-        [this] { Data1.setRecordSource(permitSql(currentBounds())); },
+        [this] { Data1.setRecordSource(permitSql(PermitFilter().read())); },
         [this] { Data1.Refresh(); },
     });
 }
 
-namespace {
-[[maybe_unused]] const bool registered = [] {
-    platform::report::reports::registerReport<ActiveReport1>(QStringLiteral("ActiveReport1"));
-    return true;
-}();
-} // namespace
+VELMAR_REPORT(ActiveReport1);
 
 } // namespace orders

@@ -8,6 +8,13 @@ struct PermitBounds {
     QString date1, date2, kandid1, kandid2, order1, order2;
 };
 
+// The filter window's date, dealer and order bounds, read once at the permit's start; until a
+// filter window with those boxes is loaded, the Filter row it would show.
+class PermitFilter : public shell::FilterReader<PermitBounds> {
+public:
+    PermitBounds read() const override;
+};
+
 // The release permit: per order, the dealer's particulars, the permitted lines and boxes to be
 // filled in and signed by hand.
 class ActiveReport1 : public shell::Report_Base {
@@ -18,8 +25,6 @@ public:
 
     // The SQL text for the bounds; every bound is compared as text.
     static QString permitSql(const PermitBounds& bounds);
-    // The bounds the filter window's boxes hold; without a filter window, its Filter row.
-    static PermitBounds currentBounds();
 };
 
 } // namespace orders

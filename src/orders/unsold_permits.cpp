@@ -10,6 +10,7 @@
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/prompter.h"
+#include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
 
@@ -146,7 +147,7 @@ void Form16::Form_Load()
     int count = 0;
     attempt([&] { count = rs.RecordCount(); });
     for (int i = 0; i < count; ++i) {
-        attempt([&] { AddItem(c_.cmbKandid_Name, kit::text(rs, QStringLiteral("Kandid_Name"))); });
+        attempt([&] { AddItem(c_.cmbKandid_Name, textOrThrow(rs, QStringLiteral("Kandid_Name"))); });
         attempt([&] { rs.MoveNext(); });
     }
 }
@@ -292,7 +293,7 @@ void Form16::txtKandid_Code_KeyPress(int& KeyAscii)
         msgBox(kNoSuchDealer);
         return;
     }
-    silent({[this] { c_.txtOrder_Date->setText(kit::text(Data3.Recordset(), QStringLiteral("Kandid_Name"))); },
+    silent({[this] { c_.txtOrder_Date->setText(textOrThrow(Data3.Recordset(), QStringLiteral("Kandid_Name"))); },
             [this] { setFocusTo(c_.filters[6]); }});
 }
 

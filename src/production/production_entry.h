@@ -83,8 +83,6 @@ private:
     void Text7_KeyPress(int& KeyAscii);
     void DataGrid2_RowColChange();
 
-    // Opens sql on Rs1; the first row's product code when it found a row.
-    bool firstProduct(const QString& sql, QString& productCode);
     // Shows the grid's record set, its last row current.
     void showGrid();
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/data/data_control.h"
 #include "platform/toolkit/form.h"
+#include "shell/user_store.h"
 
 #include <memory>
 
@@ -55,6 +56,7 @@ private:
     void loadItems();
     void loadSubItems();
     bool findRight(FlexGrid* grid);
+    users::Right rightOf(FlexGrid* grid) const;
     void refreshGrid(FlexGrid* grid);
     void storeChoice(FlexGrid* grid, QWidget* panel, bool show);
     void toggle(FlexGrid* grid, QWidget* panel);

@@ -102,11 +102,13 @@ QString itemCode(const QString& itemText, int width)
     return vb::Trim(vb::Left(itemText, width));
 }
 
-void AddItem(QComboBox* box, const QString& item)
+void AddItem(QComboBox* box, const QString& item) { AddItems(box, {item}); }
+
+void AddItems(QComboBox* box, const QStringList& items)
 {
     const int chosen = box->currentIndex();
     const QString typed = box->currentText();
-    box->addItem(item);
+    box->addItems(items);
     if (chosen < 0 && box->currentIndex() >= 0) {
         box->setCurrentIndex(-1);
         if (box->isEditable())

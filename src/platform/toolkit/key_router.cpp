@@ -76,6 +76,12 @@ int keyForCharacter(int code)
 
 } // namespace
 
+bool& byMouse()
+{
+    static bool mouse = false;
+    return mouse;
+}
+
 class KeyRouter : public QObject {
 public:
     using QObject::QObject;
@@ -244,13 +250,18 @@ private:
         if (event->reason() == Qt::ActiveWindowFocusReason && control == form->lastFocused_)
             return;
         form->lastFocused_ = control;
+        const bool was = byMouse();
+        byMouse() = event->reason() == Qt::MouseFocusReason;
         raiseGotFocus(control);
+        byMouse() = was;
     }
 
     const QEvent* lastEvent_ = nullptr;
     QPointer<QWidget> lastReceiver_;
     bool replaying_ = false;
 };
+
+bool focusByMouse() { return byMouse(); }
 
 void installKeyRouter()
 {
