@@ -74,7 +74,7 @@ void CodeWindow::Form_Activate()
 
 void CodeWindow::Form_KeyDown(int& KeyCode, int)
 {
-    if (KeyCode == 27)
+    if (KeyCode == tk::vbKeyEscape)
         Unload();
 }
 
@@ -90,7 +90,7 @@ void CodeWindow::Text2_GotFocus()
 // Look-up by name.
 void CodeWindow::Text2_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != tk::vbKeyReturn)
         return;
     Rs1_Close();
     tk::attempt([&] { Rs1.Open(byName()); });
@@ -109,7 +109,7 @@ void CodeWindow::Text2_KeyPress(int& KeyAscii)
 // Look-up by code, as typed.
 void CodeWindow::Text1_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != tk::vbKeyReturn)
         return;
     Rs1_Close();
     tk::attempt([&] { Rs1.Open(byCode()); });

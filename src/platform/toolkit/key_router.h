@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/toolkit/key_codes.h"
+
 #include <QObject>
 #include <functional>
 
