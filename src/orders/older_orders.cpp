@@ -16,6 +16,7 @@
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
+#include "shell/save_checks.h"
 
 #include <QComboBox>
 #include <QItemSelectionModel>
@@ -360,7 +361,7 @@ void Form11::Command9_Click()
         requery(Data1, QStringLiteral("select * from orderr where order_no=") + sqlText(c_.Text3->text()));
         platform::data::Transaction tx(Data1.connection());
         writeHeader();
-        tables::stampSold(Data1.Recordset(), c_.Text3->text(), QStringLiteral("isnull(order_no)"));
+        tables::stampSold(Data1.Recordset(), c_.Text3->text());
         tx.commit();
     } catch (const platform::Failure& f) {
         attempt([this] { Data1.Recordset().CancelUpdate(); });
@@ -415,7 +416,7 @@ void Form11::Command5_Click()
         return;
     }
     if (gone) {
-        msgBox(kBadOrder);
+        msgBox(shell::kChangedMeanwhile);
         return;
     }
     silent({[this] { c_.Text12->clear(); }, [this] { c_.Text13->setText(kEmptyDate); },

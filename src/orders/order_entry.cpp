@@ -15,6 +15,7 @@
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
+#include "shell/save_checks.h"
 #include "shell/navigation.h"
 
 #include <QComboBox>
@@ -377,7 +378,7 @@ void Form17::cmdOK_Click()
         // The dealer is checked again under the write lock: one deleted meanwhile takes no order.
         Rs1.Open(QStringLiteral("SELECT * FROM Kandid WHERE Kandid_Code=") + sqlText(dealer));
         if (Rs1.RecordCount() == 0)
-            throw platform::Failure(kBadDealer);
+            throw platform::Failure(shell::kChangedMeanwhile);
         tables::writeHeader(Rs1, number,
                             {{QStringLiteral("order_date"), c_.txtOrder_Date->Text()},
                              {QStringLiteral("kandid_code"), dealer},

@@ -5,6 +5,7 @@
 #include "platform/data/data_control.h"
 #include "platform/data/recordset.h"
 #include "platform/toolkit/controls.h"
+#include "platform/toolkit/fitting_delegate.h"
 #include "platform/toolkit/form.h"
 #include "platform/toolkit/masked_box.h"
 #include "shell/module1.h"
@@ -19,19 +20,6 @@
 namespace orders {
 
 namespace tk = platform::toolkit;
-
-void GridModel::setCaption(int column, const QString& caption)
-{
-    captions_.insert(column, caption);
-    emit headerDataChanged(Qt::Horizontal, column, column);
-}
-
-QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && captions_.contains(section))
-        return captions_.value(section);
-    return RecordsetModel::headerData(section, orientation, role);
-}
 
 QVariant GridModel::data(const QModelIndex& index, int role) const
 {
@@ -56,9 +44,9 @@ QTableView* grid(QWidget* body, const QString& name, GridModel*& model, platform
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->verticalHeader()->setDefaultSectionSize(20);
     // Qt's least width is the Arabic font's widest glyph, wider than the narrow columns given.
     view->horizontalHeader()->setMinimumSectionSize(tk::twips(150));
+    view->setItemDelegate(new tk::FittingDelegate(view));
     model = new GridModel(rs, view);
     view->setModel(model);
     tk::place(view, left, top, width, height);

@@ -1,7 +1,6 @@
 #pragma once
 #include "platform/data/recordset_model.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -25,15 +24,13 @@ inline const QString kNoSuchDealer = QStringLiteral("چنين نماينده ا�
 inline const QString kBadDealer = QStringLiteral("كد نمايندگي غير معتبر است");
 inline const QString kIncomplete = QStringLiteral("اطلاعات ناقص است");
 
-// A grid's view of a record set, with the captions its window gives by position. A value the
-// window refuses (check returns false) is not written; after each write or delete `changed` runs.
+// A grid's view of a record set, edited as text. A value the window refuses (check returns
+// false) is not written; after each write `changed` runs.
 class GridModel : public platform::data::RecordsetModel {
     Q_OBJECT
 public:
     using RecordsetModel::RecordsetModel;
 
-    void setCaption(int column, const QString& caption);
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     // Cells are edited as text: a number editor would refuse rials above 2^31 and hide what
     // was typed from the window's check.
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -41,9 +38,6 @@ public:
 
     std::function<bool(int column, const QVariant& value)> check;
     std::function<void()> changed;
-
-private:
-    QHash<int, QString> captions_;
 };
 
 // One column of a grid's layout, by position: caption (none keeps the column's own), width in

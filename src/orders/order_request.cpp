@@ -15,6 +15,7 @@
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
+#include "shell/save_checks.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -261,7 +262,7 @@ void Form5::Command9_Click()
         return;
     }
     if (gone)
-        msgBox(kBadDealer);
+        msgBox(shell::kChangedMeanwhile);
 }
 
 VELMAR_FORM(Form5);

@@ -1,5 +1,7 @@
 #include "orders/order_tables.h"
 
+#include "production/daily_make.h"
+
 #include "platform/data/recordset.h"
 #include "platform/data/sql_text.h"
 
@@ -43,10 +45,9 @@ void writeLine(platform::data::Recordset& rs, const QString& number, const QStri
     rs.Update();
 }
 
-int stampSold(platform::data::Recordset& rs, const QString& number, const QString& isNull)
+int stampSold(platform::data::Recordset& rs, const QString& number)
 {
-    // A true stored by an older program is -1, not 1.
-    rs.Open(QStringLiteral("SELECT * FROM daily_make WHERE ") + isNull + QStringLiteral(" and Sailled<>0"));
+    rs.Open(production::daily_make::soldWithoutOrder());
     const int count = rs.RecordCount();
     if (count > 0)
         rs.MoveFirst();

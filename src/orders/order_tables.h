@@ -22,8 +22,7 @@ void writeHeader(platform::data::Recordset& rs, const QString& number, const Col
 void writeLine(platform::data::Recordset& rs, const QString& number, const QString& design, const QString& product,
                const QString& colour, qint64 amount);
 
-// daily_make: every motorcycle marked sold (any value but 0) that has no order gets `number`.
-// `isNull` is the dialect's text for "order_no is null" of the connection's SQL.
-int stampSold(platform::data::Recordset& rs, const QString& number, const QString& isNull = QStringLiteral("Order_No is null"));
+// daily_make: every motorcycle marked sold that has no order gets `number`.
+int stampSold(platform::data::Recordset& rs, const QString& number);
 
 } // namespace orders::tables

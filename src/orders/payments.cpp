@@ -14,6 +14,7 @@
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
+#include "shell/save_checks.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -366,7 +367,7 @@ void Form14::Command9_Click()
         return;
     }
     if (gone) {
-        msgBox(kBadOrder);
+        msgBox(shell::kChangedMeanwhile);
         return;
     }
     silent({[this] { c_.Text9->clear(); }, [this] { c_.Text7->clear(); }, [this] { c_.Text10->clear(); },

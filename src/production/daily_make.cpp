@@ -36,6 +36,8 @@ QString search(const QString& column, const QString& typed)
         + sqlText(QLatin1Char('%') + typed + QLatin1Char('%'));
 }
 
+QString soldWithoutOrder() { return QStringLiteral("SELECT * FROM daily_make WHERE Order_No is null and Sailled<>0"); }
+
 qint64 nextDocument(platform::data::Recordset& rs)
 {
     // Only whole numbers count: a document number that is not one never blocks the numbering.
