@@ -53,6 +53,9 @@ TEST_F(Screenshots, FilterWindowsChartAndStatistics)
     retype("Form19", "Text1", QStringLiteral("14030101"));
     shoot(&window("Form19"), QStringLiteral("velmar_form19.png"));
 
+    choose("allreports3", 20);
+    shoot(&window("Form20"), QStringLiteral("velmar_form20.png"));
+
     choose("allreports2", 11);
     retype("Form22", "Text1", QStringLiteral("1001"));
     retype("Form22", "Text2", QStringLiteral("1010"));
