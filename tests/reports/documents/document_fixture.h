@@ -19,30 +19,17 @@ namespace documents_test {
 using namespace platform::report;
 namespace reports = platform::report::reports;
 
-// Stands in for the document-print window while the filter windows are not linked in: just the
-// boxes and the tick the prints read.
-class FakeForm22 : public platform::toolkit::Form {
-protected:
-    void buildControls(QWidget* body) override
-    {
-        for (const char* name : {"Text1", "Text2", "Text3", "Text4"})
-            platform::toolkit::control<QLineEdit>(body, QString::fromLatin1(name));
-        platform::toolkit::control<QCheckBox>(body, QStringLiteral("Check1"));
-    }
-};
-
 inline const QString kCompany = QStringLiteral("شركت نمونه موتور");
 
 class DocumentTest : public velmar_test::StoreTest {
 protected:
     void SetUp() override
     {
-        if (!forms::isRegistered(QStringLiteral("Form22")))
-            forms::registerForm<FakeForm22>(QStringLiteral("Form22"));
         saved_ = {shell::Sql_ConnStr, shell::Company_Title, shell::Manager_Name, shell::Rahvar_Name};
         shell::Sql_ConnStr = velmar_test::texts::SqlConnStr;
         shell::Company_Title = kCompany;
         shell::Manager_Name.clear();
+        savedCode_ = shell::Report_Code;
         seed();
     }
     void TearDown() override
@@ -54,6 +41,7 @@ protected:
         shell::Company_Title = saved_[1];
         shell::Manager_Name = saved_[2];
         shell::Rahvar_Name = saved_[3];
+        shell::Report_Code = savedCode_;
     }
 
     // Motorcycles 11, 12, 100, 101, 120, 998 to 1002 and 1150 of product 0007 (1001 of a product
@@ -119,6 +107,7 @@ protected:
 
 private:
     QStringList saved_;
+    int16_t savedCode_ = 0;
 };
 
 } // namespace documents_test

@@ -5,6 +5,7 @@
 
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 using namespace documents_test;
 
@@ -23,8 +24,6 @@ QString allTexts(const PageModel& m)
 
 TEST_F(DocumentTest, EachPaperOfTheDocumentPrintWindowOpensItsPrints)
 {
-    if (!forms::get(QStringLiteral("Form22")).findChild<QPushButton*>(QStringLiteral("Command1")))
-        GTEST_SKIP() << "the document-print window is not linked in";
     ScriptedPrompter prompter;
     struct Case {
         int16_t code;
@@ -57,7 +56,11 @@ TEST_F(DocumentTest, EachPaperOfTheDocumentPrintWindowOpensItsPrints)
         w.Show();
         ui::activate(&w);
         ui::type(w.findChild<QLineEdit*>(QStringLiteral("Text1")), QStringLiteral("998\r1000\r"));
-        ui::click(w.findChild<QRadioButton*>(QStringLiteral("Option%1").arg(c.option)));
+        // A paper is chosen by clicking its option's round mark.
+        auto* paper = w.findChild<QRadioButton*>(QStringLiteral("Option%1").arg(c.option));
+        QTest::mouseClick(paper, Qt::LeftButton, {},
+                          QPoint(paper->isRightToLeft() ? paper->width() - 8 : 8, paper->height() / 2));
+        ASSERT_TRUE(paper->isChecked());
         if (c.option == 4 && c.code == 4)
             prompter.answerInput(QStringLiteral("راهور شمال"));
         ui::click(w.findChild<QPushButton*>(QString::fromLatin1(c.button)));
