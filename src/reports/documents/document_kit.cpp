@@ -6,13 +6,9 @@
 #include "platform/data/data_control.h"
 #include "platform/data/sql_text.h"
 #include "platform/report/render.h"
-#include "platform/toolkit/controls.h"
-#include "platform/toolkit/forms.h"
 #include "platform/toolkit/steps.h"
 
-#include <QCheckBox>
 #include <QHash>
-#include <QLineEdit>
 #include <QPainter>
 #include <algorithm>
 
@@ -20,28 +16,6 @@ namespace documents {
 
 using namespace platform::report;
 using platform::data::sqlText;
-
-DocumentBounds Form22Reader::read() const
-{
-    DocumentBounds b;
-    QWidget* w = nullptr;
-    try {
-        w = &forms::get(QStringLiteral("Form22"));
-    } catch (const std::exception&) {
-        return b; // no such window: every box reads empty
-    }
-    auto text = [w](const char* name) {
-        auto* box = w->findChild<QLineEdit*>(QString::fromLatin1(name));
-        return box ? box->text() : QString();
-    };
-    b.first = text("Text1");
-    b.last = text("Text2");
-    b.top = text("Text3");
-    b.right = text("Text4");
-    if (auto* check = w->findChild<QCheckBox*>(QStringLiteral("Check1")))
-        b.kardex = platform::toolkit::checkValue(check) == 1;
-    return b;
-}
 
 bool allDigits(const QString& text)
 {
@@ -61,19 +35,19 @@ QString number(const QString& digits)
 
 QString documentRange(const QString& column, const DocumentBounds& b)
 {
-    if (allDigits(b.first) && allDigits(b.last)) {
+    if (allDigits(b.doc1) && allDigits(b.doc2)) {
         const QString key = QStringLiteral("convert(integer,%1)").arg(column);
-        return QStringLiteral("%1>=%2 and %1<=%3").arg(key, number(b.first), number(b.last));
+        return QStringLiteral("%1>=%2 and %1<=%3").arg(key, number(b.doc1), number(b.doc2));
     }
-    return QStringLiteral("%1>=%2 and %1<=%3").arg(column, sqlText(b.first), sqlText(b.last));
+    return QStringLiteral("%1>=%2 and %1<=%3").arg(column, sqlText(b.doc1), sqlText(b.doc2));
 }
 
 QString ownershipSql(const DocumentBounds& b, const QString& order)
 {
-    if (!allDigits(b.first) || !allDigits(b.last))
+    if (!allDigits(b.doc1) || !allDigits(b.doc2))
         return {};
-    return QStringLiteral("SELECT * From Daily_Make_Date_v Where doc >= ") + number(b.first) +
-           QStringLiteral(" And doc <= ") + number(b.last) + order;
+    return QStringLiteral("SELECT * From Daily_Make_Date_v Where doc >= ") + number(b.doc1) +
+           QStringLiteral(" And doc <= ") + number(b.doc2) + order;
 }
 
 QHash<QString, QString> companyParticulars()

@@ -1,4 +1,5 @@
 #pragma once
+#include "reports/filters/document_print_filter.h"
 #include "shell/report_base.h"
 
 #include <QHash>
@@ -7,19 +8,8 @@
 
 namespace documents {
 
-// What the document-print window holds when a print starts: the document range as typed, the
-// two offsets (twips from the top and from the right of the paper) and the "كاردكس" tick.
-struct DocumentBounds {
-    QString first, last, top, right;
-    bool kardex = false;
-};
-
-// Reads the document-print window's boxes by their names; a window that was never made is made,
-// unshown, with empty boxes, as naming it does.
-class Form22Reader : public shell::FilterReader<DocumentBounds> {
-public:
-    DocumentBounds read() const override;
-};
+// The document-print window's range, offsets and "كاردكس" tick, as its reader gives them.
+using DocumentBounds = filters::DocumentPrintBounds;
 
 // A whole number of ASCII digits only ("0998" is one; "", " 12", "1e3" are not).
 bool allDigits(const QString& text);
@@ -66,7 +56,7 @@ protected:
     // Lays the items into the band, `dy` lower; Title items take the names in `titles` in order.
     void lay(Section& band, std::span<const Item> items, double dy = 0, QStringList titles = {});
     // Reads the window's bounds, then Data1 on Sql_ConnStr with that SQL (nothing for "").
-    void readBounds() { bounds_ = Form22Reader().read(); }
+    void readBounds() { bounds_ = filters::DocumentPrintReader().read(); }
     void openDocuments(const QString& sql);
     // A band (or a run of bands `pitch` apart) taller than the page body: a band whose printed
     // part fits is cut to the body, else top and bottom margins share what the paper leaves, so
