@@ -5,6 +5,7 @@
 #include "platform/data/recordset_model.h"
 #include "platform/data/row_store.h"
 #include "platform/data/session.h"
+#include "platform/data/trigram_search.h"
 #include "platform/data/sql_tokens.h"
 
 #include <QHash>
@@ -512,7 +513,7 @@ void Recordset::Open(const QString& text)
         table = d->writeTable;
     }
 
-    detail::Statement q(h, sql);
+    detail::Statement q(h, narrowWithTrigramIndex(h, sql));
     if (q.isEmpty())
         throw Failure(u"The SQL text holds no statement."_s);
     q.bindAll(st.params);
