@@ -450,5 +450,6 @@ CREATE TRIGGER IF NOT EXISTS daily_make_trigram_make_date_update AFTER UPDATE OF
     INSERT INTO daily_make_trigram_make_date (rowid, make_date) VALUES (new.rowid, new.make_date);
 END;
 
--- The plate window's list of documents without a plate, read from the index alone.
-CREATE INDEX IF NOT EXISTS daily_make_without_plate ON daily_make (CAST(doc_no AS INTEGER), doc_no) WHERE Pelak IS NULL;
+-- The plate window's list of documents without a plate, read in order from this index alone.
+-- The expression is written as the list's query writes it: SQLite matches it letter for letter.
+CREATE INDEX IF NOT EXISTS daily_make_without_plate ON daily_make (Pelak, cast(doc_no as integer) COLLATE NOCASE, doc_no);
