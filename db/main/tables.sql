@@ -361,7 +361,7 @@ CREATE INDEX IF NOT EXISTS user_access_username ON user_Access (username, mnusub
 -- keep it in step with every write. The data layer only narrows a LIKE with them; the LIKE
 -- itself still decides, so the rows are always those of a plain scan. Each index and its
 -- triggers name that index alone, so an older store gains or lacks each one whole.
-CREATE VIRTUAL TABLE IF NOT EXISTS daily_make_trigram_doc_no USING fts5(doc_no, content='daily_make', content_rowid='rowid', tokenize='trigram');
+CREATE VIRTUAL TABLE IF NOT EXISTS daily_make_trigram_doc_no USING fts5(doc_no, content='daily_make', content_rowid='rowid', tokenize='trigram', detail='none');
 CREATE TRIGGER IF NOT EXISTS daily_make_trigram_doc_no_insert AFTER INSERT ON daily_make BEGIN
     INSERT INTO daily_make_trigram_doc_no (rowid, doc_no) VALUES (new.rowid, new.doc_no);
 END;
@@ -372,7 +372,7 @@ CREATE TRIGGER IF NOT EXISTS daily_make_trigram_doc_no_update AFTER UPDATE OF do
     INSERT INTO daily_make_trigram_doc_no (daily_make_trigram_doc_no, rowid, doc_no) VALUES ('delete', old.rowid, old.doc_no);
     INSERT INTO daily_make_trigram_doc_no (rowid, doc_no) VALUES (new.rowid, new.doc_no);
 END;
-CREATE VIRTUAL TABLE IF NOT EXISTS daily_make_trigram_motor_no USING fts5(motor_No, content='daily_make', content_rowid='rowid', tokenize='trigram');
+CREATE VIRTUAL TABLE IF NOT EXISTS daily_make_trigram_motor_no USING fts5(motor_No, content='daily_make', content_rowid='rowid', tokenize='trigram', detail='none');
 CREATE TRIGGER IF NOT EXISTS daily_make_trigram_motor_no_insert AFTER INSERT ON daily_make BEGIN
     INSERT INTO daily_make_trigram_motor_no (rowid, motor_No) VALUES (new.rowid, new.motor_No);
 END;
@@ -383,7 +383,7 @@ CREATE TRIGGER IF NOT EXISTS daily_make_trigram_motor_no_update AFTER UPDATE OF 
     INSERT INTO daily_make_trigram_motor_no (daily_make_trigram_motor_no, rowid, motor_No) VALUES ('delete', old.rowid, old.motor_No);
     INSERT INTO daily_make_trigram_motor_no (rowid, motor_No) VALUES (new.rowid, new.motor_No);
 END;
-CREATE VIRTUAL TABLE IF NOT EXISTS daily_make_trigram_cover_no USING fts5(Cover_No, content='daily_make', content_rowid='rowid', tokenize='trigram');
+CREATE VIRTUAL TABLE IF NOT EXISTS daily_make_trigram_cover_no USING fts5(Cover_No, content='daily_make', content_rowid='rowid', tokenize='trigram', detail='none');
 CREATE TRIGGER IF NOT EXISTS daily_make_trigram_cover_no_insert AFTER INSERT ON daily_make BEGIN
     INSERT INTO daily_make_trigram_cover_no (rowid, Cover_No) VALUES (new.rowid, new.Cover_No);
 END;
@@ -394,7 +394,7 @@ CREATE TRIGGER IF NOT EXISTS daily_make_trigram_cover_no_update AFTER UPDATE OF 
     INSERT INTO daily_make_trigram_cover_no (daily_make_trigram_cover_no, rowid, Cover_No) VALUES ('delete', old.rowid, old.Cover_No);
     INSERT INTO daily_make_trigram_cover_no (rowid, Cover_No) VALUES (new.rowid, new.Cover_No);
 END;
-CREATE VIRTUAL TABLE IF NOT EXISTS daily_make_trigram_pelak USING fts5(Pelak, content='daily_make', content_rowid='rowid', tokenize='trigram');
+CREATE VIRTUAL TABLE IF NOT EXISTS daily_make_trigram_pelak USING fts5(Pelak, content='daily_make', content_rowid='rowid', tokenize='trigram', detail='none');
 CREATE TRIGGER IF NOT EXISTS daily_make_trigram_pelak_insert AFTER INSERT ON daily_make BEGIN
     INSERT INTO daily_make_trigram_pelak (rowid, Pelak) VALUES (new.rowid, new.Pelak);
 END;
@@ -405,7 +405,7 @@ CREATE TRIGGER IF NOT EXISTS daily_make_trigram_pelak_update AFTER UPDATE OF Pel
     INSERT INTO daily_make_trigram_pelak (daily_make_trigram_pelak, rowid, Pelak) VALUES ('delete', old.rowid, old.Pelak);
     INSERT INTO daily_make_trigram_pelak (rowid, Pelak) VALUES (new.rowid, new.Pelak);
 END;
-CREATE VIRTUAL TABLE IF NOT EXISTS daily_make_trigram_pelak_serial USING fts5(Pelak_serial, content='daily_make', content_rowid='rowid', tokenize='trigram');
+CREATE VIRTUAL TABLE IF NOT EXISTS daily_make_trigram_pelak_serial USING fts5(Pelak_serial, content='daily_make', content_rowid='rowid', tokenize='trigram', detail='none');
 CREATE TRIGGER IF NOT EXISTS daily_make_trigram_pelak_serial_insert AFTER INSERT ON daily_make BEGIN
     INSERT INTO daily_make_trigram_pelak_serial (rowid, Pelak_serial) VALUES (new.rowid, new.Pelak_serial);
 END;
@@ -416,7 +416,7 @@ CREATE TRIGGER IF NOT EXISTS daily_make_trigram_pelak_serial_update AFTER UPDATE
     INSERT INTO daily_make_trigram_pelak_serial (daily_make_trigram_pelak_serial, rowid, Pelak_serial) VALUES ('delete', old.rowid, old.Pelak_serial);
     INSERT INTO daily_make_trigram_pelak_serial (rowid, Pelak_serial) VALUES (new.rowid, new.Pelak_serial);
 END;
-CREATE VIRTUAL TABLE IF NOT EXISTS daily_make_trigram_order_no USING fts5(order_no, content='daily_make', content_rowid='rowid', tokenize='trigram');
+CREATE VIRTUAL TABLE IF NOT EXISTS daily_make_trigram_order_no USING fts5(order_no, content='daily_make', content_rowid='rowid', tokenize='trigram', detail='none');
 CREATE TRIGGER IF NOT EXISTS daily_make_trigram_order_no_insert AFTER INSERT ON daily_make BEGIN
     INSERT INTO daily_make_trigram_order_no (rowid, order_no) VALUES (new.rowid, new.order_no);
 END;
@@ -427,7 +427,7 @@ CREATE TRIGGER IF NOT EXISTS daily_make_trigram_order_no_update AFTER UPDATE OF 
     INSERT INTO daily_make_trigram_order_no (daily_make_trigram_order_no, rowid, order_no) VALUES ('delete', old.rowid, old.order_no);
     INSERT INTO daily_make_trigram_order_no (rowid, order_no) VALUES (new.rowid, new.order_no);
 END;
-CREATE VIRTUAL TABLE IF NOT EXISTS daily_make_trigram_barname USING fts5(barname, content='daily_make', content_rowid='rowid', tokenize='trigram');
+CREATE VIRTUAL TABLE IF NOT EXISTS daily_make_trigram_barname USING fts5(barname, content='daily_make', content_rowid='rowid', tokenize='trigram', detail='none');
 CREATE TRIGGER IF NOT EXISTS daily_make_trigram_barname_insert AFTER INSERT ON daily_make BEGIN
     INSERT INTO daily_make_trigram_barname (rowid, barname) VALUES (new.rowid, new.barname);
 END;
@@ -438,7 +438,7 @@ CREATE TRIGGER IF NOT EXISTS daily_make_trigram_barname_update AFTER UPDATE OF b
     INSERT INTO daily_make_trigram_barname (daily_make_trigram_barname, rowid, barname) VALUES ('delete', old.rowid, old.barname);
     INSERT INTO daily_make_trigram_barname (rowid, barname) VALUES (new.rowid, new.barname);
 END;
-CREATE VIRTUAL TABLE IF NOT EXISTS daily_make_trigram_make_date USING fts5(make_date, content='daily_make', content_rowid='rowid', tokenize='trigram');
+CREATE VIRTUAL TABLE IF NOT EXISTS daily_make_trigram_make_date USING fts5(make_date, content='daily_make', content_rowid='rowid', tokenize='trigram', detail='none');
 CREATE TRIGGER IF NOT EXISTS daily_make_trigram_make_date_insert AFTER INSERT ON daily_make BEGIN
     INSERT INTO daily_make_trigram_make_date (rowid, make_date) VALUES (new.rowid, new.make_date);
 END;

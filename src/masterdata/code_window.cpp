@@ -74,19 +74,23 @@ void CodeWindow::Form_Activate()
 
 void CodeWindow::Form_KeyDown(int& KeyCode, int)
 {
-    if (KeyCode == 27)
+    if (KeyCode == tk::vbKeyEscape)
         Unload();
 }
 
 void CodeWindow::Text2_GotFocus()
 {
+    // A click into the box leaves its text as it is: the first name is chosen only when the
+    // focus arrives by a key or from code, where the user does not aim at the text.
+    if (tk::focusByMouse())
+        return;
     tk::attempt([&] { tk::dropDownNext(f_.Text2); });
 }
 
 // Look-up by name.
 void CodeWindow::Text2_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != tk::vbKeyReturn)
         return;
     Rs1_Close();
     tk::attempt([&] { Rs1.Open(byName()); });
@@ -105,7 +109,7 @@ void CodeWindow::Text2_KeyPress(int& KeyAscii)
 // Look-up by code, as typed.
 void CodeWindow::Text1_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != tk::vbKeyReturn)
         return;
     Rs1_Close();
     tk::attempt([&] { Rs1.Open(byCode()); });

@@ -88,10 +88,7 @@ Form1::Form1() : fields_(columns())
     setFixedBorder(true);
 }
 
-Form1::~Form1()
-{
-    delete gridModel_;
-}
+Form1::~Form1() = default;
 
 void Form1::buildControls(QWidget* body)
 {
@@ -149,7 +146,7 @@ void Form1::Form_Activate()
 
 void Form1::Form_KeyDown(int& KeyCode, int)
 {
-    if (KeyCode == 27)
+    if (KeyCode == tk::vbKeyEscape)
         Unload();
 }
 
@@ -173,7 +170,7 @@ QString Form1::byCode() const
 
 void Form1::Text1_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != tk::vbKeyReturn)
         return;
     Rs1_Close();
     tk::attempt([&] { Rs1.Open(byCode()); });

@@ -199,7 +199,7 @@ void Form4::Form_Activate()
 
 void Form4::Form_KeyDown(int& KeyCode, int)
 {
-    if (KeyCode == 27)
+    if (KeyCode == vbKeyEscape)
         Unload();
 }
 
@@ -267,7 +267,7 @@ void Form4::showMotorcycle(const Step& otherNumber)
 
 void Form4::Text1_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != vbKeyReturn)
         return;
     silent({[this] { c_.Text2->clear(); }, [this] { c_.Text6->clear(); }, [this] { c_.Text7->clear(); },
             [this] { c_.Text8->clear(); }, [this] { c_.Text11->clear(); }, [this] { c_.Text12->clear(); },
@@ -290,7 +290,7 @@ void Form4::Text1_KeyPress(int& KeyAscii)
 
 void Form4::Text7_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != vbKeyReturn)
         return;
     silent({[this] { c_.Text2->clear(); }, [this] { c_.Text6->clear(); }, [this] { c_.Text8->clear(); },
             [this] { c_.Text11->clear(); }, [this] { c_.Text12->clear(); }, [this] { c_.Text13->clear(); },
@@ -314,7 +314,7 @@ void Form4::Text7_KeyPress(int& KeyAscii)
 // The series is picked from the list; its name is what the save stores.
 void Form4::Combo1_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != vbKeyReturn)
         return;
     // Trailing blanks of a short code are no part of it; leading ones are.
     const QString code = vb::RTrim(vb::Left(c_.Combo1->currentText(), 3));

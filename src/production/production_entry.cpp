@@ -1,6 +1,5 @@
 #include "production/production_entry.h"
 #include "production/daily_make.h"
-#include "production/day_grid.h"
 #include "production/lists.h"
 #include "production/production_texts.h"
 #include "production/register_numbers.h"
@@ -8,8 +7,10 @@
 #include "platform/core/failure.h"
 #include "platform/core/vb.h"
 #include "platform/data/connection.h"
+#include "platform/data/recordset_model.h"
 #include "platform/data/sql_text.h"
 #include "platform/toolkit/controls.h"
+#include "platform/toolkit/fitting_delegate.h"
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
@@ -46,14 +47,6 @@ QLabel* label(QWidget* body, const QString& name, const QString& text, int left,
 } // namespace
 
 Form3::Form3() = default;
-
-Form3::~Form3()
-{
-    // The grid reads Rs2 in place: it must let go before the record sets are destroyed.
-    if (c_.DataGrid2 && model_)
-        c_.DataGrid2->setModel(nullptr);
-    delete model_;
-}
 
 void Form3::buildControls(QWidget* body)
 {
@@ -128,7 +121,7 @@ void Form3::buildControls(QWidget* body)
     // than most of the grid's columns: it would override the widths caption1 gives.
     c_.DataGrid2->horizontalHeader()->setMinimumSectionSize(twips(150));
     c_.DataGrid2->setItemDelegate(new FittingDelegate(c_.DataGrid2));
-    model_ = new DayGridModel(Rs2, c_.DataGrid2);
+    model_ = new platform::data::RecordsetModel(Rs2, c_.DataGrid2);
     c_.DataGrid2->setModel(model_);
     place(c_.DataGrid2, 120, 2160, 14535, 6375);
 
@@ -159,11 +152,11 @@ void Form3::buildControls(QWidget* body)
     onKeyPress(c_.Text7, [this](int& k) { Text7_KeyPress(k); });
     onKeyPress(c_.Text6, [this](int& k) { shell::Enter_Next(k, c_.Command1, c_.Text6); });
     onKeyPress(c_.Text1, [this](int& k) {
-        if (k == 13)
+        if (k == vbKeyReturn)
             Srch(QStringLiteral("motor_no"), c_.Text1->text());
     });
     onKeyPress(c_.Text4, [this](int& k) {
-        if (k == 13)
+        if (k == vbKeyReturn)
             Srch(QStringLiteral("cover_no"), c_.Text4->text());
     });
     onGotFocus(c_.Combo1, [this] { silent({[this] { dropDownNext(c_.Combo1); }}); });
@@ -202,7 +195,7 @@ void Form3::Form_Activate()
 
 void Form3::Form_KeyDown(int& KeyCode, int)
 {
-    if (KeyCode == 27)
+    if (KeyCode == vbKeyEscape)
         Unload();
 }
 
@@ -215,7 +208,7 @@ void Form3::Command3_Click()
 
 void Form3::Text9_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != vbKeyReturn)
         return;
     Grid_Init();
     shell::Enter_Next(KeyAscii, c_.Text11, c_.Text9);
@@ -234,7 +227,7 @@ void Form3::Text8_GotFocus()
 
 void Form3::Text8_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != vbKeyReturn)
         return;
     silent({[this] { c_.Text5->clear(); }, [this] { c_.Text10->clear(); }});
     bool hit = true; // a look-up that cannot run goes on as if found, as the window always did
@@ -257,7 +250,7 @@ void Form3::Text8_KeyPress(int& KeyAscii)
 // The engine number is looked up exactly as the save will store it.
 void Form3::Text2_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != vbKeyReturn)
         return;
     const QString number = engineNumber(c_.Text5->text(), c_.Text2->text());
     bool hit = true;
@@ -282,7 +275,7 @@ void Form3::Text2_KeyPress(int& KeyAscii)
 // The frame number is looked up exactly as the save will store it: prefix, blank, number.
 void Form3::Text3_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != vbKeyReturn)
         return;
     const QString number = frameNumber(c_.Text10->text(), c_.Text3->text());
     bool hit = true;
@@ -326,7 +319,7 @@ void Form3::Text7_GotFocus()
 
 void Form3::Text7_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != vbKeyReturn)
         return;
     bool hit = true;
     attempt([&] {

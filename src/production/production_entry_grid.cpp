@@ -1,6 +1,5 @@
 #include "production/production_entry.h"
 #include "production/daily_make.h"
-#include "production/day_grid.h"
 #include "production/lists.h"
 #include "production/production_texts.h"
 #include "production/register_numbers.h"
@@ -8,6 +7,7 @@
 #include "platform/core/failure.h"
 #include "platform/core/vb.h"
 #include "platform/data/connection.h"
+#include "platform/data/recordset_model.h"
 #include "platform/data/sql_text.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/forms.h"
@@ -72,7 +72,7 @@ void Form3::caption1()
     if (!c_.DataGrid2 || !model_)
         return;
     QTableView* grid = c_.DataGrid2;
-    DayGridModel* model = model_;
+    platform::data::RecordsetModel* model = model_;
     auto column = [&](int position) {
         if (position >= model->columnCount())
             throw platform::Failure(QStringLiteral("the grid has no column %1").arg(position));

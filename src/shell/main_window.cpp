@@ -1,4 +1,5 @@
 #include "shell/main_window.h"
+#include "shell/app_look.h"
 #include "shell/logo.h"
 #include "shell/menu_tree.h"
 #include "shell/module1.h"
@@ -74,7 +75,7 @@ template <class W> W* controlOf(Form& window, const QString& name)
 
 MDIForm1::MDIForm1()
 {
-    setCaption(QStringLiteral("سيستم فروش"));
+    setCaption(programTitle());
     resize(1024, 720);
 }
 

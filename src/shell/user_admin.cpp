@@ -1,6 +1,5 @@
 #include "shell/user_admin.h"
 #include "shell/user_admin_parts.h"
-#include "shell/flex_grid.h"
 #include "shell/menu_tree.h"
 #include "shell/module1.h"
 #include "shell/user_store.h"
@@ -58,12 +57,7 @@ UserView_Form::UserView_Form()
     setFixedBorder(true);
 }
 
-UserView_Form::~UserView_Form()
-{
-    // The users list reads Data6's rows in place: let it go before the data control does.
-    if (c_ && c_->DBGrid1)
-        c_->DBGrid1->setModel(nullptr);
-}
+UserView_Form::~UserView_Form() = default;
 
 // ---- load ------------------------------------------------------------------------------------
 
@@ -95,13 +89,13 @@ void UserView_Form::fillMenuList()
 
 void UserView_Form::Text1_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == 13)
+    if (KeyAscii == tk::vbKeyReturn)
         tk::setFocusTo(c_->Text2);
 }
 
 void UserView_Form::Text2_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != tk::vbKeyReturn)
         return;
     Controls& c = *c_;
     const QString name = c.Text1->text();
@@ -128,19 +122,19 @@ void UserView_Form::Text2_KeyPress(int& KeyAscii)
 
 void UserView_Form::Text3_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == 13)
+    if (KeyAscii == tk::vbKeyReturn)
         tk::setFocusTo(c_->Text4);
 }
 
 void UserView_Form::Text4_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == 13)
+    if (KeyAscii == tk::vbKeyReturn)
         tk::setFocusTo(c_->Text5);
 }
 
 void UserView_Form::Text5_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == 13)
+    if (KeyAscii == tk::vbKeyReturn)
         Command5_Click();
 }
 
@@ -365,7 +359,7 @@ void UserView_Form::GridFill2() { gridFormat(c_->MSGrid2); }
 
 void UserView_Form::MSGrid1_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != tk::vbKeyReturn)
         return;
     c_->Option1->setChecked(true);
     c_->Frame2->show();
@@ -373,7 +367,7 @@ void UserView_Form::MSGrid1_KeyPress(int& KeyAscii)
 
 void UserView_Form::MSGrid2_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != tk::vbKeyReturn)
         return;
     c_->Option3->setChecked(true);
     c_->Frame3->show();
@@ -438,7 +432,7 @@ void UserView_Form::MSGrid2_DblClick() { toggle(c_->MSGrid2, c_->Frame3); }
 
 void UserView_Form::Form_KeyDown(int& KeyCode, int)
 {
-    if (KeyCode != 27)
+    if (KeyCode != tk::vbKeyEscape)
         return;
     // Esc closes an open choice panel, the sub-items' one as well.
     if (!c_->Frame2->isHidden())

@@ -5,9 +5,13 @@
 
 #include <memory>
 
+namespace platform::toolkit {
+class FlexGrid;
+}
+
 namespace shell {
 
-class FlexGrid;
+using platform::toolkit::FlexGrid;
 
 // Users and their menu rights. Everything goes through the window's data controls on the side
 // store; `password` and `user_access` are the main store's tables reached through it, so what

@@ -1,6 +1,6 @@
 #include "shell/user_admin.h"
 #include "shell/user_admin_parts.h"
-#include "shell/flex_grid.h"
+#include "platform/toolkit/flex_grid.h"
 #include "shell/menu_tree.h"
 #include "shell/module1.h"
 #include "shell/user_store.h"
@@ -167,7 +167,7 @@ void UserView_Form::buildControls(QWidget* body)
 
     // users list and log list
     c.DBGrid1 = control<QTableView>(body, QStringLiteral("DBGrid1"));
-    c.usersModel = new CaptionedModel(Data6.Recordset(), c.DBGrid1);
+    c.usersModel = new platform::data::RecordsetModel(Data6.Recordset(), c.DBGrid1);
     c.DBGrid1->setModel(c.usersModel);
     c.DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     place(c.DBGrid1, 240, 240, 2655, 1335);

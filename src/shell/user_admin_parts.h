@@ -1,9 +1,9 @@
 #pragma once
 // What the user administration window's files share: its controls and its lists' look.
-#include "shell/flex_grid.h"
 #include "shell/user_admin.h"
 
 #include "platform/data/recordset_model.h"
+#include "platform/toolkit/flex_grid.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -21,24 +21,6 @@ inline const QStringList kGroupCaptions = {QStringLiteral("اطلاعات پاي
 inline const QStringList kGroupKeys = {QStringLiteral("Info"), QStringLiteral("Actions"),
                                 QStringLiteral("AllReports"), QStringLiteral("Emkan")};
 
-// The users list shows its own captions over the columns of `password`.
-class CaptionedModel : public platform::data::RecordsetModel {
-public:
-    using RecordsetModel::RecordsetModel;
-    QStringList captions;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < captions.size())
-            return captions[section];
-        return RecordsetModel::headerData(section, orientation, role);
-    }
-    void setCaptions(const QStringList& list)
-    {
-        captions = list;
-        emit headerDataChanged(Qt::Horizontal, 0, qMax(0, int(list.size()) - 1));
-    }
-};
-
 struct UserView_Form::Controls {
     QGroupBox* Frame1 = nullptr;
     QLabel *Label1 = nullptr, *Label2 = nullptr;
@@ -50,7 +32,7 @@ struct UserView_Form::Controls {
     QLineEdit *Text3 = nullptr, *Text4 = nullptr, *Text5 = nullptr;
     QPushButton* Command5 = nullptr;
     QTableView* DBGrid1 = nullptr;
-    CaptionedModel* usersModel = nullptr;
+    platform::data::RecordsetModel* usersModel = nullptr;
     QListWidget* List1 = nullptr;
 
     QLabel *Label3 = nullptr, *Label5 = nullptr, *Label4 = nullptr;

@@ -1,4 +1,4 @@
-#include "shell/flex_grid.h"
+#include "platform/toolkit/flex_grid.h"
 #include "shell/main_window.h"
 #include "shell/menu_tree.h"
 #include "shell/module1.h"
@@ -31,7 +31,7 @@
 #include <tuple>
 
 using namespace velmar_test;
-using shell::FlexGrid;
+using platform::toolkit::FlexGrid;
 using shell::UserView_Form;
 namespace tk = platform::toolkit;
 

@@ -43,6 +43,7 @@ private:
     std::shared_ptr<detail::Session> session_;
     std::unique_ptr<detail::Statement> st_;
     QStringList names_;
+    int hidden_ = 0; // a rowid read first for the order
 };
 
 } // namespace platform::data

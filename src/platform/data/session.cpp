@@ -107,25 +107,6 @@ QVariant Statement::value(int column) const
     }
 }
 
-// A bracketed join is read by SQLite as a subquery, and a column name it holds twice there
-// ("b.Doc_No" beside "d.doc_no") comes out as "Doc_No:1"; the field keeps the column's own
-// name, as the server gives it, so a report bound to "doc_no" still finds it.
-QString resultName(sqlite3_stmt* s, int column)
-{
-    const QString name = QString::fromUtf8(sqlite3_column_name(s, column));
-    const qsizetype colon = name.lastIndexOf(u':');
-    if (colon <= 0 || colon == name.size() - 1)
-        return name;
-    for (qsizetype i = colon + 1; i < name.size(); ++i)
-        if (!name[i].isDigit())
-            return name;
-    const QString base = name.left(colon);
-    const char* origin = sqlite3_column_origin_name(s, column);
-    if (!origin || base.compare(QString::fromUtf8(origin), Qt::CaseInsensitive) != 0)
-        return name;
-    return base;
-}
-
 int exec(sqlite3* db, const QString& sql, const QVariantList& params)
 {
     QString rest = sql;

@@ -46,9 +46,6 @@ private:
     QByteArray tail_;
 };
 
-// The name of a result column as a record set field carries it.
-QString resultName(sqlite3_stmt* s, int column);
-
 // Runs a statement (or several, one after the other) that returns nothing of interest.
 int exec(sqlite3* db, const QString& sql, const QVariantList& params = {});
 QVariant scalar(sqlite3* db, const QString& sql, const QVariantList& params = {});

@@ -113,20 +113,25 @@ Origin indexedOrigin(sqlite3* db, const QString& columnRef, const QString& fromT
     return o;
 }
 
-// The runs of three or more literal characters of a LIKE pattern that starts and ends with an
-// unescaped %, as an FTS5 query that every matching text also matches; empty when there is none.
+// Every trigram of the runs of three or more literal characters of a LIKE pattern that starts
+// and ends with an unescaped %, as an FTS5 query (the indexes keep no positions, so the trigrams
+// are asked for one by one): every text the pattern matches holds them all. Empty when the
+// pattern has no such run.
 QString trigramQuery(const QString& pattern, const QString& escape)
 {
     const QList<uint> chars = pattern.toUcs4();
     const uint esc = escape.isEmpty() ? 0xFFFFFFFFu : escape.toUcs4().value(0);
     if (chars.size() < 2 || chars.first() != u'%' || chars.first() == esc)
         return {};
-    QStringList runs;
+    QStringList trigrams;
     QList<uint> run;
     bool endsWithPercent = false;
     auto flush = [&] {
-        if (run.size() >= 3)
-            runs << u'"' + QString::fromUcs4(reinterpret_cast<const char32_t*>(run.constData()), run.size()).replace(u'"', u"\"\""_s) + u'"';
+        for (qsizetype i = 0; i + 3 <= run.size(); ++i) {
+            const QString t = u'"' + QString::fromUcs4(reinterpret_cast<const char32_t*>(run.constData() + i), 3).replace(u'"', u"\"\""_s) + u'"';
+            if (!trigrams.contains(t))
+                trigrams << t;
+        }
         run.clear();
     };
     for (qsizetype i = 0; i < chars.size(); ++i) {
@@ -144,9 +149,9 @@ QString trigramQuery(const QString& pattern, const QString& escape)
         }
     }
     flush();
-    if (!endsWithPercent || runs.isEmpty())
+    if (!endsWithPercent || trigrams.isEmpty())
         return {};
-    return runs.join(u" AND "_s);
+    return trigrams.join(u" AND "_s);
 }
 
 // What a FROM clause and column resolve to is fixed by the store's schema, which db/ fixes for a

@@ -2,6 +2,7 @@
 #include "platform/toolkit/text_list.h"
 #include "platform/core/failure.h"
 #include "platform/core/vb.h"
+#include "platform/toolkit/fitting_delegate.h"
 #include "platform/toolkit/form.h"
 
 #include <QAbstractItemView>
@@ -19,6 +20,8 @@ void applyControlDefaults(QWidget* control)
             combo->setCompleter(nullptr);
     } else if (auto* button = qobject_cast<QPushButton*>(control)) {
         button->setAutoDefault(false);
+    } else if (auto* view = qobject_cast<QAbstractItemView*>(control)) {
+        fitRowsToFont(view);
     }
 }
 
