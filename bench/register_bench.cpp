@@ -110,8 +110,8 @@ struct Register {
         sqlite3_exec(plain, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(plain,
-                           "SELECT type, name FROM sqlite_master WHERE (type IN ('table', 'trigger')"
-                           " AND name LIKE 'daily_make_trigram%' AND sql IS NOT NULL)"
+                           "SELECT type, name FROM sqlite_master WHERE name LIKE 'daily_make_trigram%'"
+                           " AND (type = 'trigger' OR sql LIKE 'CREATE VIRTUAL TABLE%')"
                            " OR name = 'daily_make_without_plate'",
                            -1, &st, nullptr);
         QStringList drops;
@@ -313,7 +313,7 @@ void BM_RegisterExport(benchmark::State& state)
     state.counters["rows_per_s"] = double(rows) * double(state.iterations()) / (double(ns) / 1e9);
     state.SetLabel(state.range(0) == 0 ? "velmar Form36 (streamed)" : "raw sqlite3 + libxlsxwriter");
 }
-BENCHMARK(BM_RegisterExport)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegisterExport)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Answers every box Yes and counts them: a save that asked would not be the save measured.
 struct CountingPrompter : platform::toolkit::Prompter {

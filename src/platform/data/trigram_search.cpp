@@ -327,7 +327,13 @@ QString narrowWithTrigramIndex(sqlite3* db, const QString& sqlText_)
         at = e.to + 1;
     }
     out += sql::join(t, at, t.size());
-    return out;
+    // An index the store cannot open (damaged, or made by a build without FTS5) costs the
+    // search its speed, never its rows.
+    sqlite3_stmt* check = nullptr;
+    const QByteArray text = out.toUtf8();
+    const bool usable = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &check, nullptr) == SQLITE_OK;
+    sqlite3_finalize(check);
+    return usable ? out : sqlText_;
 }
 
 } // namespace platform::data

@@ -223,6 +223,15 @@ TEST_F(StoreTest, OnlyLikesTheIndexCanAnswerAreNarrowed)
     detail::exec(db, u"CREATE VIEW both_numbers AS SELECT motor_No FROM daily_make UNION ALL SELECT motor_no FROM garanty"_s);
     const QString union_ = u"SELECT * FROM both_numbers WHERE motor_No like '%123%'"_s;
     EXPECT_EQ(narrowWithTrigramIndex(db, union_), union_);
+
+    // An index the store cannot open costs the search its speed, never its rows.
+    stores.insert(u"daily_make"_s, {{u"doc_no"_s, u"5"_s}, {u"motor_No"_s, u"AB123456"_s}});
+    detail::exec(db, u"DROP TABLE daily_make_trigram_motor_no_config"_s);
+    Connection later; // a connection opened after the damage
+    later.Open(velmar_test::texts::SqlConnStr);
+    const QString search = u"SELECT * FROM Daily_Make_Date_V WHERE motor_no like '%123%'"_s;
+    EXPECT_EQ(narrowWithTrigramIndex(later.handle(), search), search);
+    EXPECT_EQ(stores.scalar(u"SELECT doc_no FROM Daily_Make_Date_V WHERE motor_no like '%123%'"_s, &later).toString(), u"5"_s);
 }
 
 TEST(TrigramStore, AStoreOfTheEarlierVersionGainsTheIndexAndAnswersTheSame)
@@ -239,7 +248,8 @@ TEST(TrigramStore, AStoreOfTheEarlierVersionGainsTheIndexAndAnswersTheSame)
         fillRegister(c.handle(), 1000, 5);
         typed = typedPieces(c.handle(), 6);
         detail::Statement names(c.handle(), u"SELECT type, name FROM sqlite_master WHERE name LIKE 'daily_make_trigram%'"
-                                            u" AND type IN ('table', 'trigger') OR name = 'daily_make_without_plate'"_s);
+                                            u" AND (type = 'trigger' OR sql LIKE 'CREATE VIRTUAL TABLE%')"
+                                            u" OR name = 'daily_make_without_plate'"_s);
         QStringList drops;
         while (names.step())
             drops << u"DROP "_s + names.value(0).toString().toUpper() + u" IF EXISTS "_s + names.value(1).toString();
