@@ -2,6 +2,9 @@
 // the number searches through the trigram index, saving a motorcycle, the plate window's list
 // and the export of the whole register. The size comes from VELMAR_REGISTER_ROWS (100,000 by
 // default); run it once per size. Run: velmar_bench --benchmark_filter=Register
+#include "bench_memory.h"
+#include "bench_store.h"
+
 #include "platform/data/connection.h"
 #include "platform/data/recordset.h"
 #include "platform/data/stores.h"
@@ -45,17 +48,6 @@ int registerRows()
     return ok && n > 0 ? n : 100000;
 }
 
-double statusMb(const char* key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
-
 // Starts a new peak of resident memory (VmHWM) from what is resident now.
 void resetPeak()
 {
@@ -89,15 +81,8 @@ struct Register {
     {
         QElapsedTimer clock;
         clock.start();
-        data::setDataFolder(dir.path());
-        data::ensureStores(dir.path());
-        shell::Sql_Conn().Close();
-        shell::Sql_Conn().setProvider(QStringLiteral("SQLOLEDB.1;Initial Catalog=Velmar_Sana"));
-        shell::Sql_Conn().Open();
-        side.Open(QStringLiteral("MSDASQL.1;DBQ=e:\\data\\reror_varek.mdb"));
+        openDemoStores(dir.path(), side);
         QSqlDatabase main = shell::Sql_Conn().database();
-        QSqlDatabase sideDb = side.database();
-        shell::seedDemo(main, sideDb);
         shell::generateProduction(main, registerRows(), 7);
         shell::Sql_Conn().execute(QStringLiteral("ANALYZE"));
         shell::Sql_Conn().execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));

@@ -22,9 +22,22 @@ QString ofDay(const QString& date);
 // Rows of the dated view whose `column` holds `typed`, which keeps % and _ as wildcards.
 QString search(const QString& column, const QString& typed);
 
+// Motorcycles marked sold that have no order yet, which an order request gives its number. A
+// sold mark is any value but 0: a true stored by an older program is -1.
+QString soldWithoutOrder();
+
 // The document number the window proposes: the largest whole number among rows made after
 // 1387, plus one (1 on an empty register). Opens its query on rs.
 qint64 nextDocument(platform::data::Recordset& rs);
+
+// The motorcycle these three numbers name together, if any.
+QString byNumbers(const QString& doc, const QString& engine, const QString& frame);
+
+// The invoice number proposed next: the largest whole invoice number given, plus one (1 when
+// none is); "9" never counts above "10". Opens its query on rs.
+qint64 nextInvoice(platform::data::Recordset& rs);
+// The motorcycles that already carry this invoice number.
+QString byInvoice(qint64 number);
 
 // One motorcycle as the production window saves it.
 struct Motorcycle {
