@@ -123,14 +123,19 @@ QString trigramQuery(const QString& pattern, const QString& escape)
     const uint esc = escape.isEmpty() ? 0xFFFFFFFFu : escape.toUcs4().value(0);
     if (chars.size() < 2 || chars.first() != u'%' || chars.first() == esc)
         return {};
+    // A few trigrams name few rows; a long pattern's every trigram would only make a long query.
+    constexpr qsizetype kEnough = 16;
     QStringList trigrams;
+    QSet<QString> seen;
     QList<uint> run;
     bool endsWithPercent = false;
     auto flush = [&] {
-        for (qsizetype i = 0; i + 3 <= run.size(); ++i) {
+        for (qsizetype i = 0; i + 3 <= run.size() && trigrams.size() < kEnough; ++i) {
             const QString t = u'"' + QString::fromUcs4(reinterpret_cast<const char32_t*>(run.constData() + i), 3).replace(u'"', u"\"\""_s) + u'"';
-            if (!trigrams.contains(t))
+            if (!seen.contains(t)) {
+                seen.insert(t);
                 trigrams << t;
+            }
         }
         run.clear();
     };
@@ -301,6 +306,9 @@ QString narrowWithTrigramIndex(sqlite3* db, const QString& sqlText_)
         const bool boundaryAfter = after < 0 || after >= whereEnd || t[after].isWord(u"and") || t[after].isWord(u"or")
                                    || t[after].isPunct(u")");
         if (!boundaryAfter)
+            continue;
+        // A pattern longer than the store accepts fails as written, as the scan would.
+        if (t[lit].stringValue().toUtf8().size() > sqlite3_limit(db, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1))
             continue;
         const QString query = trigramQuery(t[lit].stringValue(), escape);
         if (query.isEmpty())

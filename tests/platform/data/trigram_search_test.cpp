@@ -219,6 +219,18 @@ TEST_F(StoreTest, OnlyLikesTheIndexCanAnswerAreNarrowed)
         EXPECT_EQ(out != sql, c.narrowed) << c.sql << "\n-> " << qPrintable(out);
         detail::Statement check(db, out); // whatever comes out is SQL the store runs
     }
+    // A long pattern asks the index for a few of its trigrams and still finds its row; one
+    // longer than the store accepts runs as written, and fails as the scan does.
+    QString digits;
+    for (int i = 0; i < 400; ++i)
+        digits += QString::number(i);
+    stores.insert(u"daily_make"_s, {{u"doc_no"_s, u"4"_s}, {u"motor_No"_s, u"X"_s + digits + u"Y"_s}});
+    const QString longSearch = u"SELECT doc_no FROM daily_make WHERE motor_No like '%"_s + digits + u"%'"_s;
+    EXPECT_NE(narrowWithTrigramIndex(db, longSearch), longSearch);
+    EXPECT_EQ(stores.scalar(longSearch).toString(), u"4"_s);
+    const QString tooLong = u"SELECT doc_no FROM daily_make WHERE motor_No like '%"_s + QString(30000, u'ب') + u"%'"_s;
+    EXPECT_EQ(narrowWithTrigramIndex(db, tooLong), tooLong);
+
     // A view that combines queries: its columns' origins speak for one arm only.
     detail::exec(db, u"CREATE VIEW both_numbers AS SELECT motor_No FROM daily_make UNION ALL SELECT motor_no FROM garanty"_s);
     const QString union_ = u"SELECT * FROM both_numbers WHERE motor_No like '%123%'"_s;
@@ -229,9 +241,9 @@ TEST_F(StoreTest, OnlyLikesTheIndexCanAnswerAreNarrowed)
     detail::exec(db, u"DROP TABLE daily_make_trigram_motor_no_config"_s);
     Connection later; // a connection opened after the damage
     later.Open(velmar_test::texts::SqlConnStr);
-    const QString search = u"SELECT * FROM Daily_Make_Date_V WHERE motor_no like '%123%'"_s;
+    const QString search = u"SELECT * FROM Daily_Make_Date_V WHERE motor_no like '%AB123%'"_s;
     EXPECT_EQ(narrowWithTrigramIndex(later.handle(), search), search);
-    EXPECT_EQ(stores.scalar(u"SELECT doc_no FROM Daily_Make_Date_V WHERE motor_no like '%123%'"_s, &later).toString(), u"5"_s);
+    EXPECT_EQ(stores.scalar(u"SELECT doc_no FROM Daily_Make_Date_V WHERE motor_no like '%AB123%'"_s, &later).toString(), u"5"_s);
 }
 
 TEST(TrigramStore, AStoreOfTheEarlierVersionGainsTheIndexAndAnswersTheSame)
