@@ -219,6 +219,12 @@ TEST_F(StoreTest, OnlyLikesTheIndexCanAnswerAreNarrowed)
         EXPECT_EQ(out != sql, c.narrowed) << c.sql << "\n-> " << qPrintable(out);
         detail::Statement check(db, out); // whatever comes out is SQL the store runs
     }
+    // The side connection reaches the register in the attached main store, through its own view.
+    stores.insert(u"daily_make"_s, {{u"doc_no"_s, u"6"_s}, {u"motor_No"_s, u"SIDE-98765"_s}});
+    const QString side = u"SELECT doc_no FROM Daily_Make_Date_Q WHERE motor_No like '%DE-987%'"_s;
+    EXPECT_NE(narrowWithTrigramIndex(stores.mdb().handle(), side), side);
+    EXPECT_EQ(stores.scalar(side, &stores.mdb()).toString(), u"6"_s);
+
     // A long pattern asks the index for a few of its trigrams and still finds its row; one
     // longer than the store accepts runs as written, and fails as the scan does.
     QString digits;
