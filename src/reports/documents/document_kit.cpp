@@ -195,7 +195,14 @@ void DocumentPrint::fitTexts(Section& band)
             continue;
         }
         const double width = t->width - 2 * t->padding;
-        while (t->font.pointSize > kSmallest && measureText(text, t->font, width, t->wordWrap).height > t->height + 0.5)
+        // The box holds as many lines as fit its height, and always one: a value that needs more
+        // would be cut short.
+        auto tooLong = [&] {
+            const double line = measureText(QStringLiteral("X"), t->font, 1e6, false).height;
+            const int room = std::max(1, int((t->height + 0.5) / line));
+            return measureText(text, t->font, width, t->wordWrap).lines > room;
+        };
+        while (t->font.pointSize > kSmallest && tooLong())
             t->font.pointSize -= 0.5;
         fitted_.insert(key, t->font.pointSize);
     }

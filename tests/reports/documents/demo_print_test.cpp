@@ -3,6 +3,8 @@
 
 #include "shell/demo_data.h"
 
+#include "platform/report/render.h"
+
 using namespace documents_test;
 
 namespace {
@@ -56,14 +58,21 @@ TEST_F(DemoDocumentTest, EveryPrintHoldsTheNumbersAndNamesOfTheDemoRange)
         for (const QString& m : motors)
             EXPECT_TRUE(texts.contains(m)) << m.toStdString();
     }
-    EXPECT_TRUE(allTexts(print("ActiveReport49")).contains(buyers[1]));
+    const QString keep = qEnvironmentVariable("VELMAR_DOCUMENT_PDFS"); // a folder to look at the prints in
+    const PageModel& sale = print("ActiveReport49");
+    EXPECT_TRUE(allTexts(sale).contains(buyers[1]));
+    if (!keep.isEmpty())
+        writePdf(sale, keep + "/demo-ActiveReport49.pdf");
     for (const char* report : {"ActiveReport31", "ActiveReport32", "ActiveReport35"}) {
         SCOPED_TRACE(report);
         EXPECT_TRUE(allTexts(print(report)).contains(buyers[0]));
     }
     for (const char* report : {"ActiveReport68", "ActiveReport21"}) {
         SCOPED_TRACE(report);
-        const QString texts = allTexts(print(report));
+        const PageModel& m = print(report);
+        if (!keep.isEmpty())
+            writePdf(m, keep + "/demo-" + report + ".pdf");
+        const QString texts = allTexts(m);
         for (const QString& b : buyers)
             EXPECT_TRUE(texts.contains(b)) << b.toStdString();
     }
