@@ -241,6 +241,8 @@ void Form12::Grid_Init()
                 Rs2.Open(QStringLiteral("select motor_no,cover_no,pelak,pelak_serial,color_name from barnameh_Q where order_no=")
                          + sqlText(c_.Text3->text()) + QStringLiteral(" order by convert(bigint,doc_no)"));
             },
+            [this] { c_.DataGrid1->resizeColumnToContents(0); },
+            [this] { c_.DataGrid1->resizeColumnToContents(1); },
             [this] { c_.DataGrid1->setColumnWidth(2, twips(600)); },
             [this] { c_.DataGrid1->setColumnWidth(3, twips(800)); },
             [this] { c_.DataGrid1->setColumnWidth(4, twips(900)); }});
