@@ -84,3 +84,14 @@ LEFT JOIN kandid k ON k.rowid = (SELECT x.rowid FROM kandid x WHERE x.kandid_cod
 LEFT JOIN order_bar b ON b.rowid = (SELECT x.rowid FROM order_bar x WHERE x.order_no = d.order_no AND x.bar_no = d.barname ORDER BY x.rowid LIMIT 1)
 WHERE ifnull(d.order_no, '') <> '' AND ifnull(d.barname, '') <> ''
   AND NOT (d.order_no = '0' AND d.barname = '0');
+
+-- ==== buyers ====
+-- One row per registered buyer with the motorcycle it bought; the buyer window offers its
+-- document numbers.
+CREATE VIEW IF NOT EXISTS Buy_Sabt_Q AS
+SELECT b.doc_no AS Doc_No, b.Buy_Name AS Buy_Name, b.Buy_Father AS Buy_Father,
+       b.Buy_National_Code AS Buy_National_Code, d.motor_No AS motor_No, d.Cover_No AS Cover_No,
+       d.Pelak AS Pelak, d.Pelak_serial AS Pelak_serial, d.order_no AS order_no, o.kandid_code AS kandid_code
+FROM buy b
+LEFT JOIN daily_make d ON d.rowid = (SELECT x.rowid FROM daily_make x WHERE x.doc_no = b.doc_no ORDER BY x.rowid LIMIT 1)
+LEFT JOIN orderr o ON o.rowid = (SELECT x.rowid FROM orderr x WHERE x.order_no = d.order_no ORDER BY x.rowid LIMIT 1);

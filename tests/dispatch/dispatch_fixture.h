@@ -86,18 +86,7 @@ protected:
 
     int count(const QString& sql) { return stores.scalar(sql).toInt(); }
 
-    // Clicks into a box, selects what it holds and types over it (Enter as "\r").
-    void retype(QWidget* box, const QString& text)
-    {
-        closePopups();
-        box->setFocus(Qt::MouseFocusReason);
-        if (auto* combo = qobject_cast<QComboBox*>(box))
-            combo->lineEdit()->selectAll();
-        else if (auto* edit = qobject_cast<QLineEdit*>(box))
-            edit->selectAll();
-        ui::key(box, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
-        ui::type(text);
-    }
+    void retype(QWidget* box, const QString& text) { retypeInto(box, text); }
 };
 
 } // namespace dispatch_test
