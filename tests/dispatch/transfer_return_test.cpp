@@ -159,6 +159,8 @@ TEST_F(Returns, TakesAMotorcycleBackAndLowersItsPermitLine)
               (QList<QStringList>{{"1101", "4", "4000"}, {"2001", "3", "2100"}}));
     EXPECT_EQ(c.Text1->text(), "");
     EXPECT_EQ(c.Text20->Text(), kEmptyDate);
+    c.Combo1->setFocus(Qt::TabFocusReason); // the waybill of the last save comes back
+    EXPECT_EQ(c.Combo1->text(), "2");
 
     // "Remove from the returns list" takes the return row, never a transfer's.
     stores.sql().execute("INSERT INTO fidback (motor_no, state) VALUES ('E7', '1')");

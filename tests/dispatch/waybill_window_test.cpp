@@ -5,10 +5,12 @@
 #include "shell/navigation.h"
 
 #include <QCheckBox>
+#include "platform/toolkit/controls.h"
 #include <QTableView>
 
 using namespace dispatch_test;
 using dispatch::Form12;
+using platform::toolkit::setCheckValue;
 
 namespace {
 
@@ -292,6 +294,37 @@ TEST_F(Waybills, HandsTheOrderToTheOrderWindow)
     EXPECT_EQ(opened, (QStringList{"window:Form17"}));
     EXPECT_EQ(shell::Report_Code, 1717);
     shell::Report_Code = 0;
+}
+
+} // namespace
+
+namespace {
+
+// Enter in a quantity box ticks its accessory when the box starts with a number above 0, and
+// moves along the accessory table.
+TEST_F(Waybills, EnterInAQuantityBoxTicksItsAccessory)
+{
+    show();
+    struct Case {
+        const char* typed;
+        bool ticked;
+    };
+    const Case cases[] = {{"3", true}, {"0", false}, {"", false}, {"abc", false}, {"  2", true}, {"2abc", true}};
+    for (const Case& k : cases) {
+        setCheckValue(c().Check[4], k.ticked ? 0 : 1);
+        retype(c().Quantity[4], QString::fromUtf8(k.typed) + "\r");
+        EXPECT_EQ(c().Check[4]->isChecked(), k.ticked) << k.typed;
+        EXPECT_EQ(focusName(), "Text27") << k.typed;
+    }
+    retype(c().Quantity[13], "1\r");
+    EXPECT_EQ(focusName(), "Text9"); // the last one leads to the cover letter's first count
+}
+
+// The menu's items open the real windows, not placeholders.
+TEST_F(Waybills, MenuNamesOpenTheRealWindows)
+{
+    for (const char* name : {"Form12", "Form26", "Form27", "Form18"})
+        EXPECT_FALSE(shell::isPlaceholder(&shell::windowNamed(QLatin1String(name)))) << name;
 }
 
 } // namespace
