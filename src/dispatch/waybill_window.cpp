@@ -144,10 +144,10 @@ void Form12::buildControls(QWidget* body)
     for (int i = 0; i < kAccessories; ++i) {
         const int right = 15150 - column[i] * 2100;
         const int top = 2550 + row[i] * 360;
-        c_.Quantity[i] = kit::textBox(body, accessories()[i].quantityBox, right - 450, top, 450, 300);
+        c_.Quantity[i] = kit::textBox(body, accessories()[i].quantityBox, right - 400, top, 400, 300);
         c_.Check[i] = control<QCheckBox>(body, QStringLiteral("Check%1").arg(i + 1));
         c_.Check[i]->setText(accessories()[i].caption);
-        place(c_.Check[i], right - 2070, top, 1560, 300);
+        place(c_.Check[i], right - 2090, top, 1650, 300);
     }
 
     // The cover letter: one sentence with the four counts set into its gaps.
