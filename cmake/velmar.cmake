@@ -1,3 +1,23 @@
+# Slim precompiled headers: a dozen specific Qt headers per kind of target, never whole modules.
+option(VELMAR_PCH "Precompile the most used Qt headers per library" ON)
+if(VELMAR_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache$")
+  # ccache leaves a compile that uses a precompiled header uncached unless told these
+  # differences do not matter.
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+      ${CMAKE_CXX_COMPILER_LAUNCHER})
+endif()
+set(VELMAR_PCH_DATA <QString> <QStringList> <QVariant> <QList> <QHash> <QFile> <QDir> <QSqlDatabase> <QSqlQuery> <QSqlError>)
+set(VELMAR_PCH_WIDGETS <QString> <QStringList> <QVariant> <QList> <QHash> <QPointer> <QWidget> <QLabel> <QLineEdit>
+    <QComboBox> <QPushButton> <QTableView> <QHeaderView> <QApplication>)
+set(VELMAR_PCH_TESTS ${VELMAR_PCH_WIDGETS} <QTest> <gtest/gtest.h>)
+
+function(velmar_pch target)
+  if(VELMAR_PCH)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
+endfunction()
+
 # One static library per source folder; files are picked up by glob so a new file needs no edit here.
 function(velmar_library name dir)
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
@@ -16,6 +36,9 @@ function(velmar_test name dir)
     return()
   endif()
   add_executable(${name} ${_src})
+  # GoogleTest's assertions expand to if/else: one inside an unbraced if is no fault.
+  target_compile_options(${name} PRIVATE -Wno-dangling-else)
+  velmar_pch(${name} ${VELMAR_PCH_TESTS})
   target_link_libraries(${name} PRIVATE velmar_test_support ${ARGN} GTest::gtest GTest::gmock)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES

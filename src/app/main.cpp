@@ -1,3 +1,4 @@
+#include "shell/app_look.h"
 #include "shell/first_user.h"
 #include "shell/login_window.h"
 #include "shell/main_window.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
         return 1;
     }
     QApplication::setFont(QFont(QStringLiteral("Noto Sans Arabic"), 9));
+    shell::dressApplication();
 
     const auto options = shell::parseArguments(QApplication::arguments());
     const QString notice = shell::prepareData(options);

@@ -12,6 +12,7 @@
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/prompter.h"
+#include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
 
@@ -209,8 +210,8 @@ void Form18::buildControls(QWidget* body)
 
 void Form18::Form_Load()
 {
-    kit::prepare(Rs1);
-    kit::prepare(Rs2);
+    platform::toolkit::prepareSkippingFailures(Rs1, shell::Sql_Conn());
+    platform::toolkit::prepareSkippingFailures(Rs2, shell::Sql_Conn());
     setKeyPreview(true);
     foundDoc_.clear();
     // The registered document numbers are offered as the user types one.
@@ -238,8 +239,8 @@ void Form18::Form_Activate()
         });
         if (found) {
             silent({[this] {
-                c_.Label22->setText(kit::text(Rs1, QStringLiteral("kandid_code")) + QStringLiteral("  ")
-                                    + kit::text(Rs1, QStringLiteral("kandid_name")));
+                c_.Label22->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("kandid_code")) + QStringLiteral("  ")
+                                    + platform::toolkit::textOrThrow(Rs1, QStringLiteral("kandid_name")));
             }});
             return;
         }
@@ -294,29 +295,29 @@ void Form18::emptyDatesAndSteps()
 void Form18::showProduction(Key key)
 {
     auto show = [this](QLineEdit* box, const char* column) {
-        silent({[&] { box->setText(kit::text(Rs1, QLatin1String(column))); }});
+        silent({[&] { box->setText(platform::toolkit::textOrThrow(Rs1, QLatin1String(column))); }});
     };
     if (key != Key::Plate)
         show(c_.txtPelak, "Pelak");
-    silent({[this] { c_.Label26->setText(kit::text(Rs1, QStringLiteral("pelak_serial"))); },
-            [this] { c_.txtPelak_Serial->setEditText(kit::text(Rs1, QStringLiteral("Pelak_serial"))); }});
+    silent({[this] { c_.Label26->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("pelak_serial"))); },
+            [this] { c_.txtPelak_Serial->setEditText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("Pelak_serial"))); }});
     show(c_.txtPro_Code, "pro_code");
     show(c_.txtDesign, "design");
     show(c_.txtColor, "Color");
     if (key != Key::Document)
         show(c_.txtDoc_No, "doc_no");
     if (key != Key::Engine)
-        silent({[this] { c_.txtMotor_No->setEditText(kit::text(Rs1, QStringLiteral("motor_No"))); }});
+        silent({[this] { c_.txtMotor_No->setEditText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("motor_No"))); }});
     show(c_.txtCover_NO, "Cover_No");
     show(c_.Text2, "order_no");
     silent({[&] {
-        const QString request = kit::text(Rs1, QStringLiteral("darkhast"));
+        const QString request = platform::toolkit::textOrThrow(Rs1, QStringLiteral("darkhast"));
         // The engine and serial look-ups show the stored "0" as no request number.
         if (!(request == u"0" && (key == Key::Engine || key == Key::Serial)))
             c_.Text4->setText(request);
     }});
     silent({[this] { setCheckValue(c_.Check1, flag(Rs1.Fields(QStringLiteral("batel")).Value()) ? 1 : 0); },
-            [this] { c_.Mask3->setText(kit::text(Rs1, QStringLiteral("Fix_Date"))); }});
+            [this] { c_.Mask3->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("Fix_Date"))); }});
     show(c_.Text5, "Fish_No");
     show(c_.Text6, "barname");
 }
@@ -337,7 +338,7 @@ void Form18::showBuyer()
             {c_.txtBuy_Pro_Code, "Buy_Pro_Code"}, {c_.Mask11, "SodorDate"}, {c_.Text8, "BirthPlace"}, {c_.Text9, "CellPhone"}};
         for (const auto& [box, column] : boxes)
             silent({[&] {
-                const QString value = kit::text(Rs1, QLatin1String(column));
+                const QString value = platform::toolkit::textOrThrow(Rs1, QLatin1String(column));
                 if (auto* masked = qobject_cast<MaskedBox*>(box))
                     masked->setText(value);
                 else
@@ -345,7 +346,7 @@ void Form18::showBuyer()
             }});
         for (int s = 0; s < kSteps; ++s)
             silent({[&] { setCheckValue(c_.stepCheck[s], flag(Rs1.Fields(QLatin1String(steps()[s].flagColumn)).Value()) ? 1 : 0); },
-                    [&] { c_.stepDate[s]->setText(kit::text(Rs1, QLatin1String(steps()[s].dateColumn))); }});
+                    [&] { c_.stepDate[s]->setText(platform::toolkit::textOrThrow(Rs1, QLatin1String(steps()[s].dateColumn))); }});
     }
     kit::reset(Rs1);
     found = false;
@@ -355,7 +356,7 @@ void Form18::showBuyer()
     });
     if (found)
         silent({[this] { setCheckValue(c_.stepCheck[4], flag(Rs1.Fields(QStringLiteral("bime")).Value()) ? 1 : 0); },
-                [this] { c_.stepDate[4]->setText(kit::text(Rs1, QStringLiteral("bime_date"))); }});
+                [this] { c_.stepDate[4]->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("bime_date"))); }});
 }
 
 void Form18::notFoundOrRefused(Key key)
@@ -421,12 +422,12 @@ void Form18::lookup(Key key)
 
     kit::reset(Rs1);
     silent({[this] { Rs1.Open(QStringLiteral("select * from orderr where order_no=") + sqlText(c_.Text2->text())); },
-            [this] { c_.Text1->setText(kit::text(Rs1, QStringLiteral("kandid_code"))); }});
+            [this] { c_.Text1->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("kandid_code"))); }});
     if (key != Key::Serial) {
         c_.Text7->clear();
         kit::reset(Rs1);
         silent({[this] { Rs1.Open(QStringLiteral("select * from kandid where kandid_code=") + sqlText(c_.Text1->text())); },
-                [this] { c_.Text7->setText(kit::text(Rs1, QStringLiteral("kandid_name"))); }});
+                [this] { c_.Text7->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("kandid_name"))); }});
     }
     // Another dealer's motorcycle is refused; so is one no waybill has taken to a dealer yet.
     const bool otherDealer = !Kandid_Choice.isEmpty() && Kandid_Choice != c_.Text1->text();
@@ -456,7 +457,7 @@ void Form18::lookup(Key key)
             attempt([this] { setFocusTo(c_.txtPelak); });
             return;
         }
-        silent({[this] { c_.Label26->setText(kit::text(Rs1, QStringLiteral("serial_name"))); }});
+        silent({[this] { c_.Label26->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("serial_name"))); }});
     }
     int enter = 13;
     attempt([&] { shell::Enter_Next(enter, c_.Mask3, c_.txtPelak_Serial); });

@@ -11,6 +11,7 @@
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/prompter.h"
+#include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
 
@@ -84,7 +85,7 @@ void Form27::buildControls(QWidget* body)
 
 void Form27::Form_Load()
 {
-    kit::prepare(Rs1);
+    platform::toolkit::prepareSkippingFailures(Rs1, shell::Sql_Conn());
     setKeyPreview(true);
     looked_.clear();
 }
@@ -133,20 +134,20 @@ void Form27::Text1_KeyPress(int& KeyAscii)
     const QString order = c_.Text5->text();
     kit::reset(Rs1);
     silent({[&] { Rs1.Open(QStringLiteral("select * from orderr where order_no=") + sqlText(order)); },
-            [this] { c_.Text4->setText(kit::text(Rs1, QStringLiteral("kandid_code"))); }});
+            [this] { c_.Text4->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("kandid_code"))); }});
     kit::reset(Rs1);
     silent({[&] {
                 Rs1.Open(QStringLiteral("select * from order_bar where order_no=") + sqlText(order)
                          + QStringLiteral(" and bar_no=") + sqlText(waybill));
             },
-            [this] { c_.Text13->setText(kit::text(Rs1, QStringLiteral("bar_date"))); }});
+            [this] { c_.Text13->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("bar_date"))); }});
     kit::reset(Rs1);
     silent({[&] {
                 Rs1.Open(QStringLiteral("select * from majore2 where order_no=") + sqlText(order) + QStringLiteral(" and pro_code=")
                          + sqlText(c_.Text8->text()) + QStringLiteral(" and color=") + sqlText(c_.Text19->text()));
             },
-            [this] { c_.Text6->setText(kit::text(Rs1, QStringLiteral("price_unit_sabt"))); },
-            [this] { c_.Text7->setText(kit::text(Rs1, QStringLiteral("price_unit"))); }});
+            [this] { c_.Text6->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("price_unit_sabt"))); },
+            [this] { c_.Text7->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("price_unit"))); }});
     looked_ = engine;
     attempt([this] { setFocusTo(c_.Text20); });
 }

@@ -11,6 +11,7 @@
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/prompter.h"
+#include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
 
@@ -100,7 +101,7 @@ void Form26::buildControls(QWidget* body)
 
 void Form26::Form_Load()
 {
-    kit::prepare(Rs1);
+    platform::toolkit::prepareSkippingFailures(Rs1, shell::Sql_Conn());
     setKeyPreview(true);
     looked_.clear();
 }
@@ -174,7 +175,7 @@ void Form26::lookup(By by)
     }
     kit::reset(Rs1);
     silent({[&] { Rs1.Open(QStringLiteral("select * from orderr where order_no=") + sqlText(order)); },
-            [this] { c_.Text4->setText(kit::text(Rs1, QStringLiteral("kandid_code"))); }});
+            [this] { c_.Text4->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("kandid_code"))); }});
     looked_ = engine;
     attempt([this] { setFocusTo(c_.Text6); });
 }
@@ -194,10 +195,10 @@ void Form26::Text6_KeyPress(int& KeyAscii)
         msgBox(texts::kBadDealer);
         return;
     }
-    silent({[this] { c_.Text7->setText(kit::text(Rs1, QStringLiteral("kandid_name"))); }});
+    silent({[this] { c_.Text7->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("kandid_name"))); }});
     Clear(c_.Combo1);
     kit::reset(Rs1);
-    kit::fillList(c_.Combo1, Rs1, kDealerWaybills + sqlText(c_.Text6->text()), QStringLiteral("bar_no"));
+    platform::toolkit::fillListSkippingFailures(c_.Combo1, Rs1, kDealerWaybills + sqlText(c_.Text6->text()), QStringLiteral("bar_no"));
     attempt([this] { setFocusTo(c_.Combo1); });
 }
 
@@ -210,7 +211,7 @@ void Form26::Combo1_KeyPress(int& KeyAscii)
                 Rs1.Open(kDealerWaybills + sqlText(c_.Text6->text()) + QStringLiteral(" and Order_bar.bar_no =  ")
                          + sqlText(c_.Combo1->currentText()));
             },
-            [this] { c_.Text9->setText(kit::text(Rs1, QStringLiteral("order_no"))); },
+            [this] { c_.Text9->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("order_no"))); },
             [this] { setFocusTo(c_.Text9); }});
 }
 

@@ -12,6 +12,7 @@
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/prompter.h"
+#include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
 #include "shell/navigation.h"
@@ -215,9 +216,9 @@ void Form12::buildControls(QWidget* body)
 
 void Form12::Form_Load()
 {
-    kit::prepare(Rs3);
-    kit::prepare(Rs1);
-    kit::prepare(Rs2);
+    platform::toolkit::prepareSkippingFailures(Rs3, shell::Sql_Conn());
+    platform::toolkit::prepareSkippingFailures(Rs1, shell::Sql_Conn());
+    platform::toolkit::prepareSkippingFailures(Rs2, shell::Sql_Conn());
     setKeyPreview(true);
 }
 
@@ -269,13 +270,13 @@ void Form12::Text3_KeyPress(int& KeyAscii)
     c_.Text13->setText(QString());
     for (QCheckBox* box : c_.Check)
         setCheckValue(box, 0);
-    silent({[this] { c_.Text4->setText(kit::text(Rs1, QStringLiteral("order_date"))); },
-            [this] { c_.Text1->setText(kit::text(Rs1, QStringLiteral("kandid_code"))); },
+    silent({[this] { c_.Text4->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("order_date"))); },
+            [this] { c_.Text1->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("kandid_code"))); },
             [this] { c_.Text4->setEnabled(false); },
             [this] { c_.Text1->setEnabled(false); }});
     Rs1_Close();
     silent({[this] { Rs1.Open(QStringLiteral("SELECT * FROM Kandid WHERE Kandid_Code=") + sqlText(c_.Text1->text())); },
-            [this] { c_.Text6->setText(kit::text(Rs1, QStringLiteral("Kandid_Name"))); },
+            [this] { c_.Text6->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("Kandid_Name"))); },
             [this] { c_.Text6->setEnabled(false); }});
     kit::reset(Rs3);
     silent({[this] { Rs3.Open(QStringLiteral("select * from filter")); },
@@ -289,24 +290,24 @@ void Form12::Text3_KeyPress(int& KeyAscii)
 
     Rs1_Close();
     attempt([&] { Rs1.Open(QStringLiteral("SELECT * FROM Order_Bar where order_no=") + sqlText(order)); });
-    if (kit::foundOrUnknown(Rs1)) {
-        silent({[this] { c_.Text12->setText(kit::text(Rs1, QStringLiteral("Bar_No"))); },
-                [this] { c_.Text13->setText(kit::text(Rs1, QStringLiteral("Bar_date"))); },
-                [this] { c_.Text14->setText(kit::text(Rs1, QStringLiteral("driver_name"))); },
-                [this] { c_.Text15->setText(kit::text(Rs1, QStringLiteral("trans_type"))); },
-                [this] { c_.Text16->setText(kit::text(Rs1, QStringLiteral("trans_no"))); },
-                [this] { c_.Text9->setText(kit::text(Rs1, QStringLiteral("kart"))); },
-                [this] { c_.Text36->setText(kit::text(Rs1, QStringLiteral("sanad"))); },
-                [this] { c_.Text37->setText(kit::text(Rs1, QStringLiteral("bime"))); },
-                [this] { c_.Text38->setText(kit::text(Rs1, QStringLiteral("garanti"))); },
-                [this] { c_.Text39->setText(kit::text(Rs1, QStringLiteral("k_haml"))); },
-                [this] { c_.Text43->setText(kit::text(Rs1, QStringLiteral("note"))); }});
+    if (platform::toolkit::foundOrUnknown(Rs1)) {
+        silent({[this] { c_.Text12->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("Bar_No"))); },
+                [this] { c_.Text13->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("Bar_date"))); },
+                [this] { c_.Text14->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("driver_name"))); },
+                [this] { c_.Text15->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("trans_type"))); },
+                [this] { c_.Text16->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("trans_no"))); },
+                [this] { c_.Text9->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("kart"))); },
+                [this] { c_.Text36->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("sanad"))); },
+                [this] { c_.Text37->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("bime"))); },
+                [this] { c_.Text38->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("garanti"))); },
+                [this] { c_.Text39->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("k_haml"))); },
+                [this] { c_.Text43->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("note"))); }});
         for (int i = 0; i < kAccessories; ++i) {
             bool travels = true; // an unreadable column ticks its box, as the window always did
-            attempt([&] { travels = !kit::textOrEmpty(Rs1, QStringLiteral("yadaki%1").arg(i + 1)).isEmpty(); });
+            attempt([&] { travels = !platform::toolkit::textOrEmpty(Rs1, QStringLiteral("yadaki%1").arg(i + 1)).isEmpty(); });
             if (travels)
                 silent({[&] { setCheckValue(c_.Check[i], 1); }});
-            silent({[&] { c_.Quantity[i]->setText(kit::text(Rs1, QStringLiteral("yadaki_amount%1").arg(i + 1))); }});
+            silent({[&] { c_.Quantity[i]->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("yadaki_amount%1").arg(i + 1))); }});
         }
         Rs1_Close();
         silent({[&] { Rs1.Open(waybillCount(order, c_.Text12->text())); },
@@ -366,20 +367,20 @@ void Form12::Text12_KeyPress(int& KeyAscii)
 
 void Form12::showMotorcycle(bool withEngine)
 {
-    silent({[this] { c_.Text21->setEditText(kit::text(Rs1, QStringLiteral("Cover_No"))); },
+    silent({[this] { c_.Text21->setEditText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("Cover_No"))); },
             [&] {
                 if (withEngine)
-                    c_.Text20->setEditText(kit::text(Rs1, QStringLiteral("motor_No")));
+                    c_.Text20->setEditText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("motor_No")));
             },
             [&] {
                 if (!withEngine)
-                    c_.Text22->setText(kit::text(Rs1, QStringLiteral("Pelak")));
+                    c_.Text22->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("Pelak")));
             },
-            [this] { c_.Text23->setEditText(kit::text(Rs1, QStringLiteral("Pelak_serial"))); },
-            [this] { c_.Text24->setText(kit::text(Rs1, QStringLiteral("Color"))); },
-            [this] { c_.Text25->setText(kit::text(Rs1, QStringLiteral("Model"))); },
-            [this] { c_.Text26->setText(kit::text(Rs1, QStringLiteral("design"))); },
-            [this] { c_.Text2->setText(kit::text(Rs1, QStringLiteral("doc_no"))); },
+            [this] { c_.Text23->setEditText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("Pelak_serial"))); },
+            [this] { c_.Text24->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("Color"))); },
+            [this] { c_.Text25->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("Model"))); },
+            [this] { c_.Text26->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("design"))); },
+            [this] { c_.Text2->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("doc_no"))); },
             [this] { setFocusTo(c_.cmdOK); }});
 }
 
@@ -412,7 +413,7 @@ void Form12::Text20_KeyPress(int& KeyAscii)
     }
     c_.Text21->setEditText(QString());
     kit::reset(Rs3);
-    kit::fillList(c_.Text21, Rs3, QStringLiteral("select cover_no from Daily_Make WHERE motor_no=") + sqlText(engine),
+    platform::toolkit::fillListSkippingFailures(c_.Text21, Rs3, QStringLiteral("select cover_no from Daily_Make WHERE motor_no=") + sqlText(engine),
                   QStringLiteral("Cover_No"));
     if (onWaybill(Rs1)) {
         msgBox(texts::kAlreadyOnWaybill);

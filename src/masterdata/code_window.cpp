@@ -1,5 +1,7 @@
 #include "masterdata/code_window.h"
 #include "masterdata/window_kit.h"
+#include "platform/toolkit/record_steps.h"
+#include "shell/module1.h"
 
 #include "platform/core/vb.h"
 #include "platform/data/sql_text.h"
@@ -53,14 +55,14 @@ void CodeWindow::Rs1_Close()
 void CodeWindow::listRefill()
 {
     Rs1_Close();
-    kit::fillList(f_.Text2, Rs1,
+    tk::fillListSkippingFailures(f_.Text2, Rs1,
                   QStringLiteral("select * from %1 order by %2").arg(family_.table, family_.nameColumn),
                   family_.nameColumn);
 }
 
 void CodeWindow::Form_Load()
 {
-    kit::prepare(Rs1);
+    tk::prepareSkippingFailures(Rs1, shell::Sql_Conn());
     setKeyPreview(true);
     listRefill();
 }
@@ -72,29 +74,33 @@ void CodeWindow::Form_Activate()
 
 void CodeWindow::Form_KeyDown(int& KeyCode, int)
 {
-    if (KeyCode == 27)
+    if (KeyCode == tk::vbKeyEscape)
         Unload();
 }
 
 void CodeWindow::Text2_GotFocus()
 {
+    // A click into the box leaves its text as it is: the first name is chosen only when the
+    // focus arrives by a key or from code, where the user does not aim at the text.
+    if (tk::focusByMouse())
+        return;
     tk::attempt([&] { tk::dropDownNext(f_.Text2); });
 }
 
 // Look-up by name.
 void CodeWindow::Text2_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != tk::vbKeyReturn)
         return;
     Rs1_Close();
     tk::attempt([&] { Rs1.Open(byName()); });
     f_.Text1->clear();
     lookUpStarts();
-    if (!kit::foundOrUnknown(Rs1)) {
+    if (!tk::foundOrUnknown(Rs1)) {
         tk::attempt([&] { tk::setFocusTo(f_.Text1); });
         return;
     }
-    tk::attempt([&] { f_.Text1->setText(kit::text(Rs1, family_.codeColumn)); });
+    tk::attempt([&] { f_.Text1->setText(tk::textOrThrow(Rs1, family_.codeColumn)); });
     showRow();
     if (family_.focusBack)
         tk::attempt([&] { tk::setFocusTo(f_.Text2); });
@@ -103,16 +109,16 @@ void CodeWindow::Text2_KeyPress(int& KeyAscii)
 // Look-up by code, as typed.
 void CodeWindow::Text1_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != tk::vbKeyReturn)
         return;
     Rs1_Close();
     tk::attempt([&] { Rs1.Open(byCode()); });
     lookUpStarts();
-    if (!kit::foundOrUnknown(Rs1)) {
+    if (!tk::foundOrUnknown(Rs1)) {
         codeNotFound();
         return;
     }
-    tk::attempt([&] { f_.Text2->setEditText(kit::text(Rs1, family_.nameField)); });
+    tk::attempt([&] { f_.Text2->setEditText(tk::textOrThrow(Rs1, family_.nameField)); });
     showRow();
     if (family_.focusBack)
         tk::attempt([&] { tk::setFocusTo(f_.Text1); });

@@ -27,18 +27,28 @@ ActiveReport2::ActiveReport2() : Report_Base(QStringLiteral("ActiveReport2"))
              });
 }
 
-QString ActiveReport2::dealerSql(int reportCode, const QString& branch)
+QString ActiveReport2::dealerSql(const DealerBounds& bounds)
 {
     // Any code but the name order lists by code, so no run reuses an earlier run's text.
-    const bool byName = reportCode == 551;
-    if (branch == QLatin1String("1"))
-        return byName ? QStringLiteral("select * from kandid where branch='0101' order by kandid_name")
-                      : QStringLiteral("select * from kandid where branch='0101' order by kandid_code");
-    if (branch == QLatin1String("2"))
-        return byName ? QStringLiteral("select * from kandid where branch='0102' order by kandid_name")
-                      : QStringLiteral("select * from kandid where branch='0102' order by kandid_code");
-    return byName ? QStringLiteral("select * from kandid order by kandid_name")
-                  : QStringLiteral("select * from kandid order by kandid_code");
+    const QString order = bounds.reportCode == 551 ? QStringLiteral(" order by kandid_name")
+                                                   : QStringLiteral(" order by kandid_code");
+    if (bounds.branch == QLatin1String("1"))
+        return QStringLiteral("select * from kandid where branch='0101'") + order;
+    if (bounds.branch == QLatin1String("2"))
+        return QStringLiteral("select * from kandid where branch='0102'") + order;
+    return QStringLiteral("select * from kandid") + order;
+}
+
+DealerBounds BranchQuestion::read() const
+{
+    using namespace shell;
+    Branch_Choice = platform::toolkit::inputBox(
+        QStringLiteral("براي انتخاب نمايندگان تهران عدد يک ،ورکان عدد دو و همه نمايندگان عدد صفر را وارد نمائيد"),
+        QStringLiteral("انتخاب نوع نماينده"), QStringLiteral("0"));
+    if (Branch_Choice.isEmpty() || Branch_Choice > QLatin1String("2"))
+        Branch_Choice = QStringLiteral("0");
+    // "10", "01", " 1" or "-1" stay as answered but name no branch: every dealer is listed.
+    return {Report_Code, Branch_Choice};
 }
 
 void ActiveReport2::ActiveReport_ReportStart()
@@ -47,23 +57,12 @@ void ActiveReport2::ActiveReport_ReportStart()
     setCompanyTitle();
     Data1.setConnectionString(Sql_ConnStr);
     pageSettings().orientation = 2;
-    Branch_Choice = platform::toolkit::inputBox(
-        QStringLiteral("براي انتخاب نمايندگان تهران عدد يک ،ورکان عدد دو و همه نمايندگان عدد صفر را وارد نمائيد"),
-        QStringLiteral("انتخاب نوع نماينده"), QStringLiteral("0"));
-    if (Branch_Choice.isEmpty() || Branch_Choice > QLatin1String("2"))
-        Branch_Choice = QStringLiteral("0");
-    // "10", "01", " 1" or "-1" stay as answered but name no branch: every dealer is listed.
-    Data1.setRecordSource(dealerSql(Report_Code, Branch_Choice));
+    Data1.setRecordSource(dealerSql(BranchQuestion().read()));
     Data1.Refresh();
     setPrintDate();
     resetCounters();
 }
 
-namespace {
-[[maybe_unused]] const bool registered = [] {
-    reports::registerReport<ActiveReport2>(QStringLiteral("ActiveReport2"));
-    return true;
-}();
-} // namespace
+VELMAR_REPORT(ActiveReport2);
 
 } // namespace masterdata

@@ -3,6 +3,20 @@
 
 namespace masterdata {
 
+// What the dealer list is asked for: the menu's order code and the branch answer, normalised
+// ("1" Tehran, "2" Varkan, anything else every dealer).
+struct DealerBounds {
+    int reportCode = 0;
+    QString branch;
+};
+
+// The branch question at the start of each run, with the menu's code: the dealer list's
+// filter input, read in one place.
+class BranchQuestion : public shell::FilterReader<DealerBounds> {
+public:
+    DealerBounds read() const override;
+};
+
 // The dealer list on landscape pages, in order of code (Report_Code 550) or of name (551), for
 // the branch the user chooses at the start of each run.
 class ActiveReport2 : public shell::Report_Base {
@@ -11,9 +25,8 @@ public:
 
     void ActiveReport_ReportStart() override;
 
-    // The SQL text for an order code and a normalised branch answer; an answer other than "1" or
-    // "2" lists every dealer.
-    static QString dealerSql(int reportCode, const QString& branch);
+    // The SQL text for those bounds; a branch other than "1" or "2" lists every dealer.
+    static QString dealerSql(const DealerBounds& bounds);
 };
 
 } // namespace masterdata

@@ -1,5 +1,6 @@
 #include "masterdata/dealer_window.h"
 #include "masterdata/window_kit.h"
+#include "platform/toolkit/record_steps.h"
 
 #include "platform/data/sql_text.h"
 #include "platform/toolkit/controls.h"
@@ -148,10 +149,10 @@ void Form2::emptyOtherBoxes()
 void Form2::showRow()
 {
     for (const Detail& d : details)
-        tk::attempt([&] { box(d.box)->setText(kit::text(Rs1, d.column)); });
-    tk::attempt([&] { c_.Mask1->setText(kit::text(Rs1, QStringLiteral("RegDate"))); });
+        tk::attempt([&] { box(d.box)->setText(tk::textOrThrow(Rs1, d.column)); });
+    tk::attempt([&] { c_.Mask1->setText(tk::textOrThrow(Rs1, QStringLiteral("RegDate"))); });
     tk::attempt([&] {
-        const QString branch = kit::textOrEmpty(Rs1, QStringLiteral("Branch"));
+        const QString branch = tk::textOrEmpty(Rs1, QStringLiteral("Branch"));
         tk::setOptionValue(c_.Option1, branch == branchVarkan);
         tk::setOptionValue(c_.Option2, branch == branchTehran);
     });

@@ -3,39 +3,35 @@
 
 namespace masterdata {
 
-// The list reports of the master tables: the report skeleton with a fixed SQL text, a title and
-// one ruled row per record.
-class CodeListReport : public shell::Report_Base {
-protected:
-    struct Sizes {
-        double printWidth, pageHeader, detail, pageFooter;
-    };
-    CodeListReport(const QString& name, const QString& sql, const QString& title, const Sizes& sizes,
-                   const QList<Column>& columns);
-};
+// The list reports of the master tables: each is its column table and its SQL text, one ruled
+// row per record under the usual titles.
 
 // Products.
-class ActiveReport5 : public CodeListReport {
+class ActiveReport5 : public shell::Report_Base {
 public:
     ActiveReport5();
+    QString reportSql() override;
 };
 
 // Designs.
-class ActiveReport7 : public CodeListReport {
+class ActiveReport7 : public shell::Report_Base {
 public:
     ActiveReport7();
+    QString reportSql() override;
 };
 
 // Traffic-police offices.
-class ActiveReport8 : public CodeListReport {
+class ActiveReport8 : public shell::Report_Base {
 public:
     ActiveReport8();
+    QString reportSql() override;
 };
 
 // Plate serials.
-class ActiveReport14 : public CodeListReport {
+class ActiveReport14 : public shell::Report_Base {
 public:
     ActiveReport14();
+    QString reportSql() override;
 };
 
 } // namespace masterdata

@@ -1,5 +1,6 @@
 #include "masterdata/plate_serial_window.h"
 #include "masterdata/window_kit.h"
+#include "platform/toolkit/record_steps.h"
 
 #include "platform/core/vb.h"
 #include "platform/toolkit/controls.h"
@@ -65,9 +66,9 @@ void Form25::buildControls(QWidget* body)
 // so a save after a look-up never writes another series' values.
 void Form25::showRow()
 {
-    tk::attempt([&] { c_.Text5->setText(kit::textOrEmpty(Rs1, QStringLiteral("city_name"))); });
-    tk::attempt([&] { c_.Text3->setText(kit::textOrEmpty(Rs1, QStringLiteral("ostan"))); });
-    tk::attempt([&] { c_.Text4->setText(kit::textOrEmpty(Rs1, QStringLiteral("officer"))); });
+    tk::attempt([&] { c_.Text5->setText(tk::textOrEmpty(Rs1, QStringLiteral("city_name"))); });
+    tk::attempt([&] { c_.Text3->setText(tk::textOrEmpty(Rs1, QStringLiteral("ostan"))); });
+    tk::attempt([&] { c_.Text4->setText(tk::textOrEmpty(Rs1, QStringLiteral("officer"))); });
 }
 
 // A new code goes on to the province.

@@ -1,5 +1,7 @@
 #include "masterdata/product_window.h"
 #include "masterdata/window_kit.h"
+#include "platform/toolkit/record_fields.h"
+#include "platform/toolkit/record_steps.h"
 
 #include "platform/core/vb.h"
 #include "platform/data/recordset_model.h"
@@ -30,36 +32,47 @@ const QColor productBoxBack(0xF0, 0xFA, 0xEF);
 
 enum Side { Right, Left };
 
-// One box of the window, in the order the save writes the columns.
-struct Column {
-    int box;
-    QString column;
-    QString caption;
-    int maxLength; // 0: no limit
-    bool trimmed;
-    Side side;
-    int row;
-    int width;
-};
+// Layout in twips: eight rows inside the panel, each label right of its box.
+constexpr int rowTop = 360, rowStep = 480, rowHeight = 375, labelHeight = 255;
+constexpr int rightLabelLeft = 9000, rightLabelWidth = 1200, rightBoxEnd = 8940;
+constexpr int leftLabelLeft = 5460, leftLabelWidth = 1100, leftBoxEnd = 5400;
+// The name box is wider than the left column; its row has room for a label further right.
+constexpr int nameLabelLeft = 6300, nameBoxEnd = 6240;
 
-const QList<Column>& columns()
+// One box of the window, in the order the save writes the columns, placed by side and row.
+tk::RecordField field(int box, const QString& column, const QString& caption, int maxLength, bool trimmed, Side side,
+                      int row, int width)
 {
-    static const QList<Column> list = {
-        {1, QStringLiteral("pro_code"), QStringLiteral("كد محصول"), 0, true, Right, 0, 1455},
-        {2, QStringLiteral("Pro_Name"), QStringLiteral("نام محصول"), 0, true, Left, 0, 5535},
-        {3, QStringLiteral("tafsili"), QStringLiteral("سيستم در سند"), 50, false, Right, 1, 2295},
-        {4, QStringLiteral("nombering_code"), QStringLiteral("كد شماره گذاري"), 25, false, Right, 2, 2295},
-        {5, QStringLiteral("tip"), QStringLiteral("تيپ"), 20, false, Right, 3, 1455},
-        {6, QStringLiteral("cilandr"), QStringLiteral("تعداد سيلندر"), 20, false, Right, 4, 1455},
-        {7, QStringLiteral("capacity"), QStringLiteral("ظرفيت"), 20, false, Left, 4, 1455},
-        {8, QStringLiteral("mehvar"), QStringLiteral("تعداد محور"), 20, false, Right, 5, 1455},
-        {9, QStringLiteral("karbari"), QStringLiteral("کاربري"), 20, false, Left, 5, 1455},
-        {10, QStringLiteral("F_motor"), QStringLiteral("فرمت ش موتور"), 21, true, Right, 6, 2295},
-        {11, QStringLiteral("F_shasi"), QStringLiteral("فرمت ش تنه"), 20, true, Right, 7, 2295},
-        {12, QStringLiteral("CylinderCapacity"), QStringLiteral("حجم سيلندر"), 20, true, Left, 3, 1455},
-        {13, QStringLiteral("FuelType"), QStringLiteral("نوع سوخت"), 20, false, Left, 6, 1455},
-        {14, QStringLiteral("DocNo"), QStringLiteral("شماره پرونده"), 25, false, Left, 2, 3015},
-        {15, QStringLiteral("WNo"), QStringLiteral("تعداد چرخ"), 20, false, Left, 7, 1455},
+    const int top = rowTop + row * rowStep;
+    int boxEnd = side == Right ? rightBoxEnd : leftBoxEnd;
+    int labelLeft = side == Right ? rightLabelLeft : leftLabelLeft;
+    const int labelWidth = side == Right ? rightLabelWidth : leftLabelWidth;
+    if (box == 2) {
+        boxEnd = nameBoxEnd;
+        labelLeft = nameLabelLeft;
+    }
+    return {box, column, caption, maxLength, trimmed, QRect(boxEnd - width, top, width, rowHeight),
+            QRect(labelLeft, top + 60, labelWidth, labelHeight)};
+}
+
+const QList<tk::RecordField>& columns()
+{
+    static const QList<tk::RecordField> list = {
+        field(1, QStringLiteral("pro_code"), QStringLiteral("كد محصول"), 0, true, Right, 0, 1455),
+        field(2, QStringLiteral("Pro_Name"), QStringLiteral("نام محصول"), 0, true, Left, 0, 5535),
+        field(3, QStringLiteral("tafsili"), QStringLiteral("سيستم در سند"), 50, false, Right, 1, 2295),
+        field(4, QStringLiteral("nombering_code"), QStringLiteral("كد شماره گذاري"), 25, false, Right, 2, 2295),
+        field(5, QStringLiteral("tip"), QStringLiteral("تيپ"), 20, false, Right, 3, 1455),
+        field(6, QStringLiteral("cilandr"), QStringLiteral("تعداد سيلندر"), 20, false, Right, 4, 1455),
+        field(7, QStringLiteral("capacity"), QStringLiteral("ظرفيت"), 20, false, Left, 4, 1455),
+        field(8, QStringLiteral("mehvar"), QStringLiteral("تعداد محور"), 20, false, Right, 5, 1455),
+        field(9, QStringLiteral("karbari"), QStringLiteral("کاربري"), 20, false, Left, 5, 1455),
+        field(10, QStringLiteral("F_motor"), QStringLiteral("فرمت ش موتور"), 21, true, Right, 6, 2295),
+        field(11, QStringLiteral("F_shasi"), QStringLiteral("فرمت ش تنه"), 20, true, Right, 7, 2295),
+        field(12, QStringLiteral("CylinderCapacity"), QStringLiteral("حجم سيلندر"), 20, true, Left, 3, 1455),
+        field(13, QStringLiteral("FuelType"), QStringLiteral("نوع سوخت"), 20, false, Left, 6, 1455),
+        field(14, QStringLiteral("DocNo"), QStringLiteral("شماره پرونده"), 25, false, Left, 2, 3015),
+        field(15, QStringLiteral("WNo"), QStringLiteral("تعداد چرخ"), 20, false, Left, 7, 1455),
     };
     return list;
 }
@@ -68,24 +81,14 @@ const QList<Column>& columns()
 const QList<std::pair<int, int>> enterChain = {{2, 3},  {3, 4},  {4, 14}, {14, 5}, {5, 12}, {12, 6},
                                                {6, 7},  {7, 8},  {8, 9},  {9, 10}, {10, 11}};
 
-// Layout in twips: eight rows inside the panel, each label right of its box.
-constexpr int rowTop = 360, rowStep = 480, rowHeight = 375, labelHeight = 255;
-constexpr int rightLabelLeft = 9000, rightLabelWidth = 1200, rightBoxEnd = 8940;
-constexpr int leftLabelLeft = 5460, leftLabelWidth = 1100, leftBoxEnd = 5400;
-// The name box is wider than the left column; its row has room for a label further right.
-constexpr int nameLabelLeft = 6300, nameBoxEnd = 6240;
-
 } // namespace
 
-Form1::Form1()
+Form1::Form1() : fields_(columns())
 {
     setFixedBorder(true);
 }
 
-Form1::~Form1()
-{
-    delete gridModel_;
-}
+Form1::~Form1() = default;
 
 void Form1::buildControls(QWidget* body)
 {
@@ -95,19 +98,10 @@ void Form1::buildControls(QWidget* body)
     c_ = {};
     c_.Shape1 = kit::shape(body, QStringLiteral("Shape1"), kit::buttonBack, 105, 120, 10215, 4095);
 
-    for (const Column& col : columns()) {
-        const int top = rowTop + col.row * rowStep;
-        int boxEnd = col.side == Right ? rightBoxEnd : leftBoxEnd;
-        int labelLeft = col.side == Right ? rightLabelLeft : leftLabelLeft;
-        int labelWidth = col.side == Right ? rightLabelWidth : leftLabelWidth;
-        if (col.box == 2) {
-            boxEnd = nameBoxEnd;
-            labelLeft = nameLabelLeft;
-        }
-        c_.Text[col.box] = kit::textBox(body, QStringLiteral("Text%1").arg(col.box), boxEnd - col.width, top,
-                                        col.width, rowHeight, col.maxLength, productBoxBack);
-        c_.Label[col.box] = kit::label(body, QStringLiteral("Label%1").arg(col.box), col.caption, labelLeft,
-                                       top + 60, labelWidth, labelHeight);
+    fields_.build(body, productBoxBack);
+    for (const tk::RecordField& f : fields_.fields()) {
+        c_.Text[f.number] = fields_.box(f.number);
+        c_.Label[f.number] = fields_.label(f.number);
     }
 
     c_.Command1 = kit::button(body, QStringLiteral("Command1"), QStringLiteral("ثبت"), 9180, 4320, 1000, 400, 8.25);
@@ -139,8 +133,8 @@ void Form1::buildControls(QWidget* body)
 
 void Form1::Form_Load()
 {
-    kit::prepare(Rs1);
-    kit::prepare(Rs2);
+    tk::prepareSkippingFailures(Rs1, shell::Sql_Conn());
+    tk::prepareSkippingFailures(Rs2, shell::Sql_Conn());
     setKeyPreview(true);
 }
 
@@ -152,7 +146,7 @@ void Form1::Form_Activate()
 
 void Form1::Form_KeyDown(int& KeyCode, int)
 {
-    if (KeyCode == 27)
+    if (KeyCode == tk::vbKeyEscape)
         Unload();
 }
 
@@ -176,19 +170,17 @@ QString Form1::byCode() const
 
 void Form1::Text1_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != tk::vbKeyReturn)
         return;
     Rs1_Close();
     tk::attempt([&] { Rs1.Open(byCode()); });
     for (int i = 2; i <= 15; ++i)
         c_.Text[i]->setText(i == 9 ? QStringLiteral("   ") : QString());
-    if (!kit::foundOrUnknown(Rs1)) {
+    if (!tk::foundOrUnknown(Rs1)) {
         tk::attempt([&] { tk::setFocusTo(c_.Text[1]); });
         return;
     }
-    for (const Column& col : columns())
-        if (col.box != 1)
-            tk::attempt([&] { c_.Text[col.box]->setText(kit::text(Rs1, col.column)); });
+    fields_.show(Rs1, 1);
     tk::attempt([&] { tk::setFocusTo(c_.Text[2]); });
 }
 
@@ -206,12 +198,7 @@ void Form1::Command1_Click()
     const QString code = vb::Trim(c_.Text[1]->text());
     if (code.isEmpty())
         return;
-    const bool written = kit::saveRow(Rs1, byCode(), [&] {
-        for (const Column& col : columns()) {
-            const QString typed = c_.Text[col.box]->text();
-            Rs1.Fields(col.column) = col.trimmed ? vb::Trim(typed) : typed;
-        }
-    });
+    const bool written = kit::saveRow(Rs1, byCode(), [&] { fields_.write(Rs1); });
     if (!written)
         return;
     emptyBoxes();

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/toolkit/record_fields.h"
 #include "platform/data/recordset.h"
 #include "platform/toolkit/form.h"
 
@@ -52,6 +53,8 @@ private:
         QTableView* DataGrid1 = nullptr;
         QFrame* Shape1 = nullptr;
     } c_;
+    // The boxes as one table: layout, showing a row, writing it.
+    platform::toolkit::RecordFields fields_;
     // The grid's view of Rs2; it must go before Rs2 does.
     QPointer<QAbstractItemModel> gridModel_;
 };

@@ -1,16 +1,7 @@
 #pragma once
-#include <QColor>
-#include <QList>
-#include <QString>
-#include <functional>
-#include <utility>
+#include "platform/toolkit/window_parts.h"
 
-class QComboBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QWidget;
+#include <functional>
 
 namespace platform::data {
 class Recordset;
@@ -31,48 +22,33 @@ inline const QString deleteQuestion = QStringLiteral("آيا مايل به حذ�
 inline const QString deleteTitle = QStringLiteral("حذف اطلاعات");
 inline const QString incompleteInput = QStringLiteral("اطلاعات ناقص است");
 
-// The window's own background, behind every control.
-void paintBody(QWidget* body, const QColor& back = windowBack);
-// A filled rectangle lying under the controls made after it.
-QFrame* shape(QWidget* body, const QString& name, const QColor& fill, int left, int top, int width, int height);
-QLabel* label(QWidget* body, const QString& name, const QString& caption, int left, int top, int width, int height);
-// A flat text box with its text at the right; maxLength 0 is no limit.
-QLineEdit* textBox(QWidget* body, const QString& name, int left, int top, int width, int height,
-                   int maxLength = 0, const QColor& back = boxBack);
-// The name box: an editable drop-down list read right to left.
-QComboBox* nameBox(QWidget* body, const QString& name, int left, int top, int width, int height,
-                   const QColor& back = boxBack);
-// A button in the graphical style.
-QPushButton* button(QWidget* body, const QString& name, const QString& caption, int left, int top,
-                    int width, int height, double pointSize = 9, const QColor& back = buttonBack);
-// Tab order: the controls in the order given.
-void tabOrder(const QList<QWidget*>& controls);
-// Tab order from each control's tab index.
-void tabOrderByIndex(QList<std::pair<int, QWidget*>> indexed);
+// The house look over the toolkit's window parts.
+inline void paintBody(QWidget* body, const QColor& back = windowBack) { platform::toolkit::paintBody(body, back); }
+inline QLineEdit* textBox(QWidget* body, const QString& name, int left, int top, int width, int height,
+                          int maxLength = 0, const QColor& back = boxBack)
+{
+    return platform::toolkit::textBox(body, name, left, top, width, height, maxLength, back);
+}
+inline QComboBox* nameBox(QWidget* body, const QString& name, int left, int top, int width, int height,
+                          const QColor& back = boxBack)
+{
+    return platform::toolkit::nameBox(body, name, left, top, width, height, back);
+}
+inline QPushButton* button(QWidget* body, const QString& name, const QString& caption, int left, int top, int width,
+                           int height, double pointSize = 9, const QColor& back = buttonBack)
+{
+    return platform::toolkit::button(body, name, caption, left, top, width, height, pointSize, back);
+}
+using platform::toolkit::clearList;
+using platform::toolkit::confirm;
+using platform::toolkit::label;
+using platform::toolkit::notice;
+using platform::toolkit::shape;
+using platform::toolkit::tabOrder;
+using platform::toolkit::tabOrderByIndex;
 
-// Close, client-side dynamic optimistic cursor on Sql_Conn; each step skipped when it fails.
-void prepare(platform::data::Recordset& rs);
 // The reset before every query: cancel, cancel the batch, cancel the edit, close.
 void reset(platform::data::Recordset& rs);
-
-// A field's value as text; a NULL cannot be taken as text and throws platform::Failure.
-QString text(platform::data::Recordset& rs, const QString& column);
-// The value, a NULL giving "".
-QString textOrEmpty(platform::data::Recordset& rs, const QString& column);
-
-// The row-count test of a silent handler: a count that cannot be read counts as found.
-bool foundOrUnknown(platform::data::Recordset& rs);
-
-// List refill: every row's `column` into the list, in the query's order; a row whose value
-// cannot be taken as text adds nothing. Silent.
-void fillList(QComboBox* list, platform::data::Recordset& rs, const QString& sql, const QString& column);
-// Clearing a list empties its text too.
-void clearList(QComboBox* list);
-
-// The Yes/No confirmations of the windows (No the default, no icon): true on Yes.
-bool confirm(const QString& question, const QString& title);
-// A write the store refused: one notice with the store's message.
-void notice(const QString& message);
 
 // The save of a code window: the record set is reset and opened on `byCode`; the row found is
 // overwritten after the change question (No writes nothing), or a new row is added; `write`

@@ -1,4 +1,5 @@
 #include "production/plate_entry.h"
+#include "production/daily_make.h"
 #include "production/lists.h"
 #include "production/production_texts.h"
 #include "production/register_numbers.h"
@@ -11,6 +12,7 @@
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/prompter.h"
+#include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
 
@@ -33,7 +35,6 @@ const QString kDocumentList = QStringLiteral(
     "SELECT top 100 percent cast(doc_no as integer) as doc_no FROM Daily_Make WHERE (Pelak is null)"
     " AND doc_no NOT GLOB '*[^0-9]*' AND doc_no <> '' ORDER BY cast(doc_no as integer)");
 
-const QString kFindByDocument = QStringLiteral("SELECT * FROM Daily_Make WHERE Doc_No=");
 
 } // namespace
 
@@ -173,19 +174,19 @@ void Form4::Rs1_Close()
 void Form4::loadDocuments()
 {
     Rs1_Close();
-    fillList(c_.Text1, Rs1, kDocumentList, QStringLiteral("doc_no"));
+    fillListSkippingFailures(c_.Text1, Rs1, kDocumentList, QStringLiteral("doc_no"));
 }
 
 void Form4::Form_Load()
 {
-    silent({[this] { prepare(Rs1); }});
+    silent({[this] { prepareSkippingFailures(Rs1, shell::Sql_Conn()); }});
     setKeyPreview(true);
     loadDocuments();
     Rs1_Close();
-    fillList(c_.Combo1, Rs1, QStringLiteral("SELECT * FROM serial oRDER BY serial_name"), QStringLiteral("serial_code"),
+    fillListSkippingFailures(c_.Combo1, Rs1, QStringLiteral("SELECT * FROM serial oRDER BY serial_name"), QStringLiteral("serial_code"),
              QStringLiteral("serial_Name"), 2);
     Rs1_Close();
-    fillList(c_.Text15, Rs1, QStringLiteral("SELECT * FROM rahvar ORDER BY rahvar_name"), QStringLiteral("rahvar_code"),
+    fillListSkippingFailures(c_.Text15, Rs1, QStringLiteral("SELECT * FROM rahvar ORDER BY rahvar_name"), QStringLiteral("rahvar_code"),
              QStringLiteral("rahvar_name"), 3);
 }
 
@@ -196,7 +197,7 @@ void Form4::Form_Activate()
 
 void Form4::Form_KeyDown(int& KeyCode, int)
 {
-    if (KeyCode == 27)
+    if (KeyCode == vbKeyEscape)
         Unload();
 }
 
@@ -213,12 +214,12 @@ void Form4::showColourAndDesignNames()
                 Rs1.Close();
                 Rs1.Open(QStringLiteral("SELECT * FROM color WHERE color_Code=") + sqlText(c_.Text9->text()));
             },
-            [this] { c_.Text13->setText(textOf(Rs1, QStringLiteral("color_name"))); },
+            [this] { c_.Text13->setText(textOrThrow(Rs1, QStringLiteral("color_name"))); },
             [this] {
                 Rs1.Close();
                 Rs1.Open(QStringLiteral("SELECT * FROM design WHERE design_Code=") + sqlText(c_.Text10->text()));
             },
-            [this] { c_.Text14->setText(textOf(Rs1, QStringLiteral("Design_Name"))); }});
+            [this] { c_.Text14->setText(textOrThrow(Rs1, QStringLiteral("Design_Name"))); }});
 }
 
 void Form4::showOfficeName()
@@ -228,32 +229,32 @@ void Form4::showOfficeName()
                 Rs1.Open(QStringLiteral("SELECT * FROM rahvar WHERE rahvar_Code=") + sqlText(c_.Text15->currentText()));
             },
             [this] {
-                c_.Text15->setEditText(codedItem(c_.Text15->currentText(), textOf(Rs1, QStringLiteral("rahvar_name")), 3));
+                c_.Text15->setEditText(codedItem(c_.Text15->currentText(), textOrThrow(Rs1, QStringLiteral("rahvar_name")), 3));
             }});
 }
 
 void Form4::showSeriesAndOffice()
 {
-    silent({[this] { c_.Combo1->setEditText(textOf(Rs1, QStringLiteral("Pelak_serial"))); },
-            [this] { c_.Label13->setText(textOf(Rs1, QStringLiteral("Pelak_serial"))); },
-            [this] { c_.Text15->setEditText(textOf(Rs1, QStringLiteral("rahvar_code"))); }});
+    silent({[this] { c_.Combo1->setEditText(textOrThrow(Rs1, QStringLiteral("Pelak_serial"))); },
+            [this] { c_.Label13->setText(textOrThrow(Rs1, QStringLiteral("Pelak_serial"))); },
+            [this] { c_.Text15->setEditText(textOrThrow(Rs1, QStringLiteral("rahvar_code"))); }});
 }
 
 // The motorcycle found into the boxes; `otherNumber` shows the number it was not looked up by.
 void Form4::showMotorcycle(const Step& otherNumber)
 {
-    silent({[this] { c_.Text6->setText(textOf(Rs1, QStringLiteral("pro_code"))); },
+    silent({[this] { c_.Text6->setText(textOrThrow(Rs1, QStringLiteral("pro_code"))); },
             otherNumber,
-            [this] { c_.Text8->setText(textOf(Rs1, QStringLiteral("Cover_No"))); },
-            [this] { c_.Text9->setText(textOf(Rs1, QStringLiteral("Color"))); },
-            [this] { c_.Text10->setText(textOf(Rs1, QStringLiteral("design"))); },
-            [this] { c_.Text2->setText(textOf(Rs1, QStringLiteral("Pelak"))); },
-            [this] { c_.Text3->setText(textOf(Rs1, QStringLiteral("Fix_Date"))); },
-            [this] { c_.Text4->setText(textOf(Rs1, QStringLiteral("Fish_No"))); },
-            [this] { c_.Text5->setText(textOf(Rs1, QStringLiteral("Fish_Date"))); },
-            [this] { c_.Text12->setText(textOf(Rs1, QStringLiteral("Fish"))); },
+            [this] { c_.Text8->setText(textOrThrow(Rs1, QStringLiteral("Cover_No"))); },
+            [this] { c_.Text9->setText(textOrThrow(Rs1, QStringLiteral("Color"))); },
+            [this] { c_.Text10->setText(textOrThrow(Rs1, QStringLiteral("design"))); },
+            [this] { c_.Text2->setText(textOrThrow(Rs1, QStringLiteral("Pelak"))); },
+            [this] { c_.Text3->setText(textOrThrow(Rs1, QStringLiteral("Fix_Date"))); },
+            [this] { c_.Text4->setText(textOrThrow(Rs1, QStringLiteral("Fish_No"))); },
+            [this] { c_.Text5->setText(textOrThrow(Rs1, QStringLiteral("Fish_Date"))); },
+            [this] { c_.Text12->setText(textOrThrow(Rs1, QStringLiteral("Fish"))); },
             [this] {
-                const QString model = textOf(Rs1, QStringLiteral("Model"));
+                const QString model = textOrThrow(Rs1, QStringLiteral("Model"));
                 c_.Text11->setText(model == u"0" ? QString() : model);
             }});
     showSeriesAndOffice();
@@ -264,7 +265,7 @@ void Form4::showMotorcycle(const Step& otherNumber)
 
 void Form4::Text1_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != vbKeyReturn)
         return;
     silent({[this] { c_.Text2->clear(); }, [this] { c_.Text6->clear(); }, [this] { c_.Text7->clear(); },
             [this] { c_.Text8->clear(); }, [this] { c_.Text11->clear(); }, [this] { c_.Text12->clear(); },
@@ -272,7 +273,7 @@ void Form4::Text1_KeyPress(int& KeyAscii)
             [this] { c_.Text15->setEditText({}); }, [this] { c_.Label13->clear(); }});
     Rs1_Close();
     bool hit = true; // a look-up that cannot run goes on as if found: nothing is filled, no notice
-    attempt([&] { hit = found(Rs1, kFindByDocument + sqlText(c_.Text1->currentText())); });
+    attempt([&] { hit = foundOrThrow(Rs1, daily_make::byDocument(c_.Text1->currentText())); });
     if (!hit) {
         silent({[this] { c_.Text2->clear(); }, [this] { c_.Text3->setText(kEmptyDate); },
                 [this] { c_.Text4->clear(); }, [this] { c_.Text5->setText(kEmptyDate); },
@@ -282,12 +283,12 @@ void Form4::Text1_KeyPress(int& KeyAscii)
         msgBox(texts::kNoSuchDoc);
         return;
     }
-    showMotorcycle([this] { c_.Text7->setText(textOf(Rs1, QStringLiteral("motor_No"))); });
+    showMotorcycle([this] { c_.Text7->setText(textOrThrow(Rs1, QStringLiteral("motor_No"))); });
 }
 
 void Form4::Text7_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != vbKeyReturn)
         return;
     silent({[this] { c_.Text2->clear(); }, [this] { c_.Text6->clear(); }, [this] { c_.Text8->clear(); },
             [this] { c_.Text11->clear(); }, [this] { c_.Text12->clear(); }, [this] { c_.Text13->clear(); },
@@ -296,7 +297,7 @@ void Form4::Text7_KeyPress(int& KeyAscii)
     Rs1_Close();
     bool hit = true;
     attempt([&] {
-        hit = found(Rs1, QStringLiteral("SELECT * FROM Daily_Make WHERE motor_No=") + sqlText(c_.Text7->text()));
+        hit = foundOrThrow(Rs1, daily_make::byEngine(c_.Text7->text()));
     });
     if (!hit) {
         silent({[this] { c_.Text2->clear(); }, [this] { c_.Text6->clear(); }, [this] { c_.Text7->clear(); },
@@ -305,27 +306,27 @@ void Form4::Text7_KeyPress(int& KeyAscii)
         msgBox(texts::kNoSuchDoc);
         return;
     }
-    showMotorcycle([this] { c_.Text1->setEditText(textOf(Rs1, QStringLiteral("doc_no"))); });
+    showMotorcycle([this] { c_.Text1->setEditText(textOrThrow(Rs1, QStringLiteral("doc_no"))); });
 }
 
 // The series is picked from the list; its name is what the save stores.
 void Form4::Combo1_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != vbKeyReturn)
         return;
     // Trailing blanks of a short code are no part of it; leading ones are.
     const QString code = vb::RTrim(vb::Left(c_.Combo1->currentText(), 3));
     Rs1_Close();
     bool none = false;
     const bool ran = attempt([&] {
-        none = !found(Rs1, QStringLiteral("select * from serial where serial_code=") + sqlText(code));
+        none = !foundOrThrow(Rs1, QStringLiteral("select * from serial where serial_code=") + sqlText(code));
     });
     c_.Label13->clear();
     if (ran && none) {
         msgBox(texts::kBadSeries);
         return; // the focus stays on the series, to pick one from the list
     }
-    silent({[this] { c_.Label13->setText(textOf(Rs1, QStringLiteral("serial_Name"))); },
+    silent({[this] { c_.Label13->setText(textOrThrow(Rs1, QStringLiteral("serial_Name"))); },
             [this] { setFocusTo(c_.Text15); }});
 }
 
@@ -341,14 +342,14 @@ void Form4::Command1_Click()
     try {
         // Another motorcycle with this plate is worth a warning; the motorcycle's own row is not.
         Rs1.Close();
-        if (found(Rs1, QStringLiteral("SELECT * FROM Daily_Make WHERE Pelak=") + sqlText(c_.Text2->text())
+        if (foundOrThrow(Rs1, daily_make::byPlate(c_.Text2->text())
                            + otherThanDocument(doc))) {
             msgBox(texts::kPlateTaken);
             attempt([this] { setFocusTo(c_.Text2); });
         }
         // One row, one update: nothing to hold a lock for while the notice is open.
         Rs1.Close();
-        if (!found(Rs1, kFindByDocument + sqlText(doc))) {
+        if (!foundOrThrow(Rs1, daily_make::byDocument(doc))) {
             msgBox(texts::kBadDoc);
             return;
         }
@@ -380,7 +381,7 @@ void Form4::Command2_Click()
         return;
     try {
         Rs1_Close();
-        if (!found(Rs1, kFindByDocument + sqlText(c_.Text1->currentText()))) {
+        if (!foundOrThrow(Rs1, daily_make::byDocument(c_.Text1->currentText()))) {
             msgBox(texts::kBadDoc);
             return;
         }

@@ -10,13 +10,14 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 
+namespace platform::data {
+class RecordsetModel;
+}
 namespace platform::toolkit {
 class MaskedBox;
 }
 
 namespace production {
-
-class DayGridModel;
 
 // The production office's daily register: each produced motorcycle is typed in, checked
 // against the register and saved into daily_make with the next document number; the grid
@@ -25,7 +26,6 @@ class Form3 : public platform::toolkit::Form {
     Q_OBJECT
 public:
     Form3();
-    ~Form3() override;
 
     // The day typed in the date box, into the grid, its last row current.
     void Grid_Init();
@@ -83,13 +83,11 @@ private:
     void Text7_KeyPress(int& KeyAscii);
     void DataGrid2_RowColChange();
 
-    // Opens sql on Rs1; the first row's product code when it found a row.
-    bool firstProduct(const QString& sql, QString& productCode);
     // Shows the grid's record set, its last row current.
     void showGrid();
 
     Controls c_;
-    QPointer<DayGridModel> model_;
+    QPointer<platform::data::RecordsetModel> model_;
     qint64 proposed_ = 0; // the last number the window proposed, 0 once used or replaced
     bool fillingGrid_ = false;
 };

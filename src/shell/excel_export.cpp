@@ -5,6 +5,7 @@
 #include "platform/data/connection.h"
 #include "platform/excel/workbook_writer.h"
 #include "platform/toolkit/controls.h"
+#include "platform/toolkit/folder_lists.h"
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/prompter.h"
@@ -14,14 +15,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QStorageInfo>
 #include <QTemporaryFile>
 #include <QTimer>
 #include <QTreeView>
@@ -165,47 +164,10 @@ struct Form35::Controls {
     QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr;
     QComboBox* Drive1 = nullptr;
     QTreeView* Dir1 = nullptr;
-    QFileSystemModel* folders = nullptr;
     QLineEdit* Text1 = nullptr;
     QPushButton *Command1 = nullptr, *Command2 = nullptr;
     QProgressBar* Bar1 = nullptr;
 };
-
-namespace {
-
-// The drives of this machine: the mounted volumes, the root first.
-QStringList drives()
-{
-    QStringList list{QDir::rootPath()};
-    for (const QStorageInfo& v : QStorageInfo::mountedVolumes())
-        if (v.isValid() && v.isReady() && !list.contains(v.rootPath()))
-            list << v.rootPath();
-    return list;
-}
-
-QString driveOf(const QString& path) { return QStorageInfo(path).rootPath(); }
-
-QString dirPath(const QTreeView* dir, const QFileSystemModel* model)
-{
-    const QModelIndex current = dir->currentIndex();
-    return current.isValid() ? model->filePath(current) : model->rootPath();
-}
-
-// Points the folder list at `path`, under the drive that holds it; throws when it cannot be read.
-void setDirPath(QTreeView* dir, QFileSystemModel* model, const QString& drive, const QString& path)
-{
-    const QFileInfo info(path);
-    if (!info.exists() || !info.isDir() || !info.isReadable())
-        throw platform::Failure(QStringLiteral("Device unavailable: ") + path);
-    model->setRootPath(drive);
-    dir->setRootIndex(model->index(drive));
-    const QModelIndex index = model->index(path);
-    dir->setCurrentIndex(index);
-    dir->expand(index);
-    dir->scrollTo(index);
-}
-
-} // namespace
 
 Form35::Form35()
 {
@@ -230,15 +192,9 @@ void Form35::buildControls(QWidget* body)
         return l;
     };
     c.Label2 = label(QStringLiteral("Label2"), QStringLiteral("انتخاب مسير"), true, 120);
-    c.Drive1 = tk::comboBox(body, QStringLiteral("Drive1"), false);
+    c.Drive1 = tk::driveList(body, QStringLiteral("Drive1"));
     place(c.Drive1, 2640, 120, 3420, 315);
-    c.Dir1 = control<QTreeView>(body, QStringLiteral("Dir1"));
-    c.folders = new QFileSystemModel(c.Dir1);
-    c.folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    c.Dir1->setModel(c.folders);
-    for (int col = 1; col < c.folders->columnCount(); ++col)
-        c.Dir1->hideColumn(col);
-    c.Dir1->setHeaderHidden(true);
+    c.Dir1 = tk::folderList(body, QStringLiteral("Dir1"));
     place(c.Dir1, 2640, 480, 3390, 2790);
     c.Label1 = label(QStringLiteral("Label1"), QStringLiteral("تعيين نام فايل "), true, 3240);
     c.Label3 = label(QStringLiteral("Label3"), QStringLiteral("بدون پسوند"), false, 3480);
@@ -271,13 +227,8 @@ void Form35::Form_Load()
     Controls& c = *c_;
     // The drive and folder current for the program.
     const QString here = QDir::currentPath();
-    QStringList list = drives();
-    const QString drive = driveOf(here);
-    if (!list.contains(drive))
-        list << drive;
-    c.Drive1->addItems(list);
-    c.Drive1->setCurrentIndex(int(list.indexOf(drive)));
-    attempt([&] { setDirPath(c.Dir1, c.folders, drive, here); });
+    tk::setDrive(c.Drive1, here);
+    attempt([&] { tk::setFolderPath(c.Dir1, here); });
     connect(c.Drive1, &QComboBox::currentIndexChanged, this,
             [this] { tk::dispatch([this] { Drive1_Change(); }, "Drive1_Change"); });
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -286,23 +237,13 @@ void Form35::Form_Load()
 
 void Form35::Drive1_Change()
 {
-    Controls& c = *c_;
-    const QString drive = c.Drive1->currentText();
-    try {
-        setDirPath(c.Dir1, c.folders, drive, drive);
-    } catch (const platform::Failure&) {
-        tk::msgBox(QStringLiteral("درايو مورد نظر در دسترس نميباشد"), tk::vbOKOnly);
-        c.Drive1->setCurrentIndex(0); // the root, as drive C was
-    }
+    tk::followDrive(c_->Drive1, c_->Dir1);
 }
 
 void Form35::Command1_Click()
 {
     Controls& c = *c_;
-    QString folder = dirPath(c.Dir1, c.folders);
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
-    const QString file = folder + c.Text1->text() + QStringLiteral(".xlsx");
+    const QString file = tk::withSeparator(tk::folderPath(c.Dir1)) + c.Text1->text() + QStringLiteral(".xlsx");
     c.Bar1->show();
     attempt([this] { runQuery(rs_); });
     // The file is made (or emptied) first; a name that cannot be a file gets nothing written.

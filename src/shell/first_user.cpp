@@ -1,10 +1,9 @@
 #include "shell/first_user.h"
 #include "shell/startup.h"
+#include "shell/user_store.h"
 
 #include "platform/core/failure.h"
 #include "platform/data/connection.h"
-#include "platform/data/recordset.h"
-#include "platform/data/sql_text.h"
 #include "platform/toolkit/prompter.h"
 
 namespace shell {
@@ -15,12 +14,10 @@ namespace tk = platform::toolkit;
 bool ensureFirstUser()
 {
     setConnectionTexts();
-    data::Connection side; // attaches the main store: both user tables in one transaction
+    data::Connection side; // attaches the main store: reaches both user tables
     try {
         side.Open(mdbConnText());
-        data::Recordset rs;
-        rs.Open(QStringLiteral("select count(*) as n from password"), side);
-        if (rs.Fields(0).Value().toInt() > 0)
+        if (users::count(side) > 0)
             return true;
     } catch (const platform::Failure&) {
         return true; // unreadable: nothing is written; the sign-in refuses as it always does
@@ -34,12 +31,7 @@ bool ensureFirstUser()
     if (password.isEmpty())
         return false;
     try {
-        data::Transaction tx(side);
-        side.execute(QStringLiteral("insert into password (username, password) values (%1, %2)")
-                         .arg(data::sqlText(name), data::sqlText(password)));
-        side.execute(QStringLiteral("insert into password_ (username, password) values (%1, %2)")
-                         .arg(data::sqlText(name), data::sqlText(password)));
-        tx.commit();
+        users::create(side, name, password, false);
     } catch (const platform::Failure& f) {
         tk::msgBox(f.message(), tk::vbOKOnly);
         return false;

@@ -109,13 +109,13 @@ void Form10::Form_Activate()
 
 void Form10::Text1_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == 13)
+    if (KeyAscii == vbKeyReturn)
         setFocusTo(c_.Text2);
 }
 
 void Form10::Text2_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != vbKeyReturn)
         return;
     silent({
         [this] { User_Name = c_.Text1->text(); },
@@ -128,7 +128,7 @@ void Form10::Text2_KeyPress(int& KeyAscii)
 
 void Form10::Form_KeyDown(int& KeyCode, int)
 {
-    if (KeyCode == 27)
+    if (KeyCode == vbKeyEscape)
         Unload();
 }
 

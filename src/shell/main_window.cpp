@@ -1,4 +1,5 @@
 #include "shell/main_window.h"
+#include "shell/app_look.h"
 #include "shell/logo.h"
 #include "shell/menu_tree.h"
 #include "shell/module1.h"
@@ -11,6 +12,7 @@
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/menu_array.h"
 #include "platform/toolkit/status_panels.h"
+#include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 
 #include <QAction>
@@ -68,23 +70,12 @@ template <class W> W* controlOf(Form& window, const QString& name)
     return w;
 }
 
-void prepare(data::Recordset& rs)
-{
-    using namespace platform::toolkit;
-    silent({
-        [&] { rs.Close(); },
-        [&] { rs.setCursorLocation(data::adUseClient); },
-        [&] { rs.setCursorType(data::adOpenDynamic); },
-        [&] { rs.setLockType(data::adLockOptimistic); },
-        [&] { rs.setActiveConnection(Sql_Conn()); },
-    });
-}
 
 } // namespace
 
 MDIForm1::MDIForm1()
 {
-    setCaption(QStringLiteral("سيستم فروش"));
+    setCaption(programTitle());
     resize(1024, 720);
 }
 
@@ -165,9 +156,9 @@ void MDIForm1::MDIForm_Load()
         [] { Mdb_Conn().Close(); },
         [] { Mdb_Conn().setProvider(mdbConnText()); },
         [] { Mdb_Conn().Open(QString()); },
-        [this] { prepare(CountRs); },
-        [this] { prepare(RightsRs); },
-        [this] { prepare(UserRs); },
+        [this] { platform::toolkit::prepareSkippingFailures(CountRs, Sql_Conn()); },
+        [this] { platform::toolkit::prepareSkippingFailures(RightsRs, Sql_Conn()); },
+        [this] { platform::toolkit::prepareSkippingFailures(UserRs, Sql_Conn()); },
         [] { Today_Date = Persian_Date(shortDate(QDate::currentDate())); },
         [&] { accepted = User_Access(User_Name, User_Pass, *this); },
     });

@@ -1,6 +1,7 @@
 #include "shell/module1.h"
 #include "platform/core/failure.h"
 #include "platform/data/connection.h"
+#include "platform/toolkit/key_codes.h"
 
 #include <QCalendar>
 #include <QComboBox>
@@ -50,13 +51,13 @@ void focusTo(QWidget* w)
 
 void Enter_Next(int KeyAscii, QWidget* next, QWidget*)
 {
-    if (KeyAscii == 13)
+    if (KeyAscii == platform::toolkit::vbKeyReturn)
         focusTo(next);
 }
 
 void Enter_Select(int KeyAscii, QWidget* control)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != platform::toolkit::vbKeyReturn)
         return;
     try {
         focusTo(control);

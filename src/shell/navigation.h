@@ -7,7 +7,7 @@ class Form;
 }
 
 // Opening windows and reports by name, so the menus need not know the subsystems' classes:
-// a subsystem only registers its windows (VELMAR_FORM) and reports (registerReport), and the
+// a subsystem only registers its windows (VELMAR_FORM) and reports (VELMAR_REPORT), and the
 // menu item that names one opens it from then on. A name nobody registered yet opens a plain
 // placeholder window titled with that name.
 namespace shell {

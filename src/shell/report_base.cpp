@@ -3,7 +3,6 @@
 
 #include "platform/core/vb.h"
 #include "platform/toolkit/forms.h"
-#include "platform/toolkit/steps.h"
 
 #include <QDate>
 
@@ -37,20 +36,14 @@ void Report_Base::Detail_Format()
         bump(field(rowCounter_));
 }
 
-void Report_Base::ActiveReport_ToolbarClick(const Tool& tool)
+void Report_Base::handOverToExcel(const QString& sql)
 {
-    if (tool.caption != QLatin1String("To Excell"))
-        return;
-    platform::toolkit::silent({
-        [&] { Export_Sql = exportSql(); },
-        [&] {
-            // An installed hook takes the hand-over; otherwise the export window runs it.
-            if (const ExportHook& hook = exportHook())
-                hook(Export_Sql);
-            else
-                forms::get(QStringLiteral("Form36")).Show();
-        },
-    });
+    Export_Sql = sql;
+    // An installed hook takes the hand-over; otherwise the export window runs it.
+    if (const ExportHook& hook = exportHook())
+        hook(Export_Sql);
+    else
+        forms::get(QStringLiteral("Form36")).Show();
 }
 
 QString Report_Base::printDate() { return Persian_Date(shortDate(QDate::currentDate())); }
@@ -84,6 +77,7 @@ void Report_Base::setCounterFields(const QString& page, const QString& row)
 
 void Report_Base::addPageTitles(double right, const QString& title, double titleWidth, double companyWidth)
 {
+    setTitle(title);
     Section& ph = PageHeader();
     ph.addLabel(QStringLiteral("Label1"), right - companyWidth, 0, companyWidth, 567)
         .setFont(14, true)
@@ -122,10 +116,40 @@ void Report_Base::addTable(Section& header, double headTop, double right, double
         h.setFont(10, true).setAlignment(Align::Center);
         h.verticalAlignment = platform::report::VAlign::Middle;
         auto& f = detail.addField(c.field, x, 0, c.width, rowHeight, c.dataField);
-        f.setAlignment(c.align);
+        f.setFormat(c.format).setAlignment(c.align);
         f.verticalAlignment = platform::report::VAlign::Middle;
         line(header, x, headTop, x, headTop + rowHeight);
         line(detail, x, 0, x, rowHeight);
+    }
+}
+
+namespace {
+// The table and the titles end this far inside the right edge of the print width.
+constexpr double kRightInset = 24;
+constexpr double kHeadingRow = 425;
+} // namespace
+
+void Report_Base::addList(const ListLayout& layout)
+{
+    PageHeader().setHeight(layout.pageHeader);
+    Detail().setHeight(layout.detail);
+    PageFooter().setHeight(layout.pageFooter);
+    const double right = layout.printWidth - kRightInset;
+    addPageTitles(right, layout.title, 4960, 4960);
+    addTable(PageHeader(), layout.pageHeader - kHeadingRow - 16, right, kHeadingRow, layout.columns);
+}
+
+void Report_Base::addSums(Section& footer, double top, double right, double rowHeight, const QList<Column>& columns,
+                          platform::report::SummaryType type)
+{
+    double x = right;
+    for (const Column& c : columns) {
+        x -= c.width;
+        if (c.sumField.isEmpty())
+            continue;
+        auto& f = footer.addField(c.sumField, x, top, c.width, rowHeight, c.dataField);
+        f.setSummary(type).setFormat(c.format).setAlignment(c.align);
+        f.verticalAlignment = platform::report::VAlign::Middle;
     }
 }
 

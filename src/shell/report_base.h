@@ -13,6 +13,11 @@ namespace shell {
 // A report derives from it, builds its layout in its constructor (the helpers below give the
 // usual page header and ruled table) and either passes its SQL text to the constructor or
 // overrides reportSql() / ActiveReport_ReportStart().
+//
+// A report is a short description: its column table (addList, addTable, and addSums from the
+// same table), its SQL text as a pure function of its filter window's bounds (read once by
+// that window's FilterReader) with a table test that runs no report, and VELMAR_REPORT(Name).
+// Reports of one family share a file.
 class Report_Base : public platform::report::Report {
 public:
     using Report = platform::report::Report;
@@ -27,6 +32,16 @@ public:
         QString dataField; // bound column; empty for a field set in code (the row counter)
         double width = 0;  // between the ruled lines
         Align align = Align::Center;
+        QString format;    // number format of the field and of its sums ("#,##0")
+        QString sumField;  // name of the sum field under the column in a footer; empty: no sum
+    };
+
+    // A list report's page: its title, section heights and column table. The print width is
+    // the table's right edge plus a small inset.
+    struct ListLayout {
+        QString title;
+        double printWidth = 0, pageHeader = 0, detail = 0, pageFooter = 0;
+        QList<Column> columns;
     };
 
     explicit Report_Base(const QString& name, const QString& sql = {});
@@ -39,8 +54,9 @@ public:
     void PageHeader_Format() override;
     // Row counter + 1; rows are numbered across pages.
     void Detail_Format() override;
-    // "To Excell" (exactly): Export_Sql := Data1's SQL text, then the export window. Silent.
-    void ActiveReport_ToolbarClick(const Tool& tool) override;
+    // "To Excell": Export_Sql := the report's SQL text, then the export window (or the
+    // installed export hook), whatever the text.
+    void handOverToExcel(const QString& sql) override;
 
     // The report's own SQL text for ActiveReport_ReportStart.
     virtual QString reportSql() { return sql_; }
@@ -76,12 +92,32 @@ protected:
     void addTable(Section& header, double headTop, double right, double rowHeight, const QList<Column>& columns,
                   int firstHeadingLabel = 5);
 
+    // The list page: titles, and the column headings at the bottom of the page header,
+    // repeated on every page, over one ruled row per record.
+    void addList(const ListLayout& layout);
+
+    // Sum fields in `footer`, `top` from its top, under the columns that name one, from the
+    // same column table that drew the detail row: same places, widths, alignment and format.
+    // `type` SubTotal sums the footer's group, GrandTotal every row.
+    void addSums(Section& footer, double top, double right, double rowHeight, const QList<Column>& columns,
+                 platform::report::SummaryType type);
+
 private:
     QString sql_;
     QString pageCounter_ = QStringLiteral("Field8");
     QString rowCounter_ = QStringLiteral("Field1");
     QString dateField_ = QStringLiteral("Field7");
     int lines_ = 0;
+};
+
+// Reads what a filter window holds, once, at a report's start: the bounds as a typed value.
+// One reader per filter window keeps the widget access in one place; the report's SQL is then
+// a pure function of the bounds, tested as a table without running the report.
+template <class Bounds>
+class FilterReader {
+public:
+    virtual ~FilterReader() = default;
+    virtual Bounds read() const = 0;
 };
 
 } // namespace shell

@@ -1,4 +1,5 @@
 #include "shell/startup.h"
+#include "shell/user_store.h"
 #include "shell/demo_data.h"
 #include "shell/module1.h"
 
@@ -76,6 +77,13 @@ QString prepareData(const StartOptions& options)
         return QStringLiteral("پوشه داده ها ساخته نشد:\n%1").arg(folder);
     try {
         data::ensureStores(folder);
+        {
+            // A user half written when the program last stopped is made whole.
+            setConnectionTexts();
+            data::Connection side;
+            side.Open(mdbConnText());
+            users::repairUsers(side);
+        }
         if (options.demo) {
             setConnectionTexts();
             data::Connection main, side;

@@ -61,7 +61,7 @@ bool MDIForm1::User_Access(QString userName, QString password, platform::toolkit
         return false;
     }
 
-    for (const QString group : {QStringLiteral("Info"), QStringLiteral("Actions"),
+    for (const QString& group : {QStringLiteral("Info"), QStringLiteral("Actions"),
                                 QStringLiteral("AllReports"), QStringLiteral("Emkan")}) {
         const int n = openAndCount(CountRs, QStringLiteral("select * from Q_NumOfSubMnu where mnuparentname='")
                                                 + group + QStringLiteral("'"));

@@ -1,12 +1,17 @@
 #pragma once
 #include "platform/data/data_control.h"
 #include "platform/toolkit/form.h"
+#include "shell/user_store.h"
 
 #include <memory>
 
+namespace platform::toolkit {
+class FlexGrid;
+}
+
 namespace shell {
 
-class FlexGrid;
+using platform::toolkit::FlexGrid;
 
 // Users and their menu rights. Everything goes through the window's data controls on the side
 // store; `password` and `user_access` are the main store's tables reached through it, so what
@@ -55,6 +60,7 @@ private:
     void loadItems();
     void loadSubItems();
     bool findRight(FlexGrid* grid);
+    users::Right rightOf(FlexGrid* grid) const;
     void refreshGrid(FlexGrid* grid);
     void storeChoice(FlexGrid* grid, QWidget* panel, bool show);
     void toggle(FlexGrid* grid, QWidget* panel);

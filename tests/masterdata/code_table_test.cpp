@@ -2,6 +2,7 @@
 
 #include "masterdata/code_table.h"
 #include "platform/toolkit/prompter.h"
+#include "shell/save_checks.h"
 
 using velmar_test::WindowTest;
 using masterdata::CodeTable;
@@ -161,6 +162,31 @@ TEST_F(CodeTables, SavingAnExistingCodeAsksAndNoChangesNothing)
         prompter.clear();
         closePopups();
     }
+}
+
+// The change question is about the row the save found. Deleted elsewhere while the question is
+// open, it is not written again: the save says so and keeps the boxes.
+TEST_F(CodeTables, ARowDeletedElsewhereWhileTheQuestionIsOpenIsNotWritten)
+{
+    const Kind& k = kinds[0];
+    add(k, QStringLiteral("4"), QStringLiteral("سبز"));
+    Window w = show(k);
+    typeInto(w.Text1, QStringLiteral("4\r"));
+    closePopups();
+    w.Text2->setEditText(QStringLiteral("سبز يشمي"));
+
+    prompter.answer(platform::toolkit::vbYes, [&] {
+        platform::data::Connection other;
+        other.Open(velmar_test::texts::SqlConnStr);
+        other.execute(QStringLiteral("delete from %1").arg(k.table));
+    });
+    prompter.answer(platform::toolkit::vbOK);
+    ui::click(w.Command1);
+    ASSERT_EQ(prompter.boxes().size(), 2);
+    EXPECT_EQ(prompter.boxes()[1].text, shell::kChangedMeanwhile);
+    EXPECT_TRUE(table(k).isEmpty());
+    EXPECT_EQ(w.Text1->text(), QStringLiteral("4"));
+    EXPECT_EQ(w.Text2->currentText(), QStringLiteral("سبز يشمي"));
 }
 
 TEST_F(CodeTables, DeleteAsksFirstAndRemovesOnlyTheFirstRowOfTheCode)

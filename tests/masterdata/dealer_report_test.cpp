@@ -1,5 +1,6 @@
 // The dealer list: the branch question, the two orders, landscape ruled layout, "To Excell".
 #include "report_fixture.h"
+#include "masterdata/dealer_report.h"
 #include "support/scripted_prompter.h"
 
 #include <QDate>
@@ -117,4 +118,27 @@ TEST_F(DealerList, LandscapePageWithTitlesAndRuledColumns)
     for (const PageItem& it : p.items)
         EXPECT_LE(it.rect.right(), p.size.width()) << it.name.toStdString();
     EXPECT_EQ(p.texts("Field4").first(), QStringLiteral("فروشگاه آرش"));
+}
+
+// The SQL text as a pure function of the bounds the branch question gives.
+TEST(DealerListSql, FollowsTheOrderCodeAndTheBranch)
+{
+    const struct {
+        int code;
+        const char* branch;
+        const char* sql;
+    } cases[] = {
+        {550, "1", "select * from kandid where branch='0101' order by kandid_code"},
+        {551, "1", "select * from kandid where branch='0101' order by kandid_name"},
+        {550, "2", "select * from kandid where branch='0102' order by kandid_code"},
+        {551, "2", "select * from kandid where branch='0102' order by kandid_name"},
+        {551, "0", "select * from kandid order by kandid_name"},
+        {551, "01", "select * from kandid order by kandid_name"}, // names no branch
+        {0, "1", "select * from kandid where branch='0101' order by kandid_code"}, // any other code: by code
+        {552, "-1", "select * from kandid order by kandid_code"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(masterdata::ActiveReport2::dealerSql({c.code, QString::fromLatin1(c.branch)}),
+                  QString::fromLatin1(c.sql))
+            << c.code << " " << c.branch;
 }

@@ -4,7 +4,10 @@
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/prompter.h"
 
+#include <QAbstractItemView>
+#include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 
 using velmar_test::WindowTest;
 using masterdata::Form2;
@@ -225,7 +228,8 @@ TEST_F(DealerWindow, DeleteAndSavesThatCannotBeDone)
     }
     EXPECT_EQ(focusName(), QStringLiteral("Text1"));
     EXPECT_EQ(items(names(w)), QStringList{QStringLiteral("جنوب")});
-    typeInto(names(w), QString()); // the list drops down on the name
+    closePopups();
+    names(w)->setFocus(Qt::TabFocusReason); // reached by key, the list drops down on the name
     ASSERT_EQ(names(w)->currentText(), QStringLiteral("جنوب"));
     ui::enter();
     EXPECT_EQ(focusName(), QStringLiteral("Text1")) << "the listed name finds no dealer";
@@ -259,3 +263,24 @@ TEST_F(DealerWindow, DeleteAndSavesThatCannotBeDone)
 }
 
 } // namespace
+
+// A click into the name list leaves its text as it is: what the user types next is the whole
+// name, not an addition to the first listed one.
+TEST_F(DealerWindow, ClickingIntoTheNameListKeepsItsText)
+{
+    addDealer(QStringLiteral("31"), QStringLiteral("جنوب"), QStringLiteral("0102"));
+    addDealer(QStringLiteral("32"), QStringLiteral("شمال"), QStringLiteral("0101"));
+    Form2& w = show();
+    for (const QString& before : {QString(), QStringLiteral("ش")}) {
+        closePopups();
+        box(w, 1)->setFocus(Qt::TabFocusReason);
+        names(w)->setEditText(before);
+        QTest::mouseClick(names(w)->lineEdit(), Qt::LeftButton);
+        EXPECT_EQ(focusName(), QStringLiteral("Text2"));
+        EXPECT_EQ(names(w)->currentText(), before);
+        EXPECT_FALSE(names(w)->view()->isVisible());
+    }
+    names(w)->setEditText(QString());
+    ui::type(QStringLiteral("شمال\r"));
+    EXPECT_EQ(box(w, 1)->text(), QStringLiteral("32")) << "the typed name alone is looked up";
+}

@@ -3,6 +3,7 @@
 #include "report_fixture.h"
 
 #include "shell/excel_export.h"
+#include "shell/report_base.h"
 #include "support/xlsx_reader.h"
 
 #include <QDate>
@@ -172,4 +173,58 @@ TEST_F(ListReports, ToExcellRunsTheReportsSqlThroughTheExportWindow)
     ASSERT_GE(col, 0);
     EXPECT_EQ(sheet.rows[1][col].toString(), "0007"); // text stays text, in the report's order
     EXPECT_EQ(sheet.rows[2][col].toString(), "14");
+}
+
+// A long name prints whole on more lines: its row grows and the ruled lines close around it;
+// the viewer carries the report's title.
+TEST_F(ListReports, LongNamesWrapInsideTheirRowAndTheViewerShowsTheTitle)
+{
+    const struct {
+        QString report, table, codeColumn, nameColumn, name;
+    } cases[] = {
+        {"ActiveReport5", "produce", "pro_code", "Pro_Name", QStringLiteral("ولمار سه چرخ باري 200")},
+        {"ActiveReport8", "rahvar", "rahvar_code", "rahvar_name", QStringLiteral("راهور خراسان رضوي")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.report.toStdString());
+        stores.insert(c.table, {{c.codeColumn, "1"}, {c.nameColumn, c.name}});
+        stores.insert(c.table, {{c.codeColumn, "2"}, {c.nameColumn, QStringLiteral("كوتاه")}});
+        const Page& p = reports::get(c.report)->run().pages.front();
+        const auto names = p.find("Field2");
+        ASSERT_EQ(names.size(), 2);
+        EXPECT_EQ(names[0]->text, c.name);
+        const QRectF first = names[0]->rect;
+        EXPECT_GT(first.height(), 425);
+        EXPECT_DOUBLE_EQ(names[1]->rect.height(), 425) << "a short name keeps the designed row";
+        // Every rule of the first row reaches from its top to its grown bottom.
+        int rules = 0;
+        for (const PageItem& it : p.items) {
+            if (it.section != "Detail" || it.kind != PageItem::Kind::Line || it.rect.top() < first.top() - 1
+                || it.rect.top() >= names[1]->rect.top() - 1)
+                continue;
+            if (it.line.dx() == 0) {
+                ++rules;
+                EXPECT_DOUBLE_EQ(it.rect.bottom(), first.bottom());
+            }
+        }
+        EXPECT_GE(rules, 3);
+        EXPECT_EQ(p.find("Field3").front()->rect.height(), first.height()) << "the code box follows its row";
+
+        const QString title = p.text("Label2");
+        Report& r = show(c.report); // runs again: `p` is gone
+        EXPECT_EQ(r.viewer()->windowTitle(), title);
+        r.viewer()->Unload();
+        QApplication::processEvents();
+    }
+}
+
+// Each list's SQL text, read without running the report.
+TEST_F(ListReports, SqlTextsWithoutARun)
+{
+    for (const ListCase& c : listCases()) {
+        auto* r = dynamic_cast<shell::Report_Base*>(reports::get(c.report));
+        ASSERT_NE(r, nullptr) << c.report.toStdString();
+        EXPECT_EQ(r->reportSql(), c.sql);
+        EXPECT_TRUE(r->pageModel().pages.isEmpty()) << "nothing ran";
+    }
 }

@@ -238,6 +238,75 @@ TEST_F(ProductionEntry, SaveAsksItsQuestionsInOrderAndNoStopWrites)
     }
 }
 
+// Another office saves while a question of this save is open: the checks the user answered are
+// made again under the write lock, and a change found there stops the save with the boxes kept.
+TEST_F(ProductionEntry, ASaveMadeElsewhereWhileAQuestionIsOpenIsNotDuplicated)
+{
+    struct Case {
+        const char* what;
+        QString otherEngine, otherFrame; // what the other office saves meanwhile
+    };
+    const QList<Case> cases = {
+        {"the same engine", "VM125E7000002", "NVM125 1403000077"},
+        {"an engine holding the new one", "VM125E70000021", "NVM125 1403000077"},
+    };
+    show();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        stores.sql().execute(QStringLiteral("DELETE FROM daily_make"));
+        motorcycle(QStringLiteral("1"), QStringLiteral("1403/01/10"), QStringLiteral("VM125E7000001"),
+                   QStringLiteral("NVM125 14030000021")); // holds the new frame: one question is asked
+        startDay(QStringLiteral("14030120"), QStringLiteral("1101"));
+        motorcycleNumbers(QStringLiteral("7000002"), QStringLiteral("1403000002"));
+        prompter.answer(vbYes, [&] {
+            platform::data::Connection other;
+            other.Open(velmar_test::texts::SqlConnStr);
+            other.execute(QStringLiteral("INSERT INTO daily_make (doc_no, DocInt, make_date, pro_code, motor_No, Cover_No) "
+                                         "VALUES ('9', 9, '1403/01/20', '1101', '%1', '%2')")
+                              .arg(k.otherEngine, k.otherFrame));
+        });
+        prompter.answer(vbOK);
+        ui::click(c().Command1);
+
+        ASSERT_EQ(prompter.texts().size(), 2);
+        EXPECT_EQ(prompter.texts()[0], kAskSimilarFrame + "1101");
+        EXPECT_EQ(prompter.boxes()[1].flags, 0);
+        EXPECT_EQ(register_(QStringLiteral("doc_no"), QStringLiteral("doc_no <> '1'")), (QList<QStringList>{{"9"}}));
+        EXPECT_EQ(c().Text2->text(), QStringLiteral("7000002"));
+        EXPECT_EQ(c().Text3->text(), QStringLiteral("1403000002"));
+        EXPECT_EQ(c().Text7->text(), QStringLiteral("2"));
+        prompter.clear();
+    }
+}
+
+// The proposal counts only rows dated after 1387; a row under the proposed number that it does
+// not count is never replaced: the save takes the next free number.
+TEST_F(ProductionEntry, AProposedNumberNeverReplacesAStoredRow)
+{
+    show();
+    for (const char* date : {"1386/05/01", "", "0403/01/10"}) {
+        SCOPED_TRACE(date);
+        stores.sql().execute(QStringLiteral("DELETE FROM daily_make"));
+        motorcycle(QStringLiteral("1"), QStringLiteral("1403/01/10"), QStringLiteral("VM125E7000001"),
+                   QStringLiteral("NVM125 1403000001"));
+        motorcycle(QStringLiteral("2"), QString::fromLatin1(date), QStringLiteral("VM125E6000002"),
+                   QStringLiteral("NVM125 1386000002"));
+        motorcycle(QStringLiteral("3"), QString::fromLatin1(date), QStringLiteral("VM125E6000003"),
+                   QStringLiteral("NVM125 1386000003"));
+        startDay(QStringLiteral("14030120"), QStringLiteral("1101"));
+        motorcycleNumbers(QStringLiteral("7000004"), QStringLiteral("1403000004"));
+        ASSERT_EQ(c().Text7->text(), QStringLiteral("2"));
+        ui::click(c().Command1);
+
+        EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join(u'|').toStdString();
+        EXPECT_EQ(register_(QStringLiteral("doc_no, motor_No")),
+                  (QList<QStringList>{{"1", "VM125E7000001"}, {"2", "VM125E6000002"}, {"3", "VM125E6000003"},
+                                      {"4", "VM125E7000004"}}));
+        EXPECT_EQ(c().Text7->text(), QStringLiteral("4"));
+        prompter.clear();
+    }
+}
+
 TEST_F(ProductionEntry, SaveRefusesMissingNumbersAndUnknownProducts)
 {
     motorcycle(QStringLiteral("1"), QStringLiteral("1403/01/10"), QStringLiteral("VM125E7000001"),

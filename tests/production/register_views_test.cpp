@@ -103,10 +103,10 @@ TEST_F(RegisterViews, TheProductionQueryOfEachStore)
                            "and doc_no>='0' and doc_no<='99' ORDER BY Make_Date,doc_no"),
             stores.sql());
     EXPECT_EQ(rs.RecordCount(), 3);
-    for (const QString& n : {"make_date", "fix_date", "doc_no", "motor_no", "cover_no", "Pro_Code", "pro_name",
+    for (const char* n : {"make_date", "fix_date", "doc_no", "motor_no", "cover_no", "Pro_Code", "pro_name",
                              "Design_Name", "Color_Name", "Rahvar_Name", "pelak", "pelak_serial", "nombering_code", "tip",
                              "model", "cilandr"})
-        EXPECT_TRUE(rs.hasField(n)) << n.toStdString();
+        EXPECT_TRUE(rs.hasField(QString::fromLatin1(n))) << n;
 
     // The side store's query: 21 columns in the order its two grids lay out.
     rs.Open(QStringLiteral("SELECT * FROM Daily_Make_Date_Q WHERE Sailled=0"), stores.mdb());

@@ -59,3 +59,23 @@ TEST_F(FirstStart, NoNameOrNoPasswordWritesNothing)
         prompter.clear();
     }
 }
+
+// The first user's copy refused after its main-store row was written (as a full disk would):
+// the failure is told, the main-store row is taken back, and the next start asks again.
+TEST_F(FirstStart, AFirstUserWhoseCopyFailsIsNotLeftHalfWritten)
+{
+    stores.mdb().execute(QStringLiteral("CREATE TRIGGER full_disk BEFORE INSERT ON password_ "
+                                        "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    prompter.answerInput(QStringLiteral("admin")).answerInput(QStringLiteral("pw")).answer(1);
+    EXPECT_FALSE(shell::ensureFirstUser());
+    ASSERT_EQ(prompter.boxes().size(), 3);
+    EXPECT_TRUE(prompter.boxes()[2].text.contains(QStringLiteral("disk full")));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from password")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from password_")), 0);
+
+    stores.mdb().execute(QStringLiteral("DROP TRIGGER full_disk"));
+    prompter.clear();
+    prompter.answerInput(QStringLiteral("admin")).answerInput(QStringLiteral("pw"));
+    EXPECT_TRUE(shell::ensureFirstUser());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from password_ where username='admin'")), 1);
+}

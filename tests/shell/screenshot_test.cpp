@@ -7,6 +7,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableView>
 
 using namespace shell_test;
 
@@ -57,4 +60,24 @@ TEST_F(Screens, LoginAndMainWindowShowPersianInAFontThatHasItsLetters)
                        operational->grab(QRect(QPoint(), operational->sizeHint())));
     painter.end();
     EXPECT_TRUE(shot.save(QDir::temp().filePath(QStringLiteral("velmar_main_menu.png"))));
+}
+
+// Writes velmar_user_admin.png with the users list open: its box, drawn for several users,
+// shows more than one of them whole.
+TEST_F(Screens, UserAdministrationListsSeveralUsers)
+{
+    for (const char* user : {"ali", "sara", "reza"})
+        addUser(QString::fromLatin1(user), QStringLiteral("x"));
+    shell::MDIForm1* main = signIn(QStringLiteral("demo"), QStringLiteral("demo"));
+    ASSERT_NE(main, nullptr);
+    main->resize(900, 600);
+    item(main, QStringLiteral("emkan"), 2)->trigger();
+    auto* admin = qobject_cast<platform::toolkit::Form*>(main->activeChild());
+    ASSERT_NE(admin, nullptr);
+    ui::click(ui::find<QPushButton>(admin, QStringLiteral("Command6")));
+    auto* users = ui::find<QTableView>(admin, QStringLiteral("DBGrid1"));
+    ASSERT_FALSE(users->isHidden());
+    ASSERT_GE(users->model()->rowCount(), 3);
+    EXPECT_GE(users->viewport()->height() / users->rowHeight(0), 2);
+    EXPECT_TRUE(admin->frame()->grab().save(QDir::temp().filePath(QStringLiteral("velmar_user_admin.png"))));
 }

@@ -1,6 +1,6 @@
 #include "shell_fixture.h"
 
-#include "shell/flex_grid.h"
+#include "platform/toolkit/flex_grid.h"
 #include "shell/menu_tree.h"
 
 #include "platform/data/stores.h"
@@ -243,7 +243,7 @@ TEST_F(SignIn, AdministrationTakesEffectAtTheNextSignIn)
     ASSERT_NE(admin, nullptr);
     ASSERT_TRUE(admin->inherits("shell::UserView_Form"));
     auto* name = ui::find<QLineEdit>(admin, QStringLiteral("Text1"));
-    auto* grid = ui::find<shell::FlexGrid>(admin, QStringLiteral("MSGrid1"));
+    auto* grid = ui::find<platform::toolkit::FlexGrid>(admin, QStringLiteral("MSGrid1"));
     auto* groups = ui::find<QComboBox>(admin, QStringLiteral("Combo1"));
 
     // A new user, granted two items of the operations menu by double click.

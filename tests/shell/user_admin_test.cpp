@@ -1,8 +1,9 @@
-#include "shell/flex_grid.h"
+#include "platform/toolkit/flex_grid.h"
 #include "shell/main_window.h"
 #include "shell/menu_tree.h"
 #include "shell/module1.h"
 #include "shell/program.h"
+#include "shell/startup.h"
 #include "shell/user_admin.h"
 
 #include "platform/data/stores.h"
@@ -27,8 +28,10 @@
 #include <QTableView>
 #include <QTest>
 
+#include <tuple>
+
 using namespace velmar_test;
-using shell::FlexGrid;
+using platform::toolkit::FlexGrid;
 using shell::UserView_Form;
 namespace tk = platform::toolkit;
 
@@ -442,6 +445,50 @@ TEST_F(UserAdmin, RefusedWritesAreReportedAndUndone)
     ASSERT_EQ(prompter.boxes().size(), 1);
     EXPECT_TRUE(prompter.boxes()[0].text.contains(QStringLiteral("password locked")));
     EXPECT_EQ(count(QStringLiteral("select count(*) from password where password='old'")), 1);
+}
+
+// The main store's part of a user and its side-store copy are two commits. A failure between
+// them (here the copy refused, as a full disk would) and a crash between them (the rows a
+// stopped program leaves, in either order) end, after the next start, in a whole user or none.
+TEST_F(UserAdmin, AUserIsWholeOrAbsentAfterTheNextStart)
+{
+    auto whole = [&](const QString& name) {
+        const QString who = QStringLiteral(" where username='%1'").arg(name);
+        const int main = count(QStringLiteral("select count(*) from password") + who);
+        const int copy = count(QStringLiteral("select count(*) from password_") + who, &stores.mdb());
+        const int rights = count(QStringLiteral("select count(*) from user_access") + who);
+        return std::tuple{main, copy, rights > 0};
+    };
+    open();
+    stores.mdb().execute(QStringLiteral("CREATE TRIGGER full_disk BEFORE INSERT ON password_ "
+                                        "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    prompter.answer(tk::vbOK);
+    create(QStringLiteral("reza"), QStringLiteral("r1"));
+    ASSERT_EQ(prompter.boxes().size(), 1);
+    EXPECT_TRUE(prompter.boxes()[0].text.contains(QStringLiteral("disk full")));
+    EXPECT_EQ(whole(QStringLiteral("reza")), std::tuple(0, 0, false)) << "the main store's part is undone";
+    EXPECT_EQ(ctl<QLineEdit>("Text2")->text(), QStringLiteral("r1"));
+    stores.mdb().execute(QStringLiteral("DROP TRIGGER full_disk"));
+
+    // What a crash between the two commits leaves behind.
+    stores.mdb().execute(QStringLiteral("insert into password_ (username, password) values ('copyonly', 'c')"));
+    stores.sql().execute(QStringLiteral("insert into password (username, password) values ('mainonly', 'm')"));
+    stores.sql().execute(QStringLiteral("insert into user_access (username, mnusubname, mnuindex, show_hide) "
+                                        "values ('mainonly', 'mnuinfo', 1, 0)"));
+    shell::StartOptions next;
+    next.dataFolder = stores.folder();
+    ASSERT_TRUE(shell::prepareData(next).isEmpty());
+    EXPECT_EQ(whole(QStringLiteral("copyonly")), std::tuple(0, 0, false));
+    EXPECT_EQ(whole(QStringLiteral("mainonly")), std::tuple(1, 1, true));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from password_ where username='mainonly' and password='m'"),
+                    &stores.mdb()),
+              1);
+
+    // The same start leaves whole users as they are.
+    prompter.clear();
+    create(QStringLiteral("sara"), QStringLiteral("s1"));
+    ASSERT_TRUE(shell::prepareData(next).isEmpty());
+    EXPECT_EQ(whole(QStringLiteral("sara")), std::tuple(1, 1, true));
 }
 
 TEST_F(UserAdmin, UsersAndLogListsToggle)

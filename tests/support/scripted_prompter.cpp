@@ -16,9 +16,9 @@ ScriptedPrompter::~ScriptedPrompter()
         ADD_FAILURE() << answers_.size() << " queued answer(s) never asked for";
 }
 
-ScriptedPrompter& ScriptedPrompter::answer(int button)
+ScriptedPrompter& ScriptedPrompter::answer(int button, std::function<void()> meanwhile)
 {
-    answers_.append({Box::Message, button, {}});
+    answers_.append({Box::Message, button, {}, std::move(meanwhile)});
     return *this;
 }
 
@@ -55,7 +55,10 @@ int ScriptedPrompter::msgBox(const QString& text, int flags, const QString& titl
         return style.buttons.contains(platform::toolkit::vbNo) ? platform::toolkit::vbNo
                                                                 : platform::toolkit::vbOK;
     }
-    return answers_.takeFirst().button;
+    const Answer a = answers_.takeFirst();
+    if (a.meanwhile)
+        a.meanwhile();
+    return a.button;
 }
 
 QString ScriptedPrompter::inputBox(const QString& prompt, const QString& title, const QString& defaultText)

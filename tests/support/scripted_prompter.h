@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Installs itself for its lifetime in place of the real dialogs. Records every message and
 // input box and answers them from a queue, in order. A box with no answer queued, or of
 // another kind than the next answer, fails the current test; so do answers never asked for.
@@ -23,8 +25,9 @@ public:
     ScriptedPrompter(const ScriptedPrompter&) = delete;
     ScriptedPrompter& operator=(const ScriptedPrompter&) = delete;
 
-    // Queue the answer to the next message box (1 OK, 2 Cancel, 6 Yes, 7 No).
-    ScriptedPrompter& answer(int button);
+    // Queue the answer to the next message box (1 OK, 2 Cancel, 6 Yes, 7 No). `meanwhile` runs
+    // while the box is open: what another office does before the user answers.
+    ScriptedPrompter& answer(int button, std::function<void()> meanwhile = {});
     // Queue the text the next input box returns ("" as a cancel does).
     ScriptedPrompter& answerInput(const QString& text);
 
@@ -42,6 +45,7 @@ private:
         Box::Kind kind;
         int button;
         QString text;
+        std::function<void()> meanwhile;
     };
     QList<Box> boxes_;
     QList<Answer> answers_;

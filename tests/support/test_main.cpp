@@ -1,5 +1,18 @@
+#include "platform/toolkit/steps.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
+
+namespace {
+
+// A handler that stopped on anything but platform::Failure is a bug, even though the program
+// goes on: the test that ran it fails.
+void failOnUnexpected(const char* where, const QString& what)
+{
+    ADD_FAILURE() << "unexpected exception in " << (where ? where : "a handler") << ": " << what.toStdString();
+}
+
+} // namespace
 
 // Tests run with a real QApplication (offscreen) laid out right to left, as the program is.
 int main(int argc, char** argv)
@@ -8,6 +21,7 @@ int main(int argc, char** argv)
                                                                       : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QApplication::setLayoutDirection(Qt::RightToLeft);
+    platform::toolkit::setUnexpectedExceptionHook(&failOnUnexpected);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -25,6 +25,22 @@ bool RecordsetModel::live() const { return rs_ && rs_->isOpen(); }
 
 void RecordsetModel::setEditable(bool editable) { editable_ = editable; }
 
+void RecordsetModel::setCaption(int column, const QString& caption)
+{
+    captions_[column] = caption;
+    if (column < columnCount())
+        emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void RecordsetModel::setCaptions(const QStringList& captions)
+{
+    captions_.clear();
+    for (int i = 0; i < captions.size(); ++i)
+        captions_[i] = captions[i];
+    if (columnCount() > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
 int RecordsetModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() || !live() ? 0 : rs_->RecordCount();
@@ -50,7 +66,8 @@ QVariant RecordsetModel::headerData(int section, Qt::Orientation orientation, in
         return section + 1;
     if (!live() || section < 0 || section >= rs_->FieldCount())
         return {};
-    return rs_->fieldName(section);
+    const auto caption = captions_.constFind(section);
+    return caption != captions_.constEnd() ? *caption : rs_->fieldName(section);
 }
 
 Qt::ItemFlags RecordsetModel::flags(const QModelIndex& index) const

@@ -1,6 +1,8 @@
 #pragma once
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QObject>
+#include <QStringList>
 
 namespace platform::data {
 
@@ -16,14 +18,19 @@ signals:
 };
 
 // A grid's view of a record set: reads the set's rows in place, never copies them. A set that
-// is destroyed first leaves the model empty. Editable models write a changed cell through the set at once (move, set,
-// Update), as a bound grid does.
+// is destroyed first leaves the model empty, so a window's grid may outlive its record sets.
+// Editable models write a changed cell through the set at once (move, set, Update), as a
+// bound grid does. Captions, given by position, stand over the column names and stay through
+// every new query of the set.
 class RecordsetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit RecordsetModel(Recordset& rs, QObject* parent = nullptr);
     void setEditable(bool editable);
     bool isEditable() const { return editable_; }
+    void setCaption(int column, const QString& caption);
+    // Captions for columns 0, 1, …; replaces every caption given before.
+    void setCaptions(const QStringList& captions);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -37,6 +44,7 @@ private:
     bool live() const;
     Recordset* rs_;
     bool editable_ = false;
+    QHash<int, QString> captions_;
 };
 
 } // namespace platform::data

@@ -223,12 +223,19 @@ void checkStoreFile(const QString& path)
         throw Failure(u"پوشه داده فقط خواندني است و نمي توان در آن نوشت:\n"_s
                       + QDir::toNativeSeparators(info.absolutePath()));
     if (info.size() > 0) {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            throw Failure(u"پرونده داده را نمي توان خواند:\n"_s + shown);
-        const QByteArray head = f.read(16);
-        if (head != QByteArray("SQLite format 3\0", 16))
+        // Read through SQLite, never through a descriptor of our own: closing one would drop
+        // every lock this process's open connections hold on the file.
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_busy_timeout(db, 5000);
+            rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        }
+        sqlite3_close(db);
+        if (rc == SQLITE_NOTADB)
             throw Failure(u"اين پرونده، پرونده داده اين برنامه نيست (پايگاه داده SQLite نيست):\n"_s + shown);
+        if (rc != SQLITE_OK)
+            throw Failure(u"پرونده داده را نمي توان خواند:\n"_s + shown);
     }
 }
 

@@ -39,10 +39,12 @@ private:
     int levelByName(const QString& name) const;
     void emitBody(Section& s, int row);
     Content snapshot(Section& s);
+    void stretch(Content& c, double growth, double anchor);
     void place(Content& c, Section& s);
     void placeSplit(Content& c, Section& s);
     void putItems(Content& c, double x0, double y0, const QVector<int>& which);
     void beginPage(bool withHeader = true);
+    void placePageHeader(int row);
     void endPage();
     void touchGroups();
     double freshBodyHeight() const;

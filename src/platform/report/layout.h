@@ -82,7 +82,7 @@ public:
 
     QString dataField;
     QString outputFormat; // "#,##0", "#,##0;(#,##0)", "0.00"
-    bool canGrow = false;
+    bool canGrow = true; // wrapped text grows the box and its section; false keeps the designed height
     SummaryType summaryType = SummaryType::None;
     SummaryFunc summaryFunc = SummaryFunc::Sum;
     SummaryRunning summaryRunning = SummaryRunning::None;

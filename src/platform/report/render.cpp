@@ -1,5 +1,6 @@
 #include "platform/report/render.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
@@ -75,8 +76,9 @@ void drawText(QPainter& p, const PageItem& it, const QRectF& box)
     if (it.text.isEmpty())
         return;
     const double inner = box.width() - 2 * it.padding;
-    LaidOut lo(it.text, it.font);
-    layoutInto(lo, it.text, inner, it.wordWrap, it.align);
+    const QString text = fitText(it.text, it.font, inner, box.height(), it.wordWrap);
+    LaidOut lo(text, it.font);
+    layoutInto(lo, text, inner, it.wordWrap, it.align);
     double top = box.top();
     if (it.align & Qt::AlignVCenter)
         top += std::max(0.0, (box.height() - lo.height) / 2);
@@ -176,6 +178,32 @@ TextExtent measureText(const QString& text, const FontSpec& font, double width, 
     LaidOut lo(text, font);
     layoutInto(lo, text, width, wordWrap, Qt::AlignRight);
     return {lo.height, lo.layout.lineCount()};
+}
+
+QString fitText(const QString& text, const FontSpec& font, double width, double height, bool wordWrap)
+{
+    LaidOut lo(text, font);
+    layoutInto(lo, text, width, wordWrap, Qt::AlignRight);
+    const QTextLayout& l = lo.layout;
+    int shown = 0; // the first line always prints
+    while (shown < l.lineCount() && (shown == 0 || l.lineAt(shown).y() + l.lineAt(shown).height() <= height + 1))
+        ++shown;
+    if (shown == l.lineCount() && lo.naturalWidth <= width + 1)
+        return text;
+    // The last line shown ends in an ellipsis, so a reader sees that more was there.
+    const QString all = layoutText(text);
+    const int from = shown > 0 ? l.lineAt(shown - 1).textStart() : 0;
+    QString last = all.mid(from);
+    const int brk = last.indexOf(QChar::LineSeparator);
+    if (brk >= 0)
+        last = last.left(brk) + QStringLiteral(" \u2026");
+    else if (shown < l.lineCount() && wordWrap)
+        last += QStringLiteral(" \u2026");
+    const QFontMetricsF fm(font.toQFont(), twipDevice());
+    QString elided = fm.elidedText(last, Qt::ElideRight, width);
+    if (elided == last && shown < l.lineCount() && !last.endsWith(QChar(0x2026)))
+        elided += QChar(0x2026);
+    return all.left(from) + elided;
 }
 
 void paintPage(QPainter& p, const Page& page, double scale)

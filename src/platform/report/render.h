@@ -20,6 +20,9 @@ struct TextExtent {
     int lines = 0;
 };
 TextExtent measureText(const QString& text, const FontSpec& font, double width, bool wordWrap);
+// What of the text a box of that size prints: all of it when it fits, else what fits with its
+// last line ending in "…" (a box is never cut without a sign).
+QString fitText(const QString& text, const FontSpec& font, double width, double height, bool wordWrap);
 
 // Every page to a PDF file; false (with the reason) when the file cannot be written.
 bool writePdf(const PageModel& model, const QString& path, const QString& title = {}, QString* error = nullptr);

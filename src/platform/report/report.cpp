@@ -3,6 +3,7 @@
 #include "platform/report/viewer.h"
 
 #include "platform/core/failure.h"
+#include "platform/toolkit/steps.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -145,13 +146,21 @@ void Report::initialize()
     }
 }
 
-void Report::ActiveReport_Initialize() { toolbar_.add(QStringLiteral("To Excell")); }
+void Report::ActiveReport_Initialize() { toolbar_.add(kToExcell); }
 
 void Report::ActiveReport_ToolbarClick(const Tool& tool)
 {
-    if (tool.caption != QLatin1String("To Excell"))
+    if (tool.caption != kToExcell)
         return;
-    const QString sql = exportSql();
+    QString sql;
+    platform::toolkit::silent({
+        [&] { sql = exportSql(); },
+        [&] { handOverToExcel(sql); },
+    });
+}
+
+void Report::handOverToExcel(const QString& sql)
+{
     // A report without SQL text leaves the export alone.
     if (!sql.isEmpty() && exportHook())
         exportHook()(sql);

@@ -28,6 +28,9 @@ struct PageSettings {
     double printWidth() const { return paperSizeTwips().width() - leftMargin - rightMargin; }
 };
 
+// The tool every report adds to its viewer, which hands its SQL text to the export window.
+inline const QString kToExcell = QStringLiteral("To Excell");
+
 struct Tool {
     int id = 0;
     QString caption;
@@ -64,6 +67,10 @@ public:
     Report& operator=(const Report&) = delete;
 
     const QString& name() const { return name_; }
+    // What the viewer, the PDF's file name and its title show: the report's own title, the class
+    // name only for a report that has none.
+    QString title() const { return title_.isEmpty() ? name_ : title_; }
+    void setTitle(const QString& title) { title_ = title; }
 
     // Sections.
     Section& ReportHeader() { return *reportHeader_; }
@@ -136,8 +143,11 @@ public:
     virtual void PageFooter_Format() {}
     virtual void ReportFooter_Format() {}
     virtual void ActiveReport_ReportEnd() {}
-    // By default "To Excell" (exactly that caption) hands exportSql() to the export hook.
+    // By default "To Excell" (exactly that caption) hands exportSql() over (handOverToExcel).
     virtual void ActiveReport_ToolbarClick(const Tool& tool);
+    // Where "To Excell" takes the SQL text: by default the export hook, a text that is empty
+    // reaches nobody. The system's reports also keep it for the export window.
+    virtual void handOverToExcel(const QString& sql);
 
     // Internal: the registry calls this once after construction.
     void initialize();
@@ -153,6 +163,7 @@ private:
     void endLater();
 
     QString name_;
+    QString title_;
     std::unique_ptr<Section> reportHeader_, pageHeader_, detail_, pageFooter_, reportFooter_;
     std::vector<std::pair<std::unique_ptr<Section>, std::unique_ptr<Section>>> groups_;
     QHash<QString, Control*> controls_;
@@ -209,6 +220,11 @@ void registerReport(const QString& name)
     detail::registerFactory(name, [] { return std::make_unique<T>(); });
 }
 Report* get(const QString& name); // null when the class is neither made nor registered
+template <class T> bool registerReportClass(const QString& name)
+{
+    registerReport<T>(name);
+    return true;
+}
 
 void unload(Report* r); // ends a default instance (closes its viewer)
 template <class T> void unload() { if (Report* r = detail::find(typeid(T))) unload(r); }
@@ -216,3 +232,9 @@ void unloadAll();
 } // namespace reports
 
 } // namespace platform::report
+
+// Registers a report class under its name, for reports::get("Name"). Use once, in its .cpp,
+// beside VELMAR_FORM.
+#define VELMAR_REPORT(Class)                                                                         \
+    [[maybe_unused]] static const bool velmar_report_registered_##Class =                          \
+        ::platform::report::reports::registerReportClass<Class>(QStringLiteral(#Class))

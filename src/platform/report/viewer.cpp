@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace platform::report {
 
@@ -82,7 +83,7 @@ private:
 
 ReportViewer::ReportViewer(Report& report) : report_(report)
 {
-    setCaption(report.name());
+    setCaption(report.title());
     setClientTwips(12000, 9000);
 }
 
@@ -139,12 +140,29 @@ int ReportViewer::pageCount() const { return report_.pageModel().pageCount(); }
 
 void ReportViewer::reload()
 {
+    setCaption(report_.title());
     page_ = 0;
     refreshView();
 }
 
 void ReportViewer::refreshView()
 {
+    if (zoomBox_) {
+        // The box names the zoom the buttons reached, also one between its fixed steps.
+        const int percent = int(std::lround(zoom_ * 100));
+        for (int i = zoomBox_->count() - 1; i >= 0; --i)
+            if (zoomBox_->itemData(i, Qt::UserRole + 1).toBool())
+                zoomBox_->removeItem(i);
+        int at = zoomBox_->findData(percent / 100.0);
+        if (at < 0) {
+            at = 0;
+            while (at < zoomBox_->count() && zoomBox_->itemData(at).toDouble() * 100 < percent)
+                ++at;
+            zoomBox_->insertItem(at, QStringLiteral("%1%").arg(percent), percent / 100.0);
+            zoomBox_->setItemData(at, true, Qt::UserRole + 1);
+        }
+        zoomBox_->setCurrentIndex(at);
+    }
     if (pageLabel_)
         pageLabel_->setText(QStringLiteral(" %1 / %2 ").arg(pageCount() ? page_ + 1 : 0).arg(pageCount()));
     if (view_)
@@ -187,7 +205,7 @@ void ReportViewer::builtIn(const QString& caption)
     else if (caption == QLatin1String("Print")) printWithDialog(report_.pageModel(), this);
     else if (caption == QLatin1String("Copy")) QGuiApplication::clipboard()->setImage(renderPage(page_, 1.0));
     else if (caption == QLatin1String("PDF")) {
-        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("PDF"), report_.name() + QStringLiteral(".pdf"),
+        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("PDF"), report_.title() + QStringLiteral(".pdf"),
                                                           QStringLiteral("PDF (*.pdf)"));
         if (!path.isEmpty())
             savePdf(path);
@@ -202,7 +220,7 @@ void ReportViewer::pressTool(const QString& caption)
     report_.toolbarClick(caption);
 }
 
-bool ReportViewer::savePdf(const QString& path) { return writePdf(report_.pageModel(), path, report_.name()); }
+bool ReportViewer::savePdf(const QString& path) { return writePdf(report_.pageModel(), path, report_.title()); }
 
 QImage ReportViewer::renderPage(int page, double zoom) const
 {

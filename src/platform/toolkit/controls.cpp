@@ -1,6 +1,7 @@
 #include "platform/toolkit/controls.h"
 #include "platform/core/failure.h"
 #include "platform/core/vb.h"
+#include "platform/toolkit/fitting_delegate.h"
 #include "platform/toolkit/form.h"
 
 #include <QAbstractItemView>
@@ -18,6 +19,8 @@ void applyControlDefaults(QWidget* control)
             combo->setCompleter(nullptr);
     } else if (auto* button = qobject_cast<QPushButton*>(control)) {
         button->setAutoDefault(false);
+    } else if (auto* view = qobject_cast<QAbstractItemView*>(control)) {
+        fitRowsToFont(view);
     }
 }
 
@@ -102,11 +105,13 @@ QString itemCode(const QString& itemText, int width)
     return vb::Trim(vb::Left(itemText, width));
 }
 
-void AddItem(QComboBox* box, const QString& item)
+void AddItem(QComboBox* box, const QString& item) { AddItems(box, {item}); }
+
+void AddItems(QComboBox* box, const QStringList& items)
 {
     const int chosen = box->currentIndex();
     const QString typed = box->currentText();
-    box->addItem(item);
+    box->addItems(items);
     if (chosen < 0 && box->currentIndex() >= 0) {
         box->setCurrentIndex(-1);
         if (box->isEditable())

@@ -61,6 +61,7 @@ void setListIndex(QComboBox* box, int index);
 // VB's AddItem and Clear: adding a row never changes the box's text or choice (Qt would choose
 // the first row added to an empty list); Clear empties the rows and the text.
 void AddItem(QComboBox* box, const QString& item);
+void AddItems(QComboBox* box, const QStringList& items); // many rows at once, by the same rule
 void Clear(QComboBox* box);
 
 // Option button Value. Unchecking works even for a group's last checked button, so every

@@ -67,14 +67,20 @@ QComboBox* comboOfOpenList(QWidget* receiver)
 int keyForCharacter(int code)
 {
     switch (code) {
-    case 13: return Qt::Key_Return;
-    case 27: return Qt::Key_Escape;
-    case 8: return Qt::Key_Backspace;
+    case vbKeyReturn: return Qt::Key_Return;
+    case vbKeyEscape: return Qt::Key_Escape;
+    case vbKeyBack: return Qt::Key_Backspace;
     default: return QChar(code).toUpper().unicode();
     }
 }
 
 } // namespace
+
+bool& byMouse()
+{
+    static bool mouse = false;
+    return mouse;
+}
 
 class KeyRouter : public QObject {
 public:
@@ -152,7 +158,7 @@ private:
             if (gone() || keyAscii == 0)
                 return swallow();
         }
-        if (keyAscii == 13 && typed == 13) {
+        if (keyAscii == vbKeyReturn && typed == vbKeyReturn) {
             if (auto* button = qobject_cast<QPushButton*>(receiver); button && button->isEnabled()) {
                 button->click();
                 return swallow();
@@ -244,13 +250,18 @@ private:
         if (event->reason() == Qt::ActiveWindowFocusReason && control == form->lastFocused_)
             return;
         form->lastFocused_ = control;
+        const bool was = byMouse();
+        byMouse() = event->reason() == Qt::MouseFocusReason;
         raiseGotFocus(control);
+        byMouse() = was;
     }
 
     const QEvent* lastEvent_ = nullptr;
     QPointer<QWidget> lastReceiver_;
     bool replaying_ = false;
 };
+
+bool focusByMouse() { return byMouse(); }
 
 void installKeyRouter()
 {
@@ -311,40 +322,40 @@ int vbKeyCode(const QKeyEvent* event)
     const int key = event->key();
     const bool keypad = event->modifiers() & Qt::KeypadModifier;
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
-        return keypad ? 96 + (key - Qt::Key_0) : key;
+        return keypad ? vbKeyNumpad0 + (key - Qt::Key_0) : key;
     if (key >= Qt::Key_A && key <= Qt::Key_Z)
         return key;
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
-        return 112 + (key - Qt::Key_F1);
+        return vbKeyF1 + (key - Qt::Key_F1);
     switch (key) {
-    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Backspace: return vbKeyBack;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 9;
-    case Qt::Key_Clear: return 12;
+    case Qt::Key_Backtab: return vbKeyTab;
+    case Qt::Key_Clear: return vbKeyClear;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Pause: return 19;
-    case Qt::Key_CapsLock: return 20;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    case Qt::Key_Asterisk: return keypad ? 106 : 0;
-    case Qt::Key_Plus: return keypad ? 107 : 0;
-    case Qt::Key_Minus: return keypad ? 109 : 0;
-    case Qt::Key_Period: return keypad ? 110 : 0;
-    case Qt::Key_Slash: return keypad ? 111 : 0;
+    case Qt::Key_Enter: return vbKeyReturn;
+    case Qt::Key_Shift: return vbKeyShift;
+    case Qt::Key_Control: return vbKeyControl;
+    case Qt::Key_Alt: return vbKeyMenu;
+    case Qt::Key_Pause: return vbKeyPause;
+    case Qt::Key_CapsLock: return vbKeyCapital;
+    case Qt::Key_Escape: return vbKeyEscape;
+    case Qt::Key_Space: return vbKeySpace;
+    case Qt::Key_PageUp: return vbKeyPageUp;
+    case Qt::Key_PageDown: return vbKeyPageDown;
+    case Qt::Key_End: return vbKeyEnd;
+    case Qt::Key_Home: return vbKeyHome;
+    case Qt::Key_Left: return vbKeyLeft;
+    case Qt::Key_Up: return vbKeyUp;
+    case Qt::Key_Right: return vbKeyRight;
+    case Qt::Key_Down: return vbKeyDown;
+    case Qt::Key_Insert: return vbKeyInsert;
+    case Qt::Key_Delete: return vbKeyDelete;
+    case Qt::Key_Asterisk: return keypad ? vbKeyMultiply : 0;
+    case Qt::Key_Plus: return keypad ? vbKeyAdd : 0;
+    case Qt::Key_Minus: return keypad ? vbKeySubtract : 0;
+    case Qt::Key_Period: return keypad ? vbKeyDecimal : 0;
+    case Qt::Key_Slash: return keypad ? vbKeyDivide : 0;
     default: return 0;
     }
 }
@@ -353,9 +364,9 @@ int vbKeyAscii(const QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Enter: return vbKeyReturn;
+    case Qt::Key_Escape: return vbKeyEscape;
+    case Qt::Key_Backspace: return vbKeyBack;
     case Qt::Key_Tab:
     case Qt::Key_Backtab: return 0; // Tab moves the focus; no character reaches the box
     default: break;

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/toolkit/key_codes.h"
+
 #include <QObject>
 #include <functional>
 
@@ -22,6 +24,8 @@ void onKeyPress(QWidget* control, std::function<void(int& KeyAscii)> handler);
 // Runs when the control gets the focus; not again when its window or its own list gives it
 // back (a message box closed, the program came back from another program, a list closed).
 void onGotFocus(QWidget* control, std::function<void()> handler);
+// While a got-focus handler runs: whether a mouse click gave the focus (not a key or code).
+bool focusByMouse();
 void onClick(QAbstractButton* button, std::function<void()> handler);
 
 // VB's codes for a Qt key event: KeyCode of KeyDown, KeyAscii of KeyPress (0: none), Shift.

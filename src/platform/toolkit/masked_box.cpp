@@ -39,6 +39,18 @@ MaskedBox::MaskedBox(QWidget* parent, const QString& mask)
 {
     setLayoutDirection(Qt::LeftToRight);
     setMask(mask);
+    // Pasted, dropped or inserted text passes no key handler: convert whatever arrives.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (mask_.isEmpty())
+            return;
+        const QString shown = displayText();
+        const QString ascii = vb::asciiDigits(shown);
+        if (ascii == shown)
+            return;
+        const int cursor = cursorPosition();
+        QLineEdit::setText(ascii);
+        setCursorPosition(cursor);
+    });
 }
 
 void MaskedBox::setMask(const QString& mask)

@@ -47,6 +47,11 @@ void MdiHost::buildControls(QWidget* body)
     menuBar_ = new QMenuBar(body);
     layout->setMenuBar(menuBar_);
     area_ = new QMdiArea(body);
+    // Closing a child brings back the one the user had before it, not the next one made.
+    area_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    // A child reaching past a small main window stays reachable.
+    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     layout->addWidget(area_, 1);
     statusBar_ = new QStatusBar(body);
     layout->addWidget(statusBar_);

@@ -39,12 +39,18 @@ MsgBoxStyle msgBoxStyle(int flags)
 
 namespace {
 
+QString& theProgramTitle()
+{
+    static QString title;
+    return title;
+}
+
 QString boxTitle(const QString& title)
 {
     // VB puts the program's title on a box given none.
     if (!title.isEmpty())
         return title;
-    const QString name = QApplication::applicationDisplayName();
+    const QString name = programTitle();
     return name.isEmpty() ? QStringLiteral(" ") : name;
 }
 
@@ -149,6 +155,13 @@ Prompter& prompter()
 {
     Prompter* current = installed();
     return current ? *current : qtPrompter();
+}
+
+void setProgramTitle(const QString& title) { theProgramTitle() = title; }
+
+QString programTitle()
+{
+    return theProgramTitle().isEmpty() ? QApplication::applicationDisplayName() : theProgramTitle();
 }
 
 int msgBox(const QString& text, int flags, const QString& title)

@@ -54,6 +54,10 @@ public:
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
 };
 
+// The program's title, which a box given no title of its own carries (VB's App.Title).
+void setProgramTitle(const QString& title);
+QString programTitle();
+
 // Installs a prompter (not owned) and returns the previous one; nullptr restores the Qt prompter.
 Prompter* setPrompter(Prompter* prompter);
 Prompter& prompter();

@@ -6,14 +6,17 @@
 
 namespace platform::toolkit {
 
+Q_LOGGING_CATEGORY(lcSteps, "velmar.steps", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcHandlers, "velmar.handlers", QtInfoMsg)
+
 namespace {
+
+UnexpectedHook unexpectedHook = nullptr;
 
 QString describeCurrentException()
 {
     try {
         throw;
-    } catch (const platform::Failure& f) {
-        return f.message();
     } catch (const std::exception& e) {
         return QString::fromLocal8Bit(e.what());
     } catch (...) {
@@ -28,7 +31,8 @@ bool attempt(const Step& step)
     try {
         step();
         return true;
-    } catch (...) {
+    } catch (const platform::Failure& f) {
+        qCInfo(lcSteps, "step skipped: %s", qPrintable(f.message()));
         return false;
     }
 }
@@ -44,16 +48,33 @@ int silent(std::initializer_list<Step> steps)
 
 bool dispatch(const Step& handler, const char* where) noexcept
 {
+    const char* name = where ? where : "handler";
     try {
         handler();
         return true;
+    } catch (const platform::Failure& f) {
+        try {
+            qCWarning(lcHandlers, "%s: %s", name, qPrintable(f.message()));
+        } catch (...) {
+        }
+        return false;
     } catch (...) {
         try {
-            qWarning("%s: %s", where ? where : "handler", qPrintable(describeCurrentException()));
+            const QString what = describeCurrentException();
+            qCCritical(lcHandlers, "%s: not a handled failure: %s", name, qPrintable(what));
+            if (unexpectedHook)
+                unexpectedHook(where, what);
         } catch (...) {
         }
         return false;
     }
+}
+
+UnexpectedHook setUnexpectedExceptionHook(UnexpectedHook hook)
+{
+    const UnexpectedHook previous = unexpectedHook;
+    unexpectedHook = hook;
+    return previous;
 }
 
 } // namespace platform::toolkit

@@ -1,22 +1,35 @@
 #pragma once
+#include <QLoggingCategory>
 #include <QString>
 #include <functional>
 #include <initializer_list>
 
 namespace platform::toolkit {
 
+// Each skipped step of a silent handler ("velmar.steps", info) and each handler that stopped
+// on a failure ("velmar.handlers", warning; anything not a platform::Failure is critical).
+Q_DECLARE_LOGGING_CATEGORY(lcSteps)
+Q_DECLARE_LOGGING_CATEGORY(lcHandlers)
+
 using Step = std::function<void()>;
 
-// Silent-failure mode: runs every step in order; a step that throws is skipped and the next
-// one runs. Returns the number of steps that failed.
+// Silent-failure mode: runs every step in order; a step that throws platform::Failure is
+// logged, skipped, and the next one runs. Anything else a step throws is a bug and goes on to
+// the handler's dispatch(). Returns the number of steps skipped.
 int silent(std::initializer_list<Step> steps);
 
-// Runs one step of a silent handler; false when it threw. For steps whose outcome decides
-// what the handler does next (a test whose own evaluation fails falls through to its branch).
+// Runs one step of a silent handler; false when it threw platform::Failure (logged). For
+// steps whose outcome decides what the handler does next (a test whose own evaluation fails
+// falls through to its branch). Any other exception passes through.
 bool attempt(const Step& step);
 
 // Every event handler is entered through here, so nothing thrown ever reaches the event loop.
 // A failure is logged with `where` and swallowed; returns false when the handler threw.
 bool dispatch(const Step& handler, const char* where = nullptr) noexcept;
+
+// Called by dispatch() for an exception that is not a platform::Failure, after logging it.
+// Tests install one that fails the running test. Returns the previous hook.
+using UnexpectedHook = void (*)(const char* where, const QString& what);
+UnexpectedHook setUnexpectedExceptionHook(UnexpectedHook hook);
 
 } // namespace platform::toolkit

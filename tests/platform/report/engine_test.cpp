@@ -1,5 +1,7 @@
 #include "test_reports.h"
 
+#include "platform/report/render.h"
+
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
@@ -296,6 +298,77 @@ TEST_F(ReportEngine, CanGrowFieldPushesTheNextRowDown)
     EXPECT_GT(items[0]->rect.height(), 600);
     EXPECT_DOUBLE_EQ(items[1]->rect.top(), items[0]->rect.bottom());
     EXPECT_DOUBLE_EQ(items[1]->rect.height(), 300);
+}
+
+// By default a field wraps and its row grows: the row's other boxes and the ruled lines
+// reaching its bottom follow, the next row starts below it. A field fixed to one line, or to
+// its designed height, keeps its box.
+TEST_F(ReportEngine, FieldsWrapByDefaultAndTheirRuledRowGrowsWithThem)
+{
+    struct R : Report {
+        R() : Report("R")
+        {
+            Detail().setHeight(450);
+            Detail().addField("Name", 3000, 0, 1200, 425, "name").setBorder(BorderAll);
+            Detail().addField("Code", 1500, 0, 1500, 425, "code");
+            Detail().addField("Fixed", 0, 0, 700, 425, "name").setWordWrap(false);
+            Detail().addLine("Bottom", 0, 425, 4200, 425);
+            Detail().addLine("Rule", 3000, 0, 3000, 425);
+            Detail().addLabel("Below", 0, 430, 500, 20, "-");
+        }
+    } r;
+    const QString name = QStringLiteral("ولمار سه چرخ باري 200");
+    r.setRows(table({"name", "code"}, {{name, "7"}, {"x", "8"}}));
+    const Page& p = r.run().pages.front();
+    const auto names = p.find("Name");
+    ASSERT_EQ(names.size(), 2);
+    EXPECT_EQ(names[0]->text, name); // the whole text, on more lines
+    const double grown = names[0]->rect.height();
+    EXPECT_GT(grown, 600);
+    const double growth = grown - 425;
+    EXPECT_DOUBLE_EQ(p.find("Code")[0]->rect.height(), grown) << "a box of the same row follows";
+    EXPECT_DOUBLE_EQ(p.find("Fixed")[0]->rect.height(), grown);
+    EXPECT_DOUBLE_EQ(p.find("Bottom")[0]->line.y1() - names[0]->rect.top(), 425 + growth);
+    EXPECT_DOUBLE_EQ(p.find("Rule")[0]->rect.height(), 425 + growth);
+    EXPECT_DOUBLE_EQ(p.find("Below")[0]->rect.top() - names[0]->rect.top(), 430 + growth);
+    EXPECT_DOUBLE_EQ(names[1]->rect.top() - names[0]->rect.top(), 450 + growth) << "the next row starts below";
+    EXPECT_DOUBLE_EQ(names[1]->rect.height(), 425);
+
+    r.field("Name").canGrow = false;
+    const Page& fixed = r.run().pages.front();
+    EXPECT_DOUBLE_EQ(fixed.find("Name")[0]->rect.height(), 425);
+    EXPECT_DOUBLE_EQ(fixed.find("Name")[1]->rect.top() - fixed.find("Name")[0]->rect.top(), 450);
+}
+
+// What a box prints of its text: all of it when it fits, else what fits ending in a sign.
+TEST(ReportText, ABoxCutsTextOnlyWithAnEllipsis)
+{
+    const FontSpec font;
+    const QString name = QStringLiteral("ولمار سه چرخ باري 200");
+    struct Case {
+        const char* what;
+        double width, height;
+        bool wrap;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"fits one line", 9000, 300, true, true},
+        {"wraps into a tall box", 1200, 2000, true, true},
+        {"one line, too narrow", 1200, 300, false, false},
+        {"wraps but the box is too low", 1200, 300, true, false},
+    };
+    for (const Case& c : cases) {
+        const QString shown = fitText(name, font, c.width, c.height, c.wrap);
+        if (c.whole) {
+            EXPECT_EQ(shown, name) << c.what;
+        } else {
+            EXPECT_NE(shown, name) << c.what;
+            // An ellipsis, or three dots where the font has no ellipsis.
+            EXPECT_TRUE(shown.endsWith(QChar(0x2026)) || shown.endsWith(QLatin1String("...")))
+                << c.what << ": " << shown.toStdString();
+            EXPECT_EQ(measureText(shown, font, c.width, c.wrap).lines, 1) << c.what;
+        }
+    }
 }
 
 // The status-card pattern: each dealer's group header embeds the dealer's orders, a child

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
 #include <QMdiArea>
 #include <QApplication>
 #include <QProcess>
@@ -233,4 +234,50 @@ TEST_F(ReportOutput, ViewerOwnsACopyToolThatAlsoReachesTheReport)
                                          "Copy:select * from Detail_Buy_Q order by Pelak_serial"}));
     const QImage copied = QApplication::clipboard()->image();
     EXPECT_EQ(copied.size(), v->renderPage(0, 1.0).size());
+}
+
+// The zoom box names the zoom the buttons reached; the viewer, the PDF's file name and its
+// title carry the report's own title, the class name only for a report without one.
+TEST_F(ReportOutput, ViewerNamesItsZoomAndTheReportsTitle)
+{
+    auto& r = reports::get<ListReport>();
+    r.setRows(table({"name", "amount"}, {{QStringLiteral("محصول"), 1}}));
+    r.Show();
+    ReportViewer* v = r.viewer();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->windowTitle(), QStringLiteral("ListReport"));
+    auto* zoom = v->toolBar()->findChild<QComboBox*>();
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_EQ(zoom->currentText(), QStringLiteral("100%"));
+    const struct {
+        const char* tool;
+        QString shown;
+    } steps[] = {
+        {"Zoom In", QStringLiteral("125%")},
+        {"Zoom In", QStringLiteral("156%")},
+        {"Zoom Out", QStringLiteral("125%")},
+        {"Zoom Out", QStringLiteral("100%")},
+        {"Zoom Out", QStringLiteral("80%")},
+    };
+    for (const auto& step : steps) {
+        v->toolAction(step.tool)->trigger();
+        EXPECT_EQ(zoom->currentText(), step.shown) << step.tool;
+    }
+    EXPECT_EQ(zoom->count(), 7) << "one step between the fixed ones at a time";
+    zoom->activated(zoom->findText(QStringLiteral("200%")));
+    EXPECT_DOUBLE_EQ(v->zoom(), 2.0);
+    EXPECT_EQ(zoom->currentText(), QStringLiteral("200%"));
+    v->Unload(); // ends the instance
+    QApplication::processEvents();
+
+    auto& titled = reports::get<ListReport>();
+    titled.setRows(table({"name", "amount"}, {{QStringLiteral("محصول"), 1}}));
+    titled.setTitle(QStringLiteral("گزارش محصول"));
+    titled.Show();
+    v = titled.viewer();
+    EXPECT_EQ(v->windowTitle(), QStringLiteral("گزارش محصول"));
+    const QString pdf = dir.filePath(titled.title() + ".pdf");
+    ASSERT_TRUE(v->savePdf(pdf));
+    const QString info = run("pdfinfo", {pdf});
+    EXPECT_EQ(info.section("Title:", 1).section('\n', 0, 0).trimmed(), QStringLiteral("گزارش محصول"));
 }

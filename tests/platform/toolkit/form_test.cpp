@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -53,6 +54,9 @@ VELMAR_FORM(EntryWindow);
 
 class OtherWindow : public EntryWindow {};
 VELMAR_FORM(OtherWindow);
+
+class ThirdWindow : public EntryWindow {};
+VELMAR_FORM(ThirdWindow);
 
 class LoginWindow : public EntryWindow {
 public:
@@ -236,3 +240,46 @@ TEST_F(MdiWindows, UnloadingTheMainWindowUnloadsItsChildrenFirst)
 }
 
 } // namespace
+
+// Closing a child brings back the child the user had before it, whatever the order they were
+// opened in.
+TEST_F(MdiWindows, ClosingAChildActivatesTheOneActiveBeforeIt)
+{
+    auto* c = &forms::get<ThirdWindow>();
+    a->Show();
+    b->Show();
+    c->Show();
+    const struct {
+        Form* picked;
+        Form* closed;
+        Form* back;
+    } steps[] = {
+        {c, c, b}, // the last opened closes: the one before it, not the first opened
+        {a, nullptr, nullptr},
+        {b, b, a}, // back from a to b and closing b: a again
+    };
+    for (const auto& s : steps) {
+        host->mdiArea()->setActiveSubWindow(s.picked->frame());
+        if (!s.closed)
+            continue;
+        s.closed->Unload();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(host->mdiArea()->activeSubWindow(), s.back->frame());
+        EXPECT_EQ(host->activeChild(), s.back);
+    }
+}
+
+// A child placed past the edge of a small main window stays reachable by scrolling.
+TEST_F(MdiWindows, TheMainAreaScrollsToAChildReachingPastIt)
+{
+    a->Show();
+    host->resize(400, 300);
+    a->frame()->move(500, 400);
+    QCoreApplication::processEvents();
+    // Right to left, a scroll range may run below zero: what counts is that there is one.
+    const QScrollBar* across = host->mdiArea()->horizontalScrollBar();
+    EXPECT_TRUE(across->isVisible());
+    EXPECT_GT(across->maximum() - across->minimum(), 0);
+    EXPECT_TRUE(host->mdiArea()->verticalScrollBar()->isVisible());
+    EXPECT_GT(host->mdiArea()->verticalScrollBar()->maximum(), 0);
+}

@@ -3,7 +3,12 @@
 #include "platform/toolkit/masked_box.h"
 #include "support/ui.h"
 
+#include "platform/core/vb.h"
+
+#include <QClipboard>
 #include <QGuiApplication>
+
+#include <functional>
 #include <gtest/gtest.h>
 
 using platform::toolkit::MaskedBox;
@@ -32,6 +37,29 @@ TEST(MaskedBox, TypedTextReadsAsVbReadsIt)
         MaskedBox box(nullptr, c.mask);
         ui::type(&box, c.typed);
         EXPECT_EQ(box.Text(), c.text) << c.mask.toStdString() << " typed " << c.typed.toStdString();
+    }
+}
+
+// Text that never passes a key handler: the clipboard (Ctrl+V, the context menu's Paste) and an
+// insert, as a drop makes.
+TEST(MaskedBox, PastedAndDroppedDigitsBecomeAscii)
+{
+    const QString persian = QStringLiteral("۱۴۰۳۰۷۱۶");
+    const QList<std::pair<const char*, std::function<void(MaskedBox&)>>> ways = {
+        {"Ctrl+V", [](MaskedBox& box) { ui::key(&box, Qt::Key_V, Qt::ControlModifier); }},
+        {"Paste", [](MaskedBox& box) { box.paste(); }},
+        {"insert", [&](MaskedBox& box) { box.insert(QStringLiteral("١٤٠٣")); }},
+    };
+    for (const auto& [way, enter] : ways) {
+        QGuiApplication::clipboard()->setText(persian);
+        MaskedBox box;
+        box.setFocus();
+        box.setCursorPosition(0);
+        enter(box);
+        const QString expected = QLatin1String(way) == QLatin1String("insert") ? QStringLiteral("1403/  /  ")
+                                                                               : QStringLiteral("1403/07/16");
+        EXPECT_EQ(box.Text(), expected) << way;
+        EXPECT_EQ(box.text(), vb::asciiDigits(box.text())) << way;
     }
 }
 

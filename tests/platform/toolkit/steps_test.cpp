@@ -20,19 +20,18 @@ void recordWarning(QtMsgType type, const QMessageLogContext&, const QString& mes
         warnings << message;
 }
 
-TEST(SilentSteps, AStepThatThrowsIsSkippedAndTheNextOnesRun)
+TEST(SilentSteps, AFailingStepIsSkippedAndLoggedAndTheNextOnesRun)
 {
     QStringList ran;
     const int failed = silent({
         [&] { ran << "1"; },
         [&] { throw platform::Failure(QStringLiteral("no row")); },
         [&] { ran << "3"; },
-        [&] { throw std::runtime_error("conversion"); },
-        [&] { throw 42; },
-        [&] { ran << "6"; },
+        [&] { throw platform::Failure(QStringLiteral("no column")); },
+        [&] { ran << "5"; },
     });
-    EXPECT_EQ(ran, (QStringList{"1", "3", "6"}));
-    EXPECT_EQ(failed, 3);
+    EXPECT_EQ(ran, (QStringList{"1", "3", "5"}));
+    EXPECT_EQ(failed, 2);
 
     // A test whose own evaluation fails falls through to the statement after it.
     bool found = false;
@@ -41,9 +40,51 @@ TEST(SilentSteps, AStepThatThrowsIsSkippedAndTheNextOnesRun)
     EXPECT_TRUE(found);
 }
 
+// Each skipped step leaves a line under its own category, with the failure's text.
+TEST(SilentSteps, SkippedStepsAreLoggedUnderTheirCategory)
+{
+    static QStringList lines;
+    lines.clear();
+    const auto previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& message) {
+        lines << QString::fromLatin1(context.category) + u' ' + message;
+    });
+    silent({[] { throw platform::Failure(QStringLiteral("Either BOF or EOF is True")); }, [] {}});
+    qInstallMessageHandler(previous);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("velmar.steps "))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("Either BOF or EOF is True")));
+}
+
+// Only platform::Failure is skipped: anything else is a bug and stops the handler, whose
+// dispatch logs it and raises the hook the tests use to fail.
+TEST(SilentSteps, OtherExceptionsAreNotSkippedButReachDispatch)
+{
+    static QStringList unexpected;
+    unexpected.clear();
+    const auto previousHook = setUnexpectedExceptionHook([](const char* where, const QString& what) {
+        unexpected << QString::fromLatin1(where) + u' ' + what;
+    });
+    warnings.clear();
+    const auto previous = qInstallMessageHandler(recordWarning);
+    QStringList ran;
+    const bool done = dispatch([&] {
+        silent({[&] { ran << "1"; }, [] { throw std::runtime_error("conversion"); }, [&] { ran << "3"; }});
+    }, "Text1_KeyPress");
+    EXPECT_FALSE(dispatch([] { attempt([] { throw 42; }); }, "Form_Load"));
+    qInstallMessageHandler(previous);
+    setUnexpectedExceptionHook(previousHook);
+
+    EXPECT_FALSE(done);
+    EXPECT_EQ(ran, QStringList{"1"});
+    EXPECT_EQ(unexpected, QStringList({QStringLiteral("Text1_KeyPress conversion"),
+                                       QStringLiteral("Form_Load unknown exception")}));
+    EXPECT_TRUE(warnings.isEmpty()); // logged as critical, not as an ordinary failure
+}
+
 TEST(Dispatcher, CatchesEverythingAndLogsIt)
 {
     warnings.clear();
+    const auto previousHook = setUnexpectedExceptionHook([](const char*, const QString&) {});
     const auto previous = qInstallMessageHandler(recordWarning);
     EXPECT_FALSE(dispatch([] { throw platform::Failure(QStringLiteral("قفل رکورد")); }, "Command1_Click"));
     EXPECT_FALSE(dispatch([] { throw 1; }));
@@ -59,12 +100,13 @@ TEST(Dispatcher, CatchesEverythingAndLogsIt)
     EXPECT_NO_THROW(ui::click(&button));
     EXPECT_NO_THROW(ui::click(&button));
     qInstallMessageHandler(previous);
+    setUnexpectedExceptionHook(previousHook);
 
     EXPECT_EQ(clicks, 2);
-    ASSERT_EQ(warnings.size(), 4);
+    ASSERT_EQ(warnings.size(), 3);
     EXPECT_TRUE(warnings[0].contains(QStringLiteral("Command1_Click")));
     EXPECT_TRUE(warnings[0].contains(QStringLiteral("قفل رکورد")));
-    EXPECT_TRUE(warnings[2].contains(QStringLiteral("no connection")));
+    EXPECT_TRUE(warnings[1].contains(QStringLiteral("no connection")));
 }
 
 } // namespace

@@ -8,7 +8,7 @@ namespace platform::data {
 class Recordset;
 }
 
-namespace shell {
+namespace platform::toolkit {
 
 // A flex grid bound to a data control's record set: one fixed header row (row 0, Qt's
 // horizontal header) and one fixed column (column 0, the vertical header); data rows and
@@ -52,4 +52,4 @@ private:
     bool filling_ = false;
 };
 
-} // namespace shell
+} // namespace platform::toolkit

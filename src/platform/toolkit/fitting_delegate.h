@@ -1,24 +1,10 @@
 #pragma once
-#include "platform/data/recordset_model.h"
-
-#include <QHash>
+#include <QFont>
 #include <QStyledItemDelegate>
 
-namespace production {
+class QAbstractItemView;
 
-// The production grid's model: the record set's rows, with the captions the window gives by
-// position over the column names.
-class DayGridModel : public platform::data::RecordsetModel {
-    Q_OBJECT
-public:
-    using RecordsetModel::RecordsetModel;
-
-    void setCaption(int column, const QString& caption);
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-
-private:
-    QHash<int, QString> captions_;
-};
+namespace platform::toolkit {
 
 // The grid's columns are as narrow as the window's layout gives them, and an engine number in
 // Latin letters is wider in our font than in the one those widths were made for. A cell whose
@@ -39,4 +25,11 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 };
 
-} // namespace production
+// Rows and headers sized by the view's font rather than the style's roomy defaults, so a grid
+// or list shows the rows its layout was drawn for: a row is one line of the font; a caption
+// wider than its column wraps at its blanks and the header grows to two lines of the font.
+// Applied to every grid and list made with control<>(); a window's own row height stands
+// where it is at least one line of the font.
+void fitRowsToFont(QAbstractItemView* view);
+
+} // namespace platform::toolkit

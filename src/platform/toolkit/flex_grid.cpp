@@ -1,4 +1,4 @@
-#include "shell/flex_grid.h"
+#include "platform/toolkit/flex_grid.h"
 #include "platform/data/recordset.h"
 #include "platform/toolkit/form.h"
 
@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
-namespace shell {
+namespace platform::toolkit {
 
 namespace {
 
@@ -136,7 +136,7 @@ void FlexGrid::setTextMatrix(int row, int col, const QString& text)
 
 void FlexGrid::setColWidth(int col, int twips)
 {
-    const int px = platform::toolkit::twips(twips);
+    const int px = toolkit::twips(twips);
     if (col == 0) {
         verticalHeader()->setVisible(px > 0);
         verticalHeader()->setFixedWidth(px);
@@ -182,4 +182,4 @@ QRect FlexGrid::cellRect(int row, int col) const
     return visualRect(model()->index(row - 1, col - 1));
 }
 
-} // namespace shell
+} // namespace platform::toolkit

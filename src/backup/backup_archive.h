@@ -1,0 +1,40 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// The backup archive: the tables of the office's business data, taken from the live main store
+// as one consistent snapshot and packed into "Reror" + yyyymmdd + ".zip".
+namespace backup {
+
+// The tables every backup carries, in the order they are copied.
+const QStringList& backedUpTables();
+
+// The archive's one entry: a store file named as the main store, so that an archive unpacked
+// into an empty data folder is that folder's main store.
+QString archiveEntryName();
+
+// The eight digits of a Persian date text "yyyy/mm/dd": characters 1 to 4, 6 and 7, 9 and 10.
+QString dateDigits(const QString& persianDate);
+
+// folder + "Reror" + the date digits + ".zip"; a separator is added unless the folder ends
+// with one.
+QString archivePath(const QString& folder, const QString& persianDate);
+
+// The exit backup's folder: backup_reror in the data folder.
+QString exitFolder();
+
+// Writes the archive at `path` from the main store of the data folder. The snapshot is taken
+// through SQLite's backup API, so the program may hold the store open and keep writing. The
+// archive is written under a temporary name beside `path` and renamed over it when whole, so a
+// failed backup leaves an earlier archive of that name as it was, and no partial file.
+// Throws platform::Failure with the reason.
+void writeArchive(const QString& path);
+
+// Makes the folder if it is missing, then writes its archive for the date. A failure is told
+// in one notice ("تهيه نسخه پشتيبان انجام نشد" and the reason); returns whether it was written.
+bool backUpInto(const QString& folder, const QString& persianDate);
+
+// The backup the program makes every time it ends.
+void BackUp_Reror();
+
+} // namespace backup

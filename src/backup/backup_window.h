@@ -1,0 +1,31 @@
+#pragma once
+#include "platform/toolkit/form.h"
+
+#include <QString>
+
+class QComboBox;
+class QTreeView;
+
+namespace backup {
+
+// The backup window: the user picks a drive and a folder and the archive of today goes there.
+class FrmBackUp : public platform::toolkit::Form {
+    Q_OBJECT
+public:
+    FrmBackUp();
+
+    // The Persian date text of a Gregorian date in the short date form.
+    QString getdate(const QString& shortDate) const;
+
+protected:
+    void buildControls(QWidget* body) override;
+    void Form_Load() override;
+
+private:
+    void Drive1_Change();
+    void Command1_Click();
+    QComboBox* Drive1() const;
+    QTreeView* Dir1() const;
+};
+
+} // namespace backup

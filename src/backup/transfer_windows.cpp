@@ -1,0 +1,325 @@
+#include "backup/transfer_windows.h"
+#include "backup/backup_kit.h"
+
+#include "platform/toolkit/controls.h"
+#include "platform/toolkit/folder_lists.h"
+#include "platform/toolkit/forms.h"
+#include "platform/toolkit/key_router.h"
+#include "platform/toolkit/masked_box.h"
+#include "platform/toolkit/prompter.h"
+#include "platform/toolkit/window_parts.h"
+#include "platform/toolkit/steps.h"
+#include "shell/module1.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTime>
+#include <QTreeView>
+
+namespace backup {
+
+VELMAR_FORM(Form23);
+VELMAR_FORM(Form24);
+
+namespace tk = platform::toolkit;
+using kit::child;
+using kit::Kind;
+using platform::Failure;
+
+namespace {
+
+const QString emptyDate = QStringLiteral("    /  /  ");
+
+// The window is painted while rows are copied without going back to the event loop: a few
+// times a second, so a large file is not slowed down by its own progress.
+class Repaint {
+public:
+    explicit Repaint(QList<QWidget*> widgets) : widgets_(std::move(widgets)) { clock_.start(); }
+    void operator()(bool last = false)
+    {
+        if (!last && clock_.elapsed() < 100)
+            return;
+        for (QWidget* w : widgets_)
+            w->repaint();
+        clock_.restart();
+    }
+
+private:
+    QList<QWidget*> widgets_;
+    QElapsedTimer clock_;
+};
+
+// The bar follows the rows of the phase under way.
+Progress barProgress(QProgressBar* bar, const std::shared_ptr<Repaint>& repaint)
+{
+    return [bar, repaint](int row, int rows) {
+        if (bar->maximum() != rows)
+            bar->setRange(0, rows);
+        bar->setValue(row);
+        (*repaint)(row == rows);
+    };
+}
+
+QString todayPersian() { return shell::Persian_Date(shell::shortDate(QDate::currentDate())); }
+
+} // namespace
+
+// ---- Form23 ---------------------------------------------------------------------------------
+
+Form23::Form23()
+{
+    setCaption(QStringLiteral("ايجاد فايل انتقالي"));
+    setFixedBorder(true);
+}
+
+void Form23::buildControls(QWidget* body)
+{
+    setClientTwips(6720, 3120);
+    kit::build(body, {
+        {Kind::Frame, QStringLiteral("Frame1"), {}, 120, 60, 6480, 1560},
+        {Kind::Label, QStringLiteral("Label1"), QStringLiteral("از تاريخ توليد"), 5040, 360, 1440, 315},
+        {Kind::Date, QStringLiteral("Mask1"), {}, 3600, 360, 1320, 315},
+        {Kind::Label, QStringLiteral("Label2"), QStringLiteral("تا تاريخ توليد"), 1800, 360, 1440, 315},
+        {Kind::Date, QStringLiteral("Mask2"), {}, 360, 360, 1320, 315},
+        {Kind::Label, QStringLiteral("Label3"), QStringLiteral("از شماره سند"), 5040, 960, 1440, 315},
+        {Kind::Text, QStringLiteral("Text1"), {}, 3600, 960, 1320, 315},
+        {Kind::Label, QStringLiteral("Label4"), QStringLiteral("تا شماره سند"), 1800, 960, 1440, 315},
+        {Kind::Text, QStringLiteral("Text2"), {}, 360, 960, 1320, 315},
+        {Kind::Progress, QStringLiteral("Prog1"), {}, 120, 1800, 6480, 255},
+        {Kind::Button, QStringLiteral("Command1"), QStringLiteral("ايجاد"), 3600, 2400, 1440, 495},
+        {Kind::Button, QStringLiteral("Command2"), QStringLiteral("خروج"), 1680, 2400, 1440, 495},
+    });
+    auto box = [body](const char* name) { return child<QWidget>(body, QLatin1String(name)); };
+    // Enter moves through the dates to the button, and through the document numbers to it.
+    const std::pair<const char*, const char*> chain[] = {
+        {"Mask1", "Mask2"}, {"Mask2", "Command1"}, {"Text1", "Text2"}, {"Text2", "Command1"}};
+    for (const auto& [from, to] : chain) {
+        QWidget* self = box(from);
+        QWidget* next = box(to);
+        tk::onKeyPress(self, [self, next](int& KeyAscii) { shell::Enter_Next(KeyAscii, next, self); });
+    }
+    tk::onClick(child<QPushButton>(body, QStringLiteral("Command1")), [this] { Command1_Click(); });
+    tk::onClick(child<QPushButton>(body, QStringLiteral("Command2")), [this] { Unload(); });
+}
+
+void Form23::Form_Load()
+{
+    tk::attempt([this] { kit::bindAccessFile(Data1); });
+}
+
+void Form23::Form_Activate()
+{
+    tk::attempt([this] { tk::setFocusTo(child<QWidget>(body(), QStringLiteral("Mask1"))); });
+}
+
+void Form23::Command1_Click()
+{
+    auto* mask1 = child<tk::MaskedBox>(body(), QStringLiteral("Mask1"));
+    auto* mask2 = child<tk::MaskedBox>(body(), QStringLiteral("Mask2"));
+    auto* text1 = child<QLineEdit>(body(), QStringLiteral("Text1"));
+    auto* text2 = child<QLineEdit>(body(), QStringLiteral("Text2"));
+    auto* bar = child<QProgressBar>(body(), QStringLiteral("Prog1"));
+
+    // Open bounds for empty dates. They do not fit the date mask, so the boxes stay empty.
+    QString from = mask1->Text(), to = mask2->Text();
+    if (from == emptyDate)
+        from = QStringLiteral("00/00/00");
+    if (to == emptyDate)
+        to = QStringLiteral("99/99/99");
+    if (text1->text().isEmpty())
+        text1->setText(QStringLiteral("00000000"));
+    if (text2->text().isEmpty())
+        text2->setText(QStringLiteral("99999999"));
+
+    bar->setRange(0, 0);
+    bar->setValue(0);
+    bar->show();
+    QString failure;
+    try {
+        if (!Data1.isOpen())
+            kit::bindAccessFile(Data1);
+        writeTransferFile(Data1, transferPath(), from, to, barProgress(bar, std::make_shared<Repaint>(QList<QWidget*>{bar})));
+    } catch (const Failure& f) {
+        failure = f.message();
+    }
+    bar->hide();
+    if (failure.isEmpty())
+        tk::msgBox(QStringLiteral("فايل آماده ميباشد."), tk::vbOKOnly);
+    else
+        tk::notice(QStringLiteral("فايل انتقالي ساخته نشد:\n") + failure);
+}
+
+// ---- Form24 ---------------------------------------------------------------------------------
+
+Form24::Form24()
+{
+    setCaption(QStringLiteral("ثبت فايل دريافتي در سيستم"));
+    setFixedBorder(true);
+}
+
+Form24::~Form24() = default;
+
+void Form24::buildControls(QWidget* body)
+{
+    setClientTwips(9000, 5880);
+    kit::build(body, {
+        {Kind::Frame, QStringLiteral("Frame1"), {}, 120, 60, 8760, 4500},
+        {Kind::Drives, QStringLiteral("Drive1"), {}, 5280, 360, 3360, 315},
+        {Kind::Folders, QStringLiteral("Dir1"), {}, 5280, 780, 3360, 1800},
+        {Kind::Files, QStringLiteral("File1"), {}, 5280, 2700, 3360, 1680},
+        {Kind::Label, QStringLiteral("Label1"), QStringLiteral("تعداد سند"), 3360, 360, 1680, 315},
+        {Kind::Text, QStringLiteral("Text1"), {}, 360, 360, 2880, 315},
+        {Kind::Label, QStringLiteral("Label2"), QStringLiteral("تاريخهاي رسيده"), 3360, 840, 1680, 315},
+        {Kind::Combo, QStringLiteral("Combo1"), {}, 360, 840, 2880, 315},
+        {Kind::Label, QStringLiteral("Label3"), QStringLiteral("تاريخ توليد"), 3360, 1320, 1680, 315},
+        {Kind::Date, QStringLiteral("Mask1"), {}, 360, 1320, 2880, 315},
+        {Kind::Label, QStringLiteral("Label4"), QStringLiteral("شماره سند"), 3360, 1800, 1680, 315},
+        {Kind::Text, QStringLiteral("Text2"), {}, 360, 1800, 2880, 315},
+        {Kind::Progress, QStringLiteral("Prog1"), {}, 120, 4680, 8760, 255},
+        {Kind::Button, QStringLiteral("Command1"), QStringLiteral("ثبت در سيستم"), 6240, 5160, 2280, 495},
+        {Kind::Button, QStringLiteral("Command3"), QStringLiteral("آماده جهت فايل بعدي"), 3360, 5160, 2280, 495},
+        {Kind::Button, QStringLiteral("Command2"), QStringLiteral("خروج"), 480, 5160, 2280, 495},
+    });
+    tk::onClick(child<QPushButton>(body, QStringLiteral("Command1")), [this] { Command1_Click(); });
+    tk::onClick(child<QPushButton>(body, QStringLiteral("Command3")), [this] { Command3_Click(); });
+    tk::onClick(child<QPushButton>(body, QStringLiteral("Command2")), [this] { Unload(); });
+    auto* drive = child<QComboBox>(body, QStringLiteral("Drive1"));
+    connect(drive, &QComboBox::currentIndexChanged, this,
+            [this] { tk::dispatch([this] { Drive1_Change(); }, "Drive1_Change"); });
+    auto* dir = child<QTreeView>(body, QStringLiteral("Dir1"));
+    connect(dir->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { tk::dispatch([this] { Dir1_Change(); }, "Dir1_Change"); });
+    connect(child<QListWidget>(body, QStringLiteral("File1")), &QListWidget::itemDoubleClicked, this,
+            [this] { tk::dispatch([this] { File1_DblClick(); }, "File1_DblClick"); });
+}
+
+void Form24::Form_Load()
+{
+    tk::attempt([this] { kit::bindAccessFile(Data1); });
+}
+
+void Form24::Form_Activate()
+{
+    // Every activation goes back to the folder received files arrive in.
+    const QString incoming = incomingFolder();
+    QDir().mkpath(incoming);
+    tk::setDrive(child<QComboBox>(body(), QStringLiteral("Drive1")), incoming);
+    tk::attempt([&] { tk::setFolderPath(child<QTreeView>(body(), QStringLiteral("Dir1")), incoming); });
+    Dir1_Change();
+}
+
+void Form24::Form_Unload(int&) { Data2.reset(); }
+
+QString Form24::folder() const { return tk::folderPath(child<QTreeView>(body(), QStringLiteral("Dir1"))); }
+
+QString Form24::chosenPath() const
+{
+    const QString name = tk::chosenFile(child<QListWidget>(body(), QStringLiteral("File1")));
+    return name.isEmpty() ? QString() : tk::withSeparator(folder()) + name;
+}
+
+void Form24::Drive1_Change()
+{
+    tk::followDrive(child<QComboBox>(body(), QStringLiteral("Drive1")), child<QTreeView>(body(), QStringLiteral("Dir1")));
+    Dir1_Change();
+}
+
+void Form24::Dir1_Change()
+{
+    tk::showFiles(child<QListWidget>(body(), QStringLiteral("File1")), folder(), kReceivedPattern);
+}
+
+void Form24::File1_DblClick()
+{
+    auto* text1 = child<QLineEdit>(body(), QStringLiteral("Text1"));
+    auto* combo = child<QComboBox>(body(), QStringLiteral("Combo1"));
+    Data2.reset();
+    tk::Clear(combo);
+    try {
+        Data2 = std::make_unique<ReceivedFile>(chosenPath());
+        text1->setText(QString::number(Data2->productionRows()));
+        for (const QString& date : Data2->productionDates())
+            tk::AddItem(combo, date);
+    } catch (const Failure& f) {
+        Data2.reset();
+        text1->clear();
+        tk::notice(f.message());
+    }
+}
+
+void Form24::Command1_Click()
+{
+    if (!tk::confirm(QStringLiteral("آيا اطلاعات جديد در سيستم ثبت شود"), QStringLiteral("ثبت اطلاعات")))
+        return;
+    const QString path = chosenPath();
+    if (path.isEmpty()) {
+        tk::notice(QStringLiteral("هيچ فايلي انتخاب نشده است"));
+        return;
+    }
+    auto* text1 = child<QLineEdit>(body(), QStringLiteral("Text1"));
+    auto* mask1 = child<tk::MaskedBox>(body(), QStringLiteral("Mask1"));
+    auto* text2 = child<QLineEdit>(body(), QStringLiteral("Text2"));
+    auto* bar = child<QProgressBar>(body(), QStringLiteral("Prog1"));
+    const QString date = child<QComboBox>(body(), QStringLiteral("Combo1"))->currentText();
+
+    Data2.reset();
+    try {
+        Data2 = std::make_unique<ReceivedFile>(path);
+    } catch (const Failure& f) {
+        tk::notice(f.message());
+        return;
+    }
+    bar->setRange(0, 0);
+    bar->show();
+    QString failure;
+    try {
+        text1->setText(QString::number(Data2->productionRows(date)));
+        const auto repaint = std::make_shared<Repaint>(QList<QWidget*>{text1, mask1, text2, bar});
+        auto shown = [&](const QVariant& makeDate, const QVariant& docNo) {
+            if (!makeDate.isNull())
+                tk::attempt([&] { mask1->setText(makeDate.toString()); });
+            text2->setText(docNo.toString());
+        };
+        const Progress production = barProgress(bar, repaint);
+        const Progress buyers = [&](int row, int rows) {
+            if (row == 1)
+                text1->setText(QString::number(rows));
+            production(row, rows);
+        };
+        if (!Data1.isOpen())
+            kit::bindAccessFile(Data1);
+        Data2->mergeInto(Data1, date, shown, production, buyers);
+    } catch (const Failure& f) {
+        failure = f.message();
+    }
+    bar->hide();
+    if (!failure.isEmpty())
+        tk::notice(QStringLiteral("فايل در سيستم ثبت نشد و اطلاعات سيستم تغييري نكرد:\n") + failure);
+}
+
+void Form24::Command3_Click()
+{
+    if (!tk::confirm(QStringLiteral("آيا آماده سازي انجام شود؟"), QStringLiteral("آماده سازي")))
+        return;
+    const QString target = QDir(receivedFolder()).filePath(
+        filedName(todayPersian(), QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))));
+    const QString name = tk::chosenFile(child<QListWidget>(body(), QStringLiteral("File1")));
+    Data2.reset();
+    if (name.isEmpty())
+        return; // nothing chosen: nothing to file away
+    const QString source = tk::withSeparator(folder()) + name;
+    QFile file(source);
+    // Moved, not copied and deleted: the received file goes only once it is safe at its new place.
+    if (!QDir().mkpath(receivedFolder()) || !file.rename(target))
+        tk::notice(QStringLiteral("فايل به پوشه فايلهاي رسيده منتقل نشد:\n") + file.errorString());
+    Dir1_Change();
+}
+
+} // namespace backup

@@ -1,0 +1,40 @@
+#pragma once
+#include <QString>
+
+class QComboBox;
+
+namespace platform::data {
+class Connection;
+class Recordset;
+} // namespace platform::data
+
+// What the windows do with a record set and their boxes, written once. The name says what a
+// failure does: "OrThrow" throws platform::Failure, "OrUnknown" takes it as found, "Skipping"
+// skips the step that failed and goes on.
+namespace platform::toolkit {
+
+// Close, then a client-side dynamic optimistic cursor on `conn`; a step that fails is skipped.
+void prepareSkippingFailures(data::Recordset& rs, data::Connection& conn);
+
+// A column of the current row as text. A NULL cannot be taken as text: it throws, so the step
+// that would put it into a box is skipped and the box keeps what it showed.
+QString textOrThrow(data::Recordset& rs, const QString& column);
+// The value, a NULL giving "".
+QString textOrEmpty(data::Recordset& rs, const QString& column);
+
+// The position of a field by name (any case); throws when the set has no such field.
+int columnOrThrow(const data::Recordset& rs, const QString& name);
+
+// Opens `sql` on rs (closing it first); true when it returns at least one row.
+bool foundOrThrow(data::Recordset& rs, const QString& sql);
+// The row-count test of a silent handler: a count that cannot be read counts as found.
+bool foundOrUnknown(data::Recordset& rs);
+
+// Fills a list as the windows do: close, open, first, last and first row again, then one item
+// per counted record, moving on after each. An item is the code, `blanks` blanks and the name,
+// or the code alone when nameField is empty; a row whose code or name is NULL adds no item. A
+// step that fails is skipped. As AddItem, filling chooses no row and keeps the box's text.
+void fillListSkippingFailures(QComboBox* box, data::Recordset& rs, const QString& sql, const QString& codeField,
+                              const QString& nameField = {}, int blanks = 0);
+
+} // namespace platform::toolkit

@@ -1,0 +1,121 @@
+#include "platform/toolkit/window_parts.h"
+#include "platform/toolkit/controls.h"
+#include "platform/toolkit/prompter.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <algorithm>
+
+namespace platform::toolkit {
+
+namespace {
+
+// An invalid colour keeps the style's own.
+void setBack(QWidget* w, QPalette::ColorRole role, const QColor& color)
+{
+    if (!color.isValid())
+        return;
+    QPalette p = w->palette();
+    p.setColor(role, color);
+    w->setPalette(p);
+}
+
+} // namespace
+
+void paintBody(QWidget* body, const QColor& back)
+{
+    body->setAutoFillBackground(true);
+    setBack(body, QPalette::Window, back);
+    body->setFont(uiFont(8.25));
+}
+
+QFrame* shape(QWidget* body, const QString& name, const QColor& fill, int left, int top, int width, int height)
+{
+    auto* s = control<QFrame>(body, name);
+    s->setFrameShape(QFrame::Box);
+    s->setAutoFillBackground(true);
+    setBack(s, QPalette::Window, fill);
+    place(s, left, top, width, height);
+    s->lower();
+    return s;
+}
+
+QLabel* label(QWidget* body, const QString& name, const QString& caption, int left, int top, int width, int height)
+{
+    auto* l = control<QLabel>(body, name);
+    l->setText(caption);
+    // Against its box, which stands at its left.
+    l->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignTop);
+    place(l, left, top, width, height);
+    // The Persian font is wider and taller than the one these sizes were made for: a caption
+    // grows to the right (away from its box) and down rather than lose letters.
+    const QSize needed = l->sizeHint();
+    l->resize(std::max(l->width(), needed.width()), std::max(l->height(), needed.height()));
+    return l;
+}
+
+QLineEdit* textBox(QWidget* body, const QString& name, int left, int top, int width, int height,
+                   int maxLength, const QColor& back)
+{
+    auto* box = control<QLineEdit>(body, name);
+    box->setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+    if (maxLength > 0)
+        box->setMaxLength(maxLength);
+    setBack(box, QPalette::Base, back);
+    place(box, left, top, width, height);
+    return box;
+}
+
+QComboBox* nameBox(QWidget* body, const QString& name, int left, int top, int width, int height, const QColor& back)
+{
+    QComboBox* box = comboBox(body, name);
+    box->setLayoutDirection(Qt::RightToLeft);
+    box->setMaxVisibleItems(8);
+    setBack(box, QPalette::Base, back);
+    place(box, left, top, width, height);
+    return box;
+}
+
+QPushButton* button(QWidget* body, const QString& name, const QString& caption, int left, int top,
+                    int width, int height, double pointSize, const QColor& back)
+{
+    auto* b = control<QPushButton>(body, name);
+    b->setText(caption);
+    b->setFont(uiFont(pointSize));
+    setBack(b, QPalette::Button, back);
+    place(b, left, top, width, height);
+    return b;
+}
+
+void tabOrder(const QList<QWidget*>& controls)
+{
+    for (qsizetype i = 1; i < controls.size(); ++i)
+        QWidget::setTabOrder(controls[i - 1], controls[i]);
+}
+
+void tabOrderByIndex(QList<std::pair<int, QWidget*>> indexed)
+{
+    std::sort(indexed.begin(), indexed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<QWidget*> order;
+    for (const auto& entry : indexed)
+        order << entry.second;
+    tabOrder(order);
+}
+
+void clearList(QComboBox* list) { Clear(list); }
+
+bool confirm(const QString& question, const QString& title)
+{
+    return msgBox(question, vbYesNo | vbDefaultButton2, title) == vbYes;
+}
+
+void notice(const QString& message)
+{
+    msgBox(message, vbOKOnly);
+}
+
+} // namespace platform::toolkit

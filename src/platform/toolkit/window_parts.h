@@ -1,0 +1,45 @@
+#pragma once
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <utility>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+// The parts record windows are laid out from, in twips, and their two plain boxes. A colour
+// left invalid keeps the style's own.
+namespace platform::toolkit {
+
+// The window's own background, behind every control.
+void paintBody(QWidget* body, const QColor& back = QColor());
+// A filled rectangle lying under the controls made after it.
+QFrame* shape(QWidget* body, const QString& name, const QColor& fill, int left, int top, int width, int height);
+QLabel* label(QWidget* body, const QString& name, const QString& caption, int left, int top, int width, int height);
+// A flat text box with its text at the right; maxLength 0 is no limit.
+QLineEdit* textBox(QWidget* body, const QString& name, int left, int top, int width, int height,
+                   int maxLength = 0, const QColor& back = QColor());
+// The name box: an editable drop-down list read right to left.
+QComboBox* nameBox(QWidget* body, const QString& name, int left, int top, int width, int height,
+                   const QColor& back = QColor());
+// A button in the graphical style.
+QPushButton* button(QWidget* body, const QString& name, const QString& caption, int left, int top,
+                    int width, int height, double pointSize = 9, const QColor& back = QColor());
+// Tab order: the controls in the order given.
+void tabOrder(const QList<QWidget*>& controls);
+// Tab order from each control's tab index.
+void tabOrderByIndex(QList<std::pair<int, QWidget*>> indexed);
+
+// Clearing a list empties its text too.
+void clearList(QComboBox* list);
+
+// The Yes/No confirmations of the windows (No the default, no icon): true on Yes.
+bool confirm(const QString& question, const QString& title);
+// A write the store refused: one notice with the store's message.
+void notice(const QString& message);
+
+} // namespace platform::toolkit

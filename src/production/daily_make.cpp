@@ -1,0 +1,75 @@
+#include "production/daily_make.h"
+#include "production/register_numbers.h"
+
+#include "platform/data/recordset.h"
+#include "platform/data/sql_text.h"
+
+namespace production::daily_make {
+
+using platform::data::sqlText;
+
+QString byEngine(const QString& number) { return QStringLiteral("SELECT * FROM Daily_Make WHERE Motor_No=") + sqlText(number); }
+QString byFrame(const QString& number) { return QStringLiteral("SELECT * FROM Daily_Make WHERE Cover_No=") + sqlText(number); }
+QString byDocument(const QString& doc) { return QStringLiteral("SELECT * FROM Daily_Make WHERE Doc_No=") + sqlText(doc); }
+QString byPlate(const QString& plate) { return QStringLiteral("SELECT * FROM Daily_Make WHERE Pelak=") + sqlText(plate); }
+
+QString engineContaining(const QString& number)
+{
+    return QStringLiteral("SELECT top 1 * FROM Daily_Make WHERE Motor_No") + likeContaining(number);
+}
+
+QString frameContaining(const QString& number)
+{
+    return QStringLiteral("SELECT top 1 * FROM Daily_Make WHERE Cover_No") + likeContaining(number);
+}
+
+QString countOfDocument(const QString& doc)
+{
+    return QStringLiteral("select count(doc_No) CountDoc from daily_make where doc_no=") + sqlText(doc);
+}
+
+QString ofDay(const QString& date) { return QStringLiteral("Sp_Daily_Make @Date=") + sqlText(date); }
+
+QString search(const QString& column, const QString& typed)
+{
+    return QStringLiteral("SELECT * FROM Daily_Make_Date_V WHERE %1 like ").arg(column)
+        + sqlText(QLatin1Char('%') + typed + QLatin1Char('%'));
+}
+
+qint64 nextDocument(platform::data::Recordset& rs)
+{
+    // Only whole numbers count: a document number that is not one never blocks the numbering.
+    rs.Close();
+    rs.Open(QStringLiteral("SELECT MAX(DocInt) AS doc_no FROM dbo.daily_make WHERE (LEFT(make_date, 4) > '1387')"
+                           " AND typeof(DocInt) = 'integer'"));
+    rs.MoveFirst();
+    rs.MoveLast();
+    rs.MoveFirst();
+    const QVariant max = rs.Fields(QStringLiteral("doc_no")).Value();
+    return max.isNull() ? 1 : max.toLongLong() + 1;
+}
+
+void write(platform::data::Recordset& rs, const QString& doc, const Motorcycle& m)
+{
+    rs.Close();
+    rs.Open(byDocument(doc));
+    if (rs.RecordCount() == 0)
+        rs.AddNew();
+    else
+        rs.MoveFirst();
+    rs.Fields(QStringLiteral("pro_code")) = m.product;
+    rs.Fields(QStringLiteral("motor_No")) = m.engine;
+    rs.Fields(QStringLiteral("Cover_No")) = m.frame;
+    rs.Fields(QStringLiteral("Color")) = m.colour;
+    rs.Fields(QStringLiteral("design")) = m.design;
+    rs.Fields(QStringLiteral("note")) = m.note;
+    rs.Fields(QStringLiteral("doc_no")) = doc;
+    bool whole = false;
+    const qlonglong number = doc.toLongLong(&whole);
+    rs.Fields(QStringLiteral("docint")) = allDigits(doc) && whole ? QVariant(number) : QVariant();
+    rs.Fields(QStringLiteral("make_date")) = m.date;
+    rs.Fields(QStringLiteral("Model")) = m.model;
+    rs.Update();
+}
+
+} // namespace production::daily_make

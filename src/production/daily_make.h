@@ -1,0 +1,36 @@
+#pragma once
+#include <QString>
+
+namespace platform::data {
+class Recordset;
+}
+
+// The production register (`daily_make`), written by several windows: its statements named
+// once. The windows keep their steps and messages; these only say which rows.
+namespace production::daily_make {
+
+QString byEngine(const QString& number);
+QString byFrame(const QString& number);
+QString byDocument(const QString& doc);
+QString byPlate(const QString& plate);
+// The first row whose number holds `number` anywhere (typed % and _ match only themselves).
+QString engineContaining(const QString& number);
+QString frameContaining(const QString& number);
+QString countOfDocument(const QString& doc);
+// The day's register as the production window lists it.
+QString ofDay(const QString& date);
+// Rows of the dated view whose `column` holds `typed`, which keeps % and _ as wildcards.
+QString search(const QString& column, const QString& typed);
+
+// The document number the window proposes: the largest whole number among rows made after
+// 1387, plus one (1 on an empty register). Opens its query on rs.
+qint64 nextDocument(platform::data::Recordset& rs);
+
+// One motorcycle as the production window saves it.
+struct Motorcycle {
+    QString product, engine, frame, colour, design, note, date, model;
+};
+// The row of `doc` (a new one when none has it) with the motorcycle's values, on rs.
+void write(platform::data::Recordset& rs, const QString& doc, const Motorcycle& m);
+
+} // namespace production::daily_make

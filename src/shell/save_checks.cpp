@@ -1,0 +1,53 @@
+#include "shell/save_checks.h"
+
+#include "platform/data/recordset.h"
+#include "platform/toolkit/prompter.h"
+
+namespace shell {
+
+namespace tk = platform::toolkit;
+
+SaveChecks::SaveChecks(platform::data::Recordset& rs, QString title, QList<SaveCheck> checks)
+    : rs_(rs), title_(std::move(title)), checks_(std::move(checks))
+{
+}
+
+std::optional<QString> SaveChecks::look(const SaveCheck& check)
+{
+    rs_.Close();
+    rs_.Open(check.sql);
+    if (rs_.RecordCount() < 1)
+        return std::nullopt;
+    if (check.column.isEmpty())
+        return QString();
+    const QVariant v = rs_.Fields(check.column).Value();
+    return v.isNull() ? QString() : v.toString();
+}
+
+bool SaveChecks::ask()
+{
+    seen_.clear();
+    for (const SaveCheck& check : checks_) {
+        const std::optional<QString> hit = look(check);
+        seen_.push_back(hit);
+        if (!hit)
+            continue;
+        if (check.question.isEmpty()) {
+            tk::msgBox(check.refusal, tk::vbOKOnly, title_);
+            return false;
+        }
+        if (tk::msgBox(check.question + *hit, tk::vbYesNo + tk::vbDefaultButton2, title_) != tk::vbYes)
+            return false;
+    }
+    return true;
+}
+
+bool SaveChecks::unchanged()
+{
+    for (size_t i = 0; i < seen_.size(); ++i)
+        if (look(checks_[int(i)]) != seen_[i])
+            return false;
+    return true;
+}
+
+} // namespace shell

@@ -1,0 +1,49 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace platform::data {
+class Recordset;
+}
+
+namespace shell {
+
+// Told when a check that decided a save finds otherwise under the write lock: another program
+// saved or deleted meanwhile. Nothing is written and the boxes stay as they are.
+inline const QString kChangedMeanwhile = QStringLiteral(
+    "اطلاعات در اين فاصله در جاي ديگري تغيير كرد و ذخيره نشد. دوباره بررسي و ذخيره نماييد");
+
+// One check that decides a save: a query that finds a row or not. A row found asks the
+// question (Yes goes on), with the first row's `column` after it, or shows the refusal.
+struct SaveCheck {
+    QString sql;
+    QString question; // empty: a row found is refused
+    QString refusal;
+    QString column;
+};
+
+// The checks of one save. ask() runs them in order before the write, as the user sees them;
+// unchanged() repeats them inside the write transaction, where no box may be shown.
+class SaveChecks {
+public:
+    SaveChecks(platform::data::Recordset& rs, QString title, QList<SaveCheck> checks);
+
+    // False when a refusal was shown or a question answered No. Throws platform::Failure
+    // when a look-up fails.
+    bool ask();
+    // True when every check finds what it found when it was asked.
+    bool unchanged();
+
+private:
+    std::optional<QString> look(const SaveCheck& check);
+
+    platform::data::Recordset& rs_;
+    QString title_;
+    QList<SaveCheck> checks_;
+    std::vector<std::optional<QString>> seen_;
+};
+
+} // namespace shell

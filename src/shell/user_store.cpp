@@ -1,0 +1,213 @@
+#include "shell/user_store.h"
+#include "shell/menu_tree.h"
+
+#include "platform/core/failure.h"
+#include "platform/data/connection.h"
+#include "platform/data/recordset.h"
+#include "platform/toolkit/record_steps.h"
+#include "platform/data/sql_text.h"
+
+#include <QSet>
+
+namespace shell::users {
+
+namespace data = platform::data;
+using data::sqlText;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool exists(data::Connection& side, const QString& sql)
+{
+    data::Recordset rs;
+    rs.Open(sql, side);
+    return rs.RecordCount() > 0;
+}
+
+QString byNameAndPassword(const QString& table, const QString& name, const QString& password)
+{
+    return u"select * from "_s + table + u" where username="_s + sqlText(name) + u" and password="_s
+        + sqlText(password);
+}
+
+// The main store's part of a user, in one transaction on that file alone. True when it wrote.
+bool writeMain(data::Connection& side, const QString& name, const QString& password, bool withRights)
+{
+    data::Transaction tx(side);
+    bool wrote = false;
+    if (!exists(side, byNameAndPassword(u"password"_s, name, password))) {
+        side.execute(u"insert into password (username, password) values (%1, %2)"_s.arg(sqlText(name), sqlText(password)));
+        wrote = true;
+    }
+    if (withRights) {
+        data::Recordset held;
+        held.Open(u"select mnusubname, mnuindex from user_access where username="_s + sqlText(name), side);
+        QSet<QString> keys;
+        for (int r = 0; r < held.RecordCount(); ++r)
+            keys.insert(itemKey(held.value(r, 0), held.value(r, 1)));
+        data::Recordset menu;
+        menu.Open(u"select mnusubname, mnuindex from menulist"_s, side);
+        for (int r = 0; r < menu.RecordCount(); ++r) {
+            const QVariant sub = menu.value(r, 0), index = menu.value(r, 1);
+            if (keys.contains(itemKey(sub, index)))
+                continue;
+            data::Recordset row;
+            row.Open(u"select * from user_access where 1=0"_s, side);
+            row.AddNew();
+            row.Fields(u"username"_s) = name;
+            row.Fields(u"mnusubname"_s) = sub;
+            row.Fields(u"mnuindex"_s) = index;
+            row.Fields(u"show_hide"_s) = 0;
+            row.Update();
+            keys.insert(itemKey(sub, index));
+            wrote = true;
+        }
+    }
+    tx.commit();
+    return wrote;
+}
+
+// The item of the group's own menu under which a sub-menu item is listed in the editor: for a
+// sub-menu of a sub-menu, the own-menu item at the top of its chain.
+const MenuItem* ownMenuAncestor(const MenuItem& item)
+{
+    const MenuItem* p = &item;
+    for (int guard = 0; p && p->subNumber != 0 && guard < 10; ++guard)
+        p = findMenuItem(p->parentArray, p->parentIndex);
+    return p && p->subNumber == 0 ? p : nullptr;
+}
+
+} // namespace
+
+QString itemKey(const QVariant& sub, const QVariant& index)
+{
+    return sub.toString().toLower() + u'|' + QString::number(index.toLongLong());
+}
+
+void create(data::Connection& side, const QString& name, const QString& password, bool withRights)
+{
+    // What this call adds to the main store, so a failed copy can take it back.
+    auto lastRow = [&](const QString& table) {
+        data::Recordset rs;
+        rs.Open(u"select coalesce(max(rowid), 0) from "_s + table, side);
+        return QString::number(rs.Fields(0).Value().toLongLong());
+    };
+    const QString passwordMark = lastRow(u"password"_s);
+    const QString accessMark = lastRow(u"user_access"_s);
+
+    const bool wrote = writeMain(side, name, password, withRights);
+    try {
+        data::Transaction tx(side);
+        if (!exists(side, byNameAndPassword(u"password_"_s, name, password)))
+            side.execute(u"insert into password_ (username, password) values (%1, %2)"_s.arg(sqlText(name), sqlText(password)));
+        tx.commit();
+    } catch (const platform::Failure&) {
+        if (wrote) {
+            try {
+                data::Transaction undo(side);
+                side.execute(u"delete from user_access where rowid > "_s + accessMark
+                             + u" and username="_s + sqlText(name));
+                side.execute(u"delete from password where rowid > "_s + passwordMark
+                             + u" and username="_s + sqlText(name));
+                undo.commit();
+            } catch (const platform::Failure&) {
+                // the next start completes the user instead
+            }
+        }
+        throw;
+    }
+}
+
+void repairUsers(data::Connection& side)
+{
+    data::Transaction tx(side);
+    side.execute(u"delete from password_ where not exists "
+                 "(select 1 from password p where p.username = password_.username)"_s);
+    side.execute(u"insert into password_ (username, password) select username, password from password p "
+                 "where not exists (select 1 from password_ q where q.username = p.username) order by rowid"_s);
+    tx.commit();
+}
+
+void catalogueMenu(data::Connection& side)
+{
+    data::Transaction tx(side);
+    data::Recordset rs;
+    rs.Open(u"select * from menulist"_s, side);
+    QSet<QString> listed;
+    const int subCol = platform::toolkit::columnOrThrow(rs, u"mnusubname"_s);
+    const int indexCol = platform::toolkit::columnOrThrow(rs, u"mnuindex"_s);
+    for (int r = 0; r < rs.RecordCount(); ++r)
+        listed.insert(itemKey(rs.value(r, subCol), rs.value(r, indexCol)));
+    bool added = false;
+    for (const MenuItem& item : menuTree()) {
+        if (item.isTopMenu() || item.rightsName().isEmpty())
+            continue;
+        const QString key = itemKey(item.rightsName(), item.index);
+        if (listed.contains(key))
+            continue;
+        listed.insert(key);
+        rs.AddNew();
+        rs.Fields(u"mnusubname"_s) = item.rightsName();
+        rs.Fields(u"mnuindex"_s) = item.index;
+        rs.Fields(u"mnucaption"_s) = item.caption;
+        if (item.subNumber != 0) {
+            rs.Fields(u"mnuparentname"_s) = item.group;
+            if (const MenuItem* own = ownMenuAncestor(item))
+                rs.Fields(u"mnuparentindex"_s) = own->index;
+        }
+        rs.Update();
+        added = true;
+    }
+    if (added)
+        tx.commit();
+}
+
+bool remove(data::Connection& side, const QString& name)
+{
+    return side.execute(u"delete from password where rowid = (select min(rowid) from password where username="_s
+                        + sqlText(name) + u")"_s)
+        > 0;
+}
+
+void changePassword(data::Connection& side, const QString& name, const QString& oldPassword, const QString& newPassword)
+{
+    const int changed = side.execute(u"update password set password = "_s + sqlText(newPassword)
+                                     + u" where rowid = (select min(rowid) from ("_s
+                                     + byNameAndPassword(u"password"_s, name, oldPassword).replace(u"select *"_s, u"select rowid"_s)
+                                     + u"))"_s);
+    if (changed == 0)
+        throw platform::Failure(u"Row cannot be located for updating. Some values may have been changed since it was last read."_s);
+}
+
+QString rightRows(const Right& right)
+{
+    return u"select * from user_access where username="_s + sqlText(right.name) + u" and mnusubname="_s
+        + sqlText(right.item) + u" and mnuindex="_s + sqlText(right.index);
+}
+
+namespace {
+QString firstRightRow(const Right& right)
+{
+    return u" where rowid = (select min(rowid) from ("_s + QString(rightRows(right)).replace(u"select *"_s, u"select rowid"_s)
+        + u"))"_s;
+}
+} // namespace
+
+void setShown(data::Connection& side, const Right& right, bool shown)
+{
+    side.execute(u"update user_access set show_hide = "_s + (shown ? u"1"_s : u"0"_s) + firstRightRow(right));
+}
+
+void toggleShown(data::Connection& side, const Right& right)
+{
+    side.execute(u"update user_access set show_hide = case when show_hide = 0 then 1 else 0 end"_s + firstRightRow(right));
+}
+
+int count(data::Connection& side)
+{
+    data::Recordset rs;
+    rs.Open(u"select count(*) as n from password"_s, side);
+    return rs.Fields(0).Value().toInt();
+}
+
+} // namespace shell::users

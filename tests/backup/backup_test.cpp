@@ -1,0 +1,193 @@
+#include "backup_fixture.h"
+
+#include "backup/backup_window.h"
+#include "platform/toolkit/menu_array.h"
+#include "shell/login_window.h"
+#include "shell/main_window.h"
+#include "shell/program.h"
+
+#include <QAction>
+#include <QPushButton>
+
+using namespace backup_test;
+namespace data = platform::data;
+
+namespace {
+
+TEST(BackupNames, ArchiveCarriesTheEightDateDigitsInItsFolder)
+{
+    const struct {
+        const char* folder;
+        const char* date;
+        const char* path;
+    } cases[] = {
+        {"/data/backup_reror", "1403/07/16", "/data/backup_reror/Reror14030716.zip"},
+        {"/", "1403/11/01", "/Reror14031101.zip"}, // a drive root gets no second separator
+        {"/media/my disk/", "1408/01/01", "/media/my disk/Reror14080101.zip"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(backup::archivePath(QString::fromUtf8(c.folder), QLatin1String(c.date)), QString::fromUtf8(c.path));
+}
+
+class Backup : public BackupTest {
+protected:
+    void SetUp() override
+    {
+        BackupTest::SetUp();
+        for (const QString& table : backup::backedUpTables())
+            fill(stores.sql(), table);
+        fill(stores.sql(), QStringLiteral("fidback"));
+        fill(stores.sql(), QStringLiteral("password"));
+    }
+
+    // Restores the archive into a fresh data folder and checks it holds exactly the rows of the
+    // backed-up tables that `expected` holds now, and nothing of the others.
+    void expectRestores(const QString& archive, data::Connection& expected)
+    {
+        Site restored([&](const QString& folder) {
+            EXPECT_EQ(unzip(archive, folder), QStringList{QStringLiteral("velmar_sana.sqlite")});
+        });
+        for (const QString& table : backup::backedUpTables()) {
+            const QStringList rows = dump(expected, table);
+            EXPECT_FALSE(rows.isEmpty()) << table.toStdString();
+            EXPECT_EQ(dump(restored.sql(), table), rows) << table.toStdString();
+        }
+        for (const char* left : {"fidback", "password", "Filter"})
+            EXPECT_TRUE(dump(restored.sql(), QLatin1String(left)).isEmpty()) << left;
+    }
+};
+
+TEST_F(Backup, ArchiveRestoresEveryRowOfTheBackedUpTables)
+{
+    const QString archive = QDir(stores.folder()).filePath(QStringLiteral("out/Reror14030716.zip"));
+    ASSERT_TRUE(backup::backUpInto(QFileInfo(archive).path(), QStringLiteral("1403/07/16")));
+    expectRestores(archive, stores.sql());
+    EXPECT_EQ(filesIn(QFileInfo(archive).path()), QStringList{QStringLiteral("Reror14030716.zip")});
+}
+
+TEST_F(Backup, SnapshotOfTheLiveStoreLeavesOutWhatIsNotCommittedAndDoesNotWait)
+{
+    const QStringList committed = dump(stores.sql(), QStringLiteral("daily_make"));
+    const QString archive = QDir(stores.folder()).filePath(QStringLiteral("Reror.zip"));
+    {
+        data::Transaction saving(stores.sql()); // a save under way holds the write lock
+        fill(stores.sql(), QStringLiteral("daily_make"), 1, 50);
+        backup::writeArchive(archive);
+    }
+    Site restored([&](const QString& folder) { unzip(archive, folder); });
+    EXPECT_EQ(dump(restored.sql(), QStringLiteral("daily_make")), committed);
+}
+
+TEST_F(Backup, FailedBackupKeepsTheLastGoodArchiveAndTellsWhy)
+{
+    const QString folder = QDir(stores.folder()).filePath(QStringLiteral("backups"));
+    ASSERT_TRUE(backup::backUpInto(folder, QStringLiteral("1403/07/16")));
+    const QString archive = backup::archivePath(folder, QStringLiteral("1403/07/16"));
+    const QByteArray good = contentsOf(archive);
+    fill(stores.sql(), QStringLiteral("daily_make"), 1, 70);
+
+    {
+        SCOPED_TRACE("a full disk");
+        prompter.answer(platform::toolkit::vbOK);
+        {
+            FullDisk full(4096);
+            EXPECT_FALSE(backup::backUpInto(folder, QStringLiteral("1403/07/16")));
+        }
+        ASSERT_EQ(prompter.boxes().size(), 1);
+        EXPECT_TRUE(prompter.boxes()[0].text.startsWith(QStringLiteral("تهيه نسخه پشتيبان انجام نشد")));
+        EXPECT_EQ(contentsOf(archive), good);
+        EXPECT_EQ(filesIn(folder), QStringList{QFileInfo(archive).fileName()}) << "no partial archive";
+    }
+    {
+        SCOPED_TRACE("a read-only folder");
+        prompter.clear();
+        ReadOnlyFolder readOnly(folder);
+        if (!readOnly.ok())
+            GTEST_SKIP() << "cannot make a folder read-only here";
+        prompter.answer(platform::toolkit::vbOK);
+        EXPECT_FALSE(backup::backUpInto(folder, QStringLiteral("1403/07/16")));
+        ASSERT_EQ(prompter.boxes().size(), 1);
+        EXPECT_TRUE(prompter.boxes()[0].text.startsWith(QStringLiteral("تهيه نسخه پشتيبان انجام نشد")));
+        EXPECT_EQ(contentsOf(archive), good);
+        EXPECT_EQ(filesIn(folder), QStringList{QFileInfo(archive).fileName()});
+    }
+}
+
+TEST_F(Backup, WindowWritesTodaysArchiveIntoTheChosenFolderAndTellsOnlyAFailure)
+{
+    // The window opens on the program's current folder, which the user backs up into.
+    QTemporaryDir chosen;
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(chosen.path());
+    auto& w = open<backup::FrmBackUp>();
+    QDir::setCurrent(before);
+    ui::click(ui::find<QPushButton>(&w, QStringLiteral("Command1")));
+    const QString archive = backup::archivePath(chosen.path(), today());
+    EXPECT_TRUE(QFileInfo::exists(archive));
+    EXPECT_TRUE(prompter.boxes().isEmpty());
+    expectRestores(archive, stores.sql());
+
+    // Again the same day: the archive is replaced by the newer one.
+    fill(stores.sql(), QStringLiteral("buy"), 1, 90);
+    ui::click(ui::find<QPushButton>(&w, QStringLiteral("Command1")));
+    expectRestores(archive, stores.sql());
+
+    const QByteArray good = contentsOf(archive);
+    ReadOnlyFolder readOnly(chosen.path());
+    if (!readOnly.ok())
+        GTEST_SKIP() << "cannot make a folder read-only here";
+    prompter.answer(platform::toolkit::vbOK);
+    ui::click(ui::find<QPushButton>(&w, QStringLiteral("Command1")));
+    ASSERT_EQ(prompter.texts().size(), 1);
+    EXPECT_TRUE(prompter.texts()[0].startsWith(QStringLiteral("تهيه نسخه پشتيبان انجام نشد")));
+    EXPECT_EQ(contentsOf(archive), good);
+}
+
+// The program itself: sign in, work, leave through the exit item.
+class ExitBackup : public ::testing::Test {
+protected:
+    velmar_test::Stores stores;
+    ScriptedPrompter prompter;
+    int ends = 0;
+
+    void SetUp() override
+    {
+        shell::setEndHandler([this] { ++ends; });
+        stores.insert(QStringLiteral("password"), {{QStringLiteral("username"), QStringLiteral("demo")},
+                                                   {QStringLiteral("password"), QStringLiteral("demo")}});
+        fill(stores.sql(), QStringLiteral("daily_make"));
+        fill(stores.sql(), QStringLiteral("buy"));
+    }
+    void TearDown() override
+    {
+        forms::destroyAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        shell::setEndHandler({});
+        shell::Sql_Conn().Close();
+        shell::Mdb_Conn().Close();
+    }
+};
+
+TEST_F(ExitBackup, EveryExitWritesOneArchiveOfTodayInTheDataFolder)
+{
+    auto& login = forms::get<shell::Form10>();
+    login.Show();
+    ui::activate(&login);
+    ui::type(ui::find<QLineEdit>(&login, QStringLiteral("Text1")), QStringLiteral("demo\r"));
+    ui::type(QStringLiteral("demo\r"));
+    auto* main = forms::peek<shell::MDIForm1>();
+    ASSERT_TRUE(main && main->isVisible());
+
+    platform::toolkit::menuArray(main, QStringLiteral("emkan"))->item(10)->trigger();
+    EXPECT_EQ(ends, 1);
+    main->MDIForm_Terminate(); // the end that follows backs up no second time
+    const QString folder = QDir(stores.folder()).filePath(QStringLiteral("backup_reror"));
+    const QString archive = backup::archivePath(folder, shell::Persian_Date(QDate::currentDate()));
+    EXPECT_EQ(filesIn(folder), QStringList{QFileInfo(archive).fileName()});
+    EXPECT_TRUE(prompter.boxes().isEmpty());
+    Site restored([&](const QString& f) { unzip(archive, f); });
+    EXPECT_EQ(dump(restored.sql(), QStringLiteral("daily_make")), dump(stores.sql(), QStringLiteral("daily_make")));
+    EXPECT_EQ(dump(restored.sql(), QStringLiteral("buy")), dump(stores.sql(), QStringLiteral("buy")));
+}
+
+} // namespace

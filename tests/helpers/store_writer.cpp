@@ -1,0 +1,52 @@
+// A second program on one data folder: opens the program's two connections (the main store,
+// then the side store that attaches it) and saves numbered rows of its own, one transaction
+// each. Prints the number of saves it was told were done.
+//   store_writer DATA TAG FIRST COUNT [DELAY_MS]
+#include "platform/core/failure.h"
+#include "platform/data/connection.h"
+#include "platform/data/stores.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <cstdio>
+
+using namespace platform::data;
+using namespace Qt::StringLiterals;
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList a = app.arguments();
+    if (a.size() < 5)
+        return 2;
+    setDataFolder(a[1]);
+    const QString tag = a[2];
+    const int first = a[3].toInt();
+    const int count = a[4].toInt();
+    const int delay = a.size() > 5 ? a[5].toInt() : 0;
+    int done = 0;
+    try {
+        Connection sql;
+        sql.Open(u"Initial Catalog=Velmar_Sana"_s);
+        Connection mdb;
+        mdb.Open(u"e:\\data\\reror_varek.mdb"_s);
+        for (int i = first; i < first + count; ++i) {
+            try {
+                Transaction tx(i % 2 ? mdb : sql);
+                (i % 2 ? mdb : sql).execute(u"INSERT INTO probe (tag, n) VALUES ('"_s + tag + u"', "_s
+                                            + QString::number(i) + u")"_s);
+                tx.commit();
+                ++done;
+            } catch (const platform::Failure& f) {
+                std::fprintf(stderr, "%s %d: %s\n", qPrintable(tag), i, f.what());
+            }
+            if (delay)
+                QThread::msleep(delay);
+        }
+    } catch (const platform::Failure& f) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(tag), f.what());
+    }
+    std::printf("%d\n", done);
+    return 0;
+}

@@ -1,0 +1,85 @@
+#include "platform/data/connection.h"
+#include "platform/data/recordset.h"
+#include "platform/data/stores.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+using namespace platform::data;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QProcess* startWriter(const QString& folder, const QString& tag, int first, int count, int delayMs)
+{
+    auto* p = new QProcess;
+    p->start(QStringLiteral(VELMAR_STORE_WRITER),
+             {folder, tag, QString::number(first), QString::number(count), QString::number(delayMs)});
+    return p;
+}
+
+// Saves the writer reported as done.
+int finish(QProcess* p)
+{
+    const bool ended = p->waitForFinished(40000);
+    if (!ended)
+        p->kill(), p->waitForFinished();
+    const QByteArray err = p->readAllStandardError();
+    if (!err.isEmpty())
+        ADD_FAILURE() << err.constData();
+    const int done = ended ? p->readAllStandardOutput().trimmed().toInt() : 0;
+    delete p;
+    return done;
+}
+
+} // namespace
+
+// One program keeps saving while another starts, saves, closes and starts again on the same
+// folder: every save either reports is found at the end, by a reader that came afterwards.
+TEST(TwoPrograms, EverySaveOfBothIsThereAtTheEnd)
+{
+    QTemporaryDir dir;
+    const QString previous = dataFolder();
+    setDataFolder(dir.path());
+    ensureStores(dir.path());
+    {
+        Connection c;
+        c.Open(u"Initial Catalog=Velmar_Sana"_s);
+        c.execute(u"CREATE TABLE probe (tag TEXT, n INTEGER)"_s);
+    }
+
+    constexpr int kSteady = 240, kRuns = 4, kPerRun = 30;
+    QProcess* steady = startWriter(dir.path(), u"A"_s, 0, kSteady, 8);
+    ASSERT_TRUE(steady->waitForStarted());
+    int doneB = 0;
+    for (int run = 0; run < kRuns; ++run)
+        doneB += finish(startWriter(dir.path(), u"B"_s, run * kPerRun, kPerRun, 2));
+    const int doneA = finish(steady);
+
+    Connection c;
+    c.Open(u"Initial Catalog=Velmar_Sana"_s);
+    auto count = [&](const QString& tag) {
+        Recordset rs;
+        rs.Open(u"SELECT count(DISTINCT n) FROM probe WHERE tag = '"_s + tag + u"'"_s, c);
+        return rs.Fields(0).Value().toInt();
+    };
+    const int foundA = count(u"A"_s), foundB = count(u"B"_s);
+    const int tried = kSteady + kRuns * kPerRun;
+    const int lost = (doneA - foundA) + (doneB - foundB);
+    std::printf("two programs: saves tried %d, reported done %d, lost %d\n", tried, doneA + doneB, lost);
+    RecordProperty("saves_tried", tried);
+    RecordProperty("saves_lost", lost);
+
+    EXPECT_EQ(doneA, kSteady);
+    EXPECT_EQ(doneB, kRuns * kPerRun);
+    EXPECT_EQ(foundA, doneA);
+    EXPECT_EQ(foundB, doneB);
+    Recordset check;
+    check.Open(u"PRAGMA integrity_check"_s, c);
+    EXPECT_EQ(check.Fields(0).Value().toString(), u"ok"_s);
+    c.Close();
+    setDataFolder(previous);
+}

@@ -1,0 +1,71 @@
+#include "platform/core/failure.h"
+#include "platform/data/recordset.h"
+#include "platform/toolkit/record_steps.h"
+#include "support/store_fixture.h"
+
+#include <QComboBox>
+#include <gtest/gtest.h>
+
+using namespace platform::toolkit;
+using platform::data::Recordset;
+using velmar_test::StoreTest;
+
+namespace {
+
+using RecordSteps = StoreTest;
+
+QStringList items(const QComboBox& box)
+{
+    QStringList list;
+    for (int i = 0; i < box.count(); ++i)
+        list << box.itemText(i);
+    return list;
+}
+
+// A list filled from the store: coded items in the query's order, rows with a NULL left out,
+// the typed text kept and no row chosen; an open set is closed first.
+TEST_F(RecordSteps, FillingAListKeepsTheTypedTextAndSkipsNullRows)
+{
+    stores.insert(QStringLiteral("color"), {{"color_code", "02"}, {"color_name", "مشكي"}});
+    stores.insert(QStringLiteral("color"), {{"color_code", "01"}, {"color_name", QVariant()}});
+    stores.insert(QStringLiteral("color"), {{"color_code", "03"}, {"color_name", "سفيد"}});
+    Recordset rs;
+    prepareSkippingFailures(rs, stores.sql());
+    rs.Open(QStringLiteral("select * from color"));
+
+    QComboBox box;
+    box.setEditable(true);
+    box.setEditText(QStringLiteral("typed"));
+    fillListSkippingFailures(&box, rs, QStringLiteral("select * from color order by color_code"),
+                             QStringLiteral("color_code"), QStringLiteral("color_name"), 4);
+    EXPECT_EQ(items(box), (QStringList{QStringLiteral("02    مشكي"), QStringLiteral("03    سفيد")}));
+    EXPECT_EQ(box.currentIndex(), -1);
+    EXPECT_EQ(box.currentText(), QStringLiteral("typed"));
+
+    QComboBox codes;
+    fillListSkippingFailures(&codes, rs, QStringLiteral("select * from color order by color_code"),
+                             QStringLiteral("color_code"));
+    EXPECT_EQ(items(codes), (QStringList{QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03")}));
+
+    QComboBox none; // a query that cannot run adds nothing and throws nothing
+    fillListSkippingFailures(&none, rs, QStringLiteral("select * from no_such_table"), QStringLiteral("x"));
+    EXPECT_EQ(none.count(), 0);
+}
+
+// Each helper does on a failure what its name says.
+TEST_F(RecordSteps, FailuresDoWhatTheNamesSay)
+{
+    stores.insert(QStringLiteral("color"), {{"color_code", "01"}, {"color_name", QVariant()}});
+    Recordset rs;
+    prepareSkippingFailures(rs, stores.sql());
+    EXPECT_TRUE(foundOrThrow(rs, QStringLiteral("select * from color")));
+    EXPECT_EQ(textOrThrow(rs, QStringLiteral("color_code")), QStringLiteral("01"));
+    EXPECT_THROW(textOrThrow(rs, QStringLiteral("color_name")), platform::Failure);
+    EXPECT_EQ(textOrEmpty(rs, QStringLiteral("color_name")), QString());
+    EXPECT_FALSE(foundOrThrow(rs, QStringLiteral("select * from color where color_code = '9'")));
+    EXPECT_FALSE(foundOrUnknown(rs));
+    EXPECT_THROW(foundOrThrow(rs, QStringLiteral("select * from no_such_table")), platform::Failure);
+    EXPECT_TRUE(foundOrUnknown(rs)) << "a closed set counts as found";
+}
+
+} // namespace

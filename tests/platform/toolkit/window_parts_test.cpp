@@ -1,0 +1,55 @@
+#include "platform/toolkit/controls.h"
+#include "platform/toolkit/prompter.h"
+#include "platform/toolkit/window_parts.h"
+#include "support/scripted_prompter.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace platform::toolkit;
+
+namespace {
+
+// Parts are placed in twips; a caption longer than its place grows rather than lose letters;
+// a colour given paints, one left out keeps the style's.
+TEST(WindowParts, PlacedInTwipsCaptionsGrowAndColoursAreOptional)
+{
+    QWidget body;
+    QLabel* l = label(&body, QStringLiteral("Label1"), QStringLiteral("كد محصول و نام كامل آن در سند"), 1500, 300, 150, 150);
+    EXPECT_EQ(l->pos(), QPoint(100, 20));
+    EXPECT_GE(l->width(), l->sizeHint().width());
+    EXPECT_EQ(body.findChild<QLabel*>(QStringLiteral("Label1")), l);
+
+    QLineEdit* plain = textBox(&body, QStringLiteral("Text1"), 0, 0, 1500, 375, 5);
+    QLineEdit* tinted = textBox(&body, QStringLiteral("Text2"), 0, 600, 1500, 375, 0, QColor(1, 2, 3));
+    EXPECT_EQ(plain->maxLength(), 5);
+    EXPECT_EQ(plain->geometry(), QRect(0, 0, 100, 25));
+    EXPECT_EQ(plain->palette().color(QPalette::Base), QLineEdit().palette().color(QPalette::Base));
+    EXPECT_EQ(tinted->palette().color(QPalette::Base), QColor(1, 2, 3));
+}
+
+TEST(WindowParts, TabOrderFollowsTheIndexesAndConfirmIsYesOnly)
+{
+    QWidget body;
+    QPushButton* a = button(&body, QStringLiteral("A"), QStringLiteral("a"), 0, 0, 600, 300);
+    QPushButton* b = button(&body, QStringLiteral("B"), QStringLiteral("b"), 0, 0, 600, 300);
+    QPushButton* c = button(&body, QStringLiteral("C"), QStringLiteral("c"), 0, 0, 600, 300);
+    tabOrderByIndex({{2, a}, {0, c}, {1, b}});
+    QList<QWidget*> order; // the buttons in focus-chain order, from c
+    for (QWidget* w = c; order.size() < 3; w = w->nextInFocusChain())
+        if (qobject_cast<QPushButton*>(w))
+            order << w;
+    EXPECT_EQ(order, (QList<QWidget*>{c, b, a}));
+
+    ScriptedPrompter prompter;
+    prompter.answer(vbYes).answer(vbNo);
+    EXPECT_TRUE(confirm(QStringLiteral("q"), QStringLiteral("t")));
+    EXPECT_FALSE(confirm(QStringLiteral("q"), QStringLiteral("t")));
+    EXPECT_EQ(prompter.boxes()[0].flags, vbYesNo | vbDefaultButton2);
+    EXPECT_EQ(prompter.boxes()[0].title, QStringLiteral("t"));
+}
+
+} // namespace
