@@ -1,5 +1,6 @@
 #include "buyers/buyer_window.h"
 
+#include "production/daily_make.h"
 #include "dispatch/dispatch_kit.h"
 #include "dispatch/plate_search.h"
 #include "masterdata/window_kit.h"
@@ -15,6 +16,7 @@
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
+#include "shell/save_checks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,7 +40,6 @@ const QString kNoSuchDoc = QStringLiteral("چنين سندي تعريف نشده
 const QString kOtherDealerDoc = QStringLiteral("سند وارد شده براي اين نماينده نميباشد");
 const QString kOtherDealerEngine = QStringLiteral("شماره موتور وارد شده براي اين نماينده نميباشد");
 const QString kNotDispatched = QStringLiteral("اين موتور سيكلت به نماينده ارسال نشده است");
-const QString kChangedMeanwhile = QStringLiteral("اطلاعات اين سند در اين فاصله تغيير كرده است");
 const QString kAskDealer = QStringLiteral("در صورت تمايل كد نماينده را وارد نمائيد در غير اينصورت Enter را بزنيد.");
 const QString kDealerTitle = QStringLiteral("انتخاب نماينده");
 const QString kNoSuchDealer = QStringLiteral("چنيني نماينده اي تعريف نشده است");
@@ -399,11 +400,10 @@ void Form18::lookup(Key key)
         }
     } else {
         const QString typed = key == Key::Document ? c_.txtDoc_No->text() : c_.txtMotor_No->currentText();
-        const QString column = key == Key::Document ? QStringLiteral("Doc_No") : QStringLiteral("motor_no");
         kit::reset(Rs1);
         int count = 0;
         attempt([&] {
-            Rs1.Open(QStringLiteral("SELECT * FROM Daily_Make WHERE %1=").arg(column) + sqlText(typed));
+            Rs1.Open(key == Key::Document ? production::daily_make::byDocument(typed) : production::daily_make::byEngine(typed));
             count = Rs1.RecordCount();
             if (count > 0)
                 Rs1.MoveFirst();
@@ -539,7 +539,7 @@ void Form18::cmdOK_Click()
             Rs1.Update();
 
             kit::reset(Rs1);
-            Rs1.Open(QStringLiteral("SELECT * FROM Daily_Make WHERE Doc_No=") + sqlText(doc));
+            Rs1.Open(production::daily_make::byDocument(doc));
             if (Rs1.RecordCount() == 0) {
                 outcome = Gone;
             } else {
@@ -589,7 +589,7 @@ void Form18::cmdOK_Click()
         return;
     }
     if (outcome == Changed) {
-        msgBox(kChangedMeanwhile);
+        msgBox(shell::kChangedMeanwhile);
         return;
     }
     if (outcome == Gone) {

@@ -1,6 +1,7 @@
 #include "dispatch/plate_search.h"
 
 #include "masterdata/window_kit.h"
+#include "production/daily_make.h"
 #include "platform/data/recordset.h"
 #include "platform/data/sql_text.h"
 #include "platform/toolkit/controls.h"
@@ -17,7 +18,7 @@ int PlateSearch::find(const QString& plate)
     masterdata::kit::reset(rs_);
     int count = 0;
     if (!tk::attempt([&] {
-            rs_.Open(QStringLiteral(" SELECT * FROM Daily_Make WHERE pelak=") + platform::data::sqlText(plate));
+            rs_.Open(production::daily_make::byPlate(plate));
             count = rs_.RecordCount();
             if (count > 0)
                 rs_.MoveFirst();

@@ -2,6 +2,7 @@
 #include "dispatch/dispatch_kit.h"
 
 #include "masterdata/window_kit.h"
+#include "production/daily_make.h"
 #include "platform/core/failure.h"
 #include "platform/core/vb.h"
 #include "platform/data/connection.h"
@@ -112,7 +113,7 @@ void Form27::Text1_KeyPress(int& KeyAscii)
     kit::reset(Rs1);
     int count = 0;
     attempt([&] {
-        Rs1.Open(QStringLiteral("select * from daily_make where motor_no=") + sqlText(engine));
+        Rs1.Open(production::daily_make::byEngine(engine));
         count = Rs1.RecordCount();
     });
     if (count == 0) {
@@ -170,7 +171,7 @@ void Form27::Command1_Click()
     try {
         platform::data::Transaction tx(conn);
         kit::reset(Rs1);
-        Rs1.Open(QStringLiteral("select * from daily_make where motor_no=") + sqlText(engine));
+        Rs1.Open(production::daily_make::byEngine(engine));
         found = Rs1.RecordCount() > 0;
         if (found) {
             rows::addMovement(conn, {c_.Text4->text(), order, waybill, engine, c_.Text3->text(), c_.Text2->text(),

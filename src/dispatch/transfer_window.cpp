@@ -2,6 +2,7 @@
 #include "dispatch/dispatch_kit.h"
 
 #include "masterdata/window_kit.h"
+#include "production/daily_make.h"
 #include "platform/core/failure.h"
 #include "platform/core/vb.h"
 #include "platform/data/connection.h"
@@ -34,7 +35,6 @@ const QString kDealerWaybills = QStringLiteral(
 constexpr int pairLeft(int j) { return 6100 - j * 2850; }
 
 struct LookupTexts {
-    const char* column;
     QString notFound;
     QString several;
 };
@@ -120,9 +120,9 @@ void Form26::Form_KeyDown(int& KeyCode, int)
 void Form26::lookup(By by)
 {
     static const LookupTexts table[] = {
-        {"motor_no", QStringLiteral("چنين شماره موتوري تعريف نشده است"), QStringLiteral("از اين شماره موتور بيش از يكي ثبت شده است")},
-        {"doc_no", QStringLiteral("چنين شماره سندي تعريف نشده است"), QStringLiteral("از اين شماره سند بيش از يكي ثبت شده است")},
-        {"cover_no", QStringLiteral("چنين شماره بدنه اي تعريف نشده است"), QStringLiteral("از اين شماره بدنه بيش از يكي ثبت شده است")},
+        {QStringLiteral("چنين شماره موتوري تعريف نشده است"), QStringLiteral("از اين شماره موتور بيش از يكي ثبت شده است")},
+        {QStringLiteral("چنين شماره سندي تعريف نشده است"), QStringLiteral("از اين شماره سند بيش از يكي ثبت شده است")},
+        {QStringLiteral("چنين شماره بدنه اي تعريف نشده است"), QStringLiteral("از اين شماره بدنه بيش از يكي ثبت شده است")},
     };
     const LookupTexts& t = table[int(by)];
     looked_.clear();
@@ -142,7 +142,9 @@ void Form26::lookup(By by)
     kit::reset(Rs1);
     int count = 0;
     attempt([&] {
-        Rs1.Open(QStringLiteral("select * from daily_make where %1=").arg(QLatin1String(t.column)) + sqlText(key));
+        Rs1.Open(by == By::Engine     ? production::daily_make::byEngine(key)
+                 : by == By::Document ? production::daily_make::byDocument(key)
+                                      : production::daily_make::byFrame(key));
         count = Rs1.RecordCount();
     });
     if (count == 0) {
@@ -237,8 +239,7 @@ void Form26::Command1_Click()
     try {
         platform::data::Transaction tx(conn);
         kit::reset(Rs1);
-        Rs1.Open(QStringLiteral("select * from daily_make where motor_no=") + sqlText(engine) + QStringLiteral(" and doc_no=")
-                 + sqlText(doc));
+        Rs1.Open(production::daily_make::byEngineAndDocument(engine, doc));
         if (Rs1.RecordCount() == 0) {
             outcome = NoMotorcycle;
         } else {

@@ -2,6 +2,7 @@
 #include "dispatch/dispatch_kit.h"
 
 #include "masterdata/window_kit.h"
+#include "production/daily_make.h"
 #include "platform/core/failure.h"
 #include "platform/core/vb.h"
 #include "platform/data/connection.h"
@@ -400,10 +401,8 @@ void Form12::Text20_KeyPress(int& KeyAscii)
     Rs1_Close();
     bool hit = false; // a look-up that cannot run finds nothing
     attempt([&] {
-        QString sql = QStringLiteral(" SELECT * FROM Daily_Make WHERE motor_no=") + sqlText(engine);
-        if (!serial.isEmpty())
-            sql += QStringLiteral(" and pelak_serial=") + sqlText(serial);
-        Rs1.Open(sql);
+        Rs1.Open(serial.isEmpty() ? production::daily_make::byEngine(engine)
+                                  : production::daily_make::byEngineAndSerial(engine, serial));
         hit = Rs1.RecordCount() > 0;
     });
     if (!hit) {
@@ -413,7 +412,7 @@ void Form12::Text20_KeyPress(int& KeyAscii)
     }
     c_.Text21->setEditText(QString());
     kit::reset(Rs3);
-    platform::toolkit::fillListSkippingFailures(c_.Text21, Rs3, QStringLiteral("select cover_no from Daily_Make WHERE motor_no=") + sqlText(engine),
+    platform::toolkit::fillListSkippingFailures(c_.Text21, Rs3, production::daily_make::byEngine(engine),
                   QStringLiteral("Cover_No"));
     if (onWaybill(Rs1)) {
         msgBox(texts::kAlreadyOnWaybill);
@@ -479,10 +478,9 @@ void Form12::DataGrid1_Click()
 QString Form12::motorcycleQuery() const
 {
     const QString serial = c_.Text23->currentText();
-    QString sql = QStringLiteral("SELECT * FROM Daily_Make WHERE motor_no=") + sqlText(c_.Text20->currentText());
     if (serial.isEmpty())
-        return sql + QStringLiteral(" and cover_no=") + sqlText(c_.Text21->currentText());
-    return sql + QStringLiteral(" and pelak_serial=") + sqlText(serial);
+        return production::daily_make::byEngineAndFrame(c_.Text20->currentText(), c_.Text21->currentText());
+    return production::daily_make::byEngineAndSerial(c_.Text20->currentText(), serial);
 }
 
 void Form12::cmdOK_Click()
@@ -611,8 +609,7 @@ void Form12::Command1_Click()
         platform::data::Transaction tx(conn);
         Rs1_Close();
         conn.execute(QStringLiteral("DELETE FROM Order_Bar") + where + QStringLiteral("bar_no=") + sqlText(waybill));
-        conn.execute(QStringLiteral("UPDATE Daily_Make SET order_no='', Sailled=0, barname=''") + where
-                     + QStringLiteral("barname=") + sqlText(waybill));
+        conn.execute(production::daily_make::clearWaybill(order, waybill));
         conn.execute(QStringLiteral("DELETE FROM order_detail_orj") + where + QStringLiteral("barname=") + sqlText(waybill));
         tx.commit();
     } catch (const platform::Failure& f) {
