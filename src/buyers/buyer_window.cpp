@@ -1,8 +1,10 @@
 #include "buyers/buyer_window.h"
 
-#include "production/daily_make.h"
+#include "aftersale/bime.h"
+#include "aftersale/garanty.h"
 #include "dispatch/dispatch_kit.h"
 #include "dispatch/plate_search.h"
+#include "production/daily_make.h"
 #include "masterdata/window_kit.h"
 #include "platform/core/failure.h"
 #include "platform/core/vb.h"
@@ -352,7 +354,7 @@ void Form18::showBuyer()
     kit::reset(Rs1);
     found = false;
     attempt([&] {
-        Rs1.Open(QStringLiteral("SELECT * FROM bime WHERE doc_no=") + sqlText(c_.txtDoc_No->text()));
+        Rs1.Open(aftersale::bime::byDocument(c_.txtDoc_No->text()));
         found = Rs1.RecordCount() > 0;
     });
     if (found)
@@ -554,8 +556,7 @@ void Form18::cmdOK_Click()
 
                 // The guarantee row belongs to the motorcycle as stored, whatever case was typed.
                 kit::reset(Rs1);
-                Rs1.Open(QStringLiteral("SELECT * FROM Garanty WHERE motor_no=") + sqlText(foundEngine_)
-                         + QStringLiteral(" and cover_no=") + sqlText(foundFrame_));
+                Rs1.Open(aftersale::garanty::byKey(foundEngine_, foundFrame_));
                 if (Rs1.RecordCount() > 0)
                     Rs1.MoveFirst();
                 else
@@ -568,7 +569,7 @@ void Form18::cmdOK_Click()
                 Rs1.Update();
 
                 kit::reset(Rs1);
-                Rs1.Open(QStringLiteral("SELECT * FROM bime WHERE doc_no=") + sqlText(doc));
+                Rs1.Open(aftersale::bime::byDocument(doc));
                 if (Rs1.RecordCount() > 0)
                     Rs1.MoveFirst();
                 else
