@@ -293,6 +293,14 @@ TEST_F(Waybills, HandsTheOrderToTheOrderWindow)
     shell::setOpenHook({});
     EXPECT_EQ(opened, (QStringList{"window:Form17"}));
     EXPECT_EQ(shell::Report_Code, 1717);
+    auto* orders = shell::windowNamed("Form17").body();
+    ASSERT_TRUE(orders);
+    EXPECT_EQ(orders->findChild<QLineEdit*>("txtOrder_No")->text(), "100");
+
+    // Shown for real, the order window takes the order over and gives the code back.
+    ui::click(c().Command5);
+    EXPECT_EQ(shell::Report_Code, 0);
+    EXPECT_EQ(orders->findChild<QLineEdit*>("txtOrder_No")->text(), "100");
     shell::Report_Code = 0;
 }
 
