@@ -64,3 +64,16 @@ LEFT JOIN color c ON c.rowid = (SELECT x.rowid FROM color x WHERE x.color_code =
 LEFT JOIN design g ON g.rowid = (SELECT x.rowid FROM design x WHERE x.design_code = d.design ORDER BY x.rowid LIMIT 1)
 LEFT JOIN rahvar r ON r.rowid = (SELECT x.rowid FROM rahvar x WHERE x.rahvar_code = d.rahvar_code ORDER BY x.rowid LIMIT 1);
 -- ==== end of production register views ====
+
+-- ==== Management reports ====
+-- Produced, delivered to dealers and left, per product, design and colour, over the whole register.
+CREATE VIEW IF NOT EXISTS sum_tolid_tahvil_Q AS
+SELECT t.pro_code AS pro_code, p.Pro_Name AS pro_name, g.Design_Name AS design_name,
+       c.color_name AS color_name, t.sum_tolid AS sum_tolid, t.sum_tahvil AS sum_tahvil,
+       t.sum_tolid - t.sum_tahvil AS remain
+FROM (SELECT d.pro_code AS pro_code, d.design AS design, d.Color AS Color, COUNT(*) AS sum_tolid,
+             SUM(CASE WHEN d.Sailled = 1 THEN 1 ELSE 0 END) AS sum_tahvil
+      FROM daily_make d GROUP BY d.pro_code, d.design, d.Color) t
+LEFT JOIN produce p ON p.rowid = (SELECT x.rowid FROM produce x WHERE x.pro_code = t.pro_code ORDER BY x.rowid LIMIT 1)
+LEFT JOIN design g ON g.rowid = (SELECT x.rowid FROM design x WHERE x.design_code = t.design ORDER BY x.rowid LIMIT 1)
+LEFT JOIN color c ON c.rowid = (SELECT x.rowid FROM color x WHERE x.color_code = t.Color ORDER BY x.rowid LIMIT 1);
