@@ -65,6 +65,88 @@ LEFT JOIN design g ON g.rowid = (SELECT x.rowid FROM design x WHERE x.design_cod
 LEFT JOIN rahvar r ON r.rowid = (SELECT x.rowid FROM rahvar x WHERE x.rahvar_code = d.rahvar_code ORDER BY x.rowid LIMIT 1);
 -- ==== end of production register views ====
 
+-- ==== Worksheets: Daily_Make_Q, Daily_Make2_Q, buy_daily_Q ====
+-- One row per motorcycle of the register, with its buyer's paperwork flags (0 where it has no
+-- buyer yet). Each name is the first row (lowest rowid) of its table that carries the code.
+-- The names and flags are subqueries in the select list rather than joins: the database then
+-- looks them up only for the rows it returns, so a worksheet's count and a filter on the
+-- register's own columns never pay for them.
+CREATE VIEW IF NOT EXISTS Daily_Make_Q AS
+SELECT d.pro_code AS pro_code,
+       (SELECT x.Pro_Name FROM produce x WHERE x.pro_code = d.pro_code ORDER BY x.rowid LIMIT 1) AS pro_name,
+       d.motor_No AS motor_no, d.Cover_No AS cover_no,
+       (SELECT x.color_name FROM color x WHERE x.color_code = d.Color ORDER BY x.rowid LIMIT 1) AS color_name,
+       (SELECT x.Design_Name FROM design x WHERE x.design_code = d.design ORDER BY x.rowid LIMIT 1) AS design_name,
+       d.doc_no AS doc_no, d.order_no AS order_no, d.barname AS barname,
+       (SELECT k.Kandid_Name FROM kandid k
+        WHERE k.kandid_code = (SELECT o.kandid_code FROM orderr o WHERE o.order_no = d.order_no ORDER BY o.rowid LIMIT 1)
+        ORDER BY k.rowid LIMIT 1) AS kandid_name,
+       d.Pelak AS pelak, d.Pelak_serial AS pelak_serial,
+       ifnull((SELECT x.completed_sanad FROM buy x WHERE x.doc_no = d.doc_no ORDER BY x.rowid LIMIT 1), 0) AS completed_sanad,
+       ifnull((SELECT x.completed_sanad_empty FROM buy x WHERE x.doc_no = d.doc_no ORDER BY x.rowid LIMIT 1), 0) AS completed_sanad_empty,
+       ifnull((SELECT x.sodor_kart FROM buy x WHERE x.doc_no = d.doc_no ORDER BY x.rowid LIMIT 1), 0) AS sodor_kart,
+       ifnull((SELECT x.kart_kandid FROM buy x WHERE x.doc_no = d.doc_no ORDER BY x.rowid LIMIT 1), 0) AS kart_kandid,
+       ifnull((SELECT x.bime_kandid FROM buy x WHERE x.doc_no = d.doc_no ORDER BY x.rowid LIMIT 1), 0) AS bime_kandid,
+       ifnull((SELECT x.kart_oil FROM buy x WHERE x.doc_no = d.doc_no ORDER BY x.rowid LIMIT 1), 0) AS kart_oil,
+       d.make_date AS make_date
+FROM daily_make d;
+
+-- The second worksheet's view: the same motorcycles, its eleven filtered columns first.
+CREATE VIEW IF NOT EXISTS Daily_Make2_Q AS
+SELECT pro_name, motor_no, cover_no, color_name, design_name, doc_no, order_no, barname, kandid_name,
+       pelak, pelak_serial, completed_sanad, completed_sanad_empty, sodor_kart, kart_kandid,
+       bime_kandid, kart_oil, make_date, pro_code
+FROM Daily_Make_Q;
+
+-- The buyer worksheet reads buy_daily_Q (guarantee, insurance and invoice views).
+-- ==== end of worksheet views ====
+
+-- ==== Guarantee, insurance and invoices: Kandid_Q, Garanti2_Q, buy_daily_Q, factor_spc_Q ====
+-- One row per motorcycle with the dealer of the order it went out on (none while unsold).
+CREATE VIEW IF NOT EXISTS Kandid_Q AS
+SELECT d.Pelak AS Pelak, d.Pelak_serial AS Pelak_Serial, d.motor_No AS motor_No, d.Cover_No AS Cover_No,
+       d.doc_no AS doc_No, k.Kandid_Name AS Kandid_Name, o.kandid_code AS kandid_code, d.order_no AS order_no
+FROM daily_make d
+LEFT JOIN orderr o ON o.rowid = (SELECT x.rowid FROM orderr x WHERE x.order_no = d.order_no ORDER BY x.rowid LIMIT 1)
+LEFT JOIN kandid k ON k.rowid = (SELECT x.rowid FROM kandid x WHERE x.kandid_code = o.kandid_code ORDER BY x.rowid LIMIT 1);
+
+-- One row per guarantee row; its motorcycle is found by the row's own key, engine and frame.
+CREATE VIEW IF NOT EXISTS Garanti2_Q AS
+SELECT g.Pelak AS Pelak, g.motor_no AS Motor_No, g.cover_no AS Cover_No, k.Kandid_Name AS Kandid_Name,
+       g.Garanty AS Garanty, g.Date AS Date, g.sharp_card AS sharp_card, g.sharp_Date AS sharp_date,
+       o.kandid_code AS kandid_code, k.market AS market, d.barname AS barname, g.Pelak_Serial AS pelak_serial,
+       g.doc_no AS doc_no
+FROM garanty g
+LEFT JOIN daily_make d ON d.rowid = (SELECT x.rowid FROM daily_make x WHERE x.motor_No = g.motor_no AND x.Cover_No = g.cover_no ORDER BY x.rowid LIMIT 1)
+LEFT JOIN orderr o ON o.rowid = (SELECT x.rowid FROM orderr x WHERE x.order_no = d.order_no ORDER BY x.rowid LIMIT 1)
+LEFT JOIN kandid k ON k.rowid = (SELECT x.rowid FROM kandid x WHERE x.kandid_code = o.kandid_code ORDER BY x.rowid LIMIT 1);
+
+-- One row per buyer with the motorcycle and the dealer of its order; the columns after Buy_Tel
+-- are the buyer worksheet's.
+CREATE VIEW IF NOT EXISTS buy_daily_Q AS
+SELECT b.doc_no AS doc_no, b.Buy_Name AS Buy_Name, o.kandid_code AS kandid_code, d.motor_No AS motor_No,
+       d.Cover_No AS Cover_No, d.Pelak AS Pelak, d.order_no AS order_no, b.Buy_Address AS Buy_Address,
+       b.Buy_Tel AS Buy_Tel, d.Pelak_serial AS pelak_serial, b.Buy_Sodor AS buy_sodor,
+       b.Buy_Reg_Date AS buy_reg_date, b.Buy_ID_No AS buy_id_no, b.Buy_Father AS buy_father
+FROM buy b
+LEFT JOIN daily_make d ON d.rowid = (SELECT x.rowid FROM daily_make x WHERE x.doc_no = b.doc_no ORDER BY x.rowid LIMIT 1)
+LEFT JOIN orderr o ON o.rowid = (SELECT x.rowid FROM orderr x WHERE x.order_no = d.order_no ORDER BY x.rowid LIMIT 1);
+
+-- The invoice line of every motorcycle on an order: its buyer, and the permit line of its
+-- product and colour (the one of its design first) for the sale price.
+CREATE VIEW IF NOT EXISTS factor_spc_Q AS
+SELECT d.order_no AS order_no, d.doc_no AS doc_no, b.Buy_Name AS buy_name, b.Buy_Address AS buy_address,
+       b.Buy_Tel AS buy_tel, d.pro_code AS pro_code, c.color_name AS color_name, p.Pro_Name AS [Desc],
+       m.price_unit_sabt AS price_unit_sabt, d.motor_No AS motor_no
+FROM daily_make d
+LEFT JOIN buy b ON b.rowid = (SELECT x.rowid FROM buy x WHERE x.doc_no = d.doc_no ORDER BY x.rowid LIMIT 1)
+LEFT JOIN majore2 m ON m.rowid = COALESCE(
+    (SELECT x.rowid FROM majore2 x WHERE x.order_no = d.order_no AND x.pro_code = d.pro_code AND x.Color = d.Color AND x.design = d.design ORDER BY x.rowid LIMIT 1),
+    (SELECT x.rowid FROM majore2 x WHERE x.order_no = d.order_no AND x.pro_code = d.pro_code AND x.Color = d.Color ORDER BY x.rowid LIMIT 1))
+LEFT JOIN color c ON c.rowid = (SELECT x.rowid FROM color x WHERE x.color_code = d.Color ORDER BY x.rowid LIMIT 1)
+LEFT JOIN produce p ON p.rowid = (SELECT x.rowid FROM produce x WHERE x.pro_code = d.pro_code ORDER BY x.rowid LIMIT 1)
+WHERE d.order_no IS NOT NULL AND d.order_no <> '';
+-- ==== end of guarantee, insurance and invoice views ====
 -- ==== Management reports ====
 -- Produced, delivered to dealers and left, per product, design and colour, over the whole register.
 CREATE VIEW IF NOT EXISTS sum_tolid_tahvil_Q AS

@@ -25,3 +25,17 @@ LEFT JOIN color c ON c.rowid = (SELECT x.rowid FROM color x WHERE x.color_code =
 LEFT JOIN design g ON g.rowid = (SELECT x.rowid FROM design x WHERE x.design_code = d.design ORDER BY x.rowid LIMIT 1)
 LEFT JOIN rahvar r ON r.rowid = (SELECT x.rowid FROM rahvar x WHERE x.rahvar_code = d.rahvar_code ORDER BY x.rowid LIMIT 1);
 -- ==== end of production register views ====
+
+-- ==== Guarantee, insurance and invoices: buy_order_Q (invoice window) ====
+-- One row per motorcycle on an order, with its buyer and invoice state; a NULL print flag is
+-- "not printed". Updatable: print, factor_no and factor_date go to the motorcycle's row.
+CREATE VIEW IF NOT EXISTS buy_order_Q AS
+SELECT d.order_no AS order_no, b.Buy_Name AS buy_name, d.motor_No AS motor_no, d.doc_no AS doc_no,
+       COALESCE(d.print, 0) AS print, d.factor_no AS factor_no, d.factor_date AS factor_date
+FROM daily_make d
+LEFT JOIN buy b ON b.rowid = (SELECT x.rowid FROM buy x WHERE x.doc_no = d.doc_no ORDER BY x.rowid LIMIT 1)
+WHERE d.order_no IS NOT NULL AND d.order_no <> '';
+
+CREATE TEMP TRIGGER IF NOT EXISTS buy_order_Q_update INSTEAD OF UPDATE ON buy_order_Q
+BEGIN UPDATE daily_make SET print = NEW.print, factor_no = NEW.factor_no, factor_date = NEW.factor_date WHERE doc_no IS OLD.doc_no AND motor_No IS OLD.motor_no; END;
+-- ==== end of invoice window views ====

@@ -36,6 +36,25 @@ QString search(const QString& column, const QString& typed)
         + sqlText(QLatin1Char('%') + typed + QLatin1Char('%'));
 }
 
+QString byNumbers(const QString& doc, const QString& engine, const QString& frame)
+{
+    return QStringLiteral("SELECT doc_no FROM daily_make WHERE doc_no=%1 AND motor_No=%2 AND Cover_No=%3")
+        .arg(sqlText(doc), sqlText(engine), sqlText(frame));
+}
+
+qint64 nextInvoice(platform::data::Recordset& rs)
+{
+    rs.Close();
+    rs.Open(QStringLiteral("SELECT MAX(factor_no) AS factor_no FROM daily_make WHERE typeof(factor_no) = 'integer'"));
+    const QVariant max = rs.Fields(QStringLiteral("factor_no")).Value();
+    return max.isNull() ? 1 : max.toLongLong() + 1;
+}
+
+QString byInvoice(qint64 number)
+{
+    return QStringLiteral("SELECT doc_no FROM daily_make WHERE factor_no=%1").arg(number);
+}
+
 qint64 nextDocument(platform::data::Recordset& rs)
 {
     // Only whole numbers count: a document number that is not one never blocks the numbering.

@@ -26,6 +26,15 @@ QString search(const QString& column, const QString& typed);
 // 1387, plus one (1 on an empty register). Opens its query on rs.
 qint64 nextDocument(platform::data::Recordset& rs);
 
+// The motorcycle these three numbers name together, if any.
+QString byNumbers(const QString& doc, const QString& engine, const QString& frame);
+
+// The invoice number proposed next: the largest whole invoice number given, plus one (1 when
+// none is); "9" never counts above "10". Opens its query on rs.
+qint64 nextInvoice(platform::data::Recordset& rs);
+// The motorcycles that already carry this invoice number.
+QString byInvoice(qint64 number);
+
 // One motorcycle as the production window saves it.
 struct Motorcycle {
     QString product, engine, frame, colour, design, note, date, model;

@@ -1,4 +1,5 @@
 #include "shell/demo_data.h"
+#include "shell/demo_aftersale.h"
 
 #include "platform/core/failure.h"
 
@@ -508,6 +509,7 @@ void seedDemo(QSqlDatabase& mainDb, QSqlDatabase& sideDb)
             writeMotorcycles(mainDb, motos);
             writeOrders(rng, mainDb, orders, waybills);
             writeBuyers(rng, mainDb, motos, waybills, last);
+            seedInvoices(mainDb);
         }
         // No user_Access row: nothing is denied.
         addUser(mainDb, QStringLiteral("password"), QStringLiteral("demo"), QStringLiteral("demo"));

@@ -1,0 +1,151 @@
+#include "aftersale/aftersale_kit.h"
+#include "masterdata/window_kit.h"
+#include "production/daily_make.h"
+
+#include "platform/core/failure.h"
+#include "platform/data/recordset.h"
+#include "platform/data/sql_text.h"
+#include "platform/toolkit/controls.h"
+#include "platform/toolkit/masked_box.h"
+#include "platform/toolkit/prompter.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <algorithm>
+
+namespace aftersale {
+
+using platform::data::sqlText;
+
+
+DateState dateState(const QString& maskText)
+{
+    if (std::all_of(maskText.begin(), maskText.end(), [](QChar c) { return c == u' ' || c == u'_' || c == u'/'; }))
+        return DateState::Empty;
+    static const QString shape = QStringLiteral("9999/99/99");
+    if (maskText.size() != shape.size())
+        return DateState::Invalid;
+    for (qsizetype i = 0; i < shape.size(); ++i) {
+        const QChar c = maskText[i];
+        if (shape[i] == u'9' ? !(c >= u'0' && c <= u'9') : c != u'/')
+            return DateState::Invalid;
+    }
+    const int month = maskText.mid(5, 2).toInt(), day = maskText.mid(8, 2).toInt();
+    const int longest = month <= 6 ? 31 : 30;
+    if (month < 1 || month > 12 || day < 1 || day > longest)
+        return DateState::Invalid;
+    return DateState::Complete;
+}
+
+namespace {
+
+// n / d rounded to the nearest whole number, exact halves to the even one (n, d > 0).
+qint64 halfEven(qint64 n, qint64 d)
+{
+    const qint64 q = n / d, r = n % d;
+    if (2 * r > d || (2 * r == d && q % 2 != 0))
+        return q + 1;
+    return q;
+}
+
+} // namespace
+
+InvoiceSums invoiceSums(qint64 net)
+{
+    InvoiceSums s;
+    const bool negative = net < 0;
+    const qint64 n = negative ? -net : net;
+    s.tax = halfEven(n * 2, 100);
+    s.levy = halfEven(n, 100);
+    if (negative) {
+        s.tax = -s.tax;
+        s.levy = -s.levy;
+    }
+    s.total = net + s.tax + s.levy;
+    return s;
+}
+
+bool wholeNumber(const QString& text, qint64* value)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 18)
+        return false;
+    for (const QChar c : t)
+        if (c < u'0' || c > u'9')
+            return false;
+    if (value)
+        *value = t.toLongLong();
+    return true;
+}
+
+void layBoxes(QWidget* body, const QList<BoxPlace>& boxes)
+{
+    int n = 1;
+    for (const BoxPlace& b : boxes) {
+        if (b.kind == BoxPlace::List)
+            masterdata::kit::nameBox(body, b.name, b.left, b.top, b.width, b.height);
+        else if (b.kind == BoxPlace::Date)
+            dateBox(body, b.name, b.left, b.top, b.width, b.height);
+        else
+            masterdata::kit::textBox(body, b.name, b.left, b.top, b.width, b.height);
+        masterdata::kit::label(body, QStringLiteral("Label%1").arg(n++), b.caption, b.left + b.width + 60, b.top + 45,
+                               b.labelWidth, 255);
+    }
+}
+
+QFrame* area(QWidget* body, const QString& name, int left, int top, int width, int height)
+{
+    auto* f = platform::toolkit::control<QFrame>(body, name);
+    f->setFrameShape(QFrame::Box);
+    f->setFrameShadow(QFrame::Sunken);
+    platform::toolkit::place(f, left, top, width, height);
+    f->lower();
+    return f;
+}
+
+platform::toolkit::MaskedBox* dateBox(QWidget* body, const QString& name, int left, int top, int width, int height)
+{
+    auto* box = new platform::toolkit::MaskedBox(body, QStringLiteral("####/##/##"));
+    box->setObjectName(name);
+    platform::toolkit::applyControlDefaults(box);
+    platform::toolkit::place(box, left, top, width, height);
+    return box;
+}
+
+void showDate(platform::toolkit::MaskedBox* box, const QString& text)
+{
+    box->setText(text);
+    box->setCursorPosition(0);
+}
+
+bool findMotorcycle(platform::data::Recordset& rs, const QString& column, const QString& typed, bool oneOnly)
+{
+    masterdata::kit::reset(rs);
+    int count = 0;
+    try {
+        rs.Open(QStringLiteral("SELECT * FROM Kandid_Q WHERE %1=").arg(column) + sqlText(typed));
+        count = rs.RecordCount();
+    } catch (const platform::Failure& f) {
+        masterdata::kit::notice(f.message());
+        return false;
+    }
+    if (count == 0) {
+        masterdata::kit::notice(kNoSuchPlate);
+        return false;
+    }
+    if (oneOnly && count > 1) {
+        masterdata::kit::notice(kSeveralPlates);
+        return false;
+    }
+    rs.MoveFirst();
+    return true;
+}
+
+bool registered(platform::data::Recordset& rs, const QString& doc, const QString& engine, const QString& frame)
+{
+    masterdata::kit::reset(rs);
+    rs.Open(production::daily_make::byNumbers(doc, engine, frame));
+    return rs.RecordCount() >= 1;
+}
+
+} // namespace aftersale

@@ -1,0 +1,77 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <functional>
+
+class QFrame;
+class QLabel;
+class QWidget;
+
+namespace platform::toolkit {
+class MaskedBox;
+}
+
+namespace platform::data {
+class Recordset;
+}
+
+// What the guarantee, insurance and invoice windows share: their notices, the date check of
+// their saves, the motorcycle look-up in Kandid_Q and the invoice sums.
+namespace aftersale {
+
+inline const QString kEmptyDate = QStringLiteral("    /  /  ");
+inline const QString kNoSuchPlate = QStringLiteral("چنين پلاكي تعريف نشده است");
+inline const QString kIncompleteInput = QStringLiteral("اطلاعات ورودي ناقص ميباشد");
+inline const QString kSeveralPlates =
+    QStringLiteral("اين شماره پلاك براي چند موتورسيكلت ثبت شده است، با شماره موتور يا شماره بدنه جستجو كنيد");
+inline const QString kUnknownMotorcycle =
+    QStringLiteral("موتورسيكلتي با اين شماره موتور، شماره بدنه و شماره سند ثبت نشده است");
+inline const QString kDateNeeded = QStringLiteral("تاريخ را كامل و درست وارد نمائيد");
+
+// A masked date as typed: nothing typed, every place typed with a real month and day, or
+// anything else (half typed, month 13).
+enum class DateState { Empty, Complete, Invalid };
+DateState dateState(const QString& maskText);
+
+// The 2% tax, 1% levy and total of an invoice, in rials; exact halves go to the even neighbour.
+struct InvoiceSums {
+    qint64 tax = 0, levy = 0, total = 0;
+};
+InvoiceSums invoiceSums(qint64 net);
+
+// A whole non-negative number of rials, as a price or invoice number must be; false for "",
+// "12a", "1.5", "-3".
+bool wholeNumber(const QString& text, qint64* value = nullptr);
+
+// Shows a date text in a date box with the caret on its first place, so what is typed next
+// fills it from the start. Throws platform::Failure on a text that does not fit the mask.
+void showDate(platform::toolkit::MaskedBox* box, const QString& text);
+
+// One box of a window's table, in twips: its label stands at its right.
+struct BoxPlace {
+    enum Kind { Text, List, Date }; // List: a drop-down list that accepts typing
+    QString name, caption;
+    int left, top, width;
+    Kind kind = Text;
+    int labelWidth = 1300;
+    int height = 345;
+};
+
+// The boxes of the table, each with its caption (Label1, Label2, ... in table order) at its right.
+void layBoxes(QWidget* body, const QList<BoxPlace>& boxes);
+// A framed area behind the controls made after it.
+QFrame* area(QWidget* body, const QString& name, int left, int top, int width, int height);
+// A date box "####/##/##" with a blank prompt.
+platform::toolkit::MaskedBox* dateBox(QWidget* body, const QString& name, int left, int top, int width, int height = 345);
+
+// The motorcycle look-up of the guarantee and insurance windows: `rs` reset and opened on
+// Kandid_Q by `column` = the typed text. Shows the not-found notice when no row holds it and,
+// for the plate (`oneOnly`), the several-motorcycles notice when more than one does; a look-up
+// that cannot run is told with the store's message. True when `rs` stands on the motorcycle.
+bool findMotorcycle(platform::data::Recordset& rs, const QString& column, const QString& typed, bool oneOnly);
+
+// Whether the main store registers a motorcycle with these three numbers (each as given),
+// read through `rs` on Sql_Conn. Throws platform::Failure when the read fails.
+bool registered(platform::data::Recordset& rs, const QString& doc, const QString& engine, const QString& frame);
+
+} // namespace aftersale

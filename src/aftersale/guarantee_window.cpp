@@ -1,0 +1,248 @@
+#include "aftersale/guarantee_window.h"
+#include "aftersale/aftersale_kit.h"
+#include "aftersale/garanty.h"
+#include "masterdata/window_kit.h"
+
+#include "platform/core/failure.h"
+#include "platform/data/connection.h"
+#include "platform/toolkit/controls.h"
+#include "platform/toolkit/forms.h"
+#include "platform/toolkit/key_router.h"
+#include "platform/toolkit/masked_box.h"
+#include "platform/toolkit/record_steps.h"
+#include "platform/toolkit/steps.h"
+#include "shell/module1.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace aftersale {
+
+namespace tk = platform::toolkit;
+namespace kit = masterdata::kit;
+
+VELMAR_FORM(Form13);
+
+namespace {
+
+// The upper area: plate and series, engine and frame, document, dealer; each label at the
+// right of its box.
+const QList<BoxPlace>& boxes()
+{
+    static const QList<BoxPlace> list = {
+        {QStringLiteral("txtPelak"), QStringLiteral("شماره پلاك"), 3420, 300, 1800, BoxPlace::List},
+        {QStringLiteral("txtPelak_Serial"), QStringLiteral("شماره سريال پلاك"), 180, 300, 1560},
+        {QStringLiteral("txtMotor_No"), QStringLiteral("شماره موتور"), 3420, 720, 1800},
+        {QStringLiteral("txtCover_NO"), QStringLiteral("شماره بدنه"), 180, 720, 1560},
+        {QStringLiteral("Text1"), QStringLiteral("شماره سند"), 3420, 1140, 1800},
+        {QStringLiteral("txtKandid_Name"), QStringLiteral("نمايندگي"), 180, 1560, 5040},
+    };
+    return list;
+}
+
+} // namespace
+
+Form13::Form13() = default;
+Form13::~Form13() = default;
+
+void Form13::buildControls(QWidget* body)
+{
+    c_ = {};
+    setCaption(QStringLiteral("ثبت گارانتي"));
+    setClientTwips(6720, 5040);
+    kit::paintBody(body);
+    area(body, QStringLiteral("Frame1"), 90, 120, 6540, 2220);
+    area(body, QStringLiteral("Frame2"), 90, 2460, 6540, 1560);
+
+    layBoxes(body, boxes());
+    c_.txtPelak = body->findChild<QComboBox*>(QStringLiteral("txtPelak"));
+    c_.txtPelak_Serial = body->findChild<QLineEdit*>(QStringLiteral("txtPelak_Serial"));
+    c_.txtMotor_No = body->findChild<QLineEdit*>(QStringLiteral("txtMotor_No"));
+    c_.txtCover_NO = body->findChild<QLineEdit*>(QStringLiteral("txtCover_NO"));
+    c_.Text1 = body->findChild<QLineEdit*>(QStringLiteral("Text1"));
+    c_.txtKandid_Name = body->findChild<QLineEdit*>(QStringLiteral("txtKandid_Name"));
+
+    c_.Option1 = tk::control<QRadioButton>(body, QStringLiteral("Option1"));
+    c_.Option1->setText(QStringLiteral("گارنتي استفاده شده"));
+    tk::place(c_.Option1, 4320, 2640, 2160, 315);
+    c_.txtDate = dateBox(body, QStringLiteral("txtDate"), 1500, 2640, 1380);
+    kit::label(body, QStringLiteral("Label7"), QStringLiteral("تاريخ گار انتي"), 2940, 2685, 1260, 255);
+    kit::label(body, QStringLiteral("Label8"), QStringLiteral("تاريخ استفاده"), 2940, 2985, 1260, 255)
+        ->setFont(tk::uiFont(8.25, true));
+    c_.Check1 = tk::control<QCheckBox>(body, QStringLiteral("Check1"));
+    c_.Check1->setText(QStringLiteral("دريافت کارت هوشمند"));
+    tk::place(c_.Check1, 4320, 3480, 2160, 315);
+    c_.Mask3 = dateBox(body, QStringLiteral("Mask3"), 1500, 3480, 1380);
+    kit::label(body, QStringLiteral("Label9"), QStringLiteral("تاريخ دريافت"), 2940, 3525, 1260, 255);
+
+    // From right to left: save, exit.
+    c_.cmdOK = kit::button(body, QStringLiteral("cmdOK"), QStringLiteral("ثبت"), 3720, 4260, 1260, 435);
+    c_.cmdExit = kit::button(body, QStringLiteral("cmdExit"), QStringLiteral("خروج"), 1740, 4260, 1260, 435);
+
+    kit::tabOrder({c_.txtPelak, c_.txtPelak_Serial, c_.txtMotor_No, c_.txtCover_NO, c_.Text1, c_.txtKandid_Name,
+                   c_.Option1, c_.txtDate, c_.Check1, c_.Mask3, c_.cmdOK, c_.cmdExit});
+
+    const std::pair<QWidget*, Key> keys[] = {
+        {c_.txtPelak, Key::Plate}, {c_.txtMotor_No, Key::Engine}, {c_.txtCover_NO, Key::Frame}};
+    for (const auto& [box, key] : keys)
+        tk::onKeyPress(box, [this, key = key](int& k) {
+            if (k == 13)
+                lookUp(key);
+        });
+    tk::onClick(c_.cmdOK, [this] { cmdOK_Click(); });
+    tk::onClick(c_.cmdExit, [this] { cmdExit_Click(); });
+}
+
+void Form13::Form_Load()
+{
+    tk::prepareSkippingFailures(Rs1, shell::Sql_Conn());
+    tk::prepareSkippingFailures(Rs2, shell::Sql_Conn());
+    setKeyPreview(true);
+    Rs2_Close();
+    tk::fillListSkippingFailures(c_.txtPelak, Rs2, QStringLiteral("SELECT * FROM Kandid_Q ORDER BY Pelak"), QStringLiteral("Pelak"));
+}
+
+void Form13::Form_Activate()
+{
+    tk::attempt([this] { tk::setFocusTo(c_.txtPelak); });
+}
+
+void Form13::Form_KeyDown(int& KeyCode, int)
+{
+    if (KeyCode == 27)
+        Unload();
+}
+
+void Form13::Rs1_Close() { kit::reset(Rs1); }
+void Form13::Rs2_Close() { kit::reset(Rs2); }
+
+void Form13::clearGuarantee()
+{
+    tk::setOptionValue(c_.Option1, false);
+    showDate(c_.txtDate, kEmptyDate);
+    showDate(c_.Mask3, kEmptyDate);
+    tk::setCheckValue(c_.Check1, 0);
+}
+
+// Enter in a key box: the motorcycle from Kandid_Q, then its own garanty row, always found by
+// its engine and frame number (a plate may have moved to another motorcycle since).
+void Form13::lookUp(Key key)
+{
+    clearGuarantee();
+    for (QLineEdit* box : {c_.txtPelak_Serial, c_.txtKandid_Name, c_.Text1})
+        box->clear();
+    if (key != Key::Plate)
+        c_.txtPelak->setEditText({});
+    if (key != Key::Engine)
+        c_.txtMotor_No->clear();
+    if (key != Key::Frame)
+        c_.txtCover_NO->clear();
+
+    const QString typed = key == Key::Plate    ? c_.txtPelak->currentText()
+                          : key == Key::Engine ? c_.txtMotor_No->text()
+                                               : c_.txtCover_NO->text();
+    const QString column = key == Key::Plate    ? QStringLiteral("Pelak")
+                           : key == Key::Engine ? QStringLiteral("motor_no")
+                                                : QStringLiteral("cover_no");
+    if (!findMotorcycle(Rs2, column, typed, key == Key::Plate))
+        return;
+
+    auto show = [this](QLineEdit* box, const char* field) {
+        tk::attempt([&] { box->setText(tk::textOrThrow(Rs2, QString::fromLatin1(field))); });
+    };
+    show(c_.txtPelak_Serial, "Pelak_Serial");
+    show(c_.txtKandid_Name, "Kandid_Name");
+    show(c_.Text1, "doc_No");
+    if (key != Key::Plate)
+        tk::attempt([&] { c_.txtPelak->setEditText(tk::textOrThrow(Rs2, QStringLiteral("pelak"))); });
+    if (key != Key::Engine)
+        show(c_.txtMotor_No, "motor_No");
+    if (key != Key::Frame)
+        show(c_.txtCover_NO, "Cover_No");
+
+    const QString engine = tk::textOrEmpty(Rs2, QStringLiteral("motor_No"));
+    const QString frame = tk::textOrEmpty(Rs2, QStringLiteral("Cover_No"));
+    Rs1_Close();
+    bool hit = false; // a guarantee row that cannot be read is shown as none
+    tk::attempt([&] {
+        Rs1.Open(garanty::byKey(engine, frame));
+        hit = Rs1.RecordCount() >= 1;
+    });
+    if (!hit) {
+        tk::attempt([this] { tk::setFocusTo(c_.Option1); });
+        return;
+    }
+    tk::silent({
+        [this] { c_.txtPelak_Serial->setText(tk::textOrThrow(Rs1, QStringLiteral("Pelak_Serial"))); },
+        [this] { tk::setOptionValue(c_.Option1, Rs1.Fields(QStringLiteral("Garanty")).Value().toInt() != 0); },
+        [this] { showDate(c_.txtDate, tk::textOrThrow(Rs1, QStringLiteral("Date"))); },
+        [this] { showDate(c_.Mask3, tk::textOrThrow(Rs1, QStringLiteral("sharp_Date"))); },
+        [this] { tk::setCheckValue(c_.Check1, Rs1.Fields(QStringLiteral("sharp_card")).Value().toInt() != 0 ? 1 : 0); },
+    });
+    tk::attempt([this] { tk::setFocusTo(c_.txtPelak); });
+}
+
+// Save: the row of the engine and frame number is overwritten, or added. The numbers must name
+// one registered motorcycle and a ticked step needs its date; all of it is checked again and
+// written in one transaction, and a write that fails is told with every box kept.
+void Form13::cmdOK_Click()
+{
+    const QString engine = c_.txtMotor_No->text();
+    const QString frame = c_.txtCover_NO->text();
+    if (engine.isEmpty() || frame.isEmpty()) {
+        kit::notice(kIncompleteInput);
+        return;
+    }
+    const std::pair<tk::MaskedBox*, bool> dates[] = {{c_.txtDate, c_.Option1->isChecked()},
+                                                      {c_.Mask3, tk::checkValue(c_.Check1) == 1}};
+    for (const auto& [box, needed] : dates) {
+        const DateState state = dateState(box->Text());
+        if (state == DateState::Invalid || (needed && state == DateState::Empty)) {
+            kit::notice(kDateNeeded);
+            tk::attempt([box = box] { tk::setFocusTo(box); });
+            return;
+        }
+    }
+    try {
+        platform::data::Transaction tx(shell::Sql_Conn());
+        if (!registered(Rs1, c_.Text1->text(), engine, frame)) {
+            tx.rollback();
+            Rs1_Close();
+            kit::notice(kUnknownMotorcycle);
+            return;
+        }
+        Rs1_Close();
+        Rs1.Open(garanty::byKey(engine, frame));
+        if (Rs1.RecordCount() == 0)
+            Rs1.AddNew();
+        else
+            Rs1.MoveFirst();
+        Rs1.Fields(QStringLiteral("Pelak")) = c_.txtPelak->currentText();
+        Rs1.Fields(QStringLiteral("Pelak_Serial")) = c_.txtPelak_Serial->text();
+        Rs1.Fields(QStringLiteral("Garanty")) = c_.Option1->isChecked() ? 1 : 0;
+        Rs1.Fields(QStringLiteral("Date")) = c_.txtDate->Text();
+        Rs1.Fields(QStringLiteral("doc_no")) = c_.Text1->text();
+        Rs1.Fields(QStringLiteral("motor_no")) = engine;
+        Rs1.Fields(QStringLiteral("cover_no")) = frame;
+        Rs1.Fields(QStringLiteral("sharp_card")) = tk::checkValue(c_.Check1);
+        Rs1.Fields(QStringLiteral("sharp_Date")) = c_.Mask3->Text();
+        Rs1.Update();
+        tx.commit();
+    } catch (const platform::Failure& f) {
+        Rs1_Close();
+        kit::notice(f.message());
+        return;
+    }
+    clearGuarantee();
+    for (QLineEdit* box : {c_.txtPelak_Serial, c_.txtKandid_Name, c_.txtMotor_No, c_.txtCover_NO, c_.Text1})
+        box->clear();
+}
+
+void Form13::cmdExit_Click() { Unload(); }
+
+} // namespace aftersale

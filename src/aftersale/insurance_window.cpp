@@ -1,0 +1,220 @@
+#include "aftersale/insurance_window.h"
+#include "aftersale/aftersale_kit.h"
+#include "aftersale/bime.h"
+#include "masterdata/window_kit.h"
+
+#include "platform/core/failure.h"
+#include "platform/data/connection.h"
+#include "platform/toolkit/controls.h"
+#include "platform/toolkit/forms.h"
+#include "platform/toolkit/key_router.h"
+#include "platform/toolkit/masked_box.h"
+#include "platform/toolkit/record_steps.h"
+#include "platform/toolkit/steps.h"
+#include "shell/module1.h"
+#include "shell/navigation.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace aftersale {
+
+namespace tk = platform::toolkit;
+namespace kit = masterdata::kit;
+
+VELMAR_FORM(Form32);
+
+namespace {
+
+const QList<BoxPlace>& boxes()
+{
+    static const QList<BoxPlace> list = {
+        {QStringLiteral("Text2"), QStringLiteral("شماره پلاك"), 3420, 300, 1800},
+        {QStringLiteral("txtPelak_Serial"), QStringLiteral("شماره سريال پلاك"), 180, 300, 1560},
+        {QStringLiteral("txtMotor_No"), QStringLiteral("شماره موتور"), 3420, 720, 1800},
+        {QStringLiteral("txtCover_NO"), QStringLiteral("شماره بدنه"), 180, 720, 1560},
+        {QStringLiteral("Text1"), QStringLiteral("شماره سند"), 3420, 1140, 1800},
+        {QStringLiteral("txtKandid_Name"), QStringLiteral("نمايندگي"), 180, 1560, 5040},
+    };
+    return list;
+}
+
+// A key box: the Kandid_Q column it searches, and the column each box shows.
+struct KeyColumn {
+    QString box, column;
+};
+const QList<KeyColumn> kNumbers = {
+    {QStringLiteral("Text1"), QStringLiteral("doc_No")},
+    {QStringLiteral("txtMotor_No"), QStringLiteral("motor_No")},
+    {QStringLiteral("txtCover_NO"), QStringLiteral("Cover_No")},
+    {QStringLiteral("Text2"), QStringLiteral("Pelak")},
+};
+
+} // namespace
+
+Form32::Form32() = default;
+Form32::~Form32() = default;
+
+void Form32::buildControls(QWidget* body)
+{
+    c_ = {};
+    setCaption(QStringLiteral("ثبت بيمه نامه"));
+    setClientTwips(6720, 5040);
+    kit::paintBody(body);
+    area(body, QStringLiteral("Frame1"), 90, 120, 6540, 2220);
+    area(body, QStringLiteral("Frame2"), 90, 2460, 6540, 1560);
+    layBoxes(body, boxes());
+    auto box = [body](const char* name) { return body->findChild<QLineEdit*>(QString::fromLatin1(name)); };
+    c_.Text2 = box("Text2");
+    c_.txtPelak_Serial = box("txtPelak_Serial");
+    c_.txtMotor_No = box("txtMotor_No");
+    c_.txtCover_NO = box("txtCover_NO");
+    c_.Text1 = box("Text1");
+    c_.txtKandid_Name = box("txtKandid_Name");
+
+    auto option = [body](const QString& name, const QString& text, int top) {
+        auto* o = tk::control<QRadioButton>(body, name);
+        o->setText(text);
+        tk::place(o, 4320, top, 2160, 315);
+        return o;
+    };
+    c_.Option2 = option(QStringLiteral("Option2"), QStringLiteral("بيمه نامه ندارد"), 2700);
+    c_.Option1 = option(QStringLiteral("Option1"), QStringLiteral("بيمه نامه دارد"), 3300);
+    c_.Mask3 = dateBox(body, QStringLiteral("Mask3"), 1140, 3300, 1380);
+    kit::label(body, QStringLiteral("Label7"), QStringLiteral("تاريخ ارسال بيمه نامه"), 2580, 3345, 1680, 255);
+
+    // From right to left: save, report, exit.
+    c_.cmdOK = kit::button(body, QStringLiteral("cmdOK"), QStringLiteral("ثبت"), 4500, 4260, 1260, 435);
+    c_.Command1 = kit::button(body, QStringLiteral("Command1"), QStringLiteral("گزارش"), 2730, 4260, 1260, 435);
+    c_.cmdExit = kit::button(body, QStringLiteral("cmdExit"), QStringLiteral("خروج"), 960, 4260, 1260, 435);
+
+    kit::tabOrder({c_.Text2, c_.txtPelak_Serial, c_.txtMotor_No, c_.txtCover_NO, c_.Text1, c_.txtKandid_Name,
+                   c_.Option2, c_.Option1, c_.Mask3, c_.cmdOK, c_.Command1, c_.cmdExit});
+
+    for (QLineEdit* key : {c_.Text1, c_.txtMotor_No, c_.txtCover_NO, c_.Text2})
+        tk::onKeyPress(key, [this, key](int& k) {
+            if (k == 13)
+                lookUp(key);
+        });
+    tk::onClick(c_.cmdOK, [this] { cmdOK_Click(); });
+    tk::onClick(c_.Command1, [this] { Command1_Click(); });
+    tk::onClick(c_.cmdExit, [this] { cmdExit_Click(); });
+}
+
+void Form32::Form_Load()
+{
+    tk::prepareSkippingFailures(Rs1, shell::Sql_Conn());
+    tk::prepareSkippingFailures(Rs2, shell::Sql_Conn());
+    setKeyPreview(true);
+}
+
+void Form32::Form_Activate()
+{
+    tk::attempt([this] { tk::setFocusTo(c_.Text2); });
+}
+
+void Form32::Form_KeyDown(int& KeyCode, int)
+{
+    if (KeyCode == 27)
+        Unload();
+}
+
+void Form32::Rs1_Close() { kit::reset(Rs1); }
+void Form32::Rs2_Close() { kit::reset(Rs2); }
+
+void Form32::clearPolicy()
+{
+    tk::setOptionValue(c_.Option1, false);
+    tk::setOptionValue(c_.Option2, false);
+    showDate(c_.Mask3, kEmptyDate);
+}
+
+// Enter in a key box: the motorcycle from Kandid_Q into the other boxes, then its bime row.
+// The focus stays in the key box.
+void Form32::lookUp(QLineEdit* key)
+{
+    clearPolicy();
+    c_.txtPelak_Serial->clear();
+    c_.txtKandid_Name->clear();
+    for (const KeyColumn& n : kNumbers)
+        if (n.box != key->objectName())
+            body()->findChild<QLineEdit*>(n.box)->clear();
+    QString column;
+    for (const KeyColumn& n : kNumbers)
+        if (n.box == key->objectName())
+            column = n.column;
+    if (!findMotorcycle(Rs2, column, key->text(), key == c_.Text2))
+        return;
+
+    tk::attempt([this] { c_.txtPelak_Serial->setText(tk::textOrThrow(Rs2, QStringLiteral("Pelak_Serial"))); });
+    tk::attempt([this] { c_.txtKandid_Name->setText(tk::textOrThrow(Rs2, QStringLiteral("Kandid_Name"))); });
+    for (const KeyColumn& n : kNumbers)
+        if (n.box != key->objectName())
+            tk::attempt([&] { body()->findChild<QLineEdit*>(n.box)->setText(tk::textOrThrow(Rs2, n.column)); });
+
+    Rs1_Close();
+    bool hit = false; // a policy row that cannot be read is shown as none
+    tk::attempt([&] {
+        Rs1.Open(bime::byDocument(c_.Text1->text()));
+        hit = Rs1.RecordCount() >= 1;
+    });
+    if (!hit)
+        return;
+    const bool policy = Rs1.Fields(QStringLiteral("bime")).Value().toInt() != 0;
+    tk::setOptionValue(policy ? c_.Option1 : c_.Option2, true);
+    tk::setOptionValue(policy ? c_.Option2 : c_.Option1, false);
+    tk::attempt([this] { showDate(c_.Mask3, tk::textOrThrow(Rs1, QStringLiteral("bime_date"))); });
+}
+
+// Save: the row of the document number is overwritten, or added. The boxes must name one
+// registered motorcycle and a policy needs its sending date; checked again and written in one
+// transaction, and a write that fails is told with every box kept.
+void Form32::cmdOK_Click()
+{
+    const QString doc = c_.Text1->text();
+    if (c_.txtMotor_No->text().isEmpty() || c_.txtCover_NO->text().isEmpty() || doc.isEmpty()) {
+        kit::notice(kIncompleteInput);
+        return;
+    }
+    const bool policy = c_.Option1->isChecked();
+    if (policy && dateState(c_.Mask3->Text()) != DateState::Complete) {
+        kit::notice(kDateNeeded);
+        tk::attempt([this] { tk::setFocusTo(c_.Mask3); });
+        return;
+    }
+    try {
+        platform::data::Transaction tx(shell::Sql_Conn());
+        if (!registered(Rs1, doc, c_.txtMotor_No->text(), c_.txtCover_NO->text())) {
+            tx.rollback();
+            Rs1_Close();
+            kit::notice(kUnknownMotorcycle);
+            return;
+        }
+        Rs1_Close();
+        Rs1.Open(bime::byDocument(doc));
+        if (Rs1.RecordCount() == 0)
+            Rs1.AddNew();
+        else
+            Rs1.MoveFirst();
+        Rs1.Fields(QStringLiteral("doc_no")) = doc;
+        Rs1.Fields(QStringLiteral("bime")) = policy ? 1 : 0;
+        Rs1.Fields(QStringLiteral("bime_date")) = policy ? c_.Mask3->Text() : QStringLiteral("");
+        Rs1.Update();
+        tx.commit();
+    } catch (const platform::Failure& f) {
+        Rs1_Close();
+        kit::notice(f.message());
+        return;
+    }
+    clearPolicy();
+    for (QLineEdit* box : {c_.txtPelak_Serial, c_.txtKandid_Name, c_.txtMotor_No, c_.txtCover_NO, c_.Text1})
+        box->clear();
+    tk::attempt([this] { tk::setFocusTo(c_.Text1); });
+}
+
+void Form32::Command1_Click() { shell::showReport(QStringLiteral("ActiveReport48")); }
+
+void Form32::cmdExit_Click() { Unload(); }
+
+} // namespace aftersale
