@@ -159,3 +159,52 @@ FROM (SELECT d.pro_code AS pro_code, d.design AS design, d.Color AS Color, COUNT
 LEFT JOIN produce p ON p.rowid = (SELECT x.rowid FROM produce x WHERE x.pro_code = t.pro_code ORDER BY x.rowid LIMIT 1)
 LEFT JOIN design g ON g.rowid = (SELECT x.rowid FROM design x WHERE x.design_code = t.design ORDER BY x.rowid LIMIT 1)
 LEFT JOIN color c ON c.rowid = (SELECT x.rowid FROM color x WHERE x.color_code = t.Color ORDER BY x.rowid LIMIT 1);
+
+-- The value of each order: the sum of its permit lines.
+CREATE VIEW IF NOT EXISTS order_value_Q AS
+SELECT m.order_no AS order_no, SUM(m.price_sum) AS price FROM majore2 m GROUP BY m.order_no;
+
+-- One row per motorcycle delivered on an order within the bounds stored in Filter (dealer,
+-- order, order date), with its sale price: the row's own, else its permit line's unit price.
+CREATE VIEW IF NOT EXISTS order_sailed_Q AS
+SELECT o.kandid_code AS kandid_code,
+       (SELECT k.Kandid_Name FROM kandid k WHERE k.kandid_code = o.kandid_code ORDER BY k.rowid LIMIT 1) AS kandid_name,
+       d.order_no AS order_no, o.order_date AS order_date, d.pro_code AS pro_code,
+       (SELECT x.Design_Name FROM design x WHERE x.design_code = d.design ORDER BY x.rowid LIMIT 1) AS design_name,
+       (SELECT x.Pro_Name FROM produce x WHERE x.pro_code = d.pro_code ORDER BY x.rowid LIMIT 1) AS pro_name,
+       d.Model AS model,
+       (SELECT x.color_name FROM color x WHERE x.color_code = d.Color ORDER BY x.rowid LIMIT 1) AS color_name,
+       d.motor_No AS motor_no, d.Cover_No AS cover_no, d.Pelak AS pelak,
+       COALESCE(d.Price,
+                (SELECT m.price_unit FROM majore2 m WHERE m.order_no = d.order_no AND m.pro_code = d.pro_code
+                 AND m.Color = d.Color ORDER BY m.rowid LIMIT 1),
+                (SELECT m.price_unit FROM majore2 m WHERE m.order_no = d.order_no AND m.pro_code = d.pro_code
+                 ORDER BY m.rowid LIMIT 1)) AS price
+FROM daily_make d
+JOIN orderr o ON o.rowid = (SELECT x.rowid FROM orderr x WHERE x.order_no = d.order_no ORDER BY x.rowid LIMIT 1)
+JOIN Filter f ON f.rowid = (SELECT rowid FROM Filter ORDER BY rowid LIMIT 1)
+WHERE d.Sailled = 1
+  AND o.kandid_code >= f.kandid1 AND o.kandid_code <= f.kandid2
+  AND d.order_no >= f.order1 AND d.order_no <= f.order2
+  AND o.order_date >= f.date1 AND o.order_date <= f.date2;
+
+-- One row per order within the Filter bounds, with its value and payments.
+CREATE VIEW IF NOT EXISTS sum_sail_payment_Q AS
+SELECT o.kandid_code AS kandid_code,
+       (SELECT k.Kandid_Name FROM kandid k WHERE k.kandid_code = o.kandid_code ORDER BY k.rowid LIMIT 1) AS kandid_name,
+       o.order_no AS order_no, o.order_date AS order_date, ifnull(v.price, 0) AS price,
+       ifnull((SELECT SUM(p.Price_Payment) FROM payment p WHERE p.order_no = o.order_no), 0) AS payment_,
+       ifnull(v.price, 0) - ifnull((SELECT SUM(p.Price_Payment) FROM payment p WHERE p.order_no = o.order_no), 0) AS remain
+FROM orderr o
+LEFT JOIN order_value_Q v ON v.order_no = o.order_no
+JOIN Filter f ON f.rowid = (SELECT rowid FROM Filter ORDER BY rowid LIMIT 1)
+WHERE o.kandid_code >= f.kandid1 AND o.kandid_code <= f.kandid2
+  AND o.order_no >= f.order1 AND o.order_no <= f.order2
+  AND o.order_date >= f.date1 AND o.order_date <= f.date2;
+
+-- One row per payment against an order within the Filter bounds, with the order's value and balance.
+CREATE VIEW IF NOT EXISTS sail_payment_Q AS
+SELECT s.kandid_code AS kandid_code, s.kandid_name AS kandid_name, s.order_no AS order_no,
+       s.order_date AS order_date, s.price AS price, p.Pay_Type AS pay_type, p.Price_Payment AS price_payment,
+       p.Pay_No AS pay_no, p.SarResid AS sarresid, p.note AS note, s.remain AS remain
+FROM payment p JOIN sum_sail_payment_Q s ON s.order_no = p.order_no;

@@ -2,6 +2,7 @@
 #include "shell/module1.h"
 
 #include "platform/core/failure.h"
+#include "platform/core/vb.h"
 #include "platform/data/data_control.h"
 #include "platform/toolkit/form.h"
 #include "platform/toolkit/forms.h"
@@ -9,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QWidget>
+#include <cmath>
 
 namespace management {
 
@@ -126,6 +128,25 @@ double ManagementReport::tableWidth(const QList<Column>& columns)
     for (const Column& c : columns)
         w += c.width;
     return w;
+}
+
+QList<ManagementReport::Column> ManagementReport::sumsNamed(QList<Column> columns, const QHash<QString, QString>& names)
+{
+    for (Column& c : columns)
+        c.sumField = names.value(c.dataField);
+    return columns;
+}
+
+double ManagementReport::wholeValue(const platform::report::Field& f)
+{
+    const QVariant v = f.value();
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return std::floor(v.toDouble());
+    default:
+        return std::floor(vb::Val(v.isValid() ? v.toString() : f.text()));
+    }
 }
 
 } // namespace management

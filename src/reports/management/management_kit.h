@@ -1,6 +1,7 @@
 #pragma once
 #include "shell/report_base.h"
 
+#include <QHash>
 #include <QString>
 
 namespace management {
@@ -53,6 +54,10 @@ protected:
                       const QString& dataField, double fieldWidth);
 
     static double tableWidth(const QList<Column>& columns);
+    // The same column table with the sums of one footer named anew: bound column -> sum field.
+    static QList<Column> sumsNamed(QList<Column> columns, const QHash<QString, QString>& names);
+    // A money or count value as it came from the store, not as its field prints it ("1,000").
+    static double wholeValue(const platform::report::Field& f);
 };
 
 } // namespace management
