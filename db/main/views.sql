@@ -65,6 +65,39 @@ LEFT JOIN design g ON g.rowid = (SELECT x.rowid FROM design x WHERE x.design_cod
 LEFT JOIN rahvar r ON r.rowid = (SELECT x.rowid FROM rahvar x WHERE x.rahvar_code = d.rahvar_code ORDER BY x.rowid LIMIT 1);
 -- ==== end of production register views ====
 
+-- ==== Dealer orders: Sale_Permision_Q (order window), order_Permision_Q (release permit) ====
+-- One row per permit line. The order window's grid lays out columns 4 to 11 by position
+-- (amount, design code and name, product code and name, colour code and name, note); the
+-- line's own codes are shown, so a line whose code has no master row still shows and copies
+-- back. Row is the line's rowid.
+CREATE VIEW IF NOT EXISTS Sale_Permision_Q AS
+SELECT m.order_no AS order_no, m.rowid AS Row, o.order_date AS order_date, o.kandid_code AS kandid_code,
+       m.amount AS amount, m.design AS design_code, g.Design_Name AS Design_Name,
+       m.pro_code AS pro_code, p.Pro_Name AS Pro_Name, m.Color AS color_code, c.color_name AS color_name,
+       m.note AS note, m.price_unit AS price_unit, m.price_unit_sabt AS price_unit_sabt,
+       m.price_sum AS price_sum, m.price_sum_sabt AS price_sum_sabt
+FROM majore2 m
+LEFT JOIN orderr o ON o.rowid = (SELECT x.rowid FROM orderr x WHERE x.order_no = m.order_no ORDER BY x.rowid LIMIT 1)
+LEFT JOIN design g ON g.rowid = (SELECT x.rowid FROM design x WHERE x.design_code = m.design ORDER BY x.rowid LIMIT 1)
+LEFT JOIN produce p ON p.rowid = (SELECT x.rowid FROM produce x WHERE x.pro_code = m.pro_code ORDER BY x.rowid LIMIT 1)
+LEFT JOIN color c ON c.rowid = (SELECT x.rowid FROM color x WHERE x.color_code = m.Color ORDER BY x.rowid LIMIT 1);
+
+-- One row per permit line of an order that has a header, with the header, the dealer and the
+-- order's whole permitted quantity on every line.
+CREATE VIEW IF NOT EXISTS order_Permision_Q AS
+SELECT m.order_no AS order_no, o.order_date AS order_date, o.atf AS atf, o.kandid_code AS kandid_code,
+       k.Kandid_Name AS kandid_name, o.city AS city, o.tel AS tel, o.Address AS address,
+       (SELECT sum(x.amount) FROM majore2 x WHERE x.order_no = m.order_no) AS sumamount,
+       m.amount AS amount, g.Design_Name AS design_name, p.Pro_Name AS pro_name, c.color_name AS color_name,
+       m.note AS note, m.design AS design, m.pro_code AS pro_code, m.Color AS color
+FROM majore2 m
+JOIN orderr o ON o.rowid = (SELECT x.rowid FROM orderr x WHERE x.order_no = m.order_no ORDER BY x.rowid LIMIT 1)
+LEFT JOIN kandid k ON k.rowid = (SELECT x.rowid FROM kandid x WHERE x.kandid_code = o.kandid_code ORDER BY x.rowid LIMIT 1)
+LEFT JOIN design g ON g.rowid = (SELECT x.rowid FROM design x WHERE x.design_code = m.design ORDER BY x.rowid LIMIT 1)
+LEFT JOIN produce p ON p.rowid = (SELECT x.rowid FROM produce x WHERE x.pro_code = m.pro_code ORDER BY x.rowid LIMIT 1)
+LEFT JOIN color c ON c.rowid = (SELECT x.rowid FROM color x WHERE x.color_code = m.Color ORDER BY x.rowid LIMIT 1);
+-- ==== end of dealer order views ====
+
 -- ==== Worksheets: Daily_Make_Q, Daily_Make2_Q, buy_daily_Q ====
 -- One row per motorcycle of the register, with its buyer's paperwork flags (0 where it has no
 -- buyer yet). Each name is the first row (lowest rowid) of its table that carries the code.

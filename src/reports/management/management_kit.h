@@ -1,4 +1,6 @@
 #pragma once
+#include "reports/filters/date_doc_filter.h"
+#include "reports/filters/report_filter.h"
 #include "shell/report_base.h"
 
 #include <QHash>
@@ -6,31 +8,11 @@
 
 namespace management {
 
-// What the report filter window holds when its report starts: the bounds it stored in the
-// `Filter` row (the empty boxes already given their open values) and its "no permit" tick.
-struct ReportBounds {
-    QString date1, date2, kandid1, kandid2, order1, order2, pro1, pro2, bar1, bar2;
-    bool noPermit = false;
-};
-
-// What the production filter window holds: dates, document bounds and its sort choice
-// (1 engine number, 2 frame number, 3 document number).
-struct ProductionBounds {
-    QString date1, date2, doc1, doc2;
-    int sort = 3;
-};
-
-// Reads the `Filter` row the filter window has just written, and its tick.
-class ReportFilter : public shell::FilterReader<ReportBounds> {
-public:
-    ReportBounds read() const override;
-};
-
-// Reads the `Filter` row the production filter window has just written, and its sort option.
-class ProductionFilter : public shell::FilterReader<ProductionBounds> {
-public:
-    ProductionBounds read() const override;
-};
+// The filter windows' bounds, read through their own readers.
+using filters::ReportBounds;
+using filters::ReportFilterReader;
+using filters::DateDocBounds;
+using filters::DateDocReader;
 
 // The management reports' base: Report_Base whose data step says so when the store refuses
 // the report's SQL text, rather than showing an empty page that reads as "no rows".

@@ -6,6 +6,8 @@
 #include "support/scripted_prompter.h"
 
 #include "platform/report/render.h"
+#include "platform/toolkit/forms.h"
+#include "reports/filters/filter_kit.h"
 
 #include <QFile>
 #include <QProcess>
@@ -27,6 +29,19 @@ protected:
             row[it.key()] = it.value();
         stores.sql().execute(QStringLiteral("delete from Filter"));
         stores.insert(QStringLiteral("Filter"), row);
+    }
+
+    // Texts standing in a filter window's boxes when its report starts ("Form19", {"Text1", ...}).
+    void setBoxes(const char* window, const QList<std::pair<const char*, QString>>& texts)
+    {
+        auto& w = forms::get(QString::fromLatin1(window));
+        for (const auto& [name, text] : texts) {
+            auto* edit = ui::find<QLineEdit>(&w, QString::fromLatin1(name));
+            if (auto* date = qobject_cast<filters::BoundDateBox*>(edit))
+                date->setText(text);
+            else
+                edit->setText(text);
+        }
     }
 
     // Opens the report as the filter window does: Report_Code, the printed date range, Show.

@@ -37,7 +37,7 @@ protected:
 TEST_F(ProductionStats, ColourStatisticsListTheWholeRegisterByProductNumberWithTotals)
 {
     // Whatever dates the filter holds: only the printed range follows them.
-    setFilter({{"date1", "1403/01/01"}, {"date2", "1403/01/31"}});
+    setBoxes("Form19", {{"Text1", "1403/01/01"}, {"Text2", "1403/01/31"}});
     Report& r = open("ActiveReport19", 34, "1403/01/01", "1403/01/31");
     const PageModel& m = r.pageModel();
     ASSERT_EQ(m.pageCount(), 1);
@@ -75,15 +75,15 @@ TEST_F(ProductionStats, PeriodCallCarriesTheTypedDatesAsText)
     };
     for (const Case& c : cases) {
         management::ReportBounds b;
-        b.date1 = c.date1;
-        b.date2 = c.date2;
+        b.text[0] = c.date1;
+        b.text[1] = c.date2;
         EXPECT_EQ(management::ActiveReport56::stockSql(b), c.sql);
     }
 }
 
 TEST_F(ProductionStats, PeriodStatisticsCountTheProductionOfTheDatesAndPrintTheirTotals)
 {
-    setFilter({{"date1", "1403/01/01"}, {"date2", "1403/03/31"}});
+    setBoxes("Form19", {{"Text1", "1403/01/01"}, {"Text2", "1403/03/31"}});
     Report& r = open("ActiveReport56", 340, "1403/01/01", "1403/03/31");
     const PageModel& m = r.pageModel();
     // 9 ساده: 2 made, 2 delivered; 10 ساده: 3 made, 1 delivered; 10 اسپرت: 1 and 1.
