@@ -121,7 +121,9 @@ SELECT d.pro_code AS pro_code,
        ifnull((SELECT x.kart_kandid FROM buy x WHERE x.doc_no = d.doc_no ORDER BY x.rowid LIMIT 1), 0) AS kart_kandid,
        ifnull((SELECT x.bime_kandid FROM buy x WHERE x.doc_no = d.doc_no ORDER BY x.rowid LIMIT 1), 0) AS bime_kandid,
        ifnull((SELECT x.kart_oil FROM buy x WHERE x.doc_no = d.doc_no ORDER BY x.rowid LIMIT 1), 0) AS kart_oil,
-       d.make_date AS make_date
+       d.make_date AS make_date,
+       (SELECT o.kandid_code FROM orderr o WHERE o.order_no = d.order_no ORDER BY o.rowid LIMIT 1) AS kandid_code,
+       (SELECT b.bar_date FROM order_bar b WHERE b.order_no = d.order_no AND b.bar_no = d.barname ORDER BY b.rowid LIMIT 1) AS bar_date
 FROM daily_make d;
 
 -- The second worksheet's view: the same motorcycles, its eleven filtered columns first.
@@ -241,3 +243,52 @@ SELECT s.kandid_code AS kandid_code, s.kandid_name AS kandid_name, s.order_no AS
        s.order_date AS order_date, s.price AS price, p.Pay_Type AS pay_type, p.Price_Payment AS price_payment,
        p.Pay_No AS pay_no, p.SarResid AS sarresid, p.note AS note, s.remain AS remain
 FROM payment p JOIN sum_sail_payment_Q s ON s.order_no = p.order_no;
+
+-- One row per plated motorcycle: its plate, installation date and the city of its plate series.
+CREATE VIEW IF NOT EXISTS fix_date_Q AS
+SELECT d.Fix_Date AS fix_date,
+       (SELECT s.city_name FROM serial s WHERE s.serial_Name = d.Pelak_serial ORDER BY s.rowid LIMIT 1) AS city_name,
+       d.Pelak AS pelak, d.Pelak_serial AS pelak_serial, d.motor_No AS motor_no, d.Cover_No AS cover_no,
+       (SELECT x.color_name FROM color x WHERE x.color_code = d.Color ORDER BY x.rowid LIMIT 1) AS color_name,
+       (SELECT k.Kandid_Name FROM kandid k
+        WHERE k.kandid_code = (SELECT o.kandid_code FROM orderr o WHERE o.order_no = d.order_no ORDER BY o.rowid LIMIT 1)
+        ORDER BY k.rowid LIMIT 1) AS kandid_name
+FROM daily_make d
+WHERE d.Pelak IS NOT NULL AND d.Pelak <> '';
+
+-- One row per motorcycle on a waybill: the waybill, its order and dealer, the motorcycle, and
+-- the waybill's counts, freight, notes and accessories.
+CREATE VIEW IF NOT EXISTS barnameh_Q AS
+SELECT o.kandid_code AS kandid_code, k.Kandid_Name AS kandid_name, k.market AS Market, o.city AS City,
+       k.tel AS Tel, k.Address AS Address,
+       b.bar_no AS bar_no, b.bar_date AS bar_date, d.bar_no2 AS bar_no2, d.bar_date2 AS bar_date2,
+       b.trans_type AS Trans_Type, b.trans_no AS Trans_no, b.driver_name AS Driver_Name,
+       d.order_no AS order_no, o.order_date AS order_date, d.pro_code AS pro_code, p.Pro_Name AS pro_name,
+       p.tip AS tip_rahvar, g.Design_Name AS design_name, c.color_name AS color_name,
+       d.Pelak AS pelak, d.Pelak_serial AS pelak_serial, d.motor_No AS Motor_No, d.Cover_No AS Cover_No,
+       d.doc_no AS doc_no, b.kart AS kart, b.sanad AS sanad, b.bime AS bime, b.garanti AS garanti,
+       b.k_haml AS k_haml, b.note AS note,
+       b.yadaki1 AS yadaki1, b.yadaki_amount1 AS yadaki_amount1,
+       b.yadaki2 AS yadaki2, b.yadaki_amount2 AS yadaki_amount2,
+       b.yadaki3 AS yadaki3, b.yadaki_amount3 AS yadaki_amount3,
+       b.yadaki4 AS yadaki4, b.yadaki_amount4 AS yadaki_amount4,
+       b.yadaki5 AS yadaki5, b.yadaki_amount5 AS yadaki_amount5,
+       b.yadaki6 AS yadaki6, b.yadaki_amount6 AS yadaki_amount6,
+       b.yadaki7 AS yadaki7, b.yadaki_amount7 AS yadaki_amount7,
+       b.yadaki8 AS yadaki8, b.yadaki_amount8 AS yadaki_amount8,
+       b.yadaki9 AS yadaki9, b.yadaki_amount9 AS yadaki_amount9,
+       b.yadaki10 AS yadaki10, b.yadaki_amount10 AS yadaki_amount10,
+       b.yadaki11 AS yadaki11, b.yadaki_amount11 AS yadaki_amount11,
+       b.yadaki12 AS yadaki12, b.yadaki_amount12 AS yadaki_amount12,
+       b.yadaki13 AS yadaki13, b.yadaki_amount13 AS yadaki_amount13,
+       b.yadaki14 AS yadaki14, b.yadaki_amount14 AS yadaki_amount14,
+       b.yadaki15 AS yadaki15, b.yadaki_amount15 AS yadaki_amount15,
+       b.yadaki16 AS yadaki16, b.yadaki_amount16 AS yadaki_amount16,
+       b.yadaki17 AS yadaki17, b.yadaki_amount17 AS yadaki_amount17
+FROM daily_make d
+JOIN order_bar b ON b.rowid = (SELECT x.rowid FROM order_bar x WHERE x.order_no = d.order_no AND x.bar_no = d.barname ORDER BY x.rowid LIMIT 1)
+LEFT JOIN orderr o ON o.rowid = (SELECT x.rowid FROM orderr x WHERE x.order_no = d.order_no ORDER BY x.rowid LIMIT 1)
+LEFT JOIN kandid k ON k.rowid = (SELECT x.rowid FROM kandid x WHERE x.kandid_code = o.kandid_code ORDER BY x.rowid LIMIT 1)
+LEFT JOIN produce p ON p.rowid = (SELECT x.rowid FROM produce x WHERE x.pro_code = d.pro_code ORDER BY x.rowid LIMIT 1)
+LEFT JOIN design g ON g.rowid = (SELECT x.rowid FROM design x WHERE x.design_code = d.design ORDER BY x.rowid LIMIT 1)
+LEFT JOIN color c ON c.rowid = (SELECT x.rowid FROM color x WHERE x.color_code = d.Color ORDER BY x.rowid LIMIT 1);

@@ -38,6 +38,22 @@ void ManagementReport::addDateRange(double right, double top, const QString& fro
     addCaptioned(ph, right - 2300, top, QStringLiteral("LabelTo"), toCaption, 850, QStringLiteral("Field10"), {}, 1300);
 }
 
+void ManagementReport::addDatedHeader(double height, const QString& companyLabel, const QString& titleLabel,
+                                      const QString& title, const QString& dateField, const QString& pageField)
+{
+    using platform::report::Align;
+    constexpr double right = 11282; // portrait print width less the inset
+    setTitle(title);
+    auto& ph = PageHeader();
+    ph.setHeight(height);
+    ph.addLabel(companyLabel, right - 4500, 0, 4500, 500).setFont(14, true).setAlignment(Align::Center);
+    ph.addLabel(titleLabel, right - 6000, 500, 6000, 450, title).setFont(12, true).setAlignment(Align::Center);
+    addDateRange(right - 500, 1000);
+    addCaptioned(ph, 3000, 100, QStringLiteral("LabelDate"), QStringLiteral(":تاريخ تهيه گزارش"), 1600, dateField, {},
+                 1300);
+    addCaptioned(ph, 3000, 500, QStringLiteral("LabelPage"), QStringLiteral(":صفحه"), 1600, pageField, {}, 1300);
+}
+
 void ManagementReport::addCaptioned(platform::report::Section& s, double right, double top, const QString& labelName,
                                     const QString& caption, double captionWidth, const QString& fieldName,
                                     const QString& dataField, double fieldWidth)

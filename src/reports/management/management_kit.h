@@ -30,6 +30,11 @@ protected:
     // with their captions, right edge at `right`.
     void addDateRange(double right, double top, const QString& fromCaption = QStringLiteral(":از تاريخ"),
                       const QString& toCaption = QStringLiteral(":تا تاريخ"));
+    // The statistics page header: the company title over the report title at the right, the
+    // printed date range under them, and at the left ":تاريخ تهيه گزارش" with `dateField` over
+    // ":صفحه" with `pageField`.
+    void addDatedHeader(double height, const QString& companyLabel, const QString& titleLabel, const QString& title,
+                        const QString& dateField, const QString& pageField);
     // A caption and a bound field side by side, right to left, from `right`.
     void addCaptioned(platform::report::Section& s, double right, double top, const QString& labelName,
                       const QString& caption, double captionWidth, const QString& fieldName,

@@ -40,22 +40,12 @@ QList<ManagementReport::Column> stockColumns(bool withColour)
 StockReport::StockReport(const QString& name, const QList<Column>& columns)
     : ManagementReport(name), columns_(columns)
 {
-    setTitle(QStringLiteral("آمار توليد و مانده"));
     setCounterFields({}, QStringLiteral("Field3"));
     setDateField(QStringLiteral("Field1"));
-    auto& ph = PageHeader();
-    ph.setHeight(1900);
-    ph.addLabel(QStringLiteral("Label2"), kRight - 4500, 0, 4500, 500).setFont(14, true).setAlignment(Align::Center);
-    ph.addLabel(QStringLiteral("Label1"), kRight - 4500, 500, 4500, 450, title())
-        .setFont(12, true)
-        .setAlignment(Align::Center);
-    addDateRange(kRight - 500, 1000);
-    addCaptioned(ph, 3000, 100, QStringLiteral("Label20"), QStringLiteral(":تاريخ تهيه گزارش"), 1600,
-                 QStringLiteral("Field1"), {}, 1300);
-    addCaptioned(ph, 3000, 500, QStringLiteral("Label21"), QStringLiteral(":صفحه"), 1600, QStringLiteral("Field2"), {},
-                 1300);
+    addDatedHeader(1900, QStringLiteral("Label2"), QStringLiteral("Label1"), QStringLiteral("آمار توليد و مانده"),
+                   QStringLiteral("Field1"), QStringLiteral("Field2"));
     field(QStringLiteral("Field2")).setSummary(SummaryType::PageCount);
-    addTable(ph, 1900 - kRow - 16, kRight, kRow, columns_);
+    addTable(PageHeader(), 1900 - kRow - 16, kRight, kRow, columns_);
     Detail().setHeight(kRow);
     ReportFooter().setHeight(kRow + 60);
     addSums(ReportFooter(), 30, kRight, kRow, columns_, SummaryType::GrandTotal);
