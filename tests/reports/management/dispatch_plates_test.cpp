@@ -101,3 +101,49 @@ TEST_F(ManagementTest, PlatesByCityAndDayAndCountsPerProduct)
     EXPECT_EQ(c.texts("Field28"), QStringList{"5"});
     EXPECT_TRUE(pdfText(counts).contains(QStringLiteral("جمع").normalized(QString::NormalizationForm_KC)));
 }
+
+TEST_F(Waybills, SentPerProductForTheBranchAskedWithTheDealerPartBelow)
+{
+    stores.sql().execute("update kandid set Branch='0101' where kandid_code='10'");
+    stores.sql().execute("update kandid set Branch='0102' where kandid_code='20'");
+    const QString prompt =
+        QStringLiteral("براي انتخاب نمايندگان تهران عدد يک ،ورکان عدد دو و همه نمايندگان عدد صفر را وارد نمائيد");
+    struct Case {
+        QString answer;
+        QString stored; // Branch_Choice afterwards
+        QStringList counts, dealerRows;
+    };
+    const Case cases[] = {
+        {"0", "0", {"1", "2", "2", "5"}, {"1", "2", "1"}},
+        {"", "0", {"1", "2", "2", "5"}, {"1", "2", "1"}},
+        {"1", "1", {"1", "2", "3"}, {"1", "2"}},
+        {"2", "2", {"2", "2"}, {"1"}},
+        {"3", "0", {"1", "2", "2", "5"}, {"1", "2", "1"}},
+        {"20", "0", {"1", "2", "2", "5"}, {"1", "2", "1"}},
+        {"a", "0", {"1", "2", "2", "5"}, {"1", "2", "1"}},
+        {"10", "10", {""}, {}}, // below "2" yet no branch: nothing of its own
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer.toStdString());
+        prompter.answerInput(c.answer);
+        Report& r = open("ActiveReport53", 310, "1403/01/01", "1403/01/31");
+        ASSERT_EQ(prompter.boxes().size(), 1);
+        EXPECT_EQ(prompter.boxes()[0].text, prompt);
+        EXPECT_EQ(prompter.boxes()[0].defaultText, "0");
+        prompter.clear();
+        EXPECT_EQ(shell::Branch_Choice, c.stored);
+        const PageModel& m = r.pageModel();
+        // The product rows and the grand total, then the dealer part's rows, each dealer from 1.
+        EXPECT_EQ(m.texts("Field5") + m.texts("Field6"), c.counts);
+        const QStringList rows = m.texts("Field22");
+        EXPECT_EQ(rows.mid(rows.size() - c.dealerRows.size()), c.dealerRows);
+    }
+    prompter.answerInput("0");
+    Report& r = open("ActiveReport53", 310, "1403/01/01", "1403/01/31");
+    EXPECT_EQ(r.pageModel().texts("Field23"), QStringList({"3", "2"})) << "each dealer's sum";
+    EXPECT_EQ(r.pageModel().texts("Field31"), QStringList({QStringLiteral("احمدي"), QStringLiteral("بهرامي")}));
+    EXPECT_TRUE(pdfText(r).contains(QStringLiteral("احمدي").normalized(QString::NormalizationForm_KC)));
+    press(r, "To Excell");
+    EXPECT_EQ(exported, QStringList{"sp_sum_sum_reror_kandid_Q @brnch='0',@Date1='1403/01/01',@Date2='1403/01/31',"
+                                    "@bar1='0000',@bar2='9999',@kandid1='0000',@kandid2='9999'"});
+}
