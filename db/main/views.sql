@@ -292,3 +292,49 @@ LEFT JOIN kandid k ON k.rowid = (SELECT x.rowid FROM kandid x WHERE x.kandid_cod
 LEFT JOIN produce p ON p.rowid = (SELECT x.rowid FROM produce x WHERE x.pro_code = d.pro_code ORDER BY x.rowid LIMIT 1)
 LEFT JOIN design g ON g.rowid = (SELECT x.rowid FROM design x WHERE x.design_code = d.design ORDER BY x.rowid LIMIT 1)
 LEFT JOIN color c ON c.rowid = (SELECT x.rowid FROM color x WHERE x.color_code = d.Color ORDER BY x.rowid LIMIT 1);
+
+-- One row per dealer with orders in the Filter bounds: orders, ordered quantity, value, payments, balance.
+CREATE VIEW IF NOT EXISTS summery_kandid_Q AS
+SELECT s.kandid_code AS kandid_code, MIN(s.kandid_name) AS kandid_name, COUNT(*) AS countoforder,
+       ifnull(SUM((SELECT SUM(m.amount) FROM majore2 m WHERE m.order_no = s.order_no)), 0) AS sumofamount,
+       SUM(s.price) AS price, SUM(s.payment_) AS payment_, SUM(s.remain) AS remain
+FROM sum_sail_payment_Q s
+GROUP BY s.kandid_code;
+
+-- One row per waybill, with the dealer of its order.
+CREATE VIEW IF NOT EXISTS order_bar_Q AS
+SELECT (SELECT o.kandid_code FROM orderr o WHERE o.order_no = b.order_no ORDER BY o.rowid LIMIT 1) AS kandid_code,
+       b.order_no AS order_no, b.bar_no AS bar_no, b.bar_date AS bar_date, b.driver_name AS driver_name,
+       b.trans_type AS trans_type, b.trans_no AS trans_no
+FROM order_bar b;
+
+-- One row per dealer within the Filter dealer bounds, with its particulars and counts: orders,
+-- waybills, ordered quantity, motorcycles delivered, and moves away from it.
+CREATE VIEW IF NOT EXISTS summery_Q AS
+SELECT k.kandid_code AS kandid_code, k.Kandid_Name AS kandid_name, k.Address AS address, k.tel AS tel, k.fax AS fax,
+       k.market AS market,
+       (SELECT COUNT(*) FROM orderr o WHERE o.kandid_code = k.kandid_code) AS countoforder,
+       (SELECT COUNT(*) FROM order_bar b JOIN orderr o ON o.order_no = b.order_no WHERE o.kandid_code = k.kandid_code) AS countofbar_no,
+       ifnull((SELECT SUM(m.amount) FROM majore2 m JOIN orderr o ON o.order_no = m.order_no WHERE o.kandid_code = k.kandid_code), 0) AS sumofamount,
+       (SELECT COUNT(*) FROM daily_make d JOIN orderr o ON o.order_no = d.order_no
+        WHERE o.kandid_code = k.kandid_code AND d.Sailled = 1) AS count_order_detail,
+       (SELECT COUNT(*) FROM fidback f WHERE f.kandid_code1 = k.kandid_code) AS count_fidback
+FROM kandid k
+JOIN Filter f ON f.rowid = (SELECT rowid FROM Filter ORDER BY rowid LIMIT 1)
+WHERE k.kandid_code >= f.kandid1 AND k.kandid_code <= f.kandid2;
+
+-- One row per transfer or return: the dealer, order and waybill the motorcycle left, the
+-- motorcycle, and the order and waybill it moved with (numbers as numbers where they are digits).
+CREATE VIEW IF NOT EXISTS transmit_Q AS
+SELECT f.kandid_code1 AS kandid_code1,
+       (SELECT k.Kandid_Name FROM kandid k WHERE k.kandid_code = f.kandid_code1 ORDER BY k.rowid LIMIT 1) AS kandid_name1,
+       f.order_no1 AS order_no1, f.bar_no1 AS bar_no1, f.motor_no AS motor_no, f.date AS date,
+       (SELECT p.Pro_Name FROM daily_make d JOIN produce p ON p.pro_code = d.pro_code WHERE d.motor_No = f.motor_no
+        ORDER BY d.rowid, p.rowid LIMIT 1) AS pro_name,
+       (SELECT d.Pelak FROM daily_make d WHERE d.motor_No = f.motor_no ORDER BY d.rowid LIMIT 1) AS pelak,
+       (SELECT d.Pelak_serial FROM daily_make d WHERE d.motor_No = f.motor_no ORDER BY d.rowid LIMIT 1) AS pelak_serial,
+       CASE WHEN f.order_no2 GLOB '[0-9]*' AND f.order_no2 NOT GLOB '*[^0-9]*' THEN CAST(f.order_no2 AS INTEGER)
+            ELSE f.order_no2 END AS order_no2,
+       CASE WHEN f.bar_no2 GLOB '[0-9]*' AND f.bar_no2 NOT GLOB '*[^0-9]*' THEN CAST(f.bar_no2 AS INTEGER)
+            ELSE f.bar_no2 END AS bar_no2
+FROM fidback f;
