@@ -182,6 +182,60 @@ LEFT JOIN color c ON c.rowid = (SELECT x.rowid FROM color x WHERE x.color_code =
 LEFT JOIN produce p ON p.rowid = (SELECT x.rowid FROM produce x WHERE x.pro_code = d.pro_code ORDER BY x.rowid LIMIT 1)
 WHERE d.order_no IS NOT NULL AND d.order_no <> '';
 -- ==== end of guarantee, insurance and invoice views ====
+
+-- ==== dispatch ====
+-- One row per motorcycle on a waybill (its order and waybill number set, not a return's "0"),
+-- with its waybill, order and dealer; the waybill window lists and counts an order's rows here.
+-- The columns after make_date are the waybill print's and the dispatch reports': the dealer's
+-- particulars, the transport, papers, freight, notes and the seventeen accessory pairs.
+CREATE VIEW IF NOT EXISTS barnameh_Q AS
+SELECT d.order_no AS order_no, d.barname AS bar_no, b.bar_date AS bar_date,
+       d.bar_no2 AS bar_no2, d.bar_date2 AS bar_date2, b.driver_name AS driver_name,
+       o.order_date AS order_date, o.kandid_code AS kandid_code, k.Kandid_Name AS kandid_name,
+       d.doc_no AS doc_no, d.motor_No AS motor_No, d.Cover_No AS Cover_No,
+       d.Pelak AS pelak, d.Pelak_serial AS Pelak_serial, d.pro_code AS pro_code,
+       p.Pro_Name AS Pro_Name, d.Color AS Color, c.color_name AS color_name,
+       d.design AS design, d.Model AS Model, d.make_date AS make_date,
+       k.market AS Market, o.city AS City, k.tel AS Tel, k.Address AS Address,
+       b.trans_type AS Trans_Type, b.trans_no AS Trans_no, p.tip AS tip_rahvar,
+       (SELECT x.Design_Name FROM design x WHERE x.design_code = d.design ORDER BY x.rowid LIMIT 1) AS design_name,
+       b.kart AS kart, b.sanad AS sanad, b.bime AS bime, b.garanti AS garanti, b.k_haml AS k_haml, b.note AS note,
+       b.yadaki1 AS yadaki1, b.yadaki_amount1 AS yadaki_amount1,
+       b.yadaki2 AS yadaki2, b.yadaki_amount2 AS yadaki_amount2,
+       b.yadaki3 AS yadaki3, b.yadaki_amount3 AS yadaki_amount3,
+       b.yadaki4 AS yadaki4, b.yadaki_amount4 AS yadaki_amount4,
+       b.yadaki5 AS yadaki5, b.yadaki_amount5 AS yadaki_amount5,
+       b.yadaki6 AS yadaki6, b.yadaki_amount6 AS yadaki_amount6,
+       b.yadaki7 AS yadaki7, b.yadaki_amount7 AS yadaki_amount7,
+       b.yadaki8 AS yadaki8, b.yadaki_amount8 AS yadaki_amount8,
+       b.yadaki9 AS yadaki9, b.yadaki_amount9 AS yadaki_amount9,
+       b.yadaki10 AS yadaki10, b.yadaki_amount10 AS yadaki_amount10,
+       b.yadaki11 AS yadaki11, b.yadaki_amount11 AS yadaki_amount11,
+       b.yadaki12 AS yadaki12, b.yadaki_amount12 AS yadaki_amount12,
+       b.yadaki13 AS yadaki13, b.yadaki_amount13 AS yadaki_amount13,
+       b.yadaki14 AS yadaki14, b.yadaki_amount14 AS yadaki_amount14,
+       b.yadaki15 AS yadaki15, b.yadaki_amount15 AS yadaki_amount15,
+       b.yadaki16 AS yadaki16, b.yadaki_amount16 AS yadaki_amount16,
+       b.yadaki17 AS yadaki17, b.yadaki_amount17 AS yadaki_amount17
+FROM daily_make d
+LEFT JOIN produce p ON p.rowid = (SELECT x.rowid FROM produce x WHERE x.pro_code = d.pro_code ORDER BY x.rowid LIMIT 1)
+LEFT JOIN color c ON c.rowid = (SELECT x.rowid FROM color x WHERE x.color_code = d.Color ORDER BY x.rowid LIMIT 1)
+LEFT JOIN orderr o ON o.rowid = (SELECT x.rowid FROM orderr x WHERE x.order_no = d.order_no ORDER BY x.rowid LIMIT 1)
+LEFT JOIN kandid k ON k.rowid = (SELECT x.rowid FROM kandid x WHERE x.kandid_code = o.kandid_code ORDER BY x.rowid LIMIT 1)
+LEFT JOIN order_bar b ON b.rowid = (SELECT x.rowid FROM order_bar x WHERE x.order_no = d.order_no AND x.bar_no = d.barname ORDER BY x.rowid LIMIT 1)
+WHERE ifnull(d.order_no, '') <> '' AND ifnull(d.barname, '') <> ''
+  AND NOT (d.order_no = '0' AND d.barname = '0');
+
+-- ==== buyers ====
+-- One row per registered buyer with the motorcycle it bought; the buyer window offers its
+-- document numbers.
+CREATE VIEW IF NOT EXISTS Buy_Sabt_Q AS
+SELECT b.doc_no AS Doc_No, b.Buy_Name AS Buy_Name, b.Buy_Father AS Buy_Father,
+       b.Buy_National_Code AS Buy_National_Code, d.motor_No AS motor_No, d.Cover_No AS Cover_No,
+       d.Pelak AS Pelak, d.Pelak_serial AS Pelak_serial, d.order_no AS order_no, o.kandid_code AS kandid_code
+FROM buy b
+LEFT JOIN daily_make d ON d.rowid = (SELECT x.rowid FROM daily_make x WHERE x.doc_no = b.doc_no ORDER BY x.rowid LIMIT 1)
+LEFT JOIN orderr o ON o.rowid = (SELECT x.rowid FROM orderr x WHERE x.order_no = d.order_no ORDER BY x.rowid LIMIT 1);
 -- ==== Management reports ====
 -- Produced, delivered to dealers and left, per product, design and colour, over the whole register.
 CREATE VIEW IF NOT EXISTS sum_tolid_tahvil_Q AS
@@ -256,42 +310,6 @@ SELECT d.Fix_Date AS fix_date,
 FROM daily_make d
 WHERE d.Pelak IS NOT NULL AND d.Pelak <> '';
 
--- One row per motorcycle on a waybill: the waybill, its order and dealer, the motorcycle, and
--- the waybill's counts, freight, notes and accessories.
-CREATE VIEW IF NOT EXISTS barnameh_Q AS
-SELECT o.kandid_code AS kandid_code, k.Kandid_Name AS kandid_name, k.market AS Market, o.city AS City,
-       k.tel AS Tel, k.Address AS Address,
-       b.bar_no AS bar_no, b.bar_date AS bar_date, d.bar_no2 AS bar_no2, d.bar_date2 AS bar_date2,
-       b.trans_type AS Trans_Type, b.trans_no AS Trans_no, b.driver_name AS Driver_Name,
-       d.order_no AS order_no, o.order_date AS order_date, d.pro_code AS pro_code, p.Pro_Name AS pro_name,
-       p.tip AS tip_rahvar, g.Design_Name AS design_name, c.color_name AS color_name,
-       d.Pelak AS pelak, d.Pelak_serial AS pelak_serial, d.motor_No AS Motor_No, d.Cover_No AS Cover_No,
-       d.doc_no AS doc_no, b.kart AS kart, b.sanad AS sanad, b.bime AS bime, b.garanti AS garanti,
-       b.k_haml AS k_haml, b.note AS note,
-       b.yadaki1 AS yadaki1, b.yadaki_amount1 AS yadaki_amount1,
-       b.yadaki2 AS yadaki2, b.yadaki_amount2 AS yadaki_amount2,
-       b.yadaki3 AS yadaki3, b.yadaki_amount3 AS yadaki_amount3,
-       b.yadaki4 AS yadaki4, b.yadaki_amount4 AS yadaki_amount4,
-       b.yadaki5 AS yadaki5, b.yadaki_amount5 AS yadaki_amount5,
-       b.yadaki6 AS yadaki6, b.yadaki_amount6 AS yadaki_amount6,
-       b.yadaki7 AS yadaki7, b.yadaki_amount7 AS yadaki_amount7,
-       b.yadaki8 AS yadaki8, b.yadaki_amount8 AS yadaki_amount8,
-       b.yadaki9 AS yadaki9, b.yadaki_amount9 AS yadaki_amount9,
-       b.yadaki10 AS yadaki10, b.yadaki_amount10 AS yadaki_amount10,
-       b.yadaki11 AS yadaki11, b.yadaki_amount11 AS yadaki_amount11,
-       b.yadaki12 AS yadaki12, b.yadaki_amount12 AS yadaki_amount12,
-       b.yadaki13 AS yadaki13, b.yadaki_amount13 AS yadaki_amount13,
-       b.yadaki14 AS yadaki14, b.yadaki_amount14 AS yadaki_amount14,
-       b.yadaki15 AS yadaki15, b.yadaki_amount15 AS yadaki_amount15,
-       b.yadaki16 AS yadaki16, b.yadaki_amount16 AS yadaki_amount16,
-       b.yadaki17 AS yadaki17, b.yadaki_amount17 AS yadaki_amount17
-FROM daily_make d
-JOIN order_bar b ON b.rowid = (SELECT x.rowid FROM order_bar x WHERE x.order_no = d.order_no AND x.bar_no = d.barname ORDER BY x.rowid LIMIT 1)
-LEFT JOIN orderr o ON o.rowid = (SELECT x.rowid FROM orderr x WHERE x.order_no = d.order_no ORDER BY x.rowid LIMIT 1)
-LEFT JOIN kandid k ON k.rowid = (SELECT x.rowid FROM kandid x WHERE x.kandid_code = o.kandid_code ORDER BY x.rowid LIMIT 1)
-LEFT JOIN produce p ON p.rowid = (SELECT x.rowid FROM produce x WHERE x.pro_code = d.pro_code ORDER BY x.rowid LIMIT 1)
-LEFT JOIN design g ON g.rowid = (SELECT x.rowid FROM design x WHERE x.design_code = d.design ORDER BY x.rowid LIMIT 1)
-LEFT JOIN color c ON c.rowid = (SELECT x.rowid FROM color x WHERE x.color_code = d.Color ORDER BY x.rowid LIMIT 1);
 
 -- One row per dealer with orders in the Filter bounds: orders, ordered quantity, value, payments, balance.
 CREATE VIEW IF NOT EXISTS summery_kandid_Q AS
