@@ -82,7 +82,7 @@ void BM_DailyListYearPageModel(benchmark::State& state)
         pages = yearList().pageCount();
     state.counters["pages"] = pages;
 }
-BENCHMARK(BM_DailyListYearPageModel)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DailyListYearPageModel)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 void BM_DailyListYearPdf(benchmark::State& state)
 {
