@@ -1,3 +1,4 @@
+#include "bench_memory.h"
 #include "platform/data/connection.h"
 #include "platform/data/dialect.h"
 #include "platform/data/recordset.h"
@@ -16,17 +17,6 @@ namespace {
 
 constexpr int kRows = 100000;
 
-// Resident and peak resident memory of this process, in MB.
-double statusMb(const char* key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
 
 // A main store in a temporary folder holding kRows production rows, made once per run.
 struct Store {

@@ -1,3 +1,4 @@
+#include "bench_store.h"
 #include "platform/data/connection.h"
 #include "platform/data/stores.h"
 #include "platform/toolkit/forms.h"
@@ -31,15 +32,8 @@ struct Register {
 
     Register()
     {
-        data::setDataFolder(dir.path());
-        data::ensureStores(dir.path());
-        shell::Sql_Conn().Close();
-        shell::Sql_Conn().setProvider(QStringLiteral("SQLOLEDB.1;Initial Catalog=Velmar_Sana"));
-        shell::Sql_Conn().Open();
-        side.Open(QStringLiteral("MSDASQL.1;DBQ=e:\\data\\reror_varek.mdb"));
+        openDemoStores(dir.path(), side);
         QSqlDatabase main = shell::Sql_Conn().database();
-        QSqlDatabase sideDb = side.database();
-        shell::seedDemo(main, sideDb);
         shell::generateProduction(main, kRows, 7);
         shell::Sql_Conn().execute(QStringLiteral("ANALYZE"));
         // A busy day in the middle of the register, and the tail of one motorcycle's numbers

@@ -65,6 +65,75 @@ LEFT JOIN design g ON g.rowid = (SELECT x.rowid FROM design x WHERE x.design_cod
 LEFT JOIN rahvar r ON r.rowid = (SELECT x.rowid FROM rahvar x WHERE x.rahvar_code = d.rahvar_code ORDER BY x.rowid LIMIT 1);
 -- ==== end of production register views ====
 
+-- ==== Dealer orders: Sale_Permision_Q (order window), order_Permision_Q (release permit) ====
+-- One row per permit line. The order window's grid lays out columns 4 to 11 by position
+-- (amount, design code and name, product code and name, colour code and name, note); the
+-- line's own codes are shown, so a line whose code has no master row still shows and copies
+-- back. Row is the line's rowid.
+CREATE VIEW IF NOT EXISTS Sale_Permision_Q AS
+SELECT m.order_no AS order_no, m.rowid AS Row, o.order_date AS order_date, o.kandid_code AS kandid_code,
+       m.amount AS amount, m.design AS design_code, g.Design_Name AS Design_Name,
+       m.pro_code AS pro_code, p.Pro_Name AS Pro_Name, m.Color AS color_code, c.color_name AS color_name,
+       m.note AS note, m.price_unit AS price_unit, m.price_unit_sabt AS price_unit_sabt,
+       m.price_sum AS price_sum, m.price_sum_sabt AS price_sum_sabt
+FROM majore2 m
+LEFT JOIN orderr o ON o.rowid = (SELECT x.rowid FROM orderr x WHERE x.order_no = m.order_no ORDER BY x.rowid LIMIT 1)
+LEFT JOIN design g ON g.rowid = (SELECT x.rowid FROM design x WHERE x.design_code = m.design ORDER BY x.rowid LIMIT 1)
+LEFT JOIN produce p ON p.rowid = (SELECT x.rowid FROM produce x WHERE x.pro_code = m.pro_code ORDER BY x.rowid LIMIT 1)
+LEFT JOIN color c ON c.rowid = (SELECT x.rowid FROM color x WHERE x.color_code = m.Color ORDER BY x.rowid LIMIT 1);
+
+-- One row per permit line of an order that has a header, with the header, the dealer and the
+-- order's whole permitted quantity on every line.
+CREATE VIEW IF NOT EXISTS order_Permision_Q AS
+SELECT m.order_no AS order_no, o.order_date AS order_date, o.atf AS atf, o.kandid_code AS kandid_code,
+       k.Kandid_Name AS kandid_name, o.city AS city, o.tel AS tel, o.Address AS address,
+       (SELECT sum(x.amount) FROM majore2 x WHERE x.order_no = m.order_no) AS sumamount,
+       m.amount AS amount, g.Design_Name AS design_name, p.Pro_Name AS pro_name, c.color_name AS color_name,
+       m.note AS note, m.design AS design, m.pro_code AS pro_code, m.Color AS color
+FROM majore2 m
+JOIN orderr o ON o.rowid = (SELECT x.rowid FROM orderr x WHERE x.order_no = m.order_no ORDER BY x.rowid LIMIT 1)
+LEFT JOIN kandid k ON k.rowid = (SELECT x.rowid FROM kandid x WHERE x.kandid_code = o.kandid_code ORDER BY x.rowid LIMIT 1)
+LEFT JOIN design g ON g.rowid = (SELECT x.rowid FROM design x WHERE x.design_code = m.design ORDER BY x.rowid LIMIT 1)
+LEFT JOIN produce p ON p.rowid = (SELECT x.rowid FROM produce x WHERE x.pro_code = m.pro_code ORDER BY x.rowid LIMIT 1)
+LEFT JOIN color c ON c.rowid = (SELECT x.rowid FROM color x WHERE x.color_code = m.Color ORDER BY x.rowid LIMIT 1);
+-- ==== end of dealer order views ====
+
+-- ==== Worksheets: Daily_Make_Q, Daily_Make2_Q, buy_daily_Q ====
+-- One row per motorcycle of the register, with its buyer's paperwork flags (0 where it has no
+-- buyer yet). Each name is the first row (lowest rowid) of its table that carries the code.
+-- The names and flags are subqueries in the select list rather than joins: the database then
+-- looks them up only for the rows it returns, so a worksheet's count and a filter on the
+-- register's own columns never pay for them.
+CREATE VIEW IF NOT EXISTS Daily_Make_Q AS
+SELECT d.pro_code AS pro_code,
+       (SELECT x.Pro_Name FROM produce x WHERE x.pro_code = d.pro_code ORDER BY x.rowid LIMIT 1) AS pro_name,
+       d.motor_No AS motor_no, d.Cover_No AS cover_no,
+       (SELECT x.color_name FROM color x WHERE x.color_code = d.Color ORDER BY x.rowid LIMIT 1) AS color_name,
+       (SELECT x.Design_Name FROM design x WHERE x.design_code = d.design ORDER BY x.rowid LIMIT 1) AS design_name,
+       d.doc_no AS doc_no, d.order_no AS order_no, d.barname AS barname,
+       (SELECT k.Kandid_Name FROM kandid k
+        WHERE k.kandid_code = (SELECT o.kandid_code FROM orderr o WHERE o.order_no = d.order_no ORDER BY o.rowid LIMIT 1)
+        ORDER BY k.rowid LIMIT 1) AS kandid_name,
+       d.Pelak AS pelak, d.Pelak_serial AS pelak_serial,
+       ifnull((SELECT x.completed_sanad FROM buy x WHERE x.doc_no = d.doc_no ORDER BY x.rowid LIMIT 1), 0) AS completed_sanad,
+       ifnull((SELECT x.completed_sanad_empty FROM buy x WHERE x.doc_no = d.doc_no ORDER BY x.rowid LIMIT 1), 0) AS completed_sanad_empty,
+       ifnull((SELECT x.sodor_kart FROM buy x WHERE x.doc_no = d.doc_no ORDER BY x.rowid LIMIT 1), 0) AS sodor_kart,
+       ifnull((SELECT x.kart_kandid FROM buy x WHERE x.doc_no = d.doc_no ORDER BY x.rowid LIMIT 1), 0) AS kart_kandid,
+       ifnull((SELECT x.bime_kandid FROM buy x WHERE x.doc_no = d.doc_no ORDER BY x.rowid LIMIT 1), 0) AS bime_kandid,
+       ifnull((SELECT x.kart_oil FROM buy x WHERE x.doc_no = d.doc_no ORDER BY x.rowid LIMIT 1), 0) AS kart_oil,
+       d.make_date AS make_date
+FROM daily_make d;
+
+-- The second worksheet's view: the same motorcycles, its eleven filtered columns first.
+CREATE VIEW IF NOT EXISTS Daily_Make2_Q AS
+SELECT pro_name, motor_no, cover_no, color_name, design_name, doc_no, order_no, barname, kandid_name,
+       pelak, pelak_serial, completed_sanad, completed_sanad_empty, sodor_kart, kart_kandid,
+       bime_kandid, kart_oil, make_date, pro_code
+FROM Daily_Make_Q;
+
+-- The buyer worksheet reads buy_daily_Q (guarantee, insurance and invoice views).
+-- ==== end of worksheet views ====
+
 -- ==== Guarantee, insurance and invoices: Kandid_Q, Garanti2_Q, buy_daily_Q, factor_spc_Q ====
 -- One row per motorcycle with the dealer of the order it went out on (none while unsold).
 CREATE VIEW IF NOT EXISTS Kandid_Q AS
@@ -85,11 +154,13 @@ LEFT JOIN daily_make d ON d.rowid = (SELECT x.rowid FROM daily_make x WHERE x.mo
 LEFT JOIN orderr o ON o.rowid = (SELECT x.rowid FROM orderr x WHERE x.order_no = d.order_no ORDER BY x.rowid LIMIT 1)
 LEFT JOIN kandid k ON k.rowid = (SELECT x.rowid FROM kandid x WHERE x.kandid_code = o.kandid_code ORDER BY x.rowid LIMIT 1);
 
--- One row per buyer with the motorcycle and the dealer of its order.
+-- One row per buyer with the motorcycle and the dealer of its order; the columns after Buy_Tel
+-- are the buyer worksheet's.
 CREATE VIEW IF NOT EXISTS buy_daily_Q AS
 SELECT b.doc_no AS doc_no, b.Buy_Name AS Buy_Name, o.kandid_code AS kandid_code, d.motor_No AS motor_No,
        d.Cover_No AS Cover_No, d.Pelak AS Pelak, d.order_no AS order_no, b.Buy_Address AS Buy_Address,
-       b.Buy_Tel AS Buy_Tel
+       b.Buy_Tel AS Buy_Tel, d.Pelak_serial AS pelak_serial, b.Buy_Sodor AS buy_sodor,
+       b.Buy_Reg_Date AS buy_reg_date, b.Buy_ID_No AS buy_id_no, b.Buy_Father AS buy_father
 FROM buy b
 LEFT JOIN daily_make d ON d.rowid = (SELECT x.rowid FROM daily_make x WHERE x.doc_no = b.doc_no ORDER BY x.rowid LIMIT 1)
 LEFT JOIN orderr o ON o.rowid = (SELECT x.rowid FROM orderr x WHERE x.order_no = d.order_no ORDER BY x.rowid LIMIT 1);

@@ -26,6 +26,46 @@ LEFT JOIN design g ON g.rowid = (SELECT x.rowid FROM design x WHERE x.design_cod
 LEFT JOIN rahvar r ON r.rowid = (SELECT x.rowid FROM rahvar x WHERE x.rahvar_code = d.rahvar_code ORDER BY x.rowid LIMIT 1);
 -- ==== end of production register views ====
 
+-- ==== Dealer orders: Sale_Permision_Q (unsold-permit list), the four totals queries (payments) ====
+-- One row per permit line, nine columns in the order the list's grid lays out by position, then
+-- the line's product and colour codes, by which (with the order number, design and amount) a
+-- change or delete through the list finds its majore2 line. A line is sold (Sailled 1) once
+-- the motorcycles of its order, product, design and colour in the register reach its amount.
+CREATE VIEW IF NOT EXISTS Sale_Permision_Q AS
+SELECT m.order_no AS Order_No, o.order_date AS Order_Date, k.Kandid_Name AS Kandid_Name, m.amount AS Amount,
+       m.design AS Design, p.Pro_Name AS Pro_Name, c.color_name AS Color_Name, m.note AS Note,
+       CASE WHEN (SELECT count(*) FROM daily_make d WHERE d.order_no = m.order_no AND d.pro_code = m.pro_code
+                  AND d.Color = m.Color AND d.design = m.design) >= coalesce(m.amount, 0) THEN 1 ELSE 0 END AS Sailled,
+       m.pro_code AS pro_code, m.Color AS Color
+FROM majore2 m
+LEFT JOIN orderr o ON o.rowid = (SELECT x.rowid FROM orderr x WHERE x.order_no = m.order_no ORDER BY x.rowid LIMIT 1)
+LEFT JOIN kandid k ON k.rowid = (SELECT x.rowid FROM kandid x WHERE x.kandid_code = o.kandid_code ORDER BY x.rowid LIMIT 1)
+LEFT JOIN produce p ON p.rowid = (SELECT x.rowid FROM produce x WHERE x.pro_code = m.pro_code ORDER BY x.rowid LIMIT 1)
+LEFT JOIN color c ON c.rowid = (SELECT x.rowid FROM color x WHERE x.color_code = m.Color ORDER BY x.rowid LIMIT 1);
+
+-- The value of an order: its lines' amounts at their unit sale price.
+CREATE VIEW IF NOT EXISTS Sum_Price_Order_Q AS
+SELECT m.order_no AS Order_No, sum(coalesce(m.amount, 0) * coalesce(m.price_unit, 0)) AS Price
+FROM majore2 m GROUP BY m.order_no;
+
+CREATE VIEW IF NOT EXISTS Sum_Payment_Order_Q AS
+SELECT p.order_no AS Order_No, sum(coalesce(p.Price_Payment, 0)) AS Price_Payment
+FROM payment p GROUP BY p.order_no;
+
+-- A dealer's orders through the first header of each order number.
+CREATE VIEW IF NOT EXISTS Sum_Price_Kandid_Q AS
+SELECT o.kandid_code AS Kandid_Code, sum(coalesce(m.amount, 0) * coalesce(m.price_unit, 0)) AS Price
+FROM majore2 m
+JOIN orderr o ON o.rowid = (SELECT x.rowid FROM orderr x WHERE x.order_no = m.order_no ORDER BY x.rowid LIMIT 1)
+GROUP BY o.kandid_code;
+
+CREATE VIEW IF NOT EXISTS Sum_Payment_Kandid_Q AS
+SELECT o.kandid_code AS Kandid_Code, sum(coalesce(p.Price_Payment, 0)) AS Price_Payment
+FROM payment p
+JOIN orderr o ON o.rowid = (SELECT x.rowid FROM orderr x WHERE x.order_no = p.order_no ORDER BY x.rowid LIMIT 1)
+GROUP BY o.kandid_code;
+-- ==== end of dealer order views ====
+
 -- ==== Guarantee, insurance and invoices: buy_order_Q (invoice window) ====
 -- One row per motorcycle on an order, with its buyer and invoice state; a NULL print flag is
 -- "not printed". Updatable: print, factor_no and factor_date go to the motorcycle's row.

@@ -36,6 +36,8 @@ QString search(const QString& column, const QString& typed)
         + sqlText(QLatin1Char('%') + typed + QLatin1Char('%'));
 }
 
+QString soldWithoutOrder() { return QStringLiteral("SELECT * FROM daily_make WHERE Order_No is null and Sailled<>0"); }
+
 QString byNumbers(const QString& doc, const QString& engine, const QString& frame)
 {
     return QStringLiteral("SELECT doc_no FROM daily_make WHERE doc_no=%1 AND motor_No=%2 AND Cover_No=%3")

@@ -22,6 +22,10 @@ QString ofDay(const QString& date);
 // Rows of the dated view whose `column` holds `typed`, which keeps % and _ as wildcards.
 QString search(const QString& column, const QString& typed);
 
+// Motorcycles marked sold that have no order yet, which an order request gives its number. A
+// sold mark is any value but 0: a true stored by an older program is -1.
+QString soldWithoutOrder();
+
 // The document number the window proposes: the largest whole number among rows made after
 // 1387, plus one (1 on an empty register). Opens its query on rs.
 qint64 nextDocument(platform::data::Recordset& rs);

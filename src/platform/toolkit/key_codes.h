@@ -34,6 +34,7 @@ enum KeyCodeConstant : int {
     vbKeyDecimal = 110,
     vbKeyDivide = 111,
     vbKeyF1 = 112,
+    vbKeyF2 = 113,
 };
 
 } // namespace platform::toolkit

@@ -1,0 +1,23 @@
+#pragma once
+#include "platform/data/connection.h"
+#include "platform/data/stores.h"
+#include "shell/demo_data.h"
+#include "shell/module1.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+// Both stores made fresh from db/ in `folder`, Sql_Conn open on the main one and `side` on the
+// side one, filled with the demo's data.
+inline void openDemoStores(const QString& folder, platform::data::Connection& side)
+{
+    platform::data::setDataFolder(folder);
+    platform::data::ensureStores(folder);
+    shell::Sql_Conn().Close();
+    shell::Sql_Conn().setProvider(QStringLiteral("SQLOLEDB.1;Initial Catalog=Velmar_Sana"));
+    shell::Sql_Conn().Open();
+    side.Open(QStringLiteral("MSDASQL.1;DBQ=e:\\data\\reror_varek.mdb"));
+    QSqlDatabase main = shell::Sql_Conn().database();
+    QSqlDatabase sideDb = side.database();
+    shell::seedDemo(main, sideDb);
+}

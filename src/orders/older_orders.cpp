@@ -1,0 +1,491 @@
+#include "orders/older_orders.h"
+#include "orders/order_kit.h"
+#include "orders/order_tables.h"
+#include "orders/order_request.h"
+
+#include "masterdata/window_kit.h"
+#include "platform/core/failure.h"
+#include "platform/core/vb.h"
+#include "platform/data/connection.h"
+#include "platform/data/sql_text.h"
+#include "platform/toolkit/controls.h"
+#include "platform/toolkit/forms.h"
+#include "platform/toolkit/key_router.h"
+#include "platform/toolkit/masked_box.h"
+#include "platform/toolkit/prompter.h"
+#include "platform/toolkit/record_steps.h"
+#include "platform/toolkit/steps.h"
+#include "shell/module1.h"
+#include "shell/save_checks.h"
+
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+namespace orders {
+
+using namespace platform::toolkit;
+namespace kit = masterdata::kit;
+using platform::data::sqlText;
+
+namespace {
+const QString kBadProduct = QStringLiteral("كد محصول غير معتبر است");
+const QString kNoSuchProduct = QStringLiteral("چنين محصولي تعريف نشده است");
+const QString kBadOrder = QStringLiteral("شماره سفارش غير معتبر است");
+const QString kNameTheOrder = QStringLiteral("لطفا شماره سفارش را مشخص نمائيد");
+const QString kEnterDate = QStringLiteral("تاريخ سفارش را وارد كنيد");
+const QString kBadNumber = QStringLiteral("تعداد و نرخ بايد عدد صحيح باشد");
+} // namespace
+
+Form11::Form11() = default;
+
+Form11::~Form11()
+{
+    if (c_.DataGrid1 && model_)
+        c_.DataGrid1->setModel(nullptr);
+    delete model_;
+}
+
+void Form11::buildControls(QWidget* body)
+{
+    c_ = {};
+    setCaption(QStringLiteral("Form11"));
+    setClientTwips(11880, 7155);
+    kit::paintBody(body, QColor(197, 216, 248));
+    kit::shape(body, QStringLiteral("Shape1"), QColor(255, 224, 192), 120, 120, 10695, 1215);
+    kit::shape(body, QStringLiteral("Shape2"), QColor(255, 255, 192), 120, 1320, 10695, 2175);
+    kit::shape(body, QStringLiteral("Shape3"), QColor(203, 237, 214), 120, 3480, 10695, 735);
+
+    // Boxes with their labels: right-hand ones at 6960 (label 8520), middle ones at 2520 (label 4080).
+    auto box = [&](const QString& name, const QString& caption, int left, int top, int width = 1455) {
+        kit::label(body, QStringLiteral("Label_") + name, caption, left == 6960 ? 8520 : 4080, top, 1215, 255);
+        return kit::textBox(body, name, left, top, width, 375, 0, Qt::white);
+    };
+    c_.Text3 = box(QStringLiteral("Text3"), QStringLiteral("شماره سفارش"), 6960, 240);
+    kit::label(body, QStringLiteral("Label_Text4"), QStringLiteral("تاريخ سفارش"), 4080, 240, 1215, 255);
+    c_.Text4 = dateBox(body, QStringLiteral("Text4"), 2520, 240, 1455, 375);
+    kit::label(body, QStringLiteral("Label_Text6"), QStringLiteral("نام نماينده"), 8520, 720, 1215, 255);
+    c_.Text6 = kit::nameBox(body, QStringLiteral("Text6"), 5400, 720, 3015, 315, Qt::white);
+    c_.Text1 = box(QStringLiteral("Text1"), QStringLiteral("كد نمايندگي"), 2520, 720);
+    kit::label(body, QStringLiteral("Label_Text7"), QStringLiteral("نام محصول"), 8520, 1440, 1215, 255);
+    c_.Text7 = kit::nameBox(body, QStringLiteral("Text7"), 5400, 1440, 3015, 315, Qt::white);
+    c_.Text2 = box(QStringLiteral("Text2"), QStringLiteral("كد محصول"), 2520, 1440);
+    kit::label(body, QStringLiteral("Label_Text5"), QStringLiteral("تعداد"), 1200, 1560, 735, 255);
+    c_.Text5 = kit::textBox(body, QStringLiteral("Text5"), 600, 1440, 495, 375, 0, Qt::white);
+    c_.Text14 = box(QStringLiteral("Text14"), QStringLiteral("نرخ فروش"), 6960, 1920);
+    c_.Text8 = box(QStringLiteral("Text8"), QStringLiteral("نرخ ثبتي"), 2520, 1920);
+    c_.Text9 = box(QStringLiteral("Text9"), QStringLiteral("طرح"), 6960, 2400);
+    c_.Text10 = box(QStringLiteral("Text10"), QStringLiteral("رنگ"), 2520, 2400);
+    c_.Text11 = box(QStringLiteral("Text11"), QStringLiteral("مدل"), 6960, 2880);
+    c_.Text12 = box(QStringLiteral("Text12"), QStringLiteral("شماره بارنامه"), 6960, 3600);
+    kit::label(body, QStringLiteral("Label_Text13"), QStringLiteral("تاريخ بارنامه"), 4080, 3600, 1215, 255);
+    c_.Text13 = dateBox(body, QStringLiteral("Text13"), 2520, 3600, 1455, 375);
+
+    auto nav = [&](const QString& name, const QString& caption, const QString& tip, int left) {
+        auto* b = kit::button(body, name, caption, left, 2880, 615, 495, 9.75);
+        QFont f = b->font();
+        f.setFamily(QStringLiteral("DejaVu Sans"));
+        f.setBold(true);
+        b->setFont(f);
+        b->setToolTip(tip);
+        return b;
+    };
+    c_.Command8 = nav(QStringLiteral("Command8"), QStringLiteral("|<<"), QStringLiteral("اولين كالا"), 4080);
+    c_.Command7 = nav(QStringLiteral("Command7"), QStringLiteral("<"), QStringLiteral("كالاي بعدي"), 3360);
+    c_.Command6 = nav(QStringLiteral("Command6"), QStringLiteral(">"), QStringLiteral("كالاي قبلي"), 2640);
+    c_.Command4 = nav(QStringLiteral("Command4"), QStringLiteral(">>|"), QStringLiteral("آخرين كالا"), 1920);
+    auto button = [&](const QString& name, const QString& caption, int left, int top) {
+        return kit::button(body, name, caption, left, top, 1455, 495, 8.25);
+    };
+    c_.Command1 = button(QStringLiteral("Command1"), QStringLiteral("ثبت سفارش"), 3480, 3960);
+    c_.Command5 = button(QStringLiteral("Command5"), QStringLiteral("ثبت بارنامه"), 1800, 3960);
+    c_.Command2 = button(QStringLiteral("Command2"), QStringLiteral("حذف سفارش"), 120, 3960);
+    c_.Command9 = button(QStringLiteral("Command9"), QStringLiteral("ثبت سفارش"), 6360, 4440);
+    c_.Command3 = button(QStringLiteral("Command3"), QStringLiteral("خروج"), 3600, 4440);
+
+    GridModel* model = nullptr;
+    c_.DataGrid1 = grid(body, QStringLiteral("DataGrid1"), model, Ado1.Recordset(), 120, 5040, 10695, 2415);
+    model_ = model;
+    c_.DataGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
+    c_.DataGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                  | QAbstractItemView::AnyKeyPressed);
+    model->setEditable(true);
+    model->check = [](int, const QVariant& value) { return numberCell(value); };
+    bindMotorcycleGrid(Ado1.Recordset());
+
+    kit::tabOrder({c_.Text3, c_.Text4, c_.Text6, c_.Text1, c_.Text7, c_.Text2, c_.Text5, c_.Text14, c_.Text8, c_.Text9,
+                   c_.Text10, c_.Text11, c_.Text12, c_.Text13, c_.Command1, c_.Command5, c_.Command2, c_.Command9,
+                   c_.Command3, c_.DataGrid1});
+
+    auto next = [](QWidget* to) { return [to](int& k) { shell::Enter_Next(k, to); }; };
+    onKeyPress(c_.Text3, [this](int& k) { Text3_KeyPress(k); });
+    onKeyPress(c_.Text4, next(c_.Text6));
+    onKeyPress(c_.Text5, next(c_.Text8));
+    onKeyPress(c_.Text8, next(c_.Text9));
+    onKeyPress(c_.Text9, next(c_.Text10));
+    onKeyPress(c_.Text10, next(c_.Text11));
+    onKeyPress(c_.Text11, next(c_.Text12));
+    onKeyPress(c_.Text12, next(c_.Text13));
+    onKeyPress(c_.Text13, next(c_.Command1));
+    // Look-ups by code or name: found fills the other box and moves on, else empties it.
+    auto lookup = [this](QWidget* self, const std::function<QString()> typed, platform::data::DataControl& d,
+                         const QString& sql, const QString& column, const std::function<void(const QString&)> fill,
+                         QWidget* onward, const QString& notice) {
+        onKeyPress(self, [=, this, &d](int& k) {
+            if (k != 13)
+                return;
+            attempt([&] { requery(d, sql + sqlText(typed())); });
+            int count = 1;
+            attempt([&] { count = d.Recordset().RecordCount(); });
+            if (count >= 1) {
+                silent({[&] { fill(textOrThrow(d.Recordset(), column)); }, [&] { setFocusTo(onward); }});
+                return;
+            }
+            silent({[&] { fill(QString()); }, [&] { setFocusTo(self); }});
+            msgBox(notice);
+        });
+    };
+    lookup(c_.Text1, [this] { return c_.Text1->text(); }, Data3, QStringLiteral("select * from kandid where kandid_code="),
+           QStringLiteral("Kandid_Name"), [this](const QString& v) { c_.Text6->setEditText(v); }, c_.Text7, kNoSuchDealer);
+    lookup(c_.Text6, [this] { return vb::Trim(c_.Text6->currentText()); }, Data3,
+           QStringLiteral("select * from kandid where kandid_name="), QStringLiteral("kandid_code"),
+           [this](const QString& v) { c_.Text1->setText(v); }, c_.Text7, kNoSuchDealer);
+    lookup(c_.Text2, [this] { return c_.Text2->text(); }, Data2, QStringLiteral("select * from produce where pro_code="),
+           QStringLiteral("Pro_Name"), [this](const QString& v) { c_.Text7->setEditText(v); }, c_.Text5, kNoSuchProduct);
+    lookup(c_.Text7, [this] { return c_.Text7->currentText(); }, Data2,
+           QStringLiteral("select * from produce where pro_name="), QStringLiteral("pro_code"),
+           [this](const QString& v) { c_.Text2->setText(v); }, c_.Text5, kNoSuchProduct);
+    onGotFocus(c_.Text6, [this] { silent({[this] { dropDown(c_.Text6); }}); });
+
+    onClick(c_.Command1, [this] { Command1_Click(); });
+    onClick(c_.Command9, [this] { Command9_Click(); });
+    onClick(c_.Command5, [this] { Command5_Click(); });
+    onClick(c_.Command2, [this] { Command2_Click(); });
+    onClick(c_.Command8, [this] { moveLine(0); });
+    onClick(c_.Command7, [this] { moveLine(1); });
+    onClick(c_.Command6, [this] { moveLine(-1); });
+    onClick(c_.Command4, [this] { moveLine(2); });
+    onClick(c_.Command3, [this] { Unload(); });
+    connect(c_.DataGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        dispatch(
+            [this] {
+                if (guarding_)
+                    return;
+                guarding_ = true;
+                guardMotorcycleCell(c_.DataGrid1, model_, true);
+                guarding_ = false;
+            },
+            "DataGrid1_RowColChange");
+    });
+}
+
+void Form11::Form_Load()
+{
+    for (auto* d : {&Data1, &Data2, &Data3, &Data4, &Data5})
+        attempt([d] { bindToSide(*d); });
+    silent({[this] { Ado1.setConnectionString(shell::Jet_ConnStr); },
+            [this] { requery(Ado1, QStringLiteral("select * from daily_make_date_Q where sailled=0")); },
+            [this] { caption1(); }});
+    setKeyPreview(true);
+    auto fill = [this](QComboBox* list, const QString& sql, const QString& column) {
+        attempt([&] { requery(Data3, sql); });
+        auto& rs = Data3.Recordset();
+        silent({[&] { rs.MoveFirst(); }, [&] { rs.MoveLast(); }, [&] { rs.MoveFirst(); }});
+        int count = 0;
+        attempt([&] { count = rs.RecordCount(); });
+        for (int i = 0; i < count; ++i) {
+            attempt([&] { AddItem(list, textOrThrow(rs, column)); });
+            attempt([&] { rs.MoveNext(); });
+        }
+    };
+    fill(c_.Text6, QStringLiteral("select * from kandid order by kandid_name"), QStringLiteral("kandid_name"));
+    fill(c_.Text7, QStringLiteral("select * from produce order by pro_name"), QStringLiteral("pro_name"));
+}
+
+void Form11::Form_Activate()
+{
+    attempt([this] { setFocusTo(c_.Text3); });
+}
+
+void Form11::Form_KeyDown(int& KeyCode, int)
+{
+    if (KeyCode == 27)
+        Unload();
+}
+
+void Form11::caption1()
+{
+    const QStringList captions = {
+        QStringLiteral("تاريخ توليد"), QStringLiteral("كد كالا"), QStringLiteral("نام كالا"), QStringLiteral("شماره موتور"),
+        QStringLiteral("شماره بدنه"), QStringLiteral("كد رنگ"), QStringLiteral("رنگ"), QStringLiteral("كد طرح"),
+        QStringLiteral("طرح"), QStringLiteral("مدل"), QStringLiteral("شماره سند"), QStringLiteral("راهور"),
+        QStringLiteral("نام راهور"), QStringLiteral("توضيحات"), QStringLiteral("فروش"), QStringLiteral("مبلغ فروش"),
+        QStringLiteral("مبلغ ثبتي")};
+    const QSet<int> hidden = {0, 1, 3, 4, 5, 7, 10, 13};
+    const QHash<int, int> widths = {{2, 1200}, {6, 900}, {8, 900}, {9, 700}, {11, 600}, {12, 1400}, {14, 600}};
+    QList<GridColumn> layout;
+    for (int i = 0; i < captions.size(); ++i)
+        layout.append({i, captions[i], widths.value(i, 0), hidden.contains(i)});
+    layout.append({17, {}, 0, true});
+    layoutColumns(c_.DataGrid1, model_, layout);
+}
+
+void Form11::showGrid(const QString& sql)
+{
+    silent({[&] { requery(Ado1, sql); }, [this] { caption1(); }});
+}
+
+void Form11::Text3_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != 13)
+        return;
+    const QString number = sqlText(c_.Text3->text());
+    attempt([&] { requery(Data3, QStringLiteral("select * from orderr where order_no=") + number); });
+    silent({[this] { c_.Text6->setEditText({}); }, [this] { c_.Text1->clear(); }});
+    int count = 1;
+    attempt([&] { count = Data3.Recordset().RecordCount(); });
+    if (count < 1) {
+        silent({[this] { c_.Text4->setText(kEmptyDate); }, [this] { c_.Text4->setCursorPosition(0); }});
+        showGrid(QStringLiteral("select * from daily_make_date_Q where isnull(order_no) and sailled=0"));
+        attempt([this] { setFocusTo(c_.Text4); });
+    } else {
+        auto& rs = Data3.Recordset();
+        silent({[&] { c_.Text4->setText(textOrThrow(rs, QStringLiteral("order_date"))); },
+                [&] { c_.Text1->setText(textOrThrow(rs, QStringLiteral("kandid_code"))); },
+                [this] { setFocusTo(c_.Text7); },
+                [this] {
+                    requery(Data2, QStringLiteral("select * from kandid where kandid_code=") + sqlText(c_.Text1->text()));
+                    c_.Text6->setEditText(textOrThrow(Data2.Recordset(), QStringLiteral("kandid_name")));
+                }});
+        showGrid(QStringLiteral("select * from daily_make_date_Q where order_no=") + number);
+    }
+    attempt([&] {
+        requery(Data5, QStringLiteral("select * from order_detail where order_no=") + number + QStringLiteral(" order by pro_code"));
+    });
+}
+
+bool Form11::headerReady()
+{
+    if (vb::Trim(c_.Text3->text()).isEmpty()) {
+        msgBox(kNameTheOrder);
+        return false;
+    }
+    if (c_.Text4->Text() == kEmptyDate) {
+        msgBox(kEnterDate);
+        return false;
+    }
+    int count = 0;
+    attempt([&] {
+        requery(Data3, QStringLiteral("select * from kandid where kandid_code=") + sqlText(c_.Text1->text()));
+        count = Data3.Recordset().RecordCount();
+    });
+    if (count < 1) {
+        msgBox(kBadDealer);
+        return false;
+    }
+    return true;
+}
+
+// Inside the caller's transaction on Data1's connection.
+void Form11::writeHeader()
+{
+    tables::writeHeader(Data1.Recordset(), c_.Text3->text(),
+                        {{QStringLiteral("order_date"), c_.Text4->Text()}, {QStringLiteral("kandid_code"), c_.Text1->text()}});
+}
+
+void Form11::emptyLineBoxes()
+{
+    silent({[this] { c_.Text2->clear(); }, [this] { c_.Text8->clear(); }, [this] { c_.Text14->clear(); },
+            [this] { c_.Text5->clear(); }, [this] { c_.Text9->clear(); }, [this] { c_.Text10->clear(); },
+            [this] { c_.Text11->clear(); }, [this] { setFocusTo(c_.Text2); }});
+}
+
+// Header and line: every check first, then both rows in one write.
+void Form11::Command1_Click()
+{
+    if (!headerReady())
+        return;
+    int products = 0;
+    attempt([&] {
+        requery(Data2, QStringLiteral("select * from produce where pro_code=") + sqlText(c_.Text2->text()));
+        products = Data2.Recordset().RecordCount();
+    });
+    if (products < 1) {
+        msgBox(kBadProduct);
+        return;
+    }
+    qint64 amount = 0, price = 0, priceSabt = 0;
+    auto number = [](const QString& typed, qint64& value) { return typed.trimmed().isEmpty() || wholeNumber(typed, value); };
+    if (!wholeNumber(c_.Text5->text(), amount) || !number(c_.Text8->text(), price) || !number(c_.Text14->text(), priceSabt)) {
+        msgBox(kBadNumber);
+        return;
+    }
+    auto orNull = [](const QString& typed, qint64 value) { return typed.trimmed().isEmpty() ? QVariant() : QVariant(value); };
+    try {
+        requery(Data1, QStringLiteral("select * from orderr where order_no=") + sqlText(c_.Text3->text()));
+        platform::data::Transaction tx(Data1.connection());
+        writeHeader();
+        requery(Data1, QStringLiteral("select * from order_detail where order_no=") + sqlText(c_.Text3->text())
+                           + QStringLiteral(" and pro_code=") + sqlText(c_.Text2->text()));
+        auto& rs = Data1.Recordset();
+        if (rs.RecordCount() == 0)
+            rs.AddNew();
+        else
+            rs.MoveFirst();
+        rs.Fields(QStringLiteral("order_no")) = c_.Text3->text();
+        rs.Fields(QStringLiteral("pro_code")) = c_.Text2->text();
+        rs.Fields(QStringLiteral("Price")) = orNull(c_.Text8->text(), price);
+        rs.Fields(QStringLiteral("amount")) = amount;
+        rs.Fields(QStringLiteral("design")) = c_.Text9->text();
+        rs.Fields(QStringLiteral("Color")) = c_.Text10->text();
+        rs.Fields(QStringLiteral("Model")) = c_.Text11->text();
+        rs.Fields(QStringLiteral("price_sabt")) = orNull(c_.Text14->text(), priceSabt);
+        rs.Update();
+        tx.commit();
+    } catch (const platform::Failure& f) {
+        attempt([this] { Data1.Recordset().CancelUpdate(); });
+        kit::notice(f.message());
+        return;
+    }
+    emptyLineBoxes();
+}
+
+// Header and allotment of every motorcycle marked sold without an order, in one write.
+void Form11::Command9_Click()
+{
+    if (!headerReady())
+        return;
+    try {
+        requery(Data1, QStringLiteral("select * from orderr where order_no=") + sqlText(c_.Text3->text()));
+        platform::data::Transaction tx(Data1.connection());
+        writeHeader();
+        tables::stampSold(Data1.Recordset(), c_.Text3->text());
+        tx.commit();
+    } catch (const platform::Failure& f) {
+        attempt([this] { Data1.Recordset().CancelUpdate(); });
+        kit::notice(f.message());
+        return;
+    }
+    emptyLineBoxes();
+}
+
+void Form11::Command5_Click()
+{
+    const QString byOrder = QStringLiteral("select * from orderr where order_no=") + sqlText(c_.Text3->text());
+    int count = 0;
+    attempt([&] {
+        requery(Data3, byOrder);
+        count = Data3.Recordset().RecordCount();
+    });
+    if (count < 1) {
+        msgBox(kBadOrder);
+        return;
+    }
+    // A waybill without its number would be a row nothing finds again.
+    if (vb::Trim(c_.Text12->text()).isEmpty()) {
+        msgBox(kIncomplete);
+        attempt([this] { setFocusTo(c_.Text12); });
+        return;
+    }
+    bool gone = false;
+    try {
+        requery(Data1, QStringLiteral("select * from order_bar where order_no=") + sqlText(c_.Text3->text())
+                           + QStringLiteral(" and bar_no=") + sqlText(c_.Text12->text()));
+        platform::data::Transaction tx(Data1.connection());
+        platform::data::Recordset check;
+        check.Open(byOrder, Data1.connection());
+        gone = check.RecordCount() == 0;
+        if (!gone) {
+            Data1.Refresh();
+            auto& rs = Data1.Recordset();
+            if (rs.RecordCount() == 0)
+                rs.AddNew();
+            else
+                rs.MoveFirst();
+            rs.Fields(QStringLiteral("order_no")) = c_.Text3->text();
+            rs.Fields(QStringLiteral("bar_no")) = c_.Text12->text();
+            rs.Fields(QStringLiteral("bar_date")) = c_.Text13->Text();
+            rs.Update();
+            tx.commit();
+        }
+    } catch (const platform::Failure& f) {
+        attempt([this] { Data1.Recordset().CancelUpdate(); });
+        kit::notice(f.message());
+        return;
+    }
+    if (gone) {
+        msgBox(shell::kChangedMeanwhile);
+        return;
+    }
+    silent({[this] { c_.Text12->clear(); }, [this] { c_.Text13->setText(kEmptyDate); },
+            [this] { setFocusTo(c_.Text3); }});
+}
+
+// The order's lines, then its header, in one write.
+void Form11::Command2_Click()
+{
+    if (!kit::confirm(QStringLiteral("آيا مايل به حذف سفارش ميباشيد؟"), QStringLiteral("حذف سفارش")))
+        return;
+    if (c_.Text3->text().isEmpty()) {
+        msgBox(kNameTheOrder);
+        return;
+    }
+    const QString number = sqlText(c_.Text3->text());
+    try {
+        requery(Data4, QStringLiteral("select * from order_detail where order_no=") + number);
+        platform::data::Transaction tx(Data4.connection());
+        Data4.Refresh();
+        auto& rs = Data4.Recordset();
+        const int count = rs.RecordCount();
+        if (count > 0)
+            rs.MoveFirst();
+        for (int i = 0; i < count; ++i) {
+            rs.Delete();
+            rs.MoveNext();
+        }
+        requery(Data4, QStringLiteral("select * from orderr where order_no=") + number);
+        if (rs.RecordCount() > 0) {
+            rs.MoveFirst();
+            rs.Delete();
+        }
+        tx.commit();
+    } catch (const platform::Failure& f) {
+        kit::notice(f.message());
+    }
+}
+
+void Form11::moveLine(int where)
+{
+    auto& rs = Data5.Recordset();
+    attempt([&] {
+        const int count = rs.RecordCount();
+        if (count == 0)
+            return;
+        int pos = rs.AbsolutePosition();
+        if (pos < 1)
+            pos = 1;
+        switch (where) {
+        case 0: pos = 1; break;
+        case 2: pos = count; break;
+        case 1: pos = std::min(pos + 1, count); break;
+        default: pos = std::max(pos - 1, 1); break;
+        }
+        rs.setAbsolutePosition(pos);
+    });
+    silent({[&] { c_.Text2->setText(textOrThrow(rs, QStringLiteral("pro_code"))); },
+            [&] { c_.Text5->setText(textOrThrow(rs, QStringLiteral("amount"))); },
+            [&] { c_.Text8->setText(textOrThrow(rs, QStringLiteral("price"))); },
+            [&] { c_.Text9->setText(textOrThrow(rs, QStringLiteral("design"))); },
+            [&] { c_.Text10->setText(textOrThrow(rs, QStringLiteral("color"))); },
+            [&] { c_.Text11->setText(textOrThrow(rs, QStringLiteral("model"))); },
+            [this] {
+                requery(Data2, QStringLiteral("select * from produce where pro_code=") + sqlText(c_.Text2->text()));
+                c_.Text7->setEditText(textOrThrow(Data2.Recordset(), QStringLiteral("pro_name")));
+            }});
+}
+
+VELMAR_FORM(Form11);
+
+} // namespace orders

@@ -1,0 +1,550 @@
+#include "orders/order_entry.h"
+#include "orders/order_kit.h"
+#include "orders/order_tables.h"
+
+#include "masterdata/window_kit.h"
+#include "platform/core/failure.h"
+#include "platform/core/vb.h"
+#include "platform/data/connection.h"
+#include "platform/data/sql_text.h"
+#include "platform/toolkit/controls.h"
+#include "platform/toolkit/forms.h"
+#include "platform/toolkit/key_router.h"
+#include "platform/toolkit/masked_box.h"
+#include "platform/toolkit/prompter.h"
+#include "platform/toolkit/record_steps.h"
+#include "platform/toolkit/steps.h"
+#include "shell/module1.h"
+#include "shell/save_checks.h"
+#include "shell/navigation.h"
+
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+namespace orders {
+
+using namespace platform::toolkit;
+namespace kit = masterdata::kit;
+using platform::data::sqlText;
+
+namespace {
+
+const QColor kBack(197, 216, 248);
+const QColor kPanel(255, 224, 192);
+const QColor kButton(227, 236, 251);
+
+const QString kLinesOf = QStringLiteral(" SELECT * FROM Sale_Permision_Q  WHERE Order_No=");
+
+// The save's checks, in their order.
+const QString kEnterOrderNo = QStringLiteral(" شماره سفارش را وارد كنيد ");
+const QString kEnterOrderDate = QStringLiteral("تاريخ سفارش را وارد كنيد");
+const QString kBadDesign = QStringLiteral("كد سيستم غير معتبر است");
+const QString kBadProduct = QStringLiteral("كد تيپ غير معتبر است");
+const QString kBadColour = QStringLiteral("كد رنگ غير معتبر است");
+const QString kEnterAmount = QStringLiteral("تعداد سفارش را وارد كنيد.");
+const QString kAmountNotNumber = QStringLiteral("تعداد سفارش بايد عدد صحيح باشد.");
+const QString kNoSuchLine = QStringLiteral("چنين ركوردي در اين سفارش وجود ندارد");
+
+// The product code of a list item or typed text: up to six characters.
+QString productCode(const QString& text)
+{
+    return cut(text, 6);
+}
+
+// The header's text boxes with their labels, which stand at each box's right.
+struct HeaderBox {
+    QLineEdit* Form17::Controls::*box;
+    QString name, label, caption;
+    int left, top;
+};
+const QList<HeaderBox> kHeaderBoxes = {
+    {&Form17::Controls::txtOrder_No, QStringLiteral("txtOrder_No"), QStringLiteral("Label1"), QStringLiteral("شماره سفارش"), 9600, 240},
+    {&Form17::Controls::Text2, QStringLiteral("Text2"), QStringLiteral("Label17"), QStringLiteral("شماره عطف"), 3360, 240},
+    {&Form17::Controls::txtKandid_Code, QStringLiteral("txtKandid_Code"), QStringLiteral("Label3"), QStringLiteral("كد نمايندگي"), 9600, 720},
+    {&Form17::Controls::txtCity, QStringLiteral("txtCity"), QStringLiteral("Label14"), QStringLiteral("شهر "), 9600, 1200},
+    {&Form17::Controls::txtTel, QStringLiteral("txtTel"), QStringLiteral("Label15"), QStringLiteral("تلفن "), 6480, 1200},
+};
+
+} // namespace
+
+Form17::Form17() = default;
+
+Form17::~Form17()
+{
+    if (c_.DataGrid1 && model_)
+        c_.DataGrid1->setModel(nullptr);
+    delete model_;
+}
+
+void Form17::buildControls(QWidget* body)
+{
+    c_ = {};
+    setCaption(QStringLiteral("ثبت سفارش"));
+    setClientTwips(12750, 8190);
+    kit::paintBody(body, kBack);
+    kit::shape(body, QStringLiteral("Shape1"), kPanel, 120, 120, 12510, 2040);
+    kit::shape(body, QStringLiteral("Shape2"), kPanel, 120, 2220, 12510, 960);
+
+    for (const HeaderBox& h : kHeaderBoxes) {
+        kit::label(body, h.label, h.caption, h.left + 1560, h.top, 1215, 315);
+        c_.*h.box = kit::textBox(body, h.name, h.left, h.top, 1455, 375, 0, Qt::white);
+    }
+    kit::label(body, QStringLiteral("Label2"), QStringLiteral("تاريخ سفارش"), 8040, 240, 1215, 315)
+        ->setFont(uiFont(8.25, true));
+    c_.txtOrder_Date = dateBox(body, QStringLiteral("txtOrder_Date"), 6480, 240, 1455, 375);
+    c_.Text1 = kit::textBox(body, QStringLiteral("Text1"), 240, 240, 735, 375, 0, Qt::white);
+    c_.Text1->setFont(QFont());
+    kit::label(body, QStringLiteral("Label9"), QStringLiteral("نام نماينده "), 8040, 720, 1215, 315);
+    c_.cmbKandid_Name = kit::nameBox(body, QStringLiteral("cmbKandid_Name"), 4440, 720, 3495, 315, Qt::white);
+    kit::label(body, QStringLiteral("Label16"), QStringLiteral("آدرس"), 11160, 1680, 1215, 315);
+    c_.txtAddress = kit::textBox(body, QStringLiteral("txtAddress"), 1800, 1680, 9255, 375, 0, Qt::white);
+
+    // Row 5: the line, each label above its box.
+    auto lineList = [&](const QString& name, const QString& label, const QString& caption, int left, int width) {
+        kit::label(body, label, caption, left + width - 1215, 2280, 1215, 315);
+        return kit::nameBox(body, name, left, 2640, width, 315, Qt::white);
+    };
+    kit::label(body, QStringLiteral("Label4"), QStringLiteral("تعداد"), 11160, 2280, 1215, 315);
+    c_.txtAmount = kit::textBox(body, QStringLiteral("txtAmount"), 11040, 2640, 1335, 375, 0, Qt::white);
+    c_.txtDesign = lineList(QStringLiteral("txtDesign"), QStringLiteral("Label5"), QStringLiteral("طرح"), 8400, 2535);
+    c_.txtPro_Code = lineList(QStringLiteral("txtPro_Code"), QStringLiteral("Label6"), QStringLiteral("سيستم"), 4560, 3735);
+    c_.txtColor_Code = lineList(QStringLiteral("txtColor_Code"), QStringLiteral("Label7"), QStringLiteral("رنگ"), 1800, 2655);
+
+    auto button = [&](const QString& name, const QString& caption, int left) {
+        return kit::button(body, name, caption, left, 3300, 1335, 450, 8.25, kButton);
+    };
+    c_.cmdOK = button(QStringLiteral("cmdOK"), QStringLiteral("ثبت"), 11160);
+    c_.cmdDelete = button(QStringLiteral("cmdDelete"), QStringLiteral("حذف سفارش"), 9720);
+    c_.cmdDelete1 = button(QStringLiteral("cmdDelete1"), QStringLiteral("حذف ركورد"), 8280);
+    c_.cmdRefresh = button(QStringLiteral("cmdRefresh"), QStringLiteral("مشاهده كلي"), 3120);
+    c_.Command1 = button(QStringLiteral("Command1"), QStringLiteral("چاپ مجوز"), 1680);
+    c_.cmdExit = button(QStringLiteral("cmdExit"), QStringLiteral("خروج"), 240);
+
+    GridModel* model = nullptr;
+    c_.DataGrid1 = grid(body, QStringLiteral("DataGrid1"), model, Rs2, 120, 3900, 12510, 4170);
+    model_ = model;
+
+    kit::tabOrderByIndex({{0, c_.txtOrder_No}, {1, c_.txtOrder_Date}, {2, c_.cmbKandid_Name}, {3, c_.txtKandid_Code},
+                          {4, c_.txtAmount}, {5, c_.cmdOK}, {6, c_.cmdDelete}, {7, c_.cmdDelete1}, {8, c_.cmdRefresh},
+                          {9, c_.cmdExit}, {21, c_.txtCity}, {22, c_.txtTel}, {23, c_.txtAddress}, {24, c_.Command1},
+                          {25, c_.DataGrid1}, {26, c_.txtDesign}, {27, c_.txtPro_Code}, {28, c_.txtColor_Code},
+                          {29, c_.Text1}, {30, c_.Text2}});
+
+    auto next = [](QWidget* to) { return [to](int& k) { shell::Enter_Next(k, to); }; };
+    onKeyPress(c_.txtOrder_No, [this](int& k) {
+        if (k == 13)
+            lookupOrder();
+    });
+    onKeyPress(c_.txtOrder_Date, next(c_.txtKandid_Code));
+    onKeyPress(c_.Text2, [this](int& k) { attempt([&] { shell::Enter_Next(k, c_.txtKandid_Code); }); });
+    onKeyPress(c_.txtKandid_Code, [this](int& k) { txtKandid_Code_KeyPress(k); });
+    onKeyPress(c_.cmbKandid_Name, [this](int& k) { cmbKandid_Name_KeyPress(k); });
+    onKeyPress(c_.txtCity, next(c_.txtTel));
+    onKeyPress(c_.txtTel, next(c_.txtAddress));
+    onKeyPress(c_.txtAddress, next(c_.txtAmount));
+    onKeyPress(c_.txtAmount, next(c_.txtDesign));
+    onKeyPress(c_.txtDesign, next(c_.txtPro_Code));
+    onKeyPress(c_.txtPro_Code, next(c_.txtColor_Code));
+    onKeyPress(c_.txtColor_Code, next(c_.cmdOK));
+    // A line is entered in its order: amount, design, product, colour.
+    auto backTo = [](QWidget* previous, std::function<QString()> text) {
+        return [previous, text] {
+            if (text().isEmpty())
+                setFocusTo(previous);
+        };
+    };
+    onGotFocus(c_.txtDesign, backTo(c_.txtAmount, [this] { return c_.txtAmount->text(); }));
+    onGotFocus(c_.txtPro_Code, backTo(c_.txtDesign, [this] { return c_.txtDesign->currentText(); }));
+    onGotFocus(c_.txtColor_Code, backTo(c_.txtPro_Code, [this] { return c_.txtPro_Code->currentText(); }));
+    onGotFocus(c_.cmbKandid_Name, [this] { silent({[this] { dropDownNext(c_.cmbKandid_Name); }}); });
+
+    onClick(c_.cmdOK, [this] { cmdOK_Click(); });
+    onClick(c_.cmdDelete, [this] { cmdDelete_Click(); });
+    onClick(c_.cmdDelete1, [this] { cmdDelete1_Click(); });
+    onClick(c_.cmdRefresh, [this] { cmdRefresh_Click(); });
+    onClick(c_.Command1, [this] { Command1_Click(); });
+    onClick(c_.cmdExit, [this] { Unload(); });
+
+    connect(c_.DataGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { dispatch([this] { DataGrid1_RowPick(); }, "DataGrid1_RowPick"); });
+    connect(c_.DataGrid1, &QTableView::clicked, this,
+            [this] { dispatch([this] { DataGrid1_RowPick(); }, "DataGrid1_RowPick"); });
+}
+
+void Form17::Form_Load()
+{
+    for (auto* rs : {&Rs1, &Rs2, &Rs3})
+        prepareSkippingFailures(*rs, shell::Sql_Conn());
+    auto coded = [this](QComboBox* list, const QString& sql, const QString& code, const QString& name) {
+        attempt([&] { Rs1.Open(sql); });
+        silent({[&] { Rs1.MoveFirst(); }, [&] { Rs1.MoveLast(); }, [&] { Rs1.MoveFirst(); }});
+        int count = 0;
+        attempt([&] { count = Rs1.RecordCount(); });
+        for (int i = 0; i < count; ++i) {
+            attempt([&] { AddItem(list, codedItem(textOrThrow(Rs1, code), textOrThrow(Rs1, name))); });
+            attempt([&] { Rs1.MoveNext(); });
+        }
+    };
+    coded(c_.txtDesign, QStringLiteral(" SELECT * FROM design"), QStringLiteral("design_code"), QStringLiteral("Design_Name"));
+    coded(c_.txtPro_Code, QStringLiteral(" SELECT * FROM produce order by Pro_Name"), QStringLiteral("pro_code"),
+          QStringLiteral("Pro_Name"));
+    coded(c_.txtColor_Code, QStringLiteral(" SELECT * FROM color"), QStringLiteral("color_code"), QStringLiteral("color_name"));
+    fillListSkippingFailures(c_.cmbKandid_Name, Rs1, QStringLiteral(" SELECT * FROM Kandid"), QStringLiteral("Kandid_Name"));
+}
+
+void Form17::Form_Activate()
+{
+    silent({[this] { c_.Text1->clear(); }});
+    if (shell::Report_Code == 1717) {
+        lookupOrder();
+        shell::Report_Code = 0;
+    }
+    silent({[this] { setFocusTo(c_.txtOrder_No); }});
+}
+
+// ---- look-ups ---------------------------------------------------------------------------
+
+void Form17::showLines(const QString& sql)
+{
+    attempt([&] { Rs2.Open(sql); });
+}
+
+void Form17::caption1()
+{
+    if (!c_.DataGrid1 || !model_)
+        return;
+    const QList<GridColumn> layout = {
+        {0, {}, 0, true},
+        {1, {}, 0, true},
+        {2, {}, 0, true},
+        {3, {}, 0, true, false},
+        {4, QStringLiteral("تعداد"), 800},
+        {5, QStringLiteral("کد طرح"), 510},
+        {6, QStringLiteral("طرح"), 1200},
+        {7, QStringLiteral("کد محصول"), 900},
+        {8, QStringLiteral("نام محصول"), 3000, false, false},
+        {9, QStringLiteral("کد رنگ"), 800},
+        {10, QStringLiteral("رنگ"), 1500},
+        {11, QStringLiteral("توضيحات"), 2800, false, false},
+        {12, {}, 0, true},
+        {13, {}, 0, false},
+        {14, {}, 0, false},
+        {15, {}, 0, false},
+    };
+    attempt([&] { layoutColumns(c_.DataGrid1, model_, layout); });
+}
+
+void Form17::lookupOrder()
+{
+    const QString number = c_.txtOrder_No->text();
+    attempt([&] { Rs1.Open(QStringLiteral("SELECT * FROM Orderr WHERE Order_No=") + sqlText(number)); });
+    silent({[this] { c_.txtKandid_Code->clear(); }, [this] { c_.cmbKandid_Name->setEditText({}); },
+            [this] { c_.txtCity->clear(); }, [this] { c_.txtTel->clear(); }, [this] { c_.txtAddress->clear(); },
+            [this] { c_.Text2->clear(); }});
+    if (foundOrUnknown(Rs1)) {
+        silent({[this] { c_.txtOrder_Date->setText(textOrThrow(Rs1, QStringLiteral("Order_Date"))); },
+                [this] { c_.txtKandid_Code->setText(textOrThrow(Rs1, QStringLiteral("Kandid_Code"))); },
+                [this] { c_.txtCity->setText(textOrThrow(Rs1, QStringLiteral("City"))); },
+                [this] { c_.txtTel->setText(textOrThrow(Rs1, QStringLiteral("Tel"))); },
+                [this] { c_.txtAddress->setText(textOrThrow(Rs1, QStringLiteral("Address"))); },
+                [this] { c_.Text2->setText(textOrThrow(Rs1, QStringLiteral("atf"))); }});
+        c_.txtOrder_Date->setEnabled(false);
+        c_.txtKandid_Code->setEnabled(false);
+        if (!c_.txtCity->text().isEmpty() && !c_.txtTel->text().isEmpty() && !c_.txtAddress->text().isEmpty())
+            for (QWidget* w : {static_cast<QWidget*>(c_.txtCity), static_cast<QWidget*>(c_.txtTel),
+                               static_cast<QWidget*>(c_.txtAddress)})
+                w->setEnabled(false);
+        const QString code = c_.txtKandid_Code->text();
+        attempt([&] { Rs1.Open(QStringLiteral("SELECT * FROM Kandid WHERE Kandid_Code=") + sqlText(code)); });
+        silent({[this] { c_.cmbKandid_Name->setEditText(textOrThrow(Rs1, QStringLiteral("Kandid_Name"))); },
+                [this] { c_.txtTel->setText(textOrThrow(Rs1, QStringLiteral("tel"))); },
+                [this] { c_.txtAddress->setText(textOrThrow(Rs1, QStringLiteral("Address"))); }});
+        c_.cmbKandid_Name->setEnabled(false);
+        attempt([this] { setFocusTo(c_.txtCity->isEnabled() ? static_cast<QWidget*>(c_.txtCity) : c_.txtAmount); });
+        showLines(QStringLiteral("SELECT * FROM Sale_Permision_Q  WHERE Order_No=") + sqlText(number));
+        caption1();
+        return;
+    }
+    silent({[this] { c_.txtOrder_Date->setText(kEmptyDate); }, [this] { c_.txtOrder_Date->setCursorPosition(0); },
+            [this] { Rs2.Close(); }});
+    showLines(kLinesOf + sqlText(number));
+    int lines = 0;
+    attempt([&] { lines = Rs2.RecordCount(); });
+    if (lines > 0)
+        caption1();
+    for (QWidget* w : {static_cast<QWidget*>(c_.cmbKandid_Name), static_cast<QWidget*>(c_.txtOrder_Date),
+                       static_cast<QWidget*>(c_.txtKandid_Code), static_cast<QWidget*>(c_.txtCity),
+                       static_cast<QWidget*>(c_.txtTel), static_cast<QWidget*>(c_.txtAddress)})
+        w->setEnabled(true);
+    attempt([this] { setFocusTo(c_.txtOrder_Date); });
+}
+
+void Form17::txtKandid_Code_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != 13)
+        return;
+    attempt([this] {
+        Rs1.Open(QStringLiteral("SELECT * FROM kANDid WHERE kANDid_code=") + sqlText(c_.txtKandid_Code->text()));
+    });
+    if (!foundOrUnknown(Rs1)) {
+        attempt([this] { setFocusTo(c_.txtKandid_Code); });
+        msgBox(kNoSuchDealer);
+        return;
+    }
+    silent({[this] { c_.cmbKandid_Name->setEditText(textOrThrow(Rs1, QStringLiteral("Kandid_Name"))); },
+            [this] {
+                if (c_.txtTel->text().isEmpty())
+                    c_.txtTel->setText(textOrThrow(Rs1, QStringLiteral("Tel")));
+            },
+            [this] {
+                if (c_.txtAddress->text().isEmpty())
+                    c_.txtAddress->setText(textOrThrow(Rs1, QStringLiteral("Address")));
+            },
+            [this] { c_.cmbKandid_Name->setEnabled(false); }, [this] { setFocusTo(c_.txtCity); }});
+}
+
+void Form17::cmbKandid_Name_KeyPress(int& KeyAscii)
+{
+    c_.txtKandid_Code->clear();
+    if (KeyAscii != 13)
+        return;
+    attempt([this] {
+        Rs1.Open(QStringLiteral("SELECT * FROM Kandid WHERE Kandid_Name=")
+                 + sqlText(vb::Trim(c_.cmbKandid_Name->currentText())));
+    });
+    if (!foundOrUnknown(Rs1)) {
+        c_.txtKandid_Code->clear();
+        attempt([this] { setFocusTo(c_.cmbKandid_Name); });
+        msgBox(kNoSuchDealer);
+        return;
+    }
+    silent({[this] { c_.txtKandid_Code->setText(textOrThrow(Rs1, QStringLiteral("kandid_code"))); },
+            [this] { caption1(); }, [this] { setFocusTo(c_.txtCity); }});
+}
+
+// ---- save and deletions -----------------------------------------------------------------
+
+void Form17::refuse(const QString& notice, QWidget* box)
+{
+    msgBox(notice);
+    attempt([box] { setFocusTo(box); });
+}
+
+void Form17::cmdOK_Click()
+{
+    const QString number = c_.txtOrder_No->text();
+    const QString dealer = c_.txtKandid_Code->text();
+    const QString design = cut(c_.txtDesign->currentText(), 4);
+    // The product is stored as it was checked: a code of six characters cut to five would name
+    // another product, or none.
+    const QString product = productCode(c_.txtPro_Code->currentText());
+    const QString colour = cut(c_.txtColor_Code->currentText(), 4);
+    // A check whose query cannot run counts as finding nothing.
+    auto none = [this](const QString& sql) {
+        bool hit = false;
+        attempt([&] {
+            Rs1.Open(sql);
+            hit = Rs1.RecordCount() >= 1;
+        });
+        return !hit;
+    };
+    // An order number of blanks only would be a header nothing finds again.
+    if (vb::Trim(number).isEmpty())
+        return refuse(kEnterOrderNo, c_.txtOrder_No);
+    if (c_.txtOrder_Date->Text() == kEmptyDate)
+        return refuse(kEnterOrderDate, c_.txtOrder_Date);
+    if (none(QStringLiteral("SELECT * FROM Kandid WHERE Kandid_Code=") + sqlText(dealer)))
+        return refuse(kBadDealer, c_.txtKandid_Code);
+    if (none(QStringLiteral("SELECT * FROM Design WHERE Design_Code=") + sqlText(design)))
+        return refuse(kBadDesign, c_.txtDesign);
+    if (none(QStringLiteral("SELECT * FROM Produce WHERE Pro_Code=") + sqlText(product)))
+        return refuse(kBadProduct, c_.txtPro_Code);
+    if (none(QStringLiteral("SELECT * FROM Color WHERE Color_Code=") + sqlText(colour)))
+        return refuse(kBadColour, c_.txtColor_Code);
+    if (c_.txtAmount->text().isEmpty())
+        return refuse(kEnterAmount, c_.txtAmount);
+    qint64 amount = 0;
+    if (!wholeNumber(c_.txtAmount->text(), amount) || amount < 0)
+        return refuse(kAmountNotNumber, c_.txtAmount);
+
+    // Header and line are one write: a line the store refuses leaves no header behind.
+    try {
+        platform::data::Transaction tx(shell::Sql_Conn());
+        kit::reset(Rs1);
+        // The dealer is checked again under the write lock: one deleted meanwhile takes no order.
+        Rs1.Open(QStringLiteral("SELECT * FROM Kandid WHERE Kandid_Code=") + sqlText(dealer));
+        if (Rs1.RecordCount() == 0)
+            throw platform::Failure(shell::kChangedMeanwhile);
+        tables::writeHeader(Rs1, number,
+                            {{QStringLiteral("order_date"), c_.txtOrder_Date->Text()},
+                             {QStringLiteral("kandid_code"), dealer},
+                             {QStringLiteral("city"), c_.txtCity->text()},
+                             {QStringLiteral("tel"), c_.txtTel->text()},
+                             {QStringLiteral("Address"), c_.txtAddress->text()},
+                             {QStringLiteral("atf"), c_.Text2->text()}});
+        tables::writeLine(Rs1, number, design, product, colour, amount);
+        tx.commit();
+    } catch (const platform::Failure& f) {
+        kit::reset(Rs1);
+        kit::notice(f.message());
+        return;
+    }
+    silent({[this] { c_.txtAmount->clear(); }, [this] { c_.txtDesign->setEditText({}); },
+            [this] { c_.txtPro_Code->setEditText({}); }, [this] { c_.txtColor_Code->setEditText({}); },
+            [this] { c_.Text1->clear(); }, [this] { c_.txtOrder_Date->setEnabled(false); },
+            [this] { c_.txtKandid_Code->setEnabled(false); }, [this] { c_.cmbKandid_Name->setEnabled(false); },
+            [this] { setFocusTo(c_.txtAmount); }});
+    showLines(kLinesOf + sqlText(number));
+    caption1();
+}
+
+void Form17::cmdDelete_Click()
+{
+    if (!kit::confirm(QStringLiteral("آيا مايل به حذف سفارش هستيد؟"), QStringLiteral("حذف سفارش")))
+        return;
+    const QString number = c_.txtOrder_No->text();
+    try {
+        platform::data::Transaction tx(shell::Sql_Conn());
+        kit::reset(Rs1);
+        Rs1.Open(QStringLiteral("SELECT * FROM Orderr WHERE Order_No=") + sqlText(number));
+        if (Rs1.RecordCount() > 0) {
+            Rs1.MoveFirst();
+            Rs1.Delete();
+        }
+        tx.commit();
+    } catch (const platform::Failure& f) {
+        kit::reset(Rs1);
+        kit::notice(f.message());
+        return;
+    }
+    showLines(kLinesOf + sqlText(number));
+    caption1();
+    silent({[this] { c_.txtOrder_No->clear(); }, [this] { c_.txtOrder_Date->setText(kEmptyDate); },
+            [this] { c_.cmbKandid_Name->setEditText({}); }, [this] { c_.txtKandid_Code->clear(); },
+            [this] { c_.txtAmount->clear(); }, [this] { c_.txtDesign->setEditText({}); },
+            [this] { setFocusTo(c_.txtOrder_No); }, [this] { c_.Text2->clear(); }});
+}
+
+// Deletes the lines of the order that match the boxes in amount, design, product and colour.
+void Form17::cmdDelete1_Click()
+{
+    if (!kit::confirm(QStringLiteral("آيا مايل به حذف ركورد هستيد؟"), QStringLiteral("حذف ركورد")))
+        return;
+    const QString number = c_.txtOrder_No->text();
+    qint64 amount = 0;
+    if (!wholeNumber(c_.txtAmount->text(), amount))
+        return refuse(kAmountNotNumber, c_.txtAmount);
+    int deleted = 0;
+    try {
+        platform::data::Transaction tx(shell::Sql_Conn());
+        kit::reset(Rs1);
+        Rs1.Open(QStringLiteral("SELECT * FROM Majore2 where order_no=") + sqlText(number) + QStringLiteral(" and amount=")
+                 + QString::number(amount) + QStringLiteral(" and design=") + sqlText(cut(c_.txtDesign->currentText(), 4))
+                 + QStringLiteral(" and pro_code=") + sqlText(productCode(c_.txtPro_Code->currentText()))
+                 + QStringLiteral(" and color=") + sqlText(cut(c_.txtColor_Code->currentText(), 4)));
+        const int count = Rs1.RecordCount();
+        if (count > 0)
+            Rs1.MoveFirst();
+        for (int i = 0; i < count; ++i) {
+            Rs1.Delete();
+            Rs1.MoveNext();
+            ++deleted;
+        }
+        tx.commit();
+    } catch (const platform::Failure& f) {
+        kit::reset(Rs1);
+        kit::notice(f.message());
+        return;
+    }
+    if (deleted == 0) {
+        msgBox(kNoSuchLine);
+        return;
+    }
+    silent({[this] { c_.Text1->clear(); }});
+    showLines(QStringLiteral(" SELECT * FROM Sale_Permision_Q WHERE Order_No=") + sqlText(number));
+    int lines = 0;
+    attempt([&] { lines = Rs2.RecordCount(); });
+    if (lines >= 1)
+        caption1();
+}
+
+void Form17::cmdRefresh_Click()
+{
+    silent({[this] { c_.Text1->clear(); }, [this] { c_.Text2->setText(QStringLiteral("__/__/__")); },
+            [this] { setFocusTo(c_.txtOrder_No); }});
+    showLines(QStringLiteral(" SELECT * FROM Sale_Permision_Q "));
+    caption1();
+}
+
+// A picked line goes back into the line boxes. A line of another order (after the overall view)
+// loads that order's header first, so a following save writes that order's own header values.
+void Form17::DataGrid1_RowPick()
+{
+    if (picking_ || !c_.DataGrid1)
+        return;
+    const QModelIndex current = c_.DataGrid1->currentIndex();
+    if (!current.isValid())
+        return;
+    if (!attempt([&] { Rs2.setAbsolutePosition(current.row() + 1); }))
+        return;
+    QString order, amount, design, product, colour, row;
+    const bool read = attempt([&] {
+        order = textOrThrow(Rs2, QStringLiteral("order_no"));
+        amount = textOrEmpty(Rs2, QStringLiteral("amount"));
+        design = codedItem(textOrEmpty(Rs2, QStringLiteral("design_code")),
+                           textOrEmpty(Rs2, QStringLiteral("Design_Name")), 3);
+        product = codedItem(textOrEmpty(Rs2, QStringLiteral("pro_code")),
+                            textOrEmpty(Rs2, QStringLiteral("Pro_Name")), 3);
+        colour = codedItem(textOrEmpty(Rs2, QStringLiteral("color_code")),
+                           textOrEmpty(Rs2, QStringLiteral("color_name")), 3);
+        row = textOrEmpty(Rs2, QStringLiteral("Row"));
+    });
+    if (!read)
+        return;
+    picking_ = true;
+    if (order != c_.txtOrder_No->text()) {
+        c_.txtOrder_No->setText(order);
+        lookupOrder();
+    }
+    c_.txtAmount->setText(amount);
+    c_.txtDesign->setEditText(design);
+    c_.txtPro_Code->setEditText(product);
+    c_.txtColor_Code->setEditText(colour);
+    c_.Text1->setText(row);
+    picking_ = false;
+}
+
+// ---- release permit ---------------------------------------------------------------------
+
+void Form17::Command1_Click()
+{
+    shell::Report_Code = 129;
+    const QString date = c_.txtOrder_Date->Text(), dealer = c_.txtKandid_Code->text(), number = c_.txtOrder_No->text();
+    try {
+        platform::data::Transaction tx(shell::Sql_Conn());
+        kit::reset(Rs3);
+        Rs3.Open(QStringLiteral("SELECT * FROM Filter"));
+        if (Rs3.RecordCount() > 0) {
+            Rs3.MoveFirst();
+            Rs3.Fields(QStringLiteral("date1")) = date;
+            Rs3.Fields(QStringLiteral("date2")) = date;
+            Rs3.Fields(QStringLiteral("kandid1")) = dealer;
+            Rs3.Fields(QStringLiteral("kandid2")) = dealer;
+            Rs3.Fields(QStringLiteral("order1")) = number;
+            Rs3.Fields(QStringLiteral("order2")) = number;
+            Rs3.Update();
+        }
+        tx.commit();
+    } catch (const platform::Failure&) {
+        kit::reset(Rs3);
+    }
+    shell::openWindow(QStringLiteral("Form19"));
+}
+
+VELMAR_FORM(Form17);
+
+} // namespace orders

@@ -1,0 +1,169 @@
+#include "orders/order_kit.h"
+
+#include "platform/core/failure.h"
+#include "platform/core/vb.h"
+#include "platform/data/data_control.h"
+#include "platform/data/recordset.h"
+#include "platform/toolkit/controls.h"
+#include "platform/toolkit/fitting_delegate.h"
+#include "platform/toolkit/form.h"
+#include "platform/toolkit/masked_box.h"
+#include "shell/module1.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include "platform/toolkit/prompter.h"
+#include "platform/toolkit/steps.h"
+#include <QTableView>
+#include <cmath>
+
+namespace orders {
+
+namespace tk = platform::toolkit;
+
+QVariant GridModel::data(const QModelIndex& index, int role) const
+{
+    const QVariant v = RecordsetModel::data(index, role);
+    return role == Qt::EditRole && !v.isNull() ? QVariant(v.toString()) : v;
+}
+
+bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role == Qt::EditRole && check && !check(index.column(), value))
+        return false;
+    const bool written = RecordsetModel::setData(index, value, role);
+    if (written && changed)
+        changed();
+    return written;
+}
+
+QTableView* grid(QWidget* body, const QString& name, GridModel*& model, platform::data::Recordset& rs, int left,
+                 int top, int width, int height)
+{
+    auto* view = tk::control<QTableView>(body, name);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Qt's least width is the Arabic font's widest glyph, wider than the narrow columns given.
+    view->horizontalHeader()->setMinimumSectionSize(tk::twips(150));
+    view->setItemDelegate(new tk::FittingDelegate(view));
+    model = new GridModel(rs, view);
+    view->setModel(model);
+    tk::place(view, left, top, width, height);
+    return view;
+}
+
+void layoutColumns(QTableView* view, GridModel* model, const QList<GridColumn>& columns)
+{
+    if (!view || !model)
+        throw platform::Failure(QStringLiteral("the grid is not loaded"));
+    for (const GridColumn& c : columns) {
+        if (c.position >= model->columnCount())
+            throw platform::Failure(QStringLiteral("the grid has no column %1").arg(c.position));
+        if (!c.caption.isEmpty())
+            model->setCaption(c.position, c.caption);
+        view->setColumnHidden(c.position, c.hidden);
+        if (c.width > 0)
+            view->horizontalHeader()->resizeSection(c.position, tk::twips(c.width));
+        view->horizontalHeader()->setSectionResizeMode(c.position, c.fixed ? QHeaderView::Fixed : QHeaderView::Interactive);
+    }
+}
+
+void hideFrom(QTableView* view, int first)
+{
+    if (!view || !view->model())
+        return;
+    for (int c = first; c < view->model()->columnCount(); ++c)
+        view->setColumnHidden(c, true);
+}
+
+tk::MaskedBox* dateBox(QWidget* body, const QString& name, int left, int top, int width, int height)
+{
+    auto* box = new tk::MaskedBox(body, QStringLiteral("####/##/##"));
+    box->setObjectName(name);
+    tk::applyControlDefaults(box);
+    tk::place(box, left, top, width, height);
+    return box;
+}
+
+QString cut(const QString& text, int n)
+{
+    return vb::Trim(text.left(n));
+}
+
+bool wholeNumber(const QString& typed, qint64& value)
+{
+    QString digits;
+    for (QChar c : typed.trimmed()) {
+        if (c.isDigit())
+            digits += QChar(u'0' + c.digitValue());
+        else if (!(digits.isEmpty() && c == u'-'))
+            return false;
+        else
+            digits += c;
+    }
+    bool ok = false;
+    value = digits.toLongLong(&ok);
+    return ok;
+}
+
+qint64 rials(const QString& shown)
+{
+    // A whole number is read exactly; anything else as Val reads it.
+    qint64 whole = 0;
+    if (wholeNumber(shown, whole))
+        return whole;
+    return qint64(vb::Round(vb::Val(shown)));
+}
+
+namespace {
+class DeleteKeyFilter : public QObject {
+public:
+    DeleteKeyFilter(QObject* parent, std::function<void()> handler) : QObject(parent), handler_(std::move(handler)) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Delete)
+            return false;
+        tk::dispatch(handler_, "delete key");
+        return true;
+    }
+
+private:
+    std::function<void()> handler_;
+};
+} // namespace
+
+void onDeleteKey(QWidget* control, std::function<void()> handler)
+{
+    control->installEventFilter(new DeleteKeyFilter(control, std::move(handler)));
+}
+
+bool numberCell(const QVariant& value)
+{
+    qint64 n = 0;
+    if (value.toString().trimmed().isEmpty() || wholeNumber(value.toString(), n))
+        return true;
+    tk::msgBox(QStringLiteral("مبلغ و تعداد بايد عدد صحيح باشد"));
+    return false;
+}
+
+void paintBalance(QWidget* box, qint64 balance)
+{
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, balance >= 0 ? QColor(0, 255, 0) : QColor(255, 0, 0));
+    box->setPalette(p);
+}
+
+void bindToSide(platform::data::DataControl& control)
+{
+    control.setDatabaseName(shell::Mdb_Path);
+    control.setConnect(shell::Dao_Connect);
+}
+
+void requery(platform::data::DataControl& control, const QString& sql)
+{
+    control.setRecordSource(sql);
+    control.Refresh();
+}
+
+} // namespace orders

@@ -1,0 +1,86 @@
+#pragma once
+#include "platform/data/recordset_model.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+class QTableView;
+class QWidget;
+
+namespace platform::data {
+class DataControl;
+class Recordset;
+} // namespace platform::data
+namespace platform::toolkit {
+class MaskedBox;
+}
+
+// What the order windows share: their grids, their masked boxes and the checks on typed numbers.
+namespace orders {
+
+inline const QString kEmptyDate = QStringLiteral("    /  /  ");
+inline const QString kNoSuchDealer = QStringLiteral("چنين نماينده اي تعريف نشده است");
+inline const QString kBadDealer = QStringLiteral("كد نمايندگي غير معتبر است");
+inline const QString kIncomplete = QStringLiteral("اطلاعات ناقص است");
+
+// A grid's view of a record set, edited as text. A value the window refuses (check returns
+// false) is not written; after each write `changed` runs.
+class GridModel : public platform::data::RecordsetModel {
+    Q_OBJECT
+public:
+    using RecordsetModel::RecordsetModel;
+
+    // Cells are edited as text: a number editor would refuse rials above 2^31 and hide what
+    // was typed from the window's check.
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    std::function<bool(int column, const QVariant& value)> check;
+    std::function<void()> changed;
+};
+
+// One column of a grid's layout, by position: caption (none keeps the column's own), width in
+// twips (0 keeps the grid's), hidden, and whether the user may resize it.
+struct GridColumn {
+    int position;
+    QString caption;
+    int width = 0;
+    bool hidden = false;
+    bool fixed = true;
+};
+
+// A read-only row grid over `rs`, placed in twips.
+QTableView* grid(QWidget* body, const QString& name, GridModel*& model, platform::data::Recordset& rs, int left,
+                 int top, int width, int height);
+// Applies the layout; a position the grid does not have throws platform::Failure (the rest of
+// the layout is then left undone, as the windows' caption routines stop at their first failure).
+void layoutColumns(QTableView* grid, GridModel* model, const QList<GridColumn>& columns);
+// Hides every column from `first` on.
+void hideFrom(QTableView* grid, int first);
+
+// A masked date box "####/##/##" placed in twips.
+platform::toolkit::MaskedBox* dateBox(QWidget* body, const QString& name, int left, int top, int width, int height);
+
+// The code cut from a list item: the first n characters, blanks trimmed.
+QString cut(const QString& text, int n);
+
+// A typed whole number (Persian digits allowed, blanks around ignored); false for anything else.
+bool wholeNumber(const QString& typed, qint64& value);
+// Rials shown in a box, as the balances add them up: Val of the text, rounded half to even.
+qint64 rials(const QString& shown);
+
+// Runs `handler` when Delete is pressed in `control` (a grid deletes its current row so).
+void onDeleteKey(QWidget* control, std::function<void()> handler);
+// The grid cells where a user types money or a count: a whole number, or nothing. Anything else
+// is refused with a notice.
+bool numberCell(const QVariant& value);
+// Background colour of a balance box: green from 0 up, red below.
+void paintBalance(QWidget* box, qint64 balance);
+
+// A data control on the side store, as the Access-side windows give it at load.
+void bindToSide(platform::data::DataControl& control);
+// Record source and refresh.
+void requery(platform::data::DataControl& control, const QString& sql);
+
+} // namespace orders

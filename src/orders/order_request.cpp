@@ -1,0 +1,270 @@
+#include "orders/order_request.h"
+#include "orders/order_kit.h"
+#include "orders/order_tables.h"
+
+#include "masterdata/window_kit.h"
+#include "platform/core/failure.h"
+#include "platform/core/vb.h"
+#include "platform/data/connection.h"
+#include "platform/data/sql_text.h"
+#include "platform/toolkit/controls.h"
+#include "platform/toolkit/forms.h"
+#include "platform/toolkit/key_router.h"
+#include "platform/toolkit/masked_box.h"
+#include "platform/toolkit/prompter.h"
+#include "platform/toolkit/record_steps.h"
+#include "platform/toolkit/steps.h"
+#include "shell/module1.h"
+#include "shell/save_checks.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+namespace orders {
+
+using namespace platform::toolkit;
+namespace kit = masterdata::kit;
+using platform::data::sqlText;
+
+namespace {
+const QString kEnterDate = QStringLiteral("تاريخ سفارش را وارد كنيد");
+}
+
+void bindMotorcycleGrid(platform::data::Recordset& rs)
+{
+    rs.setWriteTarget(QStringLiteral("daily_make"),
+                      {QStringLiteral("motor_No"), QStringLiteral("Cover_No"), QStringLiteral("doc_no")});
+}
+
+void guardMotorcycleCell(QTableView* grid, GridModel* model, bool editable)
+{
+    if (!grid || !model)
+        return;
+    model->setEditable(editable);
+    const QModelIndex current = grid->currentIndex();
+    if (current.isValid() && current.column() < 14 && model->columnCount() > 14)
+        grid->setCurrentIndex(model->index(current.row(), 14));
+}
+
+Form5::Form5() = default;
+
+Form5::~Form5()
+{
+    if (c_.DataGrid1 && model_)
+        c_.DataGrid1->setModel(nullptr);
+    delete model_;
+}
+
+void Form5::buildControls(QWidget* body)
+{
+    c_ = {};
+    setCaption(QStringLiteral("ثبت درخواست سفارش"));
+    setClientTwips(11490, 7140);
+    kit::paintBody(body, QColor(197, 216, 248));
+    kit::label(body, QStringLiteral("Label13"), QStringLiteral("شماره سفارش"), 9000, 240, 1215, 255);
+    c_.Text3 = kit::textBox(body, QStringLiteral("Text3"), 7440, 240, 1455, 375, 0, Qt::white);
+    kit::label(body, QStringLiteral("Label12"), QStringLiteral("تاريخ سفارش"), 4560, 240, 1215, 255);
+    c_.Text4 = dateBox(body, QStringLiteral("Text4"), 3000, 240, 1455, 375);
+    kit::label(body, QStringLiteral("Label6"), QStringLiteral("نام نماينده"), 9000, 720, 1215, 255);
+    c_.Text6 = comboBox(body, QStringLiteral("Text6"), false);
+    c_.Text6->setLayoutDirection(Qt::RightToLeft);
+    place(c_.Text6, 5880, 720, 3015, 315);
+    kit::label(body, QStringLiteral("Label1"), QStringLiteral("كد نمايندگي"), 4560, 720, 1215, 255);
+    c_.Text1 = kit::textBox(body, QStringLiteral("Text1"), 3000, 720, 1455, 375, 0, Qt::white);
+
+    GridModel* model = nullptr;
+    c_.DataGrid1 = grid(body, QStringLiteral("DataGrid1"), model, Rs2, 120, 1200, 11295, 5295);
+    model_ = model;
+    c_.DataGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
+    c_.DataGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                  | QAbstractItemView::AnyKeyPressed);
+    model->check = [](int, const QVariant& value) { return numberCell(value); };
+    bindMotorcycleGrid(Rs2);
+
+    auto button = [&](const QString& name, const QString& caption, int left) {
+        return kit::button(body, name, caption, left, 6600, 1200, 450, 9.75, QColor(227, 236, 251));
+    };
+    c_.Command9 = button(QStringLiteral("Command9"), QStringLiteral("ثبت سفارش"), 6600);
+    c_.Command1 = button(QStringLiteral("Command1"), QStringLiteral("ثبت پرداختها"), 4800);
+    c_.Command3 = button(QStringLiteral("Command3"), QStringLiteral("خروج"), 3000);
+    kit::tabOrderByIndex({{0, c_.Command3}, {1, c_.Text1}, {4, c_.Text3}, {5, c_.Text4}, {8, c_.Text6},
+                          {9, c_.Command9}, {10, c_.Command1}, {11, c_.DataGrid1}});
+
+    onKeyPress(c_.Text3, [this](int& k) { Text3_KeyPress(k); });
+    onKeyPress(c_.Text4, [this](int& k) { shell::Enter_Next(k, c_.Text6); });
+    onKeyPress(c_.Text6, [this](int& k) { Text6_KeyPress(k); });
+    onKeyPress(c_.Text1, [this](int& k) { Text1_KeyPress(k); });
+    onGotFocus(c_.Text6, [this] { silent({[this] { dropDown(c_.Text6); }}); });
+    onClick(c_.Command9, [this] { Command9_Click(); });
+    onClick(c_.Command1, [] { forms::get(QStringLiteral("Form14")).Show(); });
+    onClick(c_.Command3, [this] { Unload(); });
+    connect(c_.DataGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { dispatch([this] { DataGrid1_RowColChange(); }, "DataGrid1_RowColChange"); });
+}
+
+void Form5::Rs1_Close()
+{
+    kit::reset(Rs1);
+}
+
+void Form5::Form_Load()
+{
+    silent({[this] { Rs1.Close(); }, [this] { Rs1.setActiveConnection(shell::Sql_Conn()); },
+            [this] { Rs2.Close(); }, [this] { Rs2.setActiveConnection(shell::Mdb_Conn()); }});
+    setKeyPreview(true);
+    Rs1_Close();
+    fillListSkippingFailures(c_.Text6, Rs1, QStringLiteral("SELECT * FROM Kandid ORDER BY Kandid_Name"), QStringLiteral("Kandid_Name"));
+}
+
+void Form5::Form_Activate()
+{
+    attempt([this] { setFocusTo(c_.Text3); });
+    showGrid(QStringLiteral("SELECT * FROM Daily_Make_Date_Q WHERE Sailled=0"));
+}
+
+void Form5::Form_KeyDown(int& KeyCode, int)
+{
+    if (KeyCode == 27)
+        Unload();
+}
+
+void Form5::showGrid(const QString& sql)
+{
+    silent({[this] { Rs2.Close(); }, [&] { Rs2.Open(sql); }, [this] { caption1(); }});
+}
+
+void Form5::caption1()
+{
+    const QStringList captions = {
+        QStringLiteral("تاريخ توليد"), QStringLiteral("كد محصول"), QStringLiteral("نام حصول"), QStringLiteral("شماره موتور"),
+        QStringLiteral("شماره بدنه"), QStringLiteral("كد رنگ"), QStringLiteral("رنگ"), QStringLiteral("كد سيستم"),
+        QStringLiteral("سيستم"), QStringLiteral("مدل"), QStringLiteral("شماره سند"), QStringLiteral("راهور"),
+        QStringLiteral("نام راهور"), QStringLiteral("توضيحات"), QStringLiteral("فروش"), QStringLiteral("مبلغ فروش"),
+        QStringLiteral("مبلغ ثبتي")};
+    const int widths[] = {950, 700, 900, 1000, 1000, 600, 750, 700, 500, 550, 1000, 500, 700, 800, 400, 900, 900};
+    QList<GridColumn> layout;
+    for (int i = 0; i < captions.size(); ++i)
+        layout.append({i, captions[i], widths[i]});
+    for (int i = 17; i <= 20; ++i)
+        layout.append({i, {}, 0, true});
+    layoutColumns(c_.DataGrid1, model_, layout);
+}
+
+void Form5::Text3_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != 13)
+        return;
+    const QString number = sqlText(c_.Text3->text());
+    Rs1_Close();
+    attempt([&] { Rs1.Open(QStringLiteral("SELECT * FROM Orderr WHERE Order_No=") + number); });
+    silent({[this] { setListIndex(c_.Text6, -1); }, [this] { c_.Text1->clear(); }});
+    if (!foundOrUnknown(Rs1)) {
+        silent({[this] { c_.Text4->setText(kEmptyDate); }, [this] { c_.Text4->setCursorPosition(0); }});
+        showGrid(QStringLiteral("SELECT * FROM Daily_Make_Date_Q WHERE ISNULL(Order_No) and Sailled=0"));
+        attempt([&] { shell::Enter_Next(KeyAscii, c_.Text4); });
+        return;
+    }
+    silent({[this] { c_.Text4->setText(textOrThrow(Rs1, QStringLiteral("order_date"))); },
+            [this] { c_.Text1->setText(textOrThrow(Rs1, QStringLiteral("kandid_code"))); }});
+    Rs1_Close();
+    silent({[this] { Rs1.Open(QStringLiteral("SELECT * FROM Kandid WHERE Kandid_Code=") + sqlText(c_.Text1->text())); },
+            [this] { setListIndex(c_.Text6, c_.Text6->findText(textOrThrow(Rs1, QStringLiteral("Kandid_Name")))); }});
+    showGrid(QStringLiteral("SELECT * FROM Daily_Make_Date_Q WHERE Order_No=") + number);
+}
+
+void Form5::Text1_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != 13)
+        return;
+    Rs1_Close();
+    attempt([this] { Rs1.Open(QStringLiteral("SELECT * FROM Kandid WHERE Kandid_Code=") + sqlText(c_.Text1->text())); });
+    if (foundOrUnknown(Rs1)) {
+        silent({[this] { setListIndex(c_.Text6, c_.Text6->findText(textOrThrow(Rs1, QStringLiteral("Kandid_Name")))); },
+                [&] { shell::Enter_Next(KeyAscii, c_.Command9); }});
+        return;
+    }
+    silent({[this] { setListIndex(c_.Text6, -1); }});
+    msgBox(kNoSuchDealer);
+    attempt([this] { setFocusTo(c_.Text1); });
+}
+
+void Form5::Text6_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != 13)
+        return;
+    Rs1_Close();
+    attempt([this] {
+        Rs1.Open(QStringLiteral("SELECT * FROM Kandid WHERE Kandid_Name=") + sqlText(vb::Trim(c_.Text6->currentText())));
+    });
+    if (foundOrUnknown(Rs1)) {
+        attempt([this] { c_.Text1->setText(textOrThrow(Rs1, QStringLiteral("kandid_code"))); });
+        return;
+    }
+    silent({[this] { c_.Text1->clear(); }, [this] { setFocusTo(c_.Text6); }});
+    msgBox(kNoSuchDealer);
+}
+
+void Form5::DataGrid1_RowColChange()
+{
+    if (guarding_)
+        return;
+    guarding_ = true;
+    guardMotorcycleCell(c_.DataGrid1, model_, !c_.Text1->text().isEmpty());
+    guarding_ = false;
+}
+
+// Header and stamping are one write: a stamping that fails leaves no header, and the dealer is
+// checked again under the write lock.
+void Form5::Command9_Click()
+{
+    const QString number = c_.Text3->text(), date = c_.Text4->Text(), dealer = c_.Text1->text();
+    const QString byDealer = QStringLiteral("SELECT * FROM Kandid WHERE Kandid_Code=") + sqlText(dealer);
+    bool known = false;
+    Rs1_Close();
+    attempt([&] {
+        Rs1.Open(byDealer);
+        known = Rs1.RecordCount() >= 1;
+    });
+    if (!known) {
+        msgBox(kBadDealer);
+        return;
+    }
+    // An order without number or date would stamp motorcycles with an order nothing can find.
+    if (vb::Trim(number).isEmpty()) {
+        msgBox(kIncomplete);
+        attempt([this] { setFocusTo(c_.Text3); });
+        return;
+    }
+    if (date == kEmptyDate) {
+        msgBox(kEnterDate);
+        attempt([this] { setFocusTo(c_.Text4); });
+        return;
+    }
+    bool gone = false;
+    try {
+        platform::data::Transaction tx(shell::Sql_Conn());
+        Rs1_Close();
+        Rs1.Open(byDealer);
+        gone = Rs1.RecordCount() == 0;
+        if (!gone) {
+            tables::writeHeader(Rs1, number,
+                                {{QStringLiteral("order_date"), date}, {QStringLiteral("kandid_code"), dealer}});
+            tables::stampSold(Rs1, number);
+            tx.commit();
+        }
+    } catch (const platform::Failure& f) {
+        Rs1_Close();
+        kit::notice(f.message());
+        return;
+    }
+    if (gone)
+        msgBox(shell::kChangedMeanwhile);
+}
+
+VELMAR_FORM(Form5);
+
+} // namespace orders

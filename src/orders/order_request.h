@@ -1,0 +1,72 @@
+#pragma once
+#include "platform/data/recordset.h"
+#include "platform/toolkit/form.h"
+
+#include <QPointer>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+namespace platform::toolkit {
+class MaskedBox;
+}
+
+namespace orders {
+
+class GridModel;
+
+// A dealer's order request: the header is saved into orderr, and every motorcycle marked sold
+// that has no order yet is given the order's number.
+class Form5 : public platform::toolkit::Form {
+    Q_OBJECT
+public:
+    Form5();
+    ~Form5() override;
+
+    void caption1();
+
+    platform::data::Recordset Rs1; // look-ups, save and stamping, on the main store
+    platform::data::Recordset Rs2; // the grid's motorcycles, on the side store
+
+    struct Controls {
+        QLineEdit* Text3 = nullptr; // order number
+        platform::toolkit::MaskedBox* Text4 = nullptr;
+        QComboBox* Text6 = nullptr; // dealer name
+        QLineEdit* Text1 = nullptr; // dealer code
+        QTableView* DataGrid1 = nullptr;
+        QPushButton* Command9 = nullptr;
+        QPushButton* Command1 = nullptr;
+        QPushButton* Command3 = nullptr;
+    };
+    const Controls& controls() const { return c_; }
+
+protected:
+    void buildControls(QWidget* body) override;
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_KeyDown(int& KeyCode, int Shift) override;
+
+private:
+    void Rs1_Close();
+    void Text3_KeyPress(int& KeyAscii);
+    void Text1_KeyPress(int& KeyAscii);
+    void Text6_KeyPress(int& KeyAscii);
+    void Command9_Click();
+    void DataGrid1_RowColChange();
+    void showGrid(const QString& sql);
+
+    Controls c_;
+    QPointer<GridModel> model_;
+    bool guarding_ = false;
+};
+
+// The side-store grid over Daily_Make_Date_Q writes its edits to daily_make, finding the
+// motorcycle by these columns.
+void bindMotorcycleGrid(platform::data::Recordset& rs);
+// The grid's cell guard: the cursor rests only on the sold flag and the two amounts (from
+// column 14 on); edits only while `editable`.
+void guardMotorcycleCell(QTableView* grid, GridModel* model, bool editable);
+
+} // namespace orders

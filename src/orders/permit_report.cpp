@@ -1,0 +1,192 @@
+#include "orders/permit_report.h"
+
+#include "platform/data/recordset.h"
+#include "platform/data/sql_text.h"
+#include "platform/toolkit/forms.h"
+#include "platform/toolkit/masked_box.h"
+#include "platform/toolkit/steps.h"
+#include "shell/module1.h"
+
+#include <QLineEdit>
+
+namespace orders {
+
+using platform::data::sqlText;
+using platform::report::Align;
+using platform::report::Section;
+using platform::report::VAlign;
+
+namespace {
+
+constexpr double kRight = 11180;
+// The detail columns right to left: heading, field, bound column, width.
+struct PermitColumn {
+    QString heading, field, column;
+    double width;
+};
+const QList<PermitColumn> kColumns = {
+    {QStringLiteral("تعداد"), QStringLiteral("Field10"), QStringLiteral("amount"), 709},
+    {QStringLiteral("طرح"), QStringLiteral("Field11"), QStringLiteral("design_name"), 992},
+    {QStringLiteral("مدل"), QStringLiteral("Field12"), QStringLiteral("pro_name"), 3401},
+    {QStringLiteral("رنگ"), QStringLiteral("Field13"), QStringLiteral("color_name"), 1559},
+    {QStringLiteral("تعداد ارسالي"), QStringLiteral("Field14"), {}, 1134},
+    {QStringLiteral("توضيحات"), QStringLiteral("Field15"), QStringLiteral("note"), 3260},
+};
+
+double tableWidth()
+{
+    double w = 0;
+    for (const auto& c : kColumns)
+        w += c.width;
+    return w;
+}
+
+// Four boxes side by side over the table's width, each headed, left empty for hands and stamps.
+void approvalBoxes(Section& s, const QString& prefix, const QStringList& headings, double top, double height)
+{
+    const double width = tableWidth() / 4;
+    double x = kRight;
+    int n = 0;
+    for (const QString& h : headings) {
+        x -= width;
+        ++n;
+        s.addShape(QStringLiteral("%1Box%2").arg(prefix).arg(n), x, top, width, height);
+        s.addLabel(QStringLiteral("%1Label%2").arg(prefix).arg(n), x, top + 30, width, 330, h)
+            .setFont(10, true)
+            .setAlignment(Align::Center);
+    }
+}
+
+} // namespace
+
+ActiveReport1::ActiveReport1() : Report_Base(QStringLiteral("ActiveReport1"))
+{
+    setCounterFields({}, {});
+    setDateField({});
+    const double left = kRight - tableWidth();
+
+    Section& ph = PageHeader();
+    ph.setHeight(1300);
+    ph.addLabel(QStringLiteral("Label1"), left, 0, tableWidth(), 500).setFont(14, true).setAlignment(Align::Center);
+    ph.addLabel(QStringLiteral("Label2"), left, 560, tableWidth(), 450,
+                QStringLiteral("مجوز ترخيص موتور سيكلت و قطعات از كارخانه"))
+        .setFont(13, true)
+        .setAlignment(Align::Center);
+    ph.addLine(QStringLiteral("Line1"), left, 1080, kRight, 1080);
+    ph.addLine(QStringLiteral("Line2"), left, 1120, kRight, 1120);
+    ph.addLine(QStringLiteral("Line3"), left, 1160, kRight, 1160);
+
+    Section& gh = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"), QStringLiteral("order_no"));
+    gh.setHeight(2050);
+    // Label and field pairs, three to a row, each label at the right of its field.
+    struct Pair {
+        QString caption, column;
+        double width;
+    };
+    const QList<QList<Pair>> rows = {
+        {{QStringLiteral(":شماره سفارش"), QStringLiteral("order_no"), 1500},
+         {QStringLiteral(":تاريخ"), QStringLiteral("order_date"), 1500},
+         {QStringLiteral(":عطف"), QStringLiteral("atf"), 1500}},
+        {{QStringLiteral(":كد نمايندگي"), QStringLiteral("kandid_code"), 1500},
+         {QStringLiteral(":نام نمايندگي"), QStringLiteral("kandid_name"), 3000},
+         {QStringLiteral(":شهر"), QStringLiteral("city"), 1500}},
+        {{QStringLiteral(":تلفن"), QStringLiteral("tel"), 1500},
+         {QStringLiteral(":نشاني "), QStringLiteral("address"), 4200},
+         {QStringLiteral(":كل سفارش"), QStringLiteral("sumamount"), 900}},
+    };
+    int label = 3, field = 1;
+    double top = 60;
+    for (const auto& row : rows) {
+        double x = kRight;
+        for (const Pair& p : row) {
+            x -= 1300;
+            gh.addLabel(QStringLiteral("Label%1").arg(label++), x, top, 1300, 380, p.caption).setFont(10, true);
+            x -= p.width;
+            gh.addField(QStringLiteral("Field%1").arg(field++), x, top, p.width, 380, p.column).setFont(10);
+            x -= 200;
+        }
+        top += 450;
+    }
+    // The ruled headings, and one ruled row per line.
+    const double headTop = 1600, rowHeight = 420;
+    Section& detail = Detail();
+    detail.setHeight(rowHeight);
+    int line = 4;
+    auto rule = [&](Section& s, double x1, double y1, double x2, double y2) {
+        s.addLine(QStringLiteral("Line%1").arg(line++), x1, y1, x2, y2);
+    };
+    rule(gh, left, headTop, kRight, headTop);
+    rule(gh, left, headTop + rowHeight, kRight, headTop + rowHeight);
+    rule(detail, left, rowHeight, kRight, rowHeight);
+    double x = kRight;
+    rule(gh, x, headTop, x, headTop + rowHeight);
+    rule(detail, x, 0, x, rowHeight);
+    for (const PermitColumn& c : kColumns) {
+        x -= c.width;
+        auto& h = gh.addLabel(QStringLiteral("Label%1").arg(label++), x, headTop, c.width, rowHeight, c.heading);
+        h.setFont(10, true).setAlignment(Align::Center);
+        h.verticalAlignment = VAlign::Middle;
+        auto& f = detail.addField(c.field, x, 0, c.width, rowHeight, c.column);
+        f.setFont(10).setAlignment(Align::Center);
+        f.verticalAlignment = VAlign::Middle;
+        rule(gh, x, headTop, x, headTop + rowHeight);
+        rule(detail, x, 0, x, rowHeight);
+    }
+
+    GroupFooter(1).setHeight(1500);
+    approvalBoxes(GroupFooter(1), QStringLiteral("Approval"),
+                  {QStringLiteral("فروش"), QStringLiteral("مالي"), QStringLiteral("مديريت"), QStringLiteral("كارخانه")}, 150,
+                  1250);
+    ReportFooter().setHeight(1300);
+    approvalBoxes(ReportFooter(), QStringLiteral("Receipt"),
+                  {QStringLiteral("كل سفارش"), QStringLiteral("شماره رسيد وجه"), QStringLiteral("تاريخ رسيد وجه"),
+                   QStringLiteral("وضعيت حساب")},
+                  150, 1050);
+}
+
+QString ActiveReport1::permitSql(const PermitBounds& b)
+{
+    return QStringLiteral("SELECT * FROM order_Permision_Q where order_no>=") + sqlText(b.order1)
+           + QStringLiteral(" and order_no<=") + sqlText(b.order2) + QStringLiteral(" and kandid_code>=")
+           + sqlText(b.kandid1) + QStringLiteral(" and kandid_code<=") + sqlText(b.kandid2)
+           + QStringLiteral(" and order_date>=") + sqlText(b.date1) + QStringLiteral(" and order_date<=")
+           + sqlText(b.date2) + QStringLiteral(" ORDER BY Order_No ,Kandid_Code");
+}
+
+PermitBounds PermitFilter::read() const
+{
+    PermitBounds b;
+    QString* bound[] = {&b.date1, &b.date2, &b.kandid1, &b.kandid2, &b.order1, &b.order2};
+    platform::toolkit::Form* filter = forms::peek(QStringLiteral("Form19"));
+    if (filter && filter->isLoaded() && filter->findChild<QLineEdit*>(QStringLiteral("Text5"))) {
+        for (int i = 0; i < 6; ++i) {
+            auto* box = filter->findChild<QLineEdit*>(QStringLiteral("Text%1").arg(i + 1));
+            auto* masked = qobject_cast<platform::toolkit::MaskedBox*>(box);
+            *bound[i] = masked ? masked->Text() : box ? box->text() : QString();
+        }
+        return b;
+    }
+    platform::data::Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM Filter"), shell::Sql_Conn());
+    if (rs.RecordCount() > 0) {
+        const char* columns[] = {"date1", "date2", "kandid1", "kandid2", "order1", "order2"};
+        for (int i = 0; i < 6; ++i)
+            *bound[i] = rs.Fields(QString::fromLatin1(columns[i])).Value().toString();
+    }
+    return b;
+}
+
+void ActiveReport1::ActiveReport_ReportStart()
+{
+    platform::toolkit::silent({
+        [this] { pageSettings().orientation = 1; },
+        [this] { setCompanyTitle(); },
+        [this] { Data1.setConnectionString(shell::Sql_ConnStr); },
+        [this] { Data1.setRecordSource(permitSql(PermitFilter().read())); },
+        [this] { Data1.Refresh(); },
+    });
+}
+
+VELMAR_REPORT(ActiveReport1);
+
+} // namespace orders

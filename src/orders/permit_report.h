@@ -1,0 +1,30 @@
+#pragma once
+#include "shell/report_base.h"
+
+namespace orders {
+
+// The bounds of a permit run: dates, dealer codes and order numbers, each from and to.
+struct PermitBounds {
+    QString date1, date2, kandid1, kandid2, order1, order2;
+};
+
+// The filter window's date, dealer and order bounds, read once at the permit's start; until a
+// filter window with those boxes is loaded, the Filter row it would show.
+class PermitFilter : public shell::FilterReader<PermitBounds> {
+public:
+    PermitBounds read() const override;
+};
+
+// The release permit: per order, the dealer's particulars, the permitted lines and boxes to be
+// filled in and signed by hand.
+class ActiveReport1 : public shell::Report_Base {
+public:
+    ActiveReport1();
+
+    void ActiveReport_ReportStart() override;
+
+    // The SQL text for the bounds; every bound is compared as text.
+    static QString permitSql(const PermitBounds& bounds);
+};
+
+} // namespace orders

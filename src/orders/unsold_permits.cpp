@@ -1,0 +1,302 @@
+#include "orders/unsold_permits.h"
+#include "orders/order_kit.h"
+
+#include "masterdata/window_kit.h"
+#include "platform/core/failure.h"
+#include "platform/data/connection.h"
+#include "platform/data/sql_text.h"
+#include "platform/toolkit/controls.h"
+#include "platform/toolkit/forms.h"
+#include "platform/toolkit/key_router.h"
+#include "platform/toolkit/masked_box.h"
+#include "platform/toolkit/prompter.h"
+#include "platform/toolkit/record_steps.h"
+#include "platform/toolkit/steps.h"
+#include "shell/module1.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+namespace orders {
+
+using namespace platform::toolkit;
+namespace kit = masterdata::kit;
+using platform::data::sqlText;
+
+namespace {
+
+struct StripColumn {
+    QString button, caption, width;
+};
+const QStringList kButtons = {QStringLiteral("cmdOrder_No"), QStringLiteral("cmdOrder_Date"), QStringLiteral("cmdKandid_Name"),
+                              QStringLiteral("cmdAmount"),   QStringLiteral("cmdDesign"),     QStringLiteral("cmdPro_Name"),
+                              QStringLiteral("cmdColor_Name"), QStringLiteral("cmdNote")};
+const QStringList kCaptions = {QStringLiteral("سفارش"), QStringLiteral("تاريخ سفارش"), QStringLiteral("نمايندگي"),
+                               QStringLiteral("تعداد"), QStringLiteral("سيستم"),       QStringLiteral("تيپ"),
+                               QStringLiteral("رنگ"),   QStringLiteral("توضيحات")};
+const int kWidths[] = {800, 1500, 900, 800, 800, 1200, 900, 1200};
+const QString kChooseLine = QStringLiteral("سطر مورد نظر از اين سفارش را در جدول انتخاب كنيد");
+
+} // namespace
+
+const QStringList& Form16::columnNames()
+{
+    static const QStringList names = {QStringLiteral("Order_No"), QStringLiteral("Order_Date"), QStringLiteral("Kandid_Name"),
+                                      QStringLiteral("Amount"),   QStringLiteral("Design"),     QStringLiteral("Pro_Name"),
+                                      QStringLiteral("Color_Name"), QStringLiteral("Note")};
+    return names;
+}
+
+Form16::Form16() = default;
+
+Form16::~Form16()
+{
+    if (c_.DbGrid1 && model_)
+        c_.DbGrid1->setModel(nullptr);
+    delete model_;
+}
+
+void Form16::buildControls(QWidget* body)
+{
+    c_ = {};
+    setCaption(QStringLiteral("Form16"));
+    setClientTwips(11400, 8100);
+    kit::paintBody(body, QColor(197, 216, 248));
+
+    auto* header = control<QGroupBox>(body, QStringLiteral("Frame1"));
+    place(header, 4800, 60, 6480, 1140);
+    kit::label(body, QStringLiteral("Label1"), QStringLiteral("شماره سفارش"), 9840, 300, 1215, 315);
+    c_.txtOrder_No = kit::textBox(body, QStringLiteral("txtOrder_No"), 7800, 300, 1935, 375, 0, Qt::white);
+    c_.txtOrder_Date = kit::textBox(body, QStringLiteral("txtOrder_Date"), 4920, 300, 2775, 375, 0, Qt::white);
+    kit::label(body, QStringLiteral("Label2"), QStringLiteral("نام نماينده "), 9840, 720, 1215, 315);
+    c_.cmbKandid_Name = kit::nameBox(body, QStringLiteral("cmbKandid_Name"), 7800, 720, 1935, 315, Qt::white);
+    c_.txtKandid_Code = kit::textBox(body, QStringLiteral("txtKandid_Code"), 4920, 720, 2775, 375, 0, Qt::white);
+
+    auto* lineFrame = control<QGroupBox>(body, QStringLiteral("Frame2"));
+    place(lineFrame, 120, 1260, 11160, 1020);
+    const QStringList lineNames = {QStringLiteral("txtAmount"), QStringLiteral("txtDesign"), QStringLiteral("txtPro_Name"),
+                                   QStringLiteral("txtColor_Name"), QStringLiteral("txtNote")};
+    const QStringList lineCaptions = {QStringLiteral("تعداد"), QStringLiteral("سيستم"), QStringLiteral("تيپ"),
+                                      QStringLiteral("رنگ"), QStringLiteral("توضيحات")};
+    QList<QLineEdit*> lineBoxes;
+    for (int i = 0; i < lineNames.size(); ++i) {
+        const int left = 9120 - i * 2160;
+        kit::label(body, QStringLiteral("Label%1").arg(3 + i), lineCaptions[i], left + 720, 1380, 1215, 315);
+        lineBoxes << kit::textBox(body, lineNames[i], left, 1740, 1935, 375, 0, Qt::white);
+    }
+    c_.txtAmount = lineBoxes[0];
+    c_.txtDesign = lineBoxes[1];
+    c_.txtPro_Name = lineBoxes[2];
+    c_.txtColor_Name = lineBoxes[3];
+    c_.txtNote = lineBoxes[4];
+
+    auto button = [&](const QString& name, const QString& caption, int left) {
+        return kit::button(body, name, caption, left, 2400, 1335, 450, 9, QColor(227, 236, 251));
+    };
+    c_.cmdOK = button(QStringLiteral("cmdOK"), QStringLiteral("ثبت"), 9840);
+    c_.cmdExit = button(QStringLiteral("cmdExit"), QStringLiteral("خروج"), 8400);
+    c_.cmdDelete = button(QStringLiteral("cmdDelete"), QStringLiteral("حذف"), 6960);
+    c_.CmdOrder = button(QStringLiteral("CmdOrder"), QStringLiteral("پرداخت"), 5520);
+
+    for (int k = 0; k < 8; ++k) {
+        c_.sortButtons << kit::button(body, kButtons[k], kCaptions[k], 11160 - (k + 1) * 1200, 3000, kWidths[k], 375, 8.25,
+                                      QColor(227, 236, 251));
+        QLineEdit* box = nullptr;
+        if (k == 1) {
+            box = dateBox(body, QStringLiteral("Text2"), 11160 - (k + 1) * 1200, 3375, kWidths[k], 375);
+        } else {
+            box = kit::textBox(body, QStringLiteral("Text%1").arg(k + 1), 11160 - (k + 1) * 1200, 3375, kWidths[k], 375, 0,
+                               Qt::white);
+        }
+        c_.filters << box;
+        onKeyPress(box, [this, k](int& key) { filterKeyPress(k, key); });
+        if (k != 3)
+            onClick(c_.sortButtons[k], [this, k] { sortBy(k); });
+    }
+
+    GridModel* model = nullptr;
+    c_.DbGrid1 = grid(body, QStringLiteral("DbGrid1"), model, Data6.Recordset(), 120, 3750, 11160, 4230);
+    model_ = model;
+    model->setEditable(true);
+    model->check = [](int column, const QVariant& value) { return column != 3 || numberCell(value); };
+    c_.DbGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
+    c_.DbGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                | QAbstractItemView::AnyKeyPressed);
+    c_.DbGrid1->horizontalHeader()->hide();
+    // Changes and deletes through the list reach the permit line it shows.
+    Data6.Recordset().setWriteTarget(QStringLiteral("majore2"),
+                                     {QStringLiteral("Order_No"), QStringLiteral("Design"), QStringLiteral("pro_code"),
+                                      QStringLiteral("Color"), QStringLiteral("Amount")});
+
+    onKeyPress(c_.txtKandid_Code, [this](int& k) { txtKandid_Code_KeyPress(k); });
+    onClick(c_.cmdDelete, [this] { cmdDelete_Click(); });
+    onClick(c_.CmdOrder, [] { forms::get(QStringLiteral("Form14")).Show(); });
+    onClick(c_.cmdExit, [this] { Unload(); });
+}
+
+void Form16::Form_Load()
+{
+    silent({[this] { bindToSide(Data3); }, [this] { bindToSide(Data6); },
+            [this] { requery(Data3, QStringLiteral("SELECT * FROM Kandid")); }});
+    auto& rs = Data3.Recordset();
+    silent({[&] { rs.MoveFirst(); }, [&] { rs.MoveLast(); }, [&] { rs.MoveFirst(); }});
+    int count = 0;
+    attempt([&] { count = rs.RecordCount(); });
+    for (int i = 0; i < count; ++i) {
+        attempt([&] { AddItem(c_.cmbKandid_Name, textOrThrow(rs, QStringLiteral("Kandid_Name"))); });
+        attempt([&] { rs.MoveNext(); });
+    }
+}
+
+void Form16::Form_Activate()
+{
+    silent({[this] { setFocusTo(c_.txtOrder_No); },
+            [this] { requery(Data6, QStringLiteral("SELECT * FROM Sale_Permision_Q WHERE Sailled=0")); }});
+    Sql_Where = QStringLiteral(" SELECT * FROM Sale_Permision_Q WHERE");
+    Sql_Cur = QStringLiteral(" SELECT * FROM Sale_Permision_Q");
+    silent({[this] { caption1(); }, [this] { placeStrip(); }});
+}
+
+void Form16::caption1()
+{
+    QList<GridColumn> layout;
+    for (int k = 0; k < 8; ++k)
+        layout.append({k, {}, kWidths[k], false, false});
+    layoutColumns(c_.DbGrid1, model_, layout);
+    hideFrom(c_.DbGrid1, 8);
+}
+
+// Each sort button and filter box stands over its grid column, as wide as the column.
+void Form16::placeStrip()
+{
+    QHeaderView* header = c_.DbGrid1->horizontalHeader();
+    for (int k = 0; k < 8; ++k) {
+        const int x = header->viewport()->mapTo(body(), QPoint(header->sectionViewportPosition(k), 0)).x();
+        c_.sortButtons[k]->move(x, c_.sortButtons[k]->y());
+        c_.filters[k]->move(x, c_.filters[k]->y());
+    }
+}
+
+void Form16::sortBy(int column)
+{
+    const QString sql = Sql_Cur + QStringLiteral(" ORDER BY ") + columnNames()[column]
+                        + (Sort_Flag ? QString() : QStringLiteral(" DESC"));
+    Sort_Flag = !Sort_Flag;
+    attempt([&] { requery(Data6, sql); });
+    attempt([this] { caption1(); });
+}
+
+void Form16::filterKeyPress(int column, int& KeyAscii)
+{
+    if (KeyAscii != 13) {
+        attempt([this] { caption1(); });
+        return;
+    }
+    static const QStringList prefixes = {QStringLiteral(" Order_No="), QStringLiteral(" Order_Date="),
+                                         QStringLiteral(" Kandid_Name="), QStringLiteral(" Amount="),
+                                         QStringLiteral(" Design="), QStringLiteral(" Pro_Name="),
+                                         QStringLiteral(" Color_Name="), QStringLiteral(" Note=")};
+    auto textOf = [this](int k) {
+        auto* masked = qobject_cast<MaskedBox*>(c_.filters[k]);
+        return masked ? masked->Text() : c_.filters[k]->text();
+    };
+    auto empty = [&](int k) {
+        if (auto* masked = qobject_cast<MaskedBox*>(c_.filters[k])) {
+            for (QChar ch : masked->Text())
+                if (ch.isDigit())
+                    return false;
+            return true;
+        }
+        return c_.filters[k]->text().isEmpty();
+    };
+    if (!empty(column))
+        conditions_[column] = prefixes[column] + sqlText(textOf(column)) + QStringLiteral(" And");
+    for (int k = 0; k < 8; ++k)
+        if (empty(k))
+            conditions_[k].clear();
+    Sql_Cur = Sql_Where + conditions_.join(QString());
+    Sql_Cur.chop(4);
+    if (conditions_.join(QString()).isEmpty())
+        Sql_Cur = QStringLiteral("SELECT * FROM Sale_Permision_Q");
+    attempt([&] { requery(Data6, Sql_Cur + QStringLiteral(" ORDER BY ") + columnNames()[column]); });
+    attempt([this] { caption1(); });
+}
+
+// Deletes the line of the typed order that is chosen in the list; an order with one line
+// needs no choice.
+void Form16::cmdDelete_Click()
+{
+    if (!kit::confirm(kit::deleteQuestion, kit::deleteTitle))
+        return;
+    const QString number = c_.txtOrder_No->text();
+    auto& rs = Data6.Recordset();
+    // The line chosen in the list, by the columns that find it.
+    const QStringList keys = {QStringLiteral("Order_No"), QStringLiteral("Design"), QStringLiteral("pro_code"),
+                              QStringLiteral("Color"), QStringLiteral("Amount")};
+    QVariantList chosen;
+    const QModelIndex current = c_.DbGrid1->currentIndex();
+    attempt([&] {
+        if (!current.isValid())
+            return;
+        rs.setAbsolutePosition(current.row() + 1);
+        QVariantList values;
+        for (const QString& k : keys)
+            values << rs.Fields(k).Value();
+        if (values[0].toString() == number)
+            chosen = values;
+    });
+    try {
+        requery(Data6, QStringLiteral("SELECT * FROM Sale_Permision_Q WHERE Order_No=") + sqlText(number));
+        int target = -1;
+        for (int r = 0; r < rs.RecordCount() && target < 0; ++r) {
+            bool same = true;
+            for (int i = 0; i < keys.size() && !chosen.isEmpty(); ++i) {
+                rs.setAbsolutePosition(r + 1);
+                same = same && rs.Fields(keys[i]).Value() == chosen[i];
+            }
+            if (chosen.isEmpty() ? rs.RecordCount() == 1 : same)
+                target = r;
+        }
+        if (target < 0) {
+            msgBox(kChooseLine);
+            return;
+        }
+        platform::data::Transaction tx(Data6.connection());
+        rs.setAbsolutePosition(target + 1);
+        rs.Delete();
+        tx.commit();
+    } catch (const platform::Failure& f) {
+        kit::notice(f.message());
+        return;
+    }
+    attempt([this] { Data6.Refresh(); });
+    silent({[this] { c_.txtOrder_No->clear(); }, [this] { c_.txtOrder_Date->clear(); }, [this] { c_.txtAmount->clear(); },
+            [this] { c_.txtDesign->clear(); }, [this] { c_.txtPro_Name->clear(); }, [this] { c_.txtNote->clear(); },
+            [this] { setFocusTo(c_.txtOrder_No); }});
+}
+
+void Form16::txtKandid_Code_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != 13)
+        return;
+    attempt([this] {
+        requery(Data3, QStringLiteral("select * from kandid where kandid_code=") + sqlText(c_.txtKandid_Code->text()));
+    });
+    int count = 1;
+    attempt([&] { count = Data3.Recordset().RecordCount(); });
+    if (count < 1) {
+        silent({[this] { c_.txtOrder_Date->clear(); }, [this] { setFocusTo(c_.txtKandid_Code); }});
+        msgBox(kNoSuchDealer);
+        return;
+    }
+    silent({[this] { c_.txtOrder_Date->setText(textOrThrow(Data3.Recordset(), QStringLiteral("Kandid_Name"))); },
+            [this] { setFocusTo(c_.filters[6]); }});
+}
+
+VELMAR_FORM(Form16);
+
+} // namespace orders

@@ -1,0 +1,236 @@
+#include "platform/worksheet/sheet_rows.h"
+
+#include "platform/core/failure.h"
+#include "platform/data/connection.h"
+#include "platform/data/dialect.h"
+#include "platform/data/session.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace platform::worksheet {
+
+using platform::data::detail::Statement;
+
+struct SheetRows::State {
+    QString source;
+    QString adapted;
+    QVariantList params;
+    QStringList names;
+    int count = 0;
+    // Pages in hand, the most recently used first.
+    mutable std::list<std::pair<int, Page>> pages;
+};
+
+SheetRows::SheetRows() = default;
+SheetRows::~SheetRows() = default;
+
+namespace {
+
+sqlite3* handleOf(platform::data::Connection* conn)
+{
+    if (!conn || !conn->handle())
+        throw Failure(QStringLiteral("Operation is not allowed when the object is closed."));
+    return conn->handle();
+}
+
+void readRow(const Statement& q, int columns, std::vector<QVariant>& into)
+{
+    for (int c = 0; c < columns; ++c)
+        into.push_back(q.value(c));
+}
+
+} // namespace
+
+void SheetRows::Open(const QString& sql, const QString& unordered)
+{
+    sqlite3* h = handleOf(conn_);
+    auto next = std::make_shared<State>();
+    next->source = sql;
+    const platform::data::AdaptedStatement st = platform::data::adaptStatement(sql);
+    next->adapted = st.sql;
+    next->params = st.params;
+
+    Statement q(h, st.sql);
+    if (q.isEmpty())
+        throw Failure(QStringLiteral("The SQL text holds no statement."));
+    q.bindAll(st.params);
+    const int columns = sqlite3_column_count(q.get());
+    for (int c = 0; c < columns; ++c)
+        next->names << QString::fromUtf8(sqlite3_column_name(q.get(), c));
+    // The first page is kept. The count, when there are more rows: a query that sorted has all
+    // its rows at hand, so stepping on to its end is cheap; one that did not would compute every
+    // remaining row, where a count of the same query without its order (the caller's, when it
+    // has one) lets the database skip every column nobody reads. Either way the count costs no
+    // more than stepping the query to its end.
+    Page first;
+    first.reserve(size_t(kPageRows) * columns);
+    int n = 0;
+    bool more = false;
+    while (q.step()) {
+        if (n == kPageRows) {
+            more = true;
+            break;
+        }
+        readRow(q, columns, first);
+        ++n;
+    }
+    if (more) {
+        const bool sorted = sqlite3_stmt_status(q.get(), SQLITE_STMTSTATUS_SORT, 0) > 0;
+        if (sorted) {
+            // Rows a sort has at hand cost little to keep, and reading them again later would
+            // mean sorting everything again: as many pages as are kept are kept for the scroll.
+            Page page;
+            int index = 1;
+            do {
+                if (index < kKeptPages) {
+                    readRow(q, columns, page);
+                    if (page.size() == size_t(kPageRows) * columns) {
+                        next->pages.emplace_back(index++, std::move(page));
+                        page = Page();
+                    }
+                }
+                ++n;
+            } while (q.step());
+            if (!page.empty() && index < kKeptPages)
+                next->pages.emplace_back(index, std::move(page));
+        } else {
+            const platform::data::AdaptedStatement u =
+                unordered.isEmpty() ? st : platform::data::adaptStatement(unordered);
+            Statement c(h, QStringLiteral("SELECT count(*) FROM (%1)").arg(u.sql));
+            c.bindAll(u.params);
+            n = c.step() ? c.value(0).toInt() : n;
+        }
+    }
+    next->count = n;
+    next->pages.emplace_front(0, std::move(first));
+
+    if (aboutToChange)
+        aboutToChange();
+    s_ = std::move(next);
+    if (changed)
+        changed();
+}
+
+void SheetRows::Close()
+{
+    if (!s_)
+        return;
+    if (aboutToChange)
+        aboutToChange();
+    // The source text stays, as a closed ADO set keeps its Source.
+    sourceAfterClose_ = s_->source;
+    s_.reset();
+    if (changed)
+        changed();
+}
+
+bool SheetRows::isOpen() const { return bool(s_); }
+QString SheetRows::Source() const { return s_ ? s_->source : sourceAfterClose_; }
+int SheetRows::RecordCount() const
+{
+    if (!s_)
+        throw Failure(QStringLiteral("Operation is not allowed when the object is closed."));
+    return s_->count;
+}
+int SheetRows::FieldCount() const { return s_ ? int(s_->names.size()) : 0; }
+QString SheetRows::fieldName(int column) const
+{
+    return s_ && column >= 0 && column < s_->names.size() ? s_->names[column] : QString();
+}
+
+const SheetRows::Page* SheetRows::page(int index) const
+{
+    auto& pages = s_->pages;
+    for (auto it = pages.begin(); it != pages.end(); ++it)
+        if (it->first == index) {
+            pages.splice(pages.begin(), pages, it);
+            return &pages.front().second;
+        }
+    // The page is read by running the same statement again and stepping past the rows before
+    // it: the same plan gives the same order, so rows of equal sort keys never move between
+    // pages (LIMIT and OFFSET may sort them otherwise). Nothing stays pending between events,
+    // so the connection's writes are never held up by a grid. The pages after it come along,
+    // for a grid scrolled on.
+    try {
+        const int columns = int(s_->names.size());
+        Statement q(handleOf(conn_), s_->adapted);
+        q.bindAll(s_->params);
+        const qint64 skip = qint64(index) * kPageRows;
+        for (qint64 i = 0; i < skip; ++i)
+            if (!q.step())
+                return nullptr;
+        for (int k = 0; k < kPagesPerRead; ++k) {
+            Page rows;
+            rows.reserve(size_t(kPageRows) * columns);
+            int r = 0;
+            for (; r < kPageRows && q.step(); ++r)
+                readRow(q, columns, rows);
+            if (r == 0 && k > 0)
+                break;
+            const bool held = std::any_of(pages.begin(), pages.end(),
+                                          [&](const auto& p) { return p.first == index + k; });
+            if (!held)
+                pages.emplace_back(index + k, std::move(rows));
+            if (r < kPageRows)
+                break;
+        }
+    } catch (const Failure&) {
+        return nullptr;
+    }
+    // The page asked for first; the oldest go when too many are kept.
+    for (auto it = pages.begin(); it != pages.end(); ++it)
+        if (it->first == index) {
+            pages.splice(pages.begin(), pages, it);
+            break;
+        }
+    while (int(pages.size()) > kKeptPages)
+        pages.pop_back();
+    if (pages.empty() || pages.front().first != index)
+        return nullptr;
+    return &pages.front().second;
+}
+
+QVariant SheetRows::value(int row, int column) const
+{
+    if (!s_ || row < 0 || row >= s_->count || column < 0 || column >= s_->names.size())
+        return {};
+    const Page* p = page(row / kPageRows);
+    const size_t at = size_t(row % kPageRows) * s_->names.size() + column;
+    return p && at < p->size() ? (*p)[at] : QVariant();
+}
+
+SheetModel::SheetModel(SheetRows& rows, QObject* parent) : QAbstractTableModel(parent), rows_(rows)
+{
+    rows_.aboutToChange = [this] { beginResetModel(); };
+    rows_.changed = [this] { endResetModel(); };
+}
+
+int SheetModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() || !rows_.isOpen() ? 0 : rows_.RecordCount();
+}
+
+int SheetModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : rows_.FieldCount();
+}
+
+QVariant SheetModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || role != Qt::DisplayRole)
+        return {};
+    return rows_.value(index.row(), index.column());
+}
+
+QVariant SheetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Vertical)
+        return section + 1;
+    return rows_.fieldName(section);
+}
+
+} // namespace platform::worksheet

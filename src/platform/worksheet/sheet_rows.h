@@ -1,0 +1,76 @@
+#pragma once
+#include <QAbstractTableModel>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <vector>
+
+#include <list>
+#include <memory>
+#include <unordered_map>
+
+namespace platform::data {
+class Connection;
+}
+
+namespace platform::worksheet {
+
+// A worksheet's record set for a grid over a view of any size: Open runs the query once, keeps
+// its first page and steps on to the last row only to count them; other pages are read when
+// the grid scrolls to them (the same statement, stepped past the rows before them) and only a
+// bounded number of pages is kept. A failed Open throws platform::Failure and leaves the rows of the last
+// successful one in place.
+class SheetRows {
+public:
+    static constexpr int kPageRows = 128;
+    static constexpr int kKeptPages = 48;
+    static constexpr int kPagesPerRead = 4;
+
+    SheetRows();
+    ~SheetRows();
+
+    void setConnection(platform::data::Connection* conn) { conn_ = conn; }
+    // `unordered`, when given, is the same query without its ORDER BY: the rows are counted on it,
+    // which the database answers without computing any column nobody reads.
+    void Open(const QString& sql, const QString& unordered = {});
+    void Close();
+    bool isOpen() const;
+    QString Source() const; // the text last opened, "" before any
+
+    int RecordCount() const;
+    int FieldCount() const;
+    QString fieldName(int column) const;
+    // Reads the page holding the row when it is not in hand; a page that cannot be read shows
+    // as empty cells.
+    QVariant value(int row, int column) const;
+
+    // Called around every change of the rows (the grid model resets on them).
+    std::function<void()> aboutToChange, changed;
+
+private:
+    struct State;
+    using Page = std::vector<QVariant>; // kPageRows x columns, row major
+    const Page* page(int index) const;
+    std::shared_ptr<State> s_;
+    QString sourceAfterClose_;
+    platform::data::Connection* conn_ = nullptr;
+};
+
+// The grid's model over SheetRows: the header shows the field names; cells are read-only.
+class SheetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit SheetModel(SheetRows& rows, QObject* parent = nullptr);
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    SheetRows& rows_;
+};
+
+} // namespace platform::worksheet

@@ -1,0 +1,42 @@
+#pragma once
+#include "shell/report_base.h"
+
+namespace worksheets {
+
+// The printouts of the worksheets: each prints the query its window hands it in Data1, in the
+// grid's order, and builds none of its own.
+class WorksheetReport : public shell::Report_Base {
+public:
+    using Report_Base::Report_Base;
+    void ActiveReport_ReportStart() override;
+
+protected:
+    // A ruled table: headings between `top` and `bottom` in the page header, one row of fields
+    // per record; columns as spans from the layout's left edge.
+    struct Cell {
+        QString heading, label;
+        double from, to;
+        QString field, dataField;
+        Align align = Align::Center;
+        double fieldFrom = -1, fieldTo = -1; // the field's own span where it differs
+        double headTop = -1;                 // a heading standing higher than the others
+        double headPoints = 8;
+    };
+    void addRuledTable(const QList<Cell>& cells, double headTop, double headBottom, double rowHeight,
+                       double fieldPoints);
+    int lines_ = 0;
+};
+
+// "گزارش كاربرگ توليد": the production worksheets' grid, landscape.
+class ActiveReport41 : public WorksheetReport {
+public:
+    ActiveReport41();
+};
+
+// "گزارش كاربرگ خريدار": the buyer worksheet's grid, rows numbered across pages.
+class ActiveReport42 : public WorksheetReport {
+public:
+    ActiveReport42();
+};
+
+} // namespace worksheets

@@ -1,0 +1,182 @@
+#include "order_fixture.h"
+
+#include "orders/order_kit.h"
+#include "orders/permit_report.h"
+#include "platform/data/recordset.h"
+#include "platform/report/render.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace orders_test;
+using orders::ActiveReport1;
+using orders::PermitBounds;
+
+namespace {
+
+TEST(PermitSql, BoundsAreComparedAsQuotedTextsAndSortedByOrderThenDealer)
+{
+    struct Case {
+        PermitBounds bounds;
+        QString sql;
+    };
+    const QList<Case> cases = {
+        {{"1403/01/01", "1403/01/01", "0101", "0101", "12", "12"},
+         "SELECT * FROM order_Permision_Q where order_no>='12' and order_no<='12' and kandid_code>='0101' and "
+         "kandid_code<='0101' and order_date>='1403/01/01' and order_date<='1403/01/01' ORDER BY Order_No ,Kandid_Code"},
+        {{"00/00/00", "99/99/99", "0000", "9999", "0000", "9999"},
+         "SELECT * FROM order_Permision_Q where order_no>='0000' and order_no<='9999' and kandid_code>='0000' and "
+         "kandid_code<='9999' and order_date>='00/00/00' and order_date<='99/99/99' ORDER BY Order_No ,Kandid_Code"},
+        {{"", "", "", "", "1'2", "1'2"},
+         "SELECT * FROM order_Permision_Q where order_no>='1''2' and order_no<='1''2' and kandid_code>='' and "
+         "kandid_code<='' and order_date>='' and order_date<='' ORDER BY Order_No ,Kandid_Code"},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(ActiveReport1::permitSql(k.bounds), k.sql);
+}
+
+class Permit : public OrderTest {
+protected:
+    void SetUp() override
+    {
+        OrderTest::SetUp();
+        header("1201", "1403/05/10", "0101", {{"city", s("تهران")}, {"tel", "021-6600"}, {"Address", s("خيابان آزادي")}, {"atf", "ع-45"}});
+        header("1202", "1403/05/11", "0102");
+        permitLine("1201", "10", "1101", "01", 5, {{"note", s("فوري")}});
+        permitLine("1201", "20", "1102", "02", 3);
+        permitLine("1202", "10", "1101", "02", 7);
+        permitLine("1999", "10", "1101", "02", 1); // a line without a header prints nowhere
+        // The order window's print button has written the one order's bounds.
+        stores.sql().execute("UPDATE Filter SET date1='1403/05/10', date2='1403/05/10', kandid1='0101', kandid2='0101', "
+                             "order1='1201', order2='1201'");
+    }
+    void TearDown() override
+    {
+        platform::report::setExportHook({});
+        platform::report::reports::unloadAll();
+        OrderTest::TearDown();
+    }
+};
+
+TEST_F(Permit, PrintsTheOneOrderOfTheFilterRowWithItsLinesAndApprovalBoxes)
+{
+    auto& report = platform::report::reports::get<ActiveReport1>();
+    const auto& model = report.run();
+    ASSERT_EQ(model.pageCount(), 1);
+    EXPECT_EQ(model.texts("Label1"), QStringList{s("شركت ولمار موتور")});
+    EXPECT_EQ(model.texts("Field1"), QStringList{"1201"});
+    EXPECT_EQ(model.texts("Field5"), QStringList{s("نمايندگي تهران")});
+    EXPECT_EQ(model.texts("Field9"), QStringList{"8"}); // the whole order's quantity
+    EXPECT_EQ(model.texts("Field10"), (QStringList{"5", "3"}));
+    EXPECT_EQ(model.texts("Field12"), (QStringList{s("ولمار 125 ساده"), s("ولمار 150 اسپرت")}));
+    EXPECT_EQ(model.texts("Field14"), (QStringList{"", ""}));
+    EXPECT_EQ(model.texts("Field15"), (QStringList{s("فوري"), ""}));
+    EXPECT_EQ(model.texts("ApprovalLabel4"), QStringList{s("كارخانه")});
+    EXPECT_EQ(model.texts("ReceiptLabel1"), QStringList{s("كل سفارش")});
+    EXPECT_EQ(report.pageSettings().orientation, 1);
+
+    // "To Excell" hands the report's SQL over.
+    QStringList exported;
+    platform::report::setExportHook([&](const QString& sql) { exported << sql; });
+    report.toolbarClick("To Excell");
+    EXPECT_EQ(exported, QStringList{ActiveReport1::permitSql({"1403/05/10", "1403/05/10", "0101", "0101", "1201", "1201"})});
+
+    // Printed to PDF, the Persian text reads back.
+    QTemporaryDir dir;
+    const QString pdf = qEnvironmentVariableIsSet("VELMAR_KEEP_PDF") ? QDir::temp().filePath("permit.pdf") : dir.filePath("permit.pdf");
+    ASSERT_TRUE(platform::report::writePdf(model, pdf, s("مجوز ترخيص")));
+    QProcess p;
+    p.start("pdftotext", {"-enc", "UTF-8", pdf, "-"});
+    p.waitForFinished(30000);
+    const QString text = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    for (const QString& expected : {s("مجوز ترخيص موتور سيكلت و قطعات از كارخانه"), QString("1201"), s("نمايندگي تهران"),
+                                    s("مشكي"), s("تعداد ارسالي")})
+        EXPECT_TRUE(text.contains(expected.normalized(QString::NormalizationForm_KC))) << expected.toStdString();
+    EXPECT_FALSE(text.contains("1202"));
+}
+
+TEST_F(Permit, OpenBoundsPrintEveryOrderWithAHeaderEachInItsGroup)
+{
+    stores.sql().execute("UPDATE Filter SET date1='00/00/00', date2='99/99/99', kandid1='0000', kandid2='9999', "
+                         "order1='0000', order2='9999'");
+    const auto& model = platform::report::reports::get<ActiveReport1>().run();
+    EXPECT_EQ(model.texts("Field1"), (QStringList{"1201", "1202"}));
+    EXPECT_EQ(model.texts("Field9"), (QStringList{"8", "7"}));
+    EXPECT_EQ(model.texts("ApprovalLabel1").size(), 2);
+    EXPECT_EQ(model.texts("ReceiptLabel1").size(), 1);
+}
+
+class OrderViews : public OrderTest {};
+
+TEST_F(OrderViews, GridsFindTheirColumnsAtTheirPositions)
+{
+    header("1201", "1403/05/10", "0101");
+    permitLine("1201", "10", "1101", "01", 5, {{"note", "n"}});
+    platform::data::Recordset main;
+    main.Open("SELECT * FROM Sale_Permision_Q  WHERE Order_No='1201'", stores.sql());
+    QStringList names;
+    for (int i = 4; i <= 11; ++i)
+        names << main.fieldName(i).toLower();
+    EXPECT_EQ(names, (QStringList{"amount", "design_code", "design_name", "pro_code", "pro_name", "color_code", "color_name", "note"}));
+    EXPECT_EQ(main.Fields("Row").Value().toLongLong(), stores.scalar("SELECT rowid FROM majore2").toLongLong());
+
+    platform::data::Recordset side;
+    side.Open("SELECT * FROM Sale_Permision_Q WHERE Sailled=0", stores.mdb());
+    names.clear();
+    for (int i = 0; i <= 8; ++i)
+        names << side.fieldName(i);
+    EXPECT_EQ(names, (QStringList{"Order_No", "Order_Date", "Kandid_Name", "Amount", "Design", "Pro_Name", "Color_Name", "Note", "Sailled"}));
+    EXPECT_EQ(side.RecordCount(), 1);
+}
+
+TEST_F(OrderViews, ALineIsSoldOnceItsMotorcyclesAreAllottedAndTotalsFollowLinesAndPayments)
+{
+    header("1201", "1403/05/10", "0101");
+    header("1202", "1403/05/12", "0101");
+    permitLine("1201", "10", "1101", "01", 2, {{"price_unit", 1'000'000'000}});
+    permitLine("1202", "20", "1102", "02", 1, {{"price_unit", 500'000}});
+    motorcycle("E001", {{"order_no", "1201"}});
+    auto sold = [&] { return stores.scalar("SELECT Sailled FROM Sale_Permision_Q WHERE Order_No='1201'", &stores.mdb()).toInt(); };
+    EXPECT_EQ(sold(), 0);
+    motorcycle("E002", {{"order_no", "1201"}});
+    EXPECT_EQ(sold(), 1);
+
+    stores.insert("payment", {{"order_no", "1201"}, {"Price_Payment", 700'000'000}});
+    stores.insert("payment", {{"order_no", "1202"}, {"Price_Payment", 100'000}});
+    auto value = [&](const QString& sql) { return stores.scalar(sql, &stores.mdb()).toLongLong(); };
+    EXPECT_EQ(value("SELECT Price FROM Sum_Price_Order_Q WHERE Order_No='1201'"), 2'000'000'000);
+    EXPECT_EQ(value("SELECT Price_Payment FROM Sum_Payment_Order_Q WHERE Order_No='1201'"), 700'000'000);
+    EXPECT_EQ(value("SELECT Price FROM Sum_Price_Kandid_Q WHERE kandid_Code='0101'"), 2'000'500'000);
+    EXPECT_EQ(value("SELECT Price_Payment FROM Sum_Payment_Kandid_Q WHERE Kandid_Code='0101'"), 700'100'000);
+    EXPECT_FALSE(stores.scalar("SELECT Price_Payment FROM Sum_Payment_Order_Q WHERE Order_No='1999'", &stores.mdb()).isValid());
+}
+
+} // namespace
+
+namespace {
+
+TEST(OrderNumbers, TypedWholeNumbersAndShownRials)
+{
+    struct Case {
+        QString typed;
+        bool whole;
+        qint64 value;
+    };
+    const QList<Case> cases = {{"250", true, 250},          {" 250 ", true, 250},  {QString::fromUtf8("۲۵۰"), true, 250},
+                               {"-3", true, -3},            {"12.5", false, 0},    {"1'2", false, 0},
+                               {"", false, 0},              {"abc", false, 0},     {"9007199254740993", true, 9007199254740993}};
+    for (const Case& k : cases) {
+        qint64 v = 0;
+        EXPECT_EQ(orders::wholeNumber(k.typed, v), k.whole) << k.typed.toStdString();
+        if (k.whole) {
+            EXPECT_EQ(v, k.value) << k.typed.toStdString();
+        }
+    }
+    // Balances read what a box shows: whole rials exactly, past the 53 bits of a double.
+    EXPECT_EQ(orders::rials("9007199254740993") - orders::rials("1"), 9007199254740992);
+    EXPECT_EQ(orders::rials(""), 0);
+    EXPECT_EQ(orders::rials("12abc"), 12);
+}
+
+} // namespace

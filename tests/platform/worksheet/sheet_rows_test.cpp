@@ -1,0 +1,91 @@
+// The worksheet's lazily read rows over a real store: the count, pages read as the grid asks
+// for them in the query's own order, and a failed open that leaves the last rows in place.
+#include "platform/core/failure.h"
+#include "platform/data/connection.h"
+#include "platform/worksheet/sheet_rows.h"
+#include "support/store_fixture.h"
+#include "support/ui.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace platform::worksheet;
+
+namespace {
+
+class SheetRowsTest : public velmar_test::StoreTest {
+protected:
+    void SetUp() override
+    {
+        // 1000 motorcycles; barname takes only 3 values, so an order on it has long runs of ties.
+        stores.sql().execute("CREATE TABLE t (n INTEGER, tie TEXT)");
+        stores.sql().execute("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 1000) "
+                             "INSERT INTO t SELECT i, 'b' || (i % 3) FROM c");
+        rows.setConnection(&stores.sql());
+    }
+    SheetRows rows;
+};
+
+} // namespace
+
+TEST_F(SheetRowsTest, CountsEveryRowAndReadsAnyRowInTheQueryOrder)
+{
+    rows.Open("SELECT n, tie FROM t WHERE n like N'%1%' ORDER BY n DESC");
+    const int expected = stores.scalar("SELECT count(*) FROM t WHERE n like '%1%'").toInt();
+    ASSERT_EQ(rows.RecordCount(), expected);
+    EXPECT_EQ(rows.FieldCount(), 2);
+    EXPECT_EQ(rows.fieldName(1), "tie");
+    // Every row, read back to front so pages come and go, is the query's row at that place.
+    QList<int> seen;
+    for (int r = rows.RecordCount() - 1; r >= 0; --r)
+        seen.prepend(rows.value(r, 0).toInt());
+    for (int r = 1; r < seen.size(); ++r)
+        ASSERT_GT(seen[r - 1], seen[r]) << r;
+    EXPECT_EQ(seen.first(), 1000);
+    EXPECT_FALSE(rows.value(rows.RecordCount(), 0).isValid());
+}
+
+TEST_F(SheetRowsTest, RowsOfEqualSortKeysNeverRepeatAcrossPages)
+{
+    // More rows than the pages kept at the open: the later ones are read again by the grid.
+    stores.sql().execute("WITH RECURSIVE c(i) AS (SELECT 1001 UNION ALL SELECT i + 1 FROM c WHERE i < 10000) "
+                         "INSERT INTO t SELECT i, 'b' || (i % 3) FROM c");
+    rows.Open("SELECT n, tie FROM t ORDER BY tie");
+    ASSERT_GT(rows.RecordCount(), SheetRows::kPageRows * SheetRows::kKeptPages);
+    QSet<int> seen;
+    QString last;
+    for (int r = 0; r < rows.RecordCount(); ++r) {
+        seen.insert(rows.value(r, 0).toInt());
+        ASSERT_GE(rows.value(r, 1).toString(), last) << r;
+        last = rows.value(r, 1).toString();
+    }
+    EXPECT_EQ(seen.size(), 10000);
+}
+
+TEST_F(SheetRowsTest, FailedOpenKeepsTheLastRowsAndTheirSource)
+{
+    rows.Open("SELECT n FROM t WHERE n < 10");
+    int resets = 0;
+    rows.aboutToChange = [&] { ++resets; };
+    EXPECT_THROW(rows.Open("SELECT n FROM t WHERE nosuchcolumn = 1"), platform::Failure);
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(rows.RecordCount(), 9);
+    EXPECT_EQ(rows.Source(), "SELECT n FROM t WHERE n < 10");
+    EXPECT_EQ(rows.value(8, 0).toInt(), 9);
+}
+
+TEST_F(SheetRowsTest, ModelShowsTheRowsAndResetsOnEveryOpen)
+{
+    SheetModel model(rows);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    EXPECT_EQ(model.rowCount(), 0);
+    // Counted on the query without its order.
+    rows.Open("SELECT n, tie FROM t WHERE n <= 300 ORDER BY n", "SELECT n, tie FROM t WHERE n <= 300");
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(model.rowCount(), 300);
+    EXPECT_EQ(model.data(model.index(299, 0)).toInt(), 300);
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "n");
+    rows.Close();
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(rows.Source(), "SELECT n, tie FROM t WHERE n <= 300 ORDER BY n");
+}
