@@ -234,8 +234,9 @@ ActiveReport33::ActiveReport33() : BuyerCover(QStringLiteral("ActiveReport33"))
 
 void ActiveReport33::ActiveReport_ReportStart()
 {
-    // Its orientation is the engine's default page.
-    pageSettings().orientation = 1;
+    // Orientation 0: neither portrait nor landscape named, so the engine's default page; the
+    // list is laid out to fit it.
+    pageSettings().orientation = 0;
     setCompanyTitle();
     Data1.setConnectionString(shell::Sql_ConnStr);
     askBottomMargin();

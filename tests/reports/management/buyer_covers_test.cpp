@@ -121,9 +121,11 @@ TEST_F(BuyerCovers, LettersPerDealerWithTheirCodeLineNumberAndMargin)
     Report& perDealer = openWith("ActiveReport44", " SELECT * FROM Sanad_trans_Q ORDER BY recive_date,Doc_No", {"400"});
     pdfText(perDealer, "velmar_ActiveReport44.pdf");
     Report& sent = openWith("ActiveReport33", " SELECT * FROM Sanad_trans2_Q ORDER BY Doc_No", {"400"});
-    for (const Page& p : sent.pageModel().pages)
+    for (const Page& p : sent.pageModel().pages) {
+        EXPECT_LT(p.size.width(), p.size.height()) << "orientation 0 is the engine's default page";
         for (const PageItem& it : p.items)
             EXPECT_LE(it.rect.right(), p.size.width()) << "on the paper: " << it.name.toStdString();
+    }
     pdfText(sent, "velmar_ActiveReport33.pdf");
     Report& list = openWith("ActiveReport9", " SELECT * FROM Sanad_Buy_Q where buy_name='0  0'  ORDER BY Doc_No", {});
     EXPECT_EQ(texts(list, "Field12").first(), "0  0") << "a document without a buyer shows the marker";
