@@ -160,12 +160,21 @@ ActiveReport15::ActiveReport15() : BuyerCover(QStringLiteral("ActiveReport15"))
                      {QStringLiteral("شماره شاسي"), "Field21", "cover_no", 1900},
                      {QStringLiteral("پلاك"), "Field22", "pelak", 1700},
                  });
-    // The heading labels the filter window re-captions.
-    label(QStringLiteral("Label72")).setCaption(QStringLiteral("خريدار"));
+    // The headings the filter window re-captions go by their own names.
+    for (auto [from, to] : {std::pair{"Label72", "Label46"}, std::pair{"Label73", "Label51"}, std::pair{"Label74", "Label52"}}) {
+        Label& drawn = label(QString::fromLatin1(from));
+        Label& named = headings.addLabel(QString::fromLatin1(to), drawn.left, drawn.top, drawn.width, drawn.height, drawn.caption);
+        named.setFont(10, true).setAlignment(Align::Center);
+        named.verticalAlignment = VAlign::Middle;
+        drawn.setVisible(false);
+    }
     Field& pelak = field(QStringLiteral("Field22"));
     pelak.width /= 2;
     pelak.left += pelak.width;
     Detail().addField(QStringLiteral("Field23"), pelak.left - pelak.width, 0, pelak.width, 300, QStringLiteral("pelak_serial"));
+    // Rows are low: numbers in small type stay on one line.
+    for (const char* name : {"Field25", "Field9", "Field16", "Field17", "Field19", "Field20", "Field21", "Field22", "Field23"})
+        field(QString::fromLatin1(name)).setFont(8);
     GroupFooter(2).setHeight(0);
     GroupFooter(1).setHeight(2505);
     addClosing(GroupFooter(1), 283, 709, 2126);
@@ -272,9 +281,9 @@ ActiveReport44::ActiveReport44() : BuyerCover(QStringLiteral("ActiveReport44"))
                  {
                      {QStringLiteral("رديف"), "Field25", {}, 600},
                      {QStringLiteral("شماره سند"), "Field9", "doc_No", 1000},
-                     {QStringLiteral("خريدار"), "Field10", "buy_Name", 2000, Align::Right},
-                     {QStringLiteral("نام پدر"), "Field11", "Buy_Father", 1200, Align::Right},
-                     {QStringLiteral("شماره شناسنامه"), "Field12", "Buy_ID_No", 1100},
+                     {QStringLiteral("خريدار"), "Field10", "buy_Name", 1800, Align::Right},
+                     {QStringLiteral("نام پدر"), "Field11", "Buy_Father", 1100, Align::Right},
+                     {QStringLiteral("شماره شناسنامه"), "Field12", "Buy_ID_No", 1400},
                      {QStringLiteral("شماره موتور"), "Field13", "motor_no", 1700},
                      {QStringLiteral("شماره شاسي"), "Field14", "cover_no", 1900},
                      {QStringLiteral("پلاك"), "Field15", "pelak", 1700},
@@ -283,10 +292,16 @@ ActiveReport44::ActiveReport44() : BuyerCover(QStringLiteral("ActiveReport44"))
     pelak.width /= 2;
     pelak.left += pelak.width;
     Detail().addField(QStringLiteral("Field16"), pelak.left - pelak.width, 0, pelak.width, 450, QStringLiteral("pelak_serial"));
+    for (const char* name : {"Field25", "Field9", "Field10", "Field11", "Field12", "Field13", "Field14", "Field15", "Field16"})
+        field(QString::fromLatin1(name)).setFont(8);
     GroupFooter(1).setHeight(360);
     GroupFooter(2).setHeight(360);
     PageFooter().setHeight(360);
 }
+
+// The dealer line above the date names the dealer of the page's rows: the page header is laid
+// out before its page's first group header, so it reads the row itself.
+void ActiveReport44::PageHeader_Format() { GroupHeader1_Format(); }
 
 void ActiveReport44::ActiveReport_ReportStart()
 {

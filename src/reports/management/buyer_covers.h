@@ -50,6 +50,7 @@ class ActiveReport44 : public BuyerCover {
 public:
     ActiveReport44();
     void ActiveReport_ReportStart() override;
+    void PageHeader_Format() override;
 };
 
 // Cover letter for smart cards sent to a dealer (answer 8).

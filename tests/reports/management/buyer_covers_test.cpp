@@ -117,8 +117,18 @@ TEST_F(BuyerCovers, LettersPerDealerWithTheirCodeLineNumberAndMargin)
     Report& ids = openWith("ActiveReport15", " SELECT * FROM Sanad_trans_Q ORDER BY Doc_No", {"400", QStringLiteral("ن-52")});
     EXPECT_EQ(texts(ids, "Field31").first(), QStringLiteral("ن-52"));
     EXPECT_EQ(texts(ids, "Label55").first(), QStringLiteral("فقره كارت شناسائي "));
+    // The headings the filter window re-captions for this answer are there by name.
+    EXPECT_EQ(texts(ids, "Label46").first(), QStringLiteral("خريدار"));
+    EXPECT_EQ(texts(ids, "Label51").first(), QStringLiteral("نام پدر"));
+    EXPECT_EQ(texts(ids, "Label52").first(), QStringLiteral("ش شناسنامه"));
     pdfText(ids, "velmar_ActiveReport15.pdf");
     Report& perDealer = openWith("ActiveReport44", " SELECT * FROM Sanad_trans_Q ORDER BY recive_date,Doc_No", {"400"});
+    // Each page's dealer line names the dealer listed on that page.
+    for (const Page& p : perDealer.pageModel().pages) {
+        ASSERT_FALSE(p.texts("Field2").isEmpty());
+        const QString code = stores.scalar(QStringLiteral("SELECT kandid_code FROM kandid WHERE Kandid_Name = '%1'").arg(p.texts("Field2").first())).toString();
+        EXPECT_EQ(p.text("Field29"), code + "--");
+    }
     pdfText(perDealer, "velmar_ActiveReport44.pdf");
     Report& sent = openWith("ActiveReport33", " SELECT * FROM Sanad_trans2_Q ORDER BY Doc_No", {"400"});
     for (const Page& p : sent.pageModel().pages) {
