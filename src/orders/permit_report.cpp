@@ -1,4 +1,5 @@
 #include "orders/permit_report.h"
+#include "reports/filters/report_filter.h"
 
 #include "platform/data/recordset.h"
 #include "platform/data/sql_text.h"
@@ -155,6 +156,9 @@ QString ActiveReport1::permitSql(const PermitBounds& b)
 
 PermitBounds PermitFilter::read() const
 {
+    // The Access-file filter window prints the permit for the ranges typed in it.
+    if (const std::optional<filters::PermitBounds> h = filters::handedPermitBounds())
+        return {h->date1, h->date2, h->kandid1, h->kandid2, h->order1, h->order2};
     PermitBounds b;
     QString* bound[] = {&b.date1, &b.date2, &b.kandid1, &b.kandid2, &b.order1, &b.order2};
     platform::toolkit::Form* filter = forms::peek(QStringLiteral("Form19"));

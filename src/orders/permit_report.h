@@ -8,8 +8,9 @@ struct PermitBounds {
     QString date1, date2, kandid1, kandid2, order1, order2;
 };
 
-// The filter window's date, dealer and order bounds, read once at the permit's start; until a
-// filter window with those boxes is loaded, the Filter row it would show.
+// The filter window's date, dealer and order bounds, read once at the permit's start: those the
+// Access-file filter window handed over, else the report filter window's boxes; until a filter
+// window with those boxes is loaded, the Filter row it would show.
 class PermitFilter : public shell::FilterReader<PermitBounds> {
 public:
     PermitBounds read() const override;

@@ -1,0 +1,118 @@
+#include "reports/filters/date_doc_filter.h"
+#include "reports/filters/filter_kit.h"
+#include "reports/filters/filter_layout.h"
+
+#include "platform/toolkit/controls.h"
+#include "platform/toolkit/forms.h"
+#include "platform/toolkit/key_router.h"
+#include "platform/toolkit/record_steps.h"
+#include "platform/toolkit/steps.h"
+#include "shell/module1.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace filters {
+
+using namespace platform::toolkit;
+
+Form20::Form20() = default;
+Form20::~Form20() = default;
+
+void Form20::buildControls(QWidget* body)
+{
+    c_ = {};
+    setCaption(QStringLiteral("فيلتر گزارش گيري"));
+    setClientTwips(6240, 2880);
+    setFont(uiFont(8.25));
+    const RangeRows rows = rangeRows(body,
+                                     {QStringLiteral("از تاريخ"), QStringLiteral("تا تاريخ"), QStringLiteral("از سند"),
+                                      QStringLiteral("تا سند")},
+                                     2, 240);
+    for (int i = 0; i < 4; ++i)
+        c_.Text[size_t(i)] = rows.boxes[i];
+
+    auto* frame = control<QGroupBox>(body, QStringLiteral("Frame1"));
+    place(frame, 240, 1200, 5760, 555);
+    const QStringList captions = {QStringLiteral("بترتيب شماره موتور"), QStringLiteral("بترتيب شماره بدنه"),
+                                  QStringLiteral("بترتيب شماره سند")};
+    for (int i = 0; i < 3; ++i) {
+        auto* o = control<QRadioButton>(frame, QStringLiteral("Option%1").arg(i + 1));
+        o->setText(captions[i]);
+        place(o, 3840 - i * 1860, 180, 1800, 315); // Option1 at the right
+        c_.Option[size_t(i)] = o;
+    }
+    setOptionValue(c_.Option[2], true);
+
+    c_.Command1 = filterButton(body, QStringLiteral("Command1"), QStringLiteral("گزارش"), 3600, 2040);
+    c_.Command2 = filterButton(body, QStringLiteral("Command2"), QStringLiteral("خروج"), 960, 2040);
+
+    for (int i = 0; i < 4; ++i) {
+        QWidget* next = i < 3 ? static_cast<QWidget*>(c_.Text[size_t(i + 1)]) : c_.Command1;
+        onKeyPress(c_.Text[size_t(i)], [next, self = c_.Text[size_t(i)]](int& k) { shell::Enter_Next(k, next, self); });
+    }
+    onClick(c_.Command1, [this] { Command1_Click(); });
+    onClick(c_.Command2, [this] { Unload(); });
+}
+
+void Form20::Rs1_Close()
+{
+    silent({[this] { Rs1.Cancel(); }, [this] { Rs1.CancelBatch(); }, [this] { Rs1.CancelUpdate(); },
+            [this] { Rs1.Close(); }});
+}
+
+void Form20::Form_Load()
+{
+    silent({[this] { prepareSkippingFailures(Rs1, shell::Mdb_Conn()); }});
+    setKeyPreview(true);
+}
+
+void Form20::Form_Activate()
+{
+    attempt([this] { setFocusTo(c_.Text[0]); });
+}
+
+void Form20::Form_KeyDown(int& KeyCode, int)
+{
+    if (KeyCode == 27)
+        Unload();
+}
+
+DateDocBounds Form20::bounds() const
+{
+    auto date = [](QLineEdit* box) { return static_cast<MaskedBox*>(box)->Text(); };
+    return {date(c_.Text[0]), date(c_.Text[1]), c_.Text[2]->text(), c_.Text[3]->text(),
+            checkedOption({c_.Option[0], c_.Option[1], c_.Option[2]}) + 1};
+}
+
+void Form20::Command1_Click()
+{
+    auto* d1 = static_cast<BoundDateBox*>(c_.Text[0]);
+    auto* d2 = static_cast<BoundDateBox*>(c_.Text[1]);
+    attempt([&] { d1->setText(openBound(d1->Text(), kEmptyDate, kLowDate)); });
+    attempt([&] { d2->setText(openBound(d2->Text(), kEmptyDate, kHighDate)); });
+    attempt([&] { c_.Text[2]->setText(openBound(c_.Text[2]->text(), QString(), QStringLiteral("000000"))); });
+    attempt([&] { c_.Text[3]->setText(openBound(c_.Text[3]->text(), QString(), QStringLiteral("999999"))); });
+
+    const DateDocBounds b = bounds();
+    writeFilter(Rs1, [this] { Rs1_Close(); }, QStringLiteral("SELECT * FROM Filter"),
+                {{QStringLiteral("date1"), b.date1},
+                 {QStringLiteral("date2"), b.date2},
+                 {QStringLiteral("doc1"), b.doc1},
+                 {QStringLiteral("doc2"), b.doc2}},
+                2);
+
+    const int code = shell::Report_Code;
+    if (code == 26 || code == 27)
+        openReport({QStringLiteral("ActiveReport10"), {}, {}, {}, {}});
+    else if (code == 29 || code == 30 || code == 32)
+        openReport({QStringLiteral("ActiveReport43"), {}, {{QStringLiteral("Label2"), Caption()}}, {}, {}});
+}
+
+DateDocBounds DateDocReader::read() const { return forms::get<Form20>().bounds(); }
+
+VELMAR_FORM(Form20);
+
+} // namespace filters

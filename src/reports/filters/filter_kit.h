@@ -1,0 +1,77 @@
+#pragma once
+#include "platform/toolkit/masked_box.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <utility>
+
+namespace platform::data {
+class Recordset;
+}
+
+// What the filter windows share: the open bounds, the date box that can hold them, the write
+// of the one Filter row, and the hand-over of texts to the report they open.
+namespace filters {
+
+// A masked date box with nothing typed.
+inline const QString kEmptyDate = QStringLiteral("    /  /  ");
+// The open date bounds: below and above every date text.
+inline const QString kLowDate = QStringLiteral("00/00/00");
+inline const QString kHighDate = QStringLiteral("99/99/99");
+
+// A date box ("####/##/##") that can also hold a text the mask does not take, such as the open
+// bounds "00/00/00" and "99/99/99": it then shows and gives that text as it is. Typing over the
+// whole text, or emptying it, brings the mask back.
+class BoundDateBox : public platform::toolkit::MaskedBox {
+    Q_OBJECT
+public:
+    explicit BoundDateBox(QWidget* parent = nullptr);
+    // Any text: one that fits the mask is shown through it, any other as it is.
+    void setText(const QString& text);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void restoreMask();
+    bool unmasking_ = false;
+};
+
+// The text of a box, or `open` when the box holds `empty`.
+inline QString openBound(const QString& text, const QString& empty, const QString& open)
+{
+    return text == empty ? open : text;
+}
+
+// Column := text pairs, in the order a writer assigns them.
+using Assignments = QList<std::pair<QString, QString>>;
+
+// The writers' sequence on the one Filter row, `times` times over: the window's own reset of
+// its record set, open `sql` ("SELECT * FROM Filter") on it, assign the columns on the current
+// (first) row, update. Every step that fails is skipped: with no row nothing is written and the
+// writer goes on.
+void writeFilter(platform::data::Recordset& rs, const std::function<void()>& reset, const QString& sql,
+                 const Assignments& values, int times = 1);
+
+// A report about to be shown, with what the filter window sets on it first.
+struct Opening {
+    QString report;
+    Assignments fields;   // field := text
+    Assignments labels;   // label caption := text
+    QString source;       // Data1's SQL text; empty: left alone
+    Assignments bindings; // field := the data column it shows
+};
+
+// Sets the members on the report's instance (made if needed), then shows it: a report not built
+// yet shows its placeholder. Each step that fails is skipped.
+void openReport(const Opening& opening);
+
+// "column >= 'lo' AND column <= 'hi'": the bounds as quoted texts, so open bounds compare as the
+// texts they are stored as and nothing typed changes the statement.
+QString textRange(const QString& column, const QString& lo, const QString& hi);
+
+// A range joined into SQL without quotes is taken only when both bounds are whole numbers.
+bool wholeNumber(const QString& text);
+
+} // namespace filters

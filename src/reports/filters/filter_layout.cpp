@@ -1,0 +1,57 @@
+#include "reports/filters/filter_layout.h"
+#include "reports/filters/filter_kit.h"
+
+#include "platform/toolkit/controls.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace filters {
+
+using namespace platform::toolkit;
+
+namespace {
+constexpr int kRowStep = 480;
+constexpr int kBoxWidth = 1440;
+constexpr int kLabelWidth = 1080;
+constexpr int kHeight = 315;
+// Left edges of the two columns' boxes; each label stands to the right of its box.
+constexpr int kFromBox = 3480, kToBox = 600;
+} // namespace
+
+RangeRows rangeRows(QWidget* body, const QStringList& captions, int dateBoxes, int top)
+{
+    RangeRows rows;
+    for (int i = 0; i < captions.size(); ++i) {
+        const int y = top + (i / 2) * kRowStep;
+        const int left = i % 2 == 0 ? kFromBox : kToBox;
+        const QString name = QStringLiteral("Text%1").arg(i + 1);
+        QLineEdit* box = nullptr;
+        if (i < dateBoxes) {
+            auto* date = new BoundDateBox(body);
+            date->setObjectName(name);
+            applyControlDefaults(date);
+            box = date;
+        } else {
+            box = control<QLineEdit>(body, name);
+        }
+        place(box, left, y, kBoxWidth, kHeight);
+        auto* label = control<QLabel>(body, QStringLiteral("Label%1").arg(i + 1));
+        label->setText(captions[i]);
+        label->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+        place(label, left + kBoxWidth + 60, y, kLabelWidth, kHeight);
+        rows.boxes << box;
+    }
+    return rows;
+}
+
+QPushButton* filterButton(QWidget* body, const QString& name, const QString& caption, int left, int top)
+{
+    auto* b = control<QPushButton>(body, name);
+    b->setText(caption);
+    place(b, left, top, kBoxWidth, 435);
+    return b;
+}
+
+} // namespace filters

@@ -1,0 +1,24 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+// How the filter windows lay out their ranges: one row per range, the "from" label and box on
+// the right, the "to" label and box on the left.
+namespace filters {
+
+struct RangeRows {
+    QList<QLineEdit*> boxes; // Text1, Text2, ... in caption order
+};
+
+// Boxes Text1.. under `body`, two to a row from `top`; the first `dateBoxes` are date boxes
+// that can hold the open bounds, the others plain text boxes. Labels are Label1.. beside them.
+RangeRows rangeRows(QWidget* body, const QStringList& captions, int dateBoxes, int top);
+
+// A button of the filter windows, 1440 by 435 twips.
+QPushButton* filterButton(QWidget* body, const QString& name, const QString& caption, int left, int top);
+
+} // namespace filters

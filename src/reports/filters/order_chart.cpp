@@ -1,0 +1,278 @@
+#include "reports/filters/order_chart.h"
+#include "reports/filters/filter_kit.h"
+#include "reports/filters/filter_layout.h"
+
+#include "platform/data/connection.h"
+#include "platform/data/sql_text.h"
+#include "platform/toolkit/controls.h"
+#include "platform/toolkit/forms.h"
+#include "platform/toolkit/key_router.h"
+#include "platform/toolkit/record_steps.h"
+#include "platform/toolkit/steps.h"
+#include "shell/module1.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace filters {
+
+using namespace platform::toolkit;
+using platform::data::sqlText;
+
+namespace {
+
+const QString kMonth = QStringLiteral("substr(o.order_date, 1, 7)");
+const QString kOrdersInRange = QStringLiteral(
+    " FROM orderr o JOIN Filter f ON f.date1 <= o.order_date AND f.date2 >= o.order_date");
+
+QString dealerCondition(const std::optional<QString>& dealer)
+{
+    return dealer ? QStringLiteral(" WHERE o.kandid_code = ") + sqlText(*dealer) : QString();
+}
+
+QString quotedName(QString name) { return u'"' + name.replace(u'"', QStringLiteral("\"\"")) + u'"'; }
+
+} // namespace
+
+QString chartMonthsSql(const std::optional<QString>& dealer)
+{
+    return QStringLiteral("SELECT DISTINCT ") + kMonth + QStringLiteral(" AS month") + kOrdersInRange +
+           dealerCondition(dealer) + QStringLiteral(" ORDER BY 1");
+}
+
+QString chartSql(const std::optional<QString>& dealer, const QStringList& months)
+{
+    QString sql = QStringLiteral("SELECT o.kandid_code AS kandid_code, k.kandid_name AS kandid_name");
+    for (const QString& m : months) {
+        const QString inMonth = kMonth + QStringLiteral(" = ") + sqlText(m);
+        sql += QStringLiteral(", CASE WHEN SUM(%1) > 0 THEN COUNT(CASE WHEN %1 THEN NULLIF(d.doc_no, '') END) END AS %2")
+                   .arg(inMonth, quotedName(m));
+    }
+    sql += kOrdersInRange;
+    sql += QStringLiteral(" LEFT JOIN daily_make d ON d.order_no = o.order_no");
+    // The first kandid row of a code, so a code stored twice never doubles a dealer's counts.
+    sql += QStringLiteral(" LEFT JOIN kandid k ON k.rowid = (SELECT x.rowid FROM kandid x"
+                          " WHERE x.kandid_code = o.kandid_code ORDER BY x.rowid LIMIT 1)");
+    sql += dealerCondition(dealer);
+    sql += QStringLiteral(" GROUP BY o.kandid_code, k.kandid_name ORDER BY o.kandid_code");
+    return sql;
+}
+
+ChartBounds ChartReader::read() const
+{
+    return {forms::get<Form31>().controls().Text1->text()};
+}
+
+ChartBox::ChartBox(QWidget* parent) : QLabel(parent)
+{
+    setAlignment(Qt::AlignCenter);
+    setMinimumSize(1, 1);
+}
+
+void ChartBox::Refresh()
+{
+    if (width() < 2 || height() < 2)
+        return;
+    // Drawn at the box's size in twips (15 to a pixel at 96 dpi), shown at the box's size.
+    const QImage image = chart_.render(width() * 15.0, height() * 15.0);
+    setPixmap(QPixmap::fromImage(image).scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+void ChartBox::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    Refresh();
+}
+
+void fillChart(platform::report::Chart& chart, platform::data::Recordset& rs)
+{
+    int n = 0;
+    attempt([&] { n = rs.FieldCount() - 2; });
+    attempt([&] { chart.setRowCount(n); });
+    for (int i = 1; i <= n; ++i) {
+        attempt([&] { chart.setRow(i); });
+        attempt([&] { chart.setRowLabel(rs.fieldName(i + 1)); });
+        attempt([&] { chart.setData(QStringLiteral("0")); });
+        attempt([&] { chart.setData(textOrThrow(rs, rs.fieldName(i + 1))); });
+    }
+}
+
+// ---- Form31 ----
+
+Form31::Form31() = default;
+Form31::~Form31() = default;
+
+void Form31::buildControls(QWidget* body)
+{
+    c_ = {};
+    setCaption(QStringLiteral("نمودار"));
+    setClientTwips(10200, 6600);
+    setFont(uiFont(8.25));
+    // The top row from the right: dealer code, from-date, to-date, each after its label.
+    auto caption = [&](const QString& name, const QString& text, int left) {
+        auto* l = control<QLabel>(body, name);
+        l->setText(text);
+        l->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+        place(l, left, 240, 1080, 315);
+    };
+    auto dateBox = [&](const QString& name, int left) {
+        auto* box = new BoundDateBox(body);
+        box->setObjectName(name);
+        applyControlDefaults(box);
+        place(box, left, 240, 1320, 315);
+        return box;
+    };
+    caption(QStringLiteral("Label1"), QStringLiteral(":كد نماينده"), 9000);
+    c_.Text1 = control<QLineEdit>(body, QStringLiteral("Text1"));
+    place(c_.Text1, 7680, 240, 1260, 315);
+    caption(QStringLiteral("Label2"), QStringLiteral(":از تاريخ"), 6480);
+    c_.Mask1 = dateBox(QStringLiteral("Mask1"), 5100);
+    caption(QStringLiteral("Label3"), QStringLiteral(":تا تاريخ"), 3900);
+    c_.Mask2 = dateBox(QStringLiteral("Mask2"), 2520);
+
+    c_.Chart1 = new ChartBox(body);
+    c_.Chart1->setObjectName(QStringLiteral("Chart1"));
+    place(c_.Chart1, 240, 720, 9720, 5040);
+
+    // The bottom row: "نمودار" and "بعدي" on the right, "گزارش" on the left.
+    c_.Command1 = filterButton(body, QStringLiteral("Command1"), QStringLiteral("نمودار"), 8520, 5940);
+    c_.Command3 = filterButton(body, QStringLiteral("Command3"), QStringLiteral("بعدي"), 6960, 5940);
+    c_.Command2 = filterButton(body, QStringLiteral("Command2"), QStringLiteral("گزارش"), 240, 5940);
+
+    onKeyPress(c_.Text1, [this](int& k) { shell::Enter_Next(k, c_.Mask1, c_.Text1); });
+    onKeyPress(c_.Mask1, [this](int& k) { shell::Enter_Next(k, c_.Mask2, c_.Mask1); });
+    onKeyPress(c_.Mask2, [this](int& k) { shell::Enter_Next(k, c_.Command1, c_.Mask2); });
+    onClick(c_.Command1, [this] { Command1_Click(); });
+    onClick(c_.Command2, [this] { Command2_Click(); });
+    onClick(c_.Command3, [this] { Command3_Click(); });
+}
+
+void Form31::Form_Load()
+{
+    silent({[this] { prepareSkippingFailures(Rs1, shell::Mdb_Conn()); },
+            [this] { prepareSkippingFailures(Rs2, shell::Mdb_Conn()); }});
+}
+
+void Form31::Form_Activate()
+{
+    attempt([this] { setFocusTo(c_.Text1); });
+}
+
+void Form31::storeDates()
+{
+    attempt([this] { c_.Mask1->setText(openBound(c_.Mask1->Text(), kEmptyDate, kLowDate)); });
+    attempt([this] { c_.Mask2->setText(openBound(c_.Mask2->Text(), kEmptyDate, kHighDate)); });
+    writeFilter(Rs2, [this] { silent({[this] { Rs2.CancelUpdate(); }, [this] { Rs2.Close(); }}); },
+                QStringLiteral("select * from filter"),
+                {{QStringLiteral("date1"), c_.Mask1->Text()}, {QStringLiteral("date2"), c_.Mask2->Text()}});
+}
+
+void Form31::Command1_Click()
+{
+    storeDates();
+    const QString dealer = c_.Text1->text();
+    QStringList months;
+    // The months first, then the crosstab with one column for each.
+    attempt([&] {
+        Rs1.Close();
+        Rs1.Open(chartMonthsSql(dealer));
+        for (int r = 0; r < Rs1.RecordCount(); ++r)
+            months << Rs1.value(r, 0).toString();
+    });
+    if (!attempt([&] {
+            Rs1.Close();
+            Rs1.Open(chartSql(dealer, months));
+        }))
+        return; // the chart keeps what it showed
+    attempt([this] { Rs1.MoveFirst(); });
+    fillChart(c_.Chart1->chart(), Rs1);
+    c_.Chart1->Refresh();
+}
+
+void Form31::Command3_Click()
+{
+    if (c_.Text1->text().isEmpty())
+        c_.Text1->setText(QStringLiteral("0"));
+    attempt([this] {
+        Rs2.Close();
+        Rs2.Open(QStringLiteral("select * from kandid where kandid_code>") + sqlText(c_.Text1->text()) +
+                 QStringLiteral(" order by kandid_code"));
+        c_.Text1->setText(Rs2.RecordCount() > 0 ? textOrEmpty(Rs2, QStringLiteral("kandid_code")) : QStringLiteral("0"));
+    });
+}
+
+void Form31::Command2_Click()
+{
+    storeDates();
+    openReport({QStringLiteral("ActiveReport46"),
+                {{QStringLiteral("Field8"), c_.Mask1->Text()}, {QStringLiteral("Field9"), c_.Mask2->Text()}},
+                {},
+                {},
+                {}});
+}
+
+// ---- ActiveReport46 ----
+
+ActiveReport46::ActiveReport46() : Report_Base(QStringLiteral("ActiveReport46"))
+{
+    setTitle(QStringLiteral("نمودار سفارشات"));
+    setCounterFields(QString(), QString());
+    using platform::report::Align;
+    constexpr double right = 10800;
+    auto& ph = PageHeader();
+    ph.setHeight(1700);
+    ph.addLabel(QStringLiteral("Label1"), right - 5000, 0, 5000, 567).setFont(14, true).setAlignment(Align::Center);
+    ph.addLabel(QStringLiteral("Label2"), right - 5000, 567, 5000, 425).setFont(12, true).setAlignment(Align::Center);
+    ph.addLabel(QStringLiteral("Label4"), 1559, 142, 1276, 425, QStringLiteral("تاريخ گزارش")).setFont(10, true);
+    ph.addField(QStringLiteral("Field7"), 0, 142, 1559, 425).setAlignment(Align::Center);
+    ph.addLabel(QStringLiteral("Label5"), right - 1200, 1134, 1200, 425, QStringLiteral(":از تاريخ")).setFont(10, true);
+    ph.addField(QStringLiteral("Field8"), right - 2700, 1134, 1500, 425).setAlignment(Align::Center);
+    ph.addLabel(QStringLiteral("Label6"), right - 4000, 1134, 1200, 425, QStringLiteral(":تا تاريخ")).setFont(10, true);
+    ph.addField(QStringLiteral("Field9"), right - 5500, 1134, 1500, 425).setAlignment(Align::Center);
+
+    auto& gh = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"), QStringLiteral("kandid_code"));
+    gh.setHeight(500);
+    gh.addLabel(QStringLiteral("Label7"), right - 1200, 40, 1200, 425, QStringLiteral(":نماينده")).setFont(10, true);
+    gh.addField(QStringLiteral("Field10"), right - 2400, 40, 1200, 425, QStringLiteral("kandid_code")).setAlignment(Align::Center);
+    gh.addField(QStringLiteral("Field11"), right - 6400, 40, 4000, 425, QStringLiteral("kandid_name")).setAlignment(Align::Right);
+    GroupFooter(1).setHeight(0);
+
+    Detail().setHeight(4000);
+    Detail().addChart(QStringLiteral("Chart1"), 300, 100, right - 600, 3800);
+    PageFooter().setHeight(0);
+}
+
+void ActiveReport46::ActiveReport_ReportStart()
+{
+    using platform::toolkit::attempt;
+    attempt([this] { setPrintDate(); });
+    attempt([this] { setCompanyTitle(); });
+    attempt([this] { pageSettings().orientation = 1; });
+    attempt([this] { Data1.setConnectionString(shell::Mdb_Conn().Provider()); });
+    const QString text = ChartReader().read().dealer;
+    const std::optional<QString> dealer = text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+    QStringList months;
+    attempt([&] {
+        Data1.setRecordSource(chartMonthsSql(dealer));
+        Data1.Refresh();
+        auto& rs = Data1.Recordset();
+        for (int r = 0; r < rs.RecordCount(); ++r)
+            months << rs.value(r, 0).toString();
+    });
+    attempt([&] {
+        Data1.setRecordSource(chartSql(dealer, months));
+        Data1.Refresh();
+    });
+}
+
+void ActiveReport46::Detail_Format()
+{
+    auto& chart = this->chart(QStringLiteral("Chart1"));
+    fillChart(chart, Data1.Recordset());
+    chart.refresh();
+}
+
+VELMAR_FORM(Form31);
+VELMAR_REPORT(ActiveReport46);
+
+} // namespace filters

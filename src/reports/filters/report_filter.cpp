@@ -1,0 +1,372 @@
+#include "reports/filters/report_filter.h"
+#include "reports/filters/filter_layout.h"
+
+#include "platform/core/failure.h"
+#include "platform/toolkit/controls.h"
+#include "platform/toolkit/forms.h"
+#include "platform/toolkit/key_router.h"
+#include "platform/toolkit/prompter.h"
+#include "platform/toolkit/record_steps.h"
+#include "platform/toolkit/steps.h"
+#include "shell/module1.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+namespace filters {
+
+using namespace platform::toolkit;
+
+namespace {
+
+const QString kFilterSql = QStringLiteral("SELECT * FROM Filter");
+
+// Columns of Filter behind Text1 to Text10, as the window writes and reads them.
+const std::array<QString, 10> kColumns = {
+    QStringLiteral("date1"),   QStringLiteral("date2"),  QStringLiteral("kandid1"), QStringLiteral("kandid2"),
+    QStringLiteral("order1"),  QStringLiteral("order2"), QStringLiteral("pro1"),    QStringLiteral("pro2"),
+    QStringLiteral("Bar1"),    QStringLiteral("bar2"),
+};
+const std::array<QString, 10> kOpenBounds = {
+    kLowDate,           kHighDate,          QStringLiteral("0000"), QStringLiteral("9999"), QStringLiteral("0000"),
+    QStringLiteral("9999"), QStringLiteral("0"), QStringLiteral("9999"), QStringLiteral("0000"), QStringLiteral("9999"),
+};
+const std::array<QString, 10> kCaptions = {
+    QStringLiteral("از تاريخ"),   QStringLiteral("تا تاريخ"), QStringLiteral("از نماينده"), QStringLiteral("تا نماينده"),
+    QStringLiteral("از سفارش"),   QStringLiteral("تا سفارش"), QStringLiteral("از كالا"),    QStringLiteral("تا كالا"),
+    QStringLiteral("از بارنامه"), QStringLiteral("تا بارنامه"),
+};
+
+// The printed date range that most reports take from the boxes.
+const QList<std::pair<QString, int>> kDates = {{QStringLiteral("Field9"), 1}, {QStringLiteral("Field10"), 2}};
+
+// The ranges the Access-file filter window handed to the permit, while it stays open and until
+// the report filter window prints a permit of its own.
+std::optional<PermitBounds>& handedPermit()
+{
+    static std::optional<PermitBounds> bounds;
+    return bounds;
+}
+
+QString boxTextOf(QLineEdit* box)
+{
+    if (auto* date = qobject_cast<MaskedBox*>(box))
+        return date->Text();
+    return box->text();
+}
+
+} // namespace
+
+const std::vector<CodeEntry>& reportCodes()
+{
+    auto r = [](int n) { return QStringLiteral("ActiveReport%1").arg(n); };
+    static const std::vector<CodeEntry> table = {
+        {1, r(3), {}},
+        {2, r(4), {}},
+        {3, r(13), {}},
+        {345, r(13), {}},
+        {6, r(12), {}},
+        {7, r(1), {}},
+        {129, r(1), {}},
+        {300, r(29), {}},
+        {310, r(53), kDates},
+        {311, r(65), kDates},
+        {330, r(62), kDates},
+        {327, r(63), kDates},
+        {25, QString(), {}},
+        {33, r(11), {}},
+        {35, r(11), {}},
+        {28, r(18), {}},
+        {31, r(25), {}},
+        {301, r(25), {}},
+        {302, r(25), {}},
+        {303, r(25), {}},
+        {304, r(25), {}},
+        {305, r(25), {}},
+        {34, r(19), kDates},
+        {340, r(56), kDates},
+        {341, r(57), kDates},
+        {342, r(58), kDates},
+        {343, r(59), kDates},
+        {344, r(60), kDates},
+        {356, r(61), kDates},
+        {388, r(64), kDates},
+        {810, r(20),
+         {{QStringLiteral("Field9"), 1},
+          {QStringLiteral("Field10"), 2},
+          {QStringLiteral("Field11"), 7},
+          {QStringLiteral("Field12"), 8},
+          {QStringLiteral("Field13"), 9},
+          {QStringLiteral("Field14"), 10},
+          {QStringLiteral("Field15"), 3},
+          {QStringLiteral("Field16"), 4}}},
+    };
+    return table;
+}
+
+const CodeEntry* findCode(int code)
+{
+    for (const CodeEntry& e : reportCodes())
+        if (e.code == code)
+            return &e;
+    return nullptr;
+}
+
+std::optional<Opening> buyerReport(const QString& answer)
+{
+    // Only what the question offers: "8" is offered nowhere and "01" is not one of its answers.
+    static const QStringList offered = {"1", "2", "3", "4", "5", "6", "7"};
+    const int n = int(offered.indexOf(answer)) + 1;
+    switch (n) {
+    case 1:
+        return Opening{QStringLiteral("ActiveReport9"), {}, {}, QStringLiteral(" SELECT * FROM Sanad_Buy_Q ORDER BY Doc_No"), {}};
+    case 2:
+        return Opening{QStringLiteral("ActiveReport9"), {}, {},
+                       QStringLiteral(" SELECT * FROM Sanad_Buy_Q where buy_name<>'0  0' ORDER BY Doc_No"), {}};
+    case 3:
+        return Opening{QStringLiteral("ActiveReport9"), {}, {},
+                       QStringLiteral(" SELECT * FROM Sanad_Buy_Q where buy_name='0  0'  ORDER BY Doc_No"), {}};
+    case 4:
+        return Opening{QStringLiteral("ActiveReport15"),
+                       {},
+                       {{QStringLiteral("Label55"), QStringLiteral("فقره كارت شناسائي ")},
+                        {QStringLiteral("Label46"), QStringLiteral("خريدار")},
+                        {QStringLiteral("Label51"), QStringLiteral("نام پدر")},
+                        {QStringLiteral("Label52"), QStringLiteral("ش شناسنامه")}},
+                       QStringLiteral(" SELECT * FROM Sanad_trans_Q ORDER BY Doc_No"),
+                       {{QStringLiteral("Field16"), QStringLiteral("Buy_name")},
+                        {QStringLiteral("Field17"), QStringLiteral("Buy_father")},
+                        {QStringLiteral("Field19"), QStringLiteral("Buy_ID_No")}}};
+    case 5:
+        return Opening{QStringLiteral("ActiveReport33"), {}, {}, QStringLiteral(" SELECT * FROM Sanad_trans2_Q ORDER BY Doc_No"), {}};
+    case 6:
+        return Opening{QStringLiteral("ActiveReport33"), {}, {},
+                       QStringLiteral(" SELECT * FROM Sanad_trans2_full_Q ORDER BY Doc_No"), {}};
+    case 7:
+        return Opening{QStringLiteral("ActiveReport44"), {}, {},
+                       QStringLiteral(" SELECT * FROM Sanad_trans_Q ORDER BY recive_date,Doc_No"), {}};
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<Opening> openingFor(int code, const ReportBounds& bounds)
+{
+    const CodeEntry* entry = findCode(code);
+    if (!entry)
+        return std::nullopt;
+    if (code == 25)
+        return buyerReport(inputBox(kBuyerReportPrompt, kBuyerReportTitle, QString()));
+    Opening o{entry->report, {}, {}, {}, {}};
+    for (const auto& [field, box] : entry->fields)
+        o.fields.push_back({field, bounds.text[size_t(box - 1)]});
+    return o;
+}
+
+ReportBounds ReportFilterReader::read() const { return forms::get<Form19>().bounds(); }
+
+std::optional<PermitBounds> handedPermitBounds() { return handedPermit(); }
+
+PermitBounds PermitReader::read() const
+{
+    if (handedPermit())
+        return *handedPermit();
+    const ReportBounds b = ReportFilterReader().read();
+    return {b.date1(), b.date2(), b.kandid1(), b.kandid2(), b.order1(), b.order2()};
+}
+
+// ---- Form19 ----
+
+Form19::Form19() = default;
+Form19::~Form19() = default;
+
+void Form19::buildControls(QWidget* body)
+{
+    c_ = {};
+    setCaption(QStringLiteral("فيلتر گزارشگيري"));
+    setClientTwips(6240, 4560);
+    setFont(uiFont(8.25));
+    c_.Label11 = control<QLabel>(body, QStringLiteral("Label11"));
+    c_.Label11->setFont(uiFont(9.75, true));
+    c_.Label11->setAlignment(Qt::AlignCenter);
+    place(c_.Label11, 120, 120, 6000, 375);
+
+    const RangeRows rows = rangeRows(body, {kCaptions.begin(), kCaptions.end()}, 2, 600);
+    for (int i = 0; i < 10; ++i)
+        c_.Text[size_t(i)] = rows.boxes[i];
+
+    c_.Check1 = control<QCheckBox>(body, QStringLiteral("Check1"));
+    c_.Check1->setText(QStringLiteral("بدون مجوز فروش"));
+    setCheckValue(c_.Check1, 1);
+    c_.Check1->setVisible(false);
+    place(c_.Check1, 3300, 3060, 2580, 315);
+
+    c_.Command1 = filterButton(body, QStringLiteral("Command1"), QStringLiteral("گزارش"), 3600, 3600);
+    c_.Command2 = filterButton(body, QStringLiteral("Command2"), QStringLiteral("خروج"), 960, 3600);
+
+    for (int i = 0; i < 10; ++i) {
+        QWidget* next = i < 9 ? static_cast<QWidget*>(c_.Text[size_t(i + 1)]) : c_.Command1;
+        onKeyPress(c_.Text[size_t(i)], [next](int& k) { shell::Enter_Select(k, next); });
+    }
+    onClick(c_.Command1, [this] { Command1_Click(); });
+    onClick(c_.Command2, [this] { Unload(); });
+}
+
+void Form19::Rs1_Close()
+{
+    silent({[this] { Rs1.Cancel(); }, [this] { Rs1.CancelBatch(); }, [this] { Rs1.CancelUpdate(); },
+            [this] { Rs1.Close(); }});
+}
+
+void Form19::Form_Load()
+{
+    Rs1_Close();
+    silent({[this] { prepareSkippingFailures(Rs1, shell::Mdb_Conn()); }});
+    setKeyPreview(true);
+}
+
+void Form19::resizeEvent(QResizeEvent* event)
+{
+    Form::resizeEvent(event);
+    // Centred across the main window; the top stays where it is.
+    if (QMdiSubWindow* f = frame(); f && f->mdiArea())
+        f->move((f->mdiArea()->window()->width() - f->width()) / 2, f->y());
+}
+
+void Form19::Form_Activate()
+{
+    Rs1_Close();
+    attempt([this] { Rs1.Open(kFilterSql); });
+    for (int i = 0; i < 10; ++i)
+        attempt([this, i] { setBox(i + 1, textOrThrow(Rs1, kColumns[size_t(i)])); });
+    shell::Enter_Select(13, c_.Text[0]);
+}
+
+void Form19::Form_KeyDown(int& KeyCode, int)
+{
+    if (KeyCode == 27)
+        Unload();
+}
+
+QString Form19::boxText(int n) const { return boxTextOf(c_.Text[size_t(n - 1)]); }
+
+void Form19::setBox(int n, const QString& text)
+{
+    QLineEdit* box = c_.Text[size_t(n - 1)];
+    if (auto* date = qobject_cast<BoundDateBox*>(box))
+        date->setText(text);
+    else
+        box->setText(text);
+}
+
+ReportBounds Form19::bounds() const
+{
+    ReportBounds b;
+    for (int i = 0; i < 10; ++i)
+        b.text[size_t(i)] = boxText(i + 1);
+    b.withoutPermit = checkValue(c_.Check1) == 1;
+    return b;
+}
+
+void Form19::Command1_Click()
+{
+    for (int i = 0; i < 10; ++i) {
+        const QString empty = i < 2 ? kEmptyDate : QString();
+        attempt([&] {
+            if (boxText(i + 1) == empty)
+                setBox(i + 1, kOpenBounds[size_t(i)]);
+        });
+    }
+    Assignments values;
+    for (int i = 0; i < 10; ++i)
+        values.push_back({kColumns[size_t(i)], boxText(i + 1)});
+    writeFilter(Rs1, [this] { Rs1_Close(); }, kFilterSql, values, 3);
+
+    // The code is the one standing now: another window may have stored its own since.
+    std::optional<Opening> opening;
+    attempt([&] { opening = openingFor(shell::Report_Code, bounds()); });
+    if (!opening)
+        return;
+    // The permit prints this window's boxes again, whatever the other filter window handed over.
+    if (opening->report == QLatin1String("ActiveReport1"))
+        handedPermit().reset();
+    openReport(*opening);
+}
+
+// ---- Form21 ----
+
+Form21::Form21() = default;
+Form21::~Form21() { handedPermit().reset(); }
+
+void Form21::Form_Unload(int& Cancel)
+{
+    Form::Form_Unload(Cancel);
+    if (!Cancel)
+        handedPermit().reset();
+}
+
+void Form21::buildControls(QWidget* body)
+{
+    c_ = {};
+    setCaption(QStringLiteral("Form21"));
+    setClientTwips(6240, 3000);
+    setFont(uiFont(8.25));
+    const RangeRows rows = rangeRows(body, {kCaptions.begin(), kCaptions.begin() + 8}, 2, 240);
+    for (int i = 0; i < 8; ++i)
+        c_.Text[size_t(i)] = rows.boxes[i];
+    c_.Command1 = filterButton(body, QStringLiteral("Command1"), QStringLiteral("گزارش"), 3600, 2280);
+    c_.Command2 = filterButton(body, QStringLiteral("Command2"), QStringLiteral("خروج"), 960, 2280);
+    onClick(c_.Command1, [this] { Command1_Click(); });
+    onClick(c_.Command2, [this] { Unload(); });
+}
+
+void Form21::Form_Load()
+{
+    silent({[this] { Data1.setDatabaseName(shell::Mdb_Path); }, [this] { Data1.setConnect(shell::Dao_Connect); }});
+    setKeyPreview(true);
+}
+
+void Form21::Form_KeyDown(int& KeyCode, int)
+{
+    if (KeyCode == 27)
+        Unload();
+}
+
+QString Form21::boxText(int n) const { return boxTextOf(c_.Text[size_t(n - 1)]); }
+
+void Form21::Command1_Click()
+{
+    // The lower product bound is "0000" here.
+    static const std::array<QString, 8> open = {kLowDate,           kHighDate,          QStringLiteral("0000"),
+                                                QStringLiteral("9999"), QStringLiteral("0000"), QStringLiteral("9999"),
+                                                QStringLiteral("0000"), QStringLiteral("9999")};
+    for (int i = 0; i < 8; ++i) {
+        QLineEdit* box = c_.Text[size_t(i)];
+        attempt([&] {
+            if (auto* date = qobject_cast<BoundDateBox*>(box)) {
+                if (date->Text() == kEmptyDate)
+                    date->setText(open[size_t(i)]);
+            } else if (box->text().isEmpty()) {
+                box->setText(open[size_t(i)]);
+            }
+        });
+    }
+    attempt([this] { Data1.setRecordSource(kFilterSql); });
+    attempt([this] { Data1.Refresh(); });
+    auto& rs = Data1.Recordset();
+    for (int i = 0; i < 8; ++i)
+        attempt([&] { rs.Fields(kColumns[size_t(i)]) = boxText(i + 1); });
+    attempt([&] { rs.Update(); });
+    // The permit prints the ranges typed here, not those of the report filter window.
+    handedPermit() = PermitBounds{boxText(1), boxText(2), boxText(3), boxText(4), boxText(5), boxText(6)};
+    openReport({QStringLiteral("ActiveReport1"), {}, {}, {}, {}});
+}
+
+VELMAR_FORM(Form19);
+VELMAR_FORM(Form21);
+
+} // namespace filters

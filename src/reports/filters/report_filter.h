@@ -1,0 +1,151 @@
+#pragma once
+#include "reports/filters/filter_kit.h"
+
+#include "platform/data/data_control.h"
+#include "platform/data/recordset.h"
+#include "platform/toolkit/form.h"
+#include "shell/report_base.h"
+
+#include <array>
+#include <optional>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace filters {
+
+// The ten bounds of the report filter window, in box order Text1 to Text10: dates, dealers,
+// orders, products, waybills; and its "without sale permit" tick.
+struct ReportBounds {
+    std::array<QString, 10> text;
+    bool withoutPermit = true;
+
+    const QString& date1() const { return text[0]; }
+    const QString& date2() const { return text[1]; }
+    const QString& kandid1() const { return text[2]; }
+    const QString& kandid2() const { return text[3]; }
+    const QString& order1() const { return text[4]; }
+    const QString& order2() const { return text[5]; }
+    const QString& pro1() const { return text[6]; }
+    const QString& pro2() const { return text[7]; }
+    const QString& bar1() const { return text[8]; }
+    const QString& bar2() const { return text[9]; }
+};
+
+// The report filter window's boxes as a report reads them at its start; reading makes the
+// window's instance, unshown with empty boxes, when there is none.
+class ReportFilterReader : public shell::FilterReader<ReportBounds> {
+public:
+    ReportBounds read() const override;
+};
+
+// The release permit's bounds: dates, dealers and orders.
+struct PermitBounds {
+    QString date1, date2, kandid1, kandid2, order1, order2;
+};
+
+// What the release permit reads at its start: the ranges the Access-file filter window handed
+// over when it showed the permit last, else the report filter window's boxes.
+class PermitReader : public shell::FilterReader<PermitBounds> {
+public:
+    PermitBounds read() const override;
+};
+// The ranges the Access-file filter window handed over; none once it is closed or the report
+// filter window has printed a permit since.
+std::optional<PermitBounds> handedPermitBounds();
+
+// What the button "گزارش" opens for a report code: the report and the fields it sets from the
+// boxes (field, box number 1 to 10). Code 25 asks which report first (buyerReport).
+struct CodeEntry {
+    int code;
+    QString report;
+    QList<std::pair<QString, int>> fields;
+};
+// Every code the window handles, in the order it tests them.
+const std::vector<CodeEntry>& reportCodes();
+const CodeEntry* findCode(int code);
+
+// The report-type question of code 25.
+inline const QString kBuyerReportPrompt = QStringLiteral(
+    "كلي=1 و دريافت شده=2 و دريافت نشده=3 و ارسال به نماينده=4    و ارسال اسناد مالکيت=5    و کليه اسناد=6      و "
+    "گزارش شرکت=7");
+inline const QString kBuyerReportTitle = QStringLiteral("انتخاب نوع گزارش");
+// The buyer report for an answer to that question: only the answers it offers, "1" to "7".
+std::optional<Opening> buyerReport(const QString& answer);
+
+// The opening for a code and the boxes' texts; code 25 asks through the prompter. Nothing for a
+// code no entry names or an answer the question does not offer.
+std::optional<Opening> openingFor(int code, const ReportBounds& bounds);
+
+// The general report filter: the report menus and the order window's permit print store a report
+// code, the user types up to five ranges, and "گزارش" stores them in Filter and opens the report.
+class Form19 : public platform::toolkit::Form {
+    Q_OBJECT
+public:
+    Form19();
+    ~Form19() override;
+
+    platform::data::Recordset Rs1;
+
+    struct Controls {
+        QLabel* Label11 = nullptr;
+        std::array<QLineEdit*, 10> Text{}; // Text1 .. Text10
+        QCheckBox* Check1 = nullptr;
+        QPushButton* Command1 = nullptr;
+        QPushButton* Command2 = nullptr;
+    };
+    const Controls& controls() const { return c_; }
+
+    // Box n (1 to 10) as the reports read it.
+    QString boxText(int n) const;
+    ReportBounds bounds() const;
+
+protected:
+    void buildControls(QWidget* body) override;
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_KeyDown(int& KeyCode, int Shift) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Rs1_Close();
+    void Command1_Click();
+    void setBox(int n, const QString& text);
+
+    Controls c_;
+};
+
+// The smaller filter window for the release permit: four ranges into Filter through a data
+// control, then the permit for those ranges.
+class Form21 : public platform::toolkit::Form {
+    Q_OBJECT
+public:
+    Form21();
+    ~Form21() override;
+
+    platform::data::DataControl Data1;
+
+    struct Controls {
+        std::array<QLineEdit*, 8> Text{}; // Text1 .. Text8
+        QPushButton* Command1 = nullptr;
+        QPushButton* Command2 = nullptr;
+    };
+    const Controls& controls() const { return c_; }
+
+protected:
+    void buildControls(QWidget* body) override;
+    void Form_Load() override;
+    void Form_Unload(int& Cancel) override;
+    void Form_KeyDown(int& KeyCode, int Shift) override;
+
+private:
+    void Command1_Click();
+    QString boxText(int n) const;
+
+    Controls c_;
+};
+
+} // namespace filters
