@@ -354,3 +354,102 @@ CREATE INDEX IF NOT EXISTS garanty_pelak ON garanty (Pelak);
 CREATE INDEX IF NOT EXISTS bime_doc_no ON bime (doc_no);
 CREATE INDEX IF NOT EXISTS password_username ON password (username);
 CREATE INDEX IF NOT EXISTS user_access_username ON user_Access (username, mnusubname);
+
+-- Substring search: one trigram index per number column that windows search with
+-- LIKE '%...%' (a column of its own, so a pattern reads only that column's entries). The
+-- indexes hold no text of their own: they read daily_make's rows, and each one's triggers
+-- keep it in step with every write. The data layer only narrows a LIKE with them; the LIKE
+-- itself still decides, so the rows are always those of a plain scan. Each index and its
+-- triggers name that index alone, so an older store gains or lacks each one whole.
+CREATE VIRTUAL TABLE IF NOT EXISTS daily_make_trigram_doc_no USING fts5(doc_no, content='daily_make', content_rowid='rowid', tokenize='trigram', detail='none');
+CREATE TRIGGER IF NOT EXISTS daily_make_trigram_doc_no_insert AFTER INSERT ON daily_make BEGIN
+    INSERT INTO daily_make_trigram_doc_no (rowid, doc_no) VALUES (new.rowid, new.doc_no);
+END;
+CREATE TRIGGER IF NOT EXISTS daily_make_trigram_doc_no_delete AFTER DELETE ON daily_make BEGIN
+    INSERT INTO daily_make_trigram_doc_no (daily_make_trigram_doc_no, rowid, doc_no) VALUES ('delete', old.rowid, old.doc_no);
+END;
+CREATE TRIGGER IF NOT EXISTS daily_make_trigram_doc_no_update AFTER UPDATE OF doc_no ON daily_make WHEN old.doc_no IS NOT new.doc_no BEGIN
+    INSERT INTO daily_make_trigram_doc_no (daily_make_trigram_doc_no, rowid, doc_no) VALUES ('delete', old.rowid, old.doc_no);
+    INSERT INTO daily_make_trigram_doc_no (rowid, doc_no) VALUES (new.rowid, new.doc_no);
+END;
+CREATE VIRTUAL TABLE IF NOT EXISTS daily_make_trigram_motor_no USING fts5(motor_No, content='daily_make', content_rowid='rowid', tokenize='trigram', detail='none');
+CREATE TRIGGER IF NOT EXISTS daily_make_trigram_motor_no_insert AFTER INSERT ON daily_make BEGIN
+    INSERT INTO daily_make_trigram_motor_no (rowid, motor_No) VALUES (new.rowid, new.motor_No);
+END;
+CREATE TRIGGER IF NOT EXISTS daily_make_trigram_motor_no_delete AFTER DELETE ON daily_make BEGIN
+    INSERT INTO daily_make_trigram_motor_no (daily_make_trigram_motor_no, rowid, motor_No) VALUES ('delete', old.rowid, old.motor_No);
+END;
+CREATE TRIGGER IF NOT EXISTS daily_make_trigram_motor_no_update AFTER UPDATE OF motor_No ON daily_make WHEN old.motor_No IS NOT new.motor_No BEGIN
+    INSERT INTO daily_make_trigram_motor_no (daily_make_trigram_motor_no, rowid, motor_No) VALUES ('delete', old.rowid, old.motor_No);
+    INSERT INTO daily_make_trigram_motor_no (rowid, motor_No) VALUES (new.rowid, new.motor_No);
+END;
+CREATE VIRTUAL TABLE IF NOT EXISTS daily_make_trigram_cover_no USING fts5(Cover_No, content='daily_make', content_rowid='rowid', tokenize='trigram', detail='none');
+CREATE TRIGGER IF NOT EXISTS daily_make_trigram_cover_no_insert AFTER INSERT ON daily_make BEGIN
+    INSERT INTO daily_make_trigram_cover_no (rowid, Cover_No) VALUES (new.rowid, new.Cover_No);
+END;
+CREATE TRIGGER IF NOT EXISTS daily_make_trigram_cover_no_delete AFTER DELETE ON daily_make BEGIN
+    INSERT INTO daily_make_trigram_cover_no (daily_make_trigram_cover_no, rowid, Cover_No) VALUES ('delete', old.rowid, old.Cover_No);
+END;
+CREATE TRIGGER IF NOT EXISTS daily_make_trigram_cover_no_update AFTER UPDATE OF Cover_No ON daily_make WHEN old.Cover_No IS NOT new.Cover_No BEGIN
+    INSERT INTO daily_make_trigram_cover_no (daily_make_trigram_cover_no, rowid, Cover_No) VALUES ('delete', old.rowid, old.Cover_No);
+    INSERT INTO daily_make_trigram_cover_no (rowid, Cover_No) VALUES (new.rowid, new.Cover_No);
+END;
+CREATE VIRTUAL TABLE IF NOT EXISTS daily_make_trigram_pelak USING fts5(Pelak, content='daily_make', content_rowid='rowid', tokenize='trigram', detail='none');
+CREATE TRIGGER IF NOT EXISTS daily_make_trigram_pelak_insert AFTER INSERT ON daily_make BEGIN
+    INSERT INTO daily_make_trigram_pelak (rowid, Pelak) VALUES (new.rowid, new.Pelak);
+END;
+CREATE TRIGGER IF NOT EXISTS daily_make_trigram_pelak_delete AFTER DELETE ON daily_make BEGIN
+    INSERT INTO daily_make_trigram_pelak (daily_make_trigram_pelak, rowid, Pelak) VALUES ('delete', old.rowid, old.Pelak);
+END;
+CREATE TRIGGER IF NOT EXISTS daily_make_trigram_pelak_update AFTER UPDATE OF Pelak ON daily_make WHEN old.Pelak IS NOT new.Pelak BEGIN
+    INSERT INTO daily_make_trigram_pelak (daily_make_trigram_pelak, rowid, Pelak) VALUES ('delete', old.rowid, old.Pelak);
+    INSERT INTO daily_make_trigram_pelak (rowid, Pelak) VALUES (new.rowid, new.Pelak);
+END;
+CREATE VIRTUAL TABLE IF NOT EXISTS daily_make_trigram_pelak_serial USING fts5(Pelak_serial, content='daily_make', content_rowid='rowid', tokenize='trigram', detail='none');
+CREATE TRIGGER IF NOT EXISTS daily_make_trigram_pelak_serial_insert AFTER INSERT ON daily_make BEGIN
+    INSERT INTO daily_make_trigram_pelak_serial (rowid, Pelak_serial) VALUES (new.rowid, new.Pelak_serial);
+END;
+CREATE TRIGGER IF NOT EXISTS daily_make_trigram_pelak_serial_delete AFTER DELETE ON daily_make BEGIN
+    INSERT INTO daily_make_trigram_pelak_serial (daily_make_trigram_pelak_serial, rowid, Pelak_serial) VALUES ('delete', old.rowid, old.Pelak_serial);
+END;
+CREATE TRIGGER IF NOT EXISTS daily_make_trigram_pelak_serial_update AFTER UPDATE OF Pelak_serial ON daily_make WHEN old.Pelak_serial IS NOT new.Pelak_serial BEGIN
+    INSERT INTO daily_make_trigram_pelak_serial (daily_make_trigram_pelak_serial, rowid, Pelak_serial) VALUES ('delete', old.rowid, old.Pelak_serial);
+    INSERT INTO daily_make_trigram_pelak_serial (rowid, Pelak_serial) VALUES (new.rowid, new.Pelak_serial);
+END;
+CREATE VIRTUAL TABLE IF NOT EXISTS daily_make_trigram_order_no USING fts5(order_no, content='daily_make', content_rowid='rowid', tokenize='trigram', detail='none');
+CREATE TRIGGER IF NOT EXISTS daily_make_trigram_order_no_insert AFTER INSERT ON daily_make BEGIN
+    INSERT INTO daily_make_trigram_order_no (rowid, order_no) VALUES (new.rowid, new.order_no);
+END;
+CREATE TRIGGER IF NOT EXISTS daily_make_trigram_order_no_delete AFTER DELETE ON daily_make BEGIN
+    INSERT INTO daily_make_trigram_order_no (daily_make_trigram_order_no, rowid, order_no) VALUES ('delete', old.rowid, old.order_no);
+END;
+CREATE TRIGGER IF NOT EXISTS daily_make_trigram_order_no_update AFTER UPDATE OF order_no ON daily_make WHEN old.order_no IS NOT new.order_no BEGIN
+    INSERT INTO daily_make_trigram_order_no (daily_make_trigram_order_no, rowid, order_no) VALUES ('delete', old.rowid, old.order_no);
+    INSERT INTO daily_make_trigram_order_no (rowid, order_no) VALUES (new.rowid, new.order_no);
+END;
+CREATE VIRTUAL TABLE IF NOT EXISTS daily_make_trigram_barname USING fts5(barname, content='daily_make', content_rowid='rowid', tokenize='trigram', detail='none');
+CREATE TRIGGER IF NOT EXISTS daily_make_trigram_barname_insert AFTER INSERT ON daily_make BEGIN
+    INSERT INTO daily_make_trigram_barname (rowid, barname) VALUES (new.rowid, new.barname);
+END;
+CREATE TRIGGER IF NOT EXISTS daily_make_trigram_barname_delete AFTER DELETE ON daily_make BEGIN
+    INSERT INTO daily_make_trigram_barname (daily_make_trigram_barname, rowid, barname) VALUES ('delete', old.rowid, old.barname);
+END;
+CREATE TRIGGER IF NOT EXISTS daily_make_trigram_barname_update AFTER UPDATE OF barname ON daily_make WHEN old.barname IS NOT new.barname BEGIN
+    INSERT INTO daily_make_trigram_barname (daily_make_trigram_barname, rowid, barname) VALUES ('delete', old.rowid, old.barname);
+    INSERT INTO daily_make_trigram_barname (rowid, barname) VALUES (new.rowid, new.barname);
+END;
+CREATE VIRTUAL TABLE IF NOT EXISTS daily_make_trigram_make_date USING fts5(make_date, content='daily_make', content_rowid='rowid', tokenize='trigram', detail='none');
+CREATE TRIGGER IF NOT EXISTS daily_make_trigram_make_date_insert AFTER INSERT ON daily_make BEGIN
+    INSERT INTO daily_make_trigram_make_date (rowid, make_date) VALUES (new.rowid, new.make_date);
+END;
+CREATE TRIGGER IF NOT EXISTS daily_make_trigram_make_date_delete AFTER DELETE ON daily_make BEGIN
+    INSERT INTO daily_make_trigram_make_date (daily_make_trigram_make_date, rowid, make_date) VALUES ('delete', old.rowid, old.make_date);
+END;
+CREATE TRIGGER IF NOT EXISTS daily_make_trigram_make_date_update AFTER UPDATE OF make_date ON daily_make WHEN old.make_date IS NOT new.make_date BEGIN
+    INSERT INTO daily_make_trigram_make_date (daily_make_trigram_make_date, rowid, make_date) VALUES ('delete', old.rowid, old.make_date);
+    INSERT INTO daily_make_trigram_make_date (rowid, make_date) VALUES (new.rowid, new.make_date);
+END;
+
+-- The plate window's list of documents without a plate, read in order from this index alone.
+-- The expression is written as the list's query writes it: SQLite matches it letter for letter.
+CREATE INDEX IF NOT EXISTS daily_make_without_plate ON daily_make (Pelak, cast(doc_no as integer) COLLATE NOCASE, doc_no);

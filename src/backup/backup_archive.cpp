@@ -76,11 +76,13 @@ void snapshot(const QString& work)
     detail::exec(copy.get(), QStringLiteral("PRAGMA journal_mode=DELETE"));
     QStringList drops;
     {
+        // Triggers go too: the search indexes they write are not backed up, and the program
+        // makes both again when it opens a store that lacks them.
         detail::Statement objects(copy.get(), QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN "
-                                                             "('table', 'view') AND name NOT LIKE 'sqlite%'"));
+                                                             "('table', 'view', 'trigger') AND name NOT LIKE 'sqlite%'"));
         while (objects.step()) {
             const QString type = objects.value(0).toString(), name = objects.value(1).toString();
-            if (type == QLatin1String("view") || !backedUpTables().contains(name, Qt::CaseInsensitive))
+            if (type != QLatin1String("table") || !backedUpTables().contains(name, Qt::CaseInsensitive))
                 drops << QStringLiteral("DROP %1 IF EXISTS %2").arg(type.toUpper(), quoted(name));
         }
     }

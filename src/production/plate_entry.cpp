@@ -14,6 +14,7 @@
 #include "platform/toolkit/prompter.h"
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
+#include "platform/toolkit/text_list.h"
 #include "shell/module1.h"
 
 #include <QComboBox>
@@ -82,6 +83,7 @@ void Form4::buildControls(QWidget* body)
     };
 
     c_.Text1 = combo(QStringLiteral("Text1"), 3000, 240);
+    useLongList(c_.Text1); // every document of the register without a plate
     caption(1, texts::kDocNo, 240);
     c_.Text6 = edit(QStringLiteral("Text6"), 3000, 660, false);
     caption(6, texts::kProductCode, 660);

@@ -3,6 +3,7 @@
 
 #include "platform/core/failure.h"
 #include "platform/data/connection.h"
+#include "platform/data/row_stream.h"
 #include "platform/excel/workbook_writer.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/folder_lists.h"
@@ -25,6 +26,9 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QUrl>
+
+#include <algorithm>
+#include <memory>
 
 namespace shell {
 
@@ -123,13 +127,57 @@ void Form36::buildControls(QWidget* body)
     place(c_->Bar1, 0, 120, 4695, 375);
 }
 
+namespace {
+
+// Writes the rows of Export_Sql as the statement gives them, one at a time: the register of
+// a million motorcycles goes out without ever being held whole.
+void streamRows(const QString& path, platform::data::RowStream& rows, qint64 total, QProgressBar* bar)
+{
+    using Kind = platform::data::RowStream::Kind;
+    platform::excel::SheetWriter sheet(path, rows.fieldNames(), true, 10); // the header row is bold, size 10
+    const platform::excel::Progress progress = barProgress(bar);
+    const int columns = rows.fieldCount();
+    qint64 done = 0;
+    while (rows.next()) {
+        for (int c = 0; c < columns; ++c) {
+            switch (rows.kind(c)) {
+            case Kind::Integer:
+            case Kind::Real:
+                sheet.number(c, rows.number(c));
+                break;
+            case Kind::Text:
+                sheet.text(c, rows.text(c));
+                break;
+            case Kind::Blob:
+                sheet.value(c, QString::fromUtf8(rows.value(c).toByteArray()));
+                break;
+            case Kind::Null:
+                break;
+            }
+        }
+        sheet.endRow();
+        // The bar moves every few hundred rows: once a row would cost more than the row.
+        if (++done % 256 == 0)
+            progress(int(std::min(done, total)), int(total));
+    }
+    progress(int(std::min(done, total)), int(total));
+    sheet.finish();
+}
+
+} // namespace
+
 void Form36::Form_Load()
 {
     QProgressBar* bar = c_->Bar1;
-    Recordset rs; // a fresh set for every export
     attempt([this] { Show(); }); // on screen for the whole export
     bar->show();
-    attempt([&] { runQuery(rs); });
+    // A fresh statement for every export. The count is for the bar only.
+    std::unique_ptr<platform::data::RowStream> rows;
+    qint64 total = 0;
+    attempt([&] {
+        total = platform::data::RowStream::countRows(Sql_Conn(), Export_Sql);
+        rows = std::make_unique<platform::data::RowStream>(Sql_Conn(), Export_Sql);
+    });
     QString path;
     attempt([&] {
         QTemporaryFile file(QDir::tempPath() + QStringLiteral("/velmar-export-XXXXXX.xlsx"));
@@ -138,13 +186,15 @@ void Form36::Form_Load()
             throw platform::Failure(file.errorString());
         path = file.fileName();
     });
-    platform::excel::Table table = tableOf(rs);
-    table.headerBold = true; // the header row is bold, size 10
-    table.headerSize = 10;
     bar->setMinimum(0);
-    bar->setMaximum(table.rowCount);
-    bool written = !path.isEmpty()
-                   && attempt([&] { platform::excel::writeWorkbook(path, table, barProgress(bar)); });
+    bar->setMaximum(int(total));
+    bool written = !path.isEmpty() && rows && attempt([&] { streamRows(path, *rows, total, bar); });
+    // A query that does not run, or stops halfway, gives the empty workbook: never a part of
+    // the rows that looks like all of them.
+    if (!written && !path.isEmpty()) {
+        platform::excel::Table empty;
+        written = attempt([&] { platform::excel::writeWorkbook(path, empty); });
+    }
     if (written) {
         lastWorkbook_ = path;
         // With no spreadsheet program to show it, the user is told where the workbook is.

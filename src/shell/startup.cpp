@@ -7,9 +7,13 @@
 #include "platform/data/connection.h"
 #include "platform/data/stores.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
+#include <QProgressDialog>
 #include <QSqlDatabase>
+
+#include <memory>
 
 namespace shell {
 
@@ -75,6 +79,28 @@ QString prepareData(const StartOptions& options)
     data::setDataFolder(folder);
     if (!QDir().mkpath(folder))
         return QStringLiteral("پوشه داده ها ساخته نشد:\n%1").arg(folder);
+    // A register of many years gains its search indexes on the first start of this version:
+    // the user sees why the program takes a while, not a window that does not come.
+    std::unique_ptr<QProgressDialog> notice;
+    data::setUpgradeProgress([&notice](const QString& text, double done) {
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+            return;
+        if (done >= 1.0) {
+            notice.reset();
+            return;
+        }
+        if (!notice) {
+            notice = std::make_unique<QProgressDialog>(text, QString(), 0, 100);
+            notice->setWindowModality(Qt::ApplicationModal);
+            notice->setMinimumDuration(0);
+            notice->show();
+        }
+        notice->setValue(int(done * 100));
+        QCoreApplication::processEvents();
+    });
+    struct Unhook {
+        ~Unhook() { platform::data::setUpgradeProgress({}); }
+    } unhook;
     try {
         data::ensureStores(folder);
         {

@@ -6,8 +6,15 @@
 #include "shell/main_window.h"
 #include "shell/program.h"
 
+#include "platform/data/recordset.h"
+#include "platform/data/session.h"
+
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
+
+#include <sqlite3.h>
 
 using namespace backup_test;
 namespace data = platform::data;
@@ -63,6 +70,33 @@ TEST_F(Backup, ArchiveRestoresEveryRowOfTheBackedUpTables)
     ASSERT_TRUE(backup::backUpInto(QFileInfo(archive).path(), QStringLiteral("1403/07/16")));
     expectRestores(archive, stores.sql());
     EXPECT_EQ(filesIn(QFileInfo(archive).path()), QStringList{QStringLiteral("Reror14030716.zip")});
+}
+
+TEST_F(Backup, AnArchivedStoreTakesWritesAsItIsAndGainsItsSearchIndexWhenOpened)
+{
+    const QString archive = QDir(stores.folder()).filePath(QStringLiteral("Reror.zip"));
+    backup::writeArchive(archive);
+    Site restored([&](const QString& folder) {
+        unzip(archive, folder);
+        // Opened outside the program: no trigger left behind writes to an index not archived.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(QDir(folder).filePath(QStringLiteral("velmar_sana.sqlite"))).constData(), &db),
+                  SQLITE_OK);
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(db, "INSERT INTO daily_make (doc_no, motor_No) VALUES ('9001', 'ARCH-12345')", nullptr,
+                               nullptr, &error),
+                  SQLITE_OK)
+            << (error ? error : "");
+        sqlite3_free(error);
+        sqlite3_close(db);
+    });
+    data::Recordset rs;
+    rs.Open(QStringLiteral("SELECT doc_no FROM Daily_Make_Date_V WHERE motor_no like '%CH-123%'"), restored.sql());
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs.Fields(QStringLiteral("doc_no")).Value().toString(), QStringLiteral("9001"));
+    EXPECT_FALSE(data::detail::scalar(restored.sql().handle(),
+                                      QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'daily_make_trigram_motor_no'"))
+                     .isNull());
 }
 
 TEST_F(Backup, SnapshotOfTheLiveStoreLeavesOutWhatIsNotCommittedAndDoesNotWait)

@@ -112,6 +112,35 @@ TEST_F(ExcelExport, NoSpreadsheetProgramTellsWhereTheWorkbookIs)
     EXPECT_EQ(testsupport::readXlsx(written).rows, colours);
 }
 
+TEST_F(ExcelExport, RowsAreWrittenAsTheyComeAndAStopHalfwayLeavesNoPartOfThem)
+{
+    // A stored procedure's rows, its values bound; a register search through the number index.
+    for (const auto& [doc, engine] : {std::pair{"1", "AB-1001"}, {"2", "AB-2002"}, {"3", "XY-1001"}})
+        stores.insert(QStringLiteral("daily_make"), {{QStringLiteral("doc_no"), doc},
+                                                     {QStringLiteral("motor_No"), engine},
+                                                     {QStringLiteral("make_date"), QStringLiteral("1403/01/05")}});
+    shell::Export_Sql = QStringLiteral("Sp_Daily_Make @Date='1403/01/05'");
+    Rows rows = testsupport::readXlsx(pressToExcel()).rows;
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[0].value(3), QStringLiteral("motor_No"));
+    EXPECT_EQ(rows[3].value(3), QStringLiteral("XY-1001"));
+    EXPECT_EQ(rows[3].value(26), 3.0); // doc, a number
+
+    shell::Export_Sql = QStringLiteral("SELECT doc_no, motor_No FROM Daily_Make_Date_V WHERE motor_no like '%1001%'");
+    EXPECT_EQ(testsupport::readXlsx(pressToExcel()).rows,
+              (Rows{{QStringLiteral("doc_no"), QStringLiteral("motor_No")},
+                    {QStringLiteral("1"), QStringLiteral("AB-1001")},
+                    {QStringLiteral("3"), QStringLiteral("XY-1001")}}));
+
+    // The second row stops the statement after the first was written.
+    shell::Export_Sql = QStringLiteral(
+        "select color_code, case when color_code = '14' then json('{') end as broken from color");
+    const QString path = pressToExcel();
+    ASSERT_EQ(opened.size(), 3);
+    EXPECT_TRUE(testsupport::readXlsx(path).rows.isEmpty());
+    EXPECT_TRUE(prompter.boxes().isEmpty());
+}
+
 class NamedWorkbook : public ExcelExport {
 protected:
     void SetUp() override

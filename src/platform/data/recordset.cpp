@@ -2,6 +2,7 @@
 #include "platform/data/connection.h"
 #include "platform/data/dialect.h"
 #include "platform/data/select_shape.h"
+#include "platform/data/trigram_search.h"
 
 
 #include <sqlite3.h>
@@ -127,7 +128,7 @@ void Recordset::Open(const QString& text)
         table = d->writeTable;
     }
 
-    detail::Statement q(h, sql);
+    detail::Statement q(h, narrowWithTrigramIndex(h, sql));
     if (q.isEmpty())
         throw Failure(u"The SQL text holds no statement."_s);
     q.bindAll(st.params);

@@ -5,11 +5,14 @@
 #include "platform/data/sql_tokens.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 #include <sqlite3.h>
+
+#include <algorithm>
 
 namespace platform::data {
 
@@ -133,7 +136,65 @@ void createStore(Store store, const QString& path)
     }
 }
 
-// A later version may bring objects an older store lacks: those are added, nothing else.
+UpgradeProgress& upgradeProgress()
+{
+    static UpgradeProgress p;
+    return p;
+}
+
+// Fills a search index made over rows that were there before it. The user hears of it only
+// when it takes long (a register of many years): then the notice follows the work.
+bool fillIndex(sqlite3* db, const QString& table, int index, int count, bool told)
+{
+    struct Watch {
+        QElapsedTimer clock;
+        double done;
+        bool told = false;
+    } watch{{}, double(index) / count, told};
+    watch.clock.start();
+    sqlite3_progress_handler(
+        db, 20000,
+        [](void* w) {
+            auto* watch = static_cast<Watch*>(w);
+            if (upgradeProgress() && (watch->told || watch->clock.elapsed() > 300)) {
+                watch->told = true;
+                upgradeProgress()(kUpgradeNotice, watch->done);
+            }
+            return 0;
+        },
+        &watch);
+    try {
+        detail::exec(db, u"INSERT INTO \""_s + table + u"\" (\""_s + table + u"\") VALUES ('rebuild')"_s);
+    } catch (...) {
+        sqlite3_progress_handler(db, 0, nullptr, nullptr);
+        throw;
+    }
+    sqlite3_progress_handler(db, 0, nullptr, nullptr);
+    return watch.told;
+}
+
+bool readsAnotherTable(const QString& statement)
+{
+    const sql::Tokens t = sql::tokenize(statement);
+    for (const sql::Token& tok : t)
+        if (tok.isWord(u"content"))
+            return true;
+    return false;
+}
+
+bool mentions(const QString& statement, const QString& name)
+{
+    const sql::Tokens t = sql::tokenize(statement);
+    for (const sql::Token& tok : t)
+        if ((tok.is(sql::Tok::Name) || tok.is(sql::Tok::Quoted)) && tok.name().compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// A later version may bring objects an older store lacks: those are added, nothing else. A
+// search index is added together with its triggers and filled from the rows already there, in
+// one transaction, so no write can fall between them. One that cannot be filled (its table
+// lacks the column) is not added, nor its triggers: a failing trigger would stop every write.
 void addMissingObjects(Store store, const QString& path)
 {
     const Scripts scripts = scriptsOf(store);
@@ -155,15 +216,49 @@ void addMissingObjects(Store store, const QString& path)
         if (!c.type.isEmpty() && missing(c))
             todo << adaptSql(st);
     }
-    for (const QString& st : todo) {
+    // Groups that stand or fall together: an index with the triggers that write to it.
+    struct Group {
+        QStringList statements;
+        QString index; // to fill, when the group is a search index
+    };
+    QList<Group> groups;
+    QList<bool> taken(todo.size(), false);
+    for (qsizetype i = 0; i < todo.size(); ++i) {
+        if (taken[i])
+            continue;
+        const Created c = createdObject(todo[i]);
+        Group g{{todo[i]}, {}};
+        if (c.type == u"table" && todo[i].contains(u"VIRTUAL"_s, Qt::CaseInsensitive) && readsAnotherTable(todo[i])) {
+            g.index = c.name;
+            for (qsizetype j = i + 1; j < todo.size(); ++j)
+                if (!taken[j] && createdObject(todo[j]).type == u"trigger" && mentions(todo[j], c.name)) {
+                    g.statements << todo[j];
+                    taken[j] = true;
+                }
+        }
+        groups << g;
+    }
+    const int toFill = int(std::count_if(groups.cbegin(), groups.cend(), [](const Group& g) { return !g.index.isEmpty(); }));
+    bool told = false;
+    int filled = 0;
+    for (const Group& g : groups) {
         try {
-            detail::exec(db.get(), st);
+            detail::exec(db.get(), u"BEGIN IMMEDIATE"_s);
+            for (const QString& st : g.statements)
+                detail::exec(db.get(), st);
+            if (!g.index.isEmpty())
+                told = fillIndex(db.get(), g.index, filled++, toFill, told);
+            detail::exec(db.get(), u"COMMIT"_s);
         } catch (const Failure& f) {
+            if (!sqlite3_get_autocommit(db.get()))
+                sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
             // e.g. an index on a column the old table does not have: the store still works.
-            qWarning("%s: could not add %s: %s", qPrintable(path), qPrintable(createdObject(st).name),
+            qWarning("%s: could not add %s: %s", qPrintable(path), qPrintable(createdObject(g.statements[0]).name),
                      f.what());
         }
     }
+    if (told && upgradeProgress())
+        upgradeProgress()(kUpgradeNotice, 1.0);
 }
 
 } // namespace
@@ -180,6 +275,8 @@ QString defaultDataFolder()
 }
 
 void setDataFolder(const QString& folder) { folderSetting() = folder; }
+
+void setUpgradeProgress(UpgradeProgress progress) { upgradeProgress() = std::move(progress); }
 
 QString dataFolder()
 {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 // The two SQLite stores that stand in for the SQL Server database (main) and the Access file
 // (side), and the resolver that maps the program's connection texts onto them.
@@ -27,6 +28,14 @@ Store resolveConnectionText(const QString& text);
 // trigger added by a later version) are created. Throws platform::Failure when a store is not
 // an SQLite database or cannot be written; such a file is left exactly as it was.
 void ensureStores(const QString& folder = dataFolder());
+
+// Told while ensureStores fills a search index that an older store gains, when that takes
+// long (a register of many years): the notice to show and the share done (0 to 1); a last
+// call with 1 says it is over. The function may let the screen update; it must not touch
+// the stores.
+using UpgradeProgress = std::function<void(const QString& notice, double done)>;
+void setUpgradeProgress(UpgradeProgress progress);
+inline const QString kUpgradeNotice = QStringLiteral("در حال آماده كردن جستجوي شماره ها؛ لطفا صبر كنيد...");
 
 // Throws platform::Failure when the file exists but is not a writable SQLite database.
 void checkStoreFile(const QString& path);

@@ -47,61 +47,124 @@ QString cellText(const QVariant& v)
 
 } // namespace
 
-void writeWorkbook(const QString& path, const Table& table, const Progress& progress)
+struct SheetWriter::Impl {
+    QString path;
+    lxw_workbook* book = nullptr;
+    lxw_worksheet* sheet = nullptr;
+    lxw_error err = LXW_NO_ERROR;
+    lxw_row_t row = 1; // the row being written; the header is row 0
+    bool finished = false;
+
+    void check(lxw_error e)
+    {
+        if (e != LXW_NO_ERROR && err == LXW_NO_ERROR)
+            err = e;
+    }
+    void fail()
+    {
+        const lxw_error e = err;
+        finished = true;
+        workbook_close(book);
+        QFile::remove(path);
+        throw Failure(QStringLiteral("cannot write workbook %1: %2").arg(path, QString::fromUtf8(lxw_strerror(e))));
+    }
+};
+
+SheetWriter::SheetWriter(const QString& path, const QStringList& header, bool headerBold, double headerSize)
+    : d(std::make_unique<Impl>())
 {
-    if (table.rowCount + 1 > kMaxRows)
-        throw Failure(QStringLiteral("too many rows for one sheet: %1").arg(table.rowCount));
+    d->path = path;
     const QByteArray file = QFile::encodeName(path);
     const QByteArray tmp = QFile::encodeName(QDir::tempPath());
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE; // rows are written in order; keeps big exports small
     options.tmpdir = const_cast<char*>(tmp.constData());
-    lxw_workbook* book = workbook_new_opt(file.constData(), &options);
-    if (!book)
+    d->book = workbook_new_opt(file.constData(), &options);
+    if (!d->book)
         throw Failure(QStringLiteral("cannot create workbook %1").arg(path));
-    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
-    worksheet_right_to_left(sheet);
-
-    lxw_error err = LXW_NO_ERROR;
-    auto check = [&](lxw_error e) {
-        if (e != LXW_NO_ERROR && err == LXW_NO_ERROR)
-            err = e;
-    };
+    d->sheet = workbook_add_worksheet(d->book, nullptr);
+    worksheet_right_to_left(d->sheet);
     lxw_format* headerFormat = nullptr;
-    if (table.headerBold || table.headerSize > 0) {
-        headerFormat = workbook_add_format(book);
-        if (table.headerBold)
+    if (headerBold || headerSize > 0) {
+        headerFormat = workbook_add_format(d->book);
+        if (headerBold)
             format_set_bold(headerFormat);
-        if (table.headerSize > 0)
-            format_set_font_size(headerFormat, table.headerSize);
+        if (headerSize > 0)
+            format_set_font_size(headerFormat, headerSize);
     }
-    for (int c = 0; c < table.header.size(); ++c)
-        check(worksheet_write_string(sheet, 0, lxw_col_t(c), table.header[c].toUtf8().constData(), headerFormat));
+    for (int c = 0; c < header.size(); ++c)
+        d->check(worksheet_write_string(d->sheet, 0, lxw_col_t(c), header[c].toUtf8().constData(), headerFormat));
+    if (d->err != LXW_NO_ERROR)
+        d->fail();
+}
 
-    for (int r = 0; r < table.rowCount && err == LXW_NO_ERROR; ++r) {
-        for (int c = 0; c < table.header.size(); ++c) {
-            const QVariant v = table.value(r, c);
-            if (!v.isValid() || v.isNull())
-                continue;
-            if (isNumber(v))
-                check(worksheet_write_number(sheet, lxw_row_t(r + 1), lxw_col_t(c), v.toDouble(), nullptr));
-            else {
-                const QString text = cellText(v);
-                if (!text.isEmpty())
-                    check(worksheet_write_string(sheet, lxw_row_t(r + 1), lxw_col_t(c),
-                                                 text.toUtf8().constData(), nullptr));
-            }
-        }
+SheetWriter::~SheetWriter()
+{
+    if (!d->finished) {
+        workbook_close(d->book);
+        QFile::remove(d->path);
+    }
+}
+
+void SheetWriter::number(int column, double value)
+{
+    d->check(worksheet_write_number(d->sheet, d->row, lxw_col_t(column), value, nullptr));
+}
+
+void SheetWriter::text(int column, const char* utf8)
+{
+    if (utf8 && *utf8)
+        d->check(worksheet_write_string(d->sheet, d->row, lxw_col_t(column), utf8, nullptr));
+}
+
+void SheetWriter::value(int column, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return;
+    if (isNumber(v))
+        number(column, v.toDouble());
+    else
+        text(column, cellText(v).toUtf8().constData());
+}
+
+void SheetWriter::endRow()
+{
+    if (d->err != LXW_NO_ERROR)
+        d->fail();
+    if (d->row >= lxw_row_t(kMaxRows)) { // the row just ended lies past the sheet's last
+        d->err = LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE;
+        d->fail();
+    }
+    ++d->row;
+}
+
+int SheetWriter::rowsWritten() const { return int(d->row) - 1; }
+
+void SheetWriter::finish()
+{
+    if (d->err != LXW_NO_ERROR)
+        d->fail();
+    const lxw_error closeErr = workbook_close(d->book);
+    d->finished = true;
+    if (closeErr != LXW_NO_ERROR) {
+        QFile::remove(d->path);
+        throw Failure(QStringLiteral("cannot write workbook %1: %2").arg(d->path, QString::fromUtf8(lxw_strerror(closeErr))));
+    }
+}
+
+void writeWorkbook(const QString& path, const Table& table, const Progress& progress)
+{
+    if (table.rowCount + 1 > kMaxRows)
+        throw Failure(QStringLiteral("too many rows for one sheet: %1").arg(table.rowCount));
+    SheetWriter sheet(path, table.header, table.headerBold, table.headerSize);
+    for (int r = 0; r < table.rowCount; ++r) {
+        for (int c = 0; c < table.header.size(); ++c)
+            sheet.value(c, table.value(r, c));
+        sheet.endRow();
         if (progress)
             progress(r + 1, table.rowCount);
     }
-    const lxw_error closeErr = workbook_close(book);
-    if (err == LXW_NO_ERROR)
-        err = closeErr;
-    if (err != LXW_NO_ERROR) {
-        QFile::remove(path);
-        throw Failure(QStringLiteral("cannot write workbook %1: %2").arg(path, QString::fromUtf8(lxw_strerror(err))));
-    }
+    sheet.finish();
 }
 
 } // namespace platform::excel

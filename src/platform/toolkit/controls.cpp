@@ -1,4 +1,5 @@
 #include "platform/toolkit/controls.h"
+#include "platform/toolkit/text_list.h"
 #include "platform/core/failure.h"
 #include "platform/core/vb.h"
 #include "platform/toolkit/fitting_delegate.h"
@@ -111,7 +112,10 @@ void AddItems(QComboBox* box, const QStringList& items)
 {
     const int chosen = box->currentIndex();
     const QString typed = box->currentText();
-    box->addItems(items);
+    if (auto* rows = qobject_cast<TextListModel*>(box->model()))
+        rows->append(items);
+    else
+        box->addItems(items);
     if (chosen < 0 && box->currentIndex() >= 0) {
         box->setCurrentIndex(-1);
         if (box->isEditable())

@@ -2,6 +2,7 @@
 
 #include "platform/core/failure.h"
 #include "platform/data/connection.h"
+#include "platform/data/trigram_search.h"
 #include "platform/data/dialect.h"
 #include "platform/data/session.h"
 
@@ -48,7 +49,8 @@ void SheetRows::Open(const QString& sql, const QString& unordered)
     sqlite3* h = handleOf(conn_);
     auto next = std::make_shared<State>();
     next->source = sql;
-    const platform::data::AdaptedStatement st = platform::data::adaptStatement(sql);
+    platform::data::AdaptedStatement st = platform::data::adaptStatement(sql);
+    st.sql = platform::data::narrowWithTrigramIndex(h, st.sql); // filter boxes' LIKEs through the number index
     next->adapted = st.sql;
     next->params = st.params;
 
@@ -98,7 +100,7 @@ void SheetRows::Open(const QString& sql, const QString& unordered)
         } else {
             const platform::data::AdaptedStatement u =
                 unordered.isEmpty() ? st : platform::data::adaptStatement(unordered);
-            Statement c(h, QStringLiteral("SELECT count(*) FROM (%1)").arg(u.sql));
+            Statement c(h, QStringLiteral("SELECT count(*) FROM (%1)").arg(platform::data::narrowWithTrigramIndex(h, u.sql)));
             c.bindAll(u.params);
             n = c.step() ? c.value(0).toInt() : n;
         }

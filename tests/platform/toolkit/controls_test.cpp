@@ -5,6 +5,7 @@
 #include "platform/toolkit/mdi_host.h"
 #include "platform/toolkit/menu_array.h"
 #include "platform/toolkit/status_panels.h"
+#include "platform/toolkit/text_list.h"
 #include "support/ui.h"
 
 #include <QAbstractItemView>
@@ -201,4 +202,41 @@ TEST(ComboItems, AddItemKeepsTheTypedTextAndChoosesNothing)
     platform::toolkit::Clear(&box);
     EXPECT_EQ(box.count(), 0);
     EXPECT_TRUE(box.currentText().isEmpty());
+}
+
+TEST(ComboItems, ALongListBehavesAsTheListBoxItStandsFor)
+{
+    // The same steps on a plain list box and a long one must be seen alike.
+    auto observe = [](bool longList) {
+        QWidget window;
+        QComboBox* box = comboBox(&window, QStringLiteral("Text1"));
+        if (longList)
+            platform::toolkit::useLongList(box);
+        window.show();
+        QStringList seen;
+        auto note = [&] {
+            QStringList rows;
+            for (int i = 0; i < box->count(); ++i)
+                rows << box->itemText(i);
+            seen << rows.join(u'|') + u'#' + box->currentText() + u'#' + QString::number(listIndex(box));
+        };
+        box->setEditText(QStringLiteral("12"));
+        AddItems(box, {QStringLiteral("3"), QStringLiteral("۱۲ ب ۳۴۵"), QStringLiteral("120")});
+        note();
+        AddItems(box, {QStringLiteral("7")});
+        setListIndex(box, 1);
+        note();
+        box->removeItem(1);
+        note();
+        dropDownNext(box);
+        box->hidePopup();
+        note();
+        Clear(box);
+        note();
+        AddItems(box, {QStringLiteral("5")});
+        note();
+        return seen;
+    };
+    EXPECT_EQ(observe(true), observe(false));
+    EXPECT_EQ(observe(true).first(), QStringLiteral("3|۱۲ ب ۳۴۵|120#12#-1"));
 }

@@ -1,0 +1,347 @@
+#include "platform/data/trigram_search.h"
+#include "platform/core/failure.h"
+#include "platform/data/session.h"
+#include "platform/data/sql_text.h"
+#include "platform/data/sql_tokens.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QSet>
+
+#include <sqlite3.h>
+
+namespace platform::data {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using sql::Tok;
+using sql::Token;
+using sql::Tokens;
+
+bool isCompoundWord(const Token& t)
+{
+    return t.isWord(u"union") || t.isWord(u"intersect") || t.isWord(u"except");
+}
+
+bool endsWhere(const Token& t)
+{
+    return t.isWord(u"group") || t.isWord(u"order") || t.isWord(u"limit") || t.isWord(u"having")
+           || t.isWord(u"window") || t.isPunct(u";") || isCompoundWord(t);
+}
+
+QString quoted(const QString& name) { return u'"' + QString(name).replace(u'"', u"\"\""_s) + u'"'; }
+
+// Every view definition of every schema the connection sees, by lower-case name.
+QMultiHash<QString, QString> viewDefinitions(sqlite3* db)
+{
+    QMultiHash<QString, QString> views;
+    QStringList masters{u"sqlite_temp_master"_s};
+    {
+        detail::Statement list(db, u"PRAGMA database_list"_s);
+        while (list.step())
+            if (list.value(1).toString() != u"temp")
+                masters << quoted(list.value(1).toString()) + u".sqlite_master"_s;
+    }
+    for (const QString& m : masters) {
+        detail::Statement q(db, u"SELECT name, sql FROM "_s + m + u" WHERE type = 'view'"_s);
+        while (q.step())
+            views.insert(q.value(0).toString().toLower(), q.value(1).toString());
+    }
+    return views;
+}
+
+// True when no view reached from the text combines queries: the origin SQLite gives for a
+// column of such a view speaks for one of its arms only.
+bool singleArm(const QString& text, const QMultiHash<QString, QString>& views, QSet<QString>& seen, int depth = 0)
+{
+    if (depth > 16)
+        return false;
+    const Tokens t = sql::tokenize(text);
+    for (const Token& tok : t) {
+        if (isCompoundWord(tok))
+            return false;
+        if (!tok.is(Tok::Name) && !tok.is(Tok::Quoted))
+            continue;
+        const QString name = tok.name().toLower();
+        if (seen.contains(name))
+            continue;
+        seen.insert(name);
+        for (const QString& def : views.values(name))
+            if (!singleArm(def, views, seen, depth + 1))
+                return false;
+    }
+    return true;
+}
+
+struct Origin {
+    QString schema, table, column, index;
+};
+
+// Where `columnRef` of the FROM clause comes from, and its trigram index; empty when it has none.
+Origin indexedOrigin(sqlite3* db, const QString& columnRef, const QString& fromText)
+{
+    sqlite3_stmt* st = nullptr;
+    const QByteArray probe = (u"SELECT "_s + columnRef + u" FROM "_s + fromText + u" LIMIT 0"_s).toUtf8();
+    if (sqlite3_prepare_v2(db, probe.constData(), int(probe.size()), &st, nullptr) != SQLITE_OK || !st) {
+        sqlite3_finalize(st);
+        return {};
+    }
+    Origin o;
+    if (const char* s = sqlite3_column_database_name(st, 0))
+        o.schema = QString::fromUtf8(s);
+    if (const char* s = sqlite3_column_table_name(st, 0))
+        o.table = QString::fromUtf8(s);
+    if (const char* s = sqlite3_column_origin_name(st, 0))
+        o.column = QString::fromUtf8(s);
+    sqlite3_finalize(st);
+    if (o.schema.isEmpty() || o.table.isEmpty() || o.column.isEmpty())
+        return {};
+    const QString index = o.table + u"_trigram_"_s + o.column.toLower();
+    const QString master = o.schema.compare(u"temp", Qt::CaseInsensitive) == 0 ? u"sqlite_temp_master"_s
+                                                                                 : quoted(o.schema) + u".sqlite_master"_s;
+    try {
+        const QVariant found = detail::scalar(
+            db, u"SELECT name FROM "_s + master + u" WHERE type = 'table' AND name = ?1 COLLATE NOCASE"_s, {index});
+        if (found.isNull())
+            return {};
+        o.index = found.toString();
+    } catch (const Failure&) {
+        return {};
+    }
+    return o;
+}
+
+// Every trigram of the runs of three or more literal characters of a LIKE pattern that starts
+// and ends with an unescaped %, as an FTS5 query (the indexes keep no positions, so the trigrams
+// are asked for one by one): every text the pattern matches holds them all. Empty when the
+// pattern has no such run.
+QString trigramQuery(const QString& pattern, const QString& escape)
+{
+    const QList<uint> chars = pattern.toUcs4();
+    const uint esc = escape.isEmpty() ? 0xFFFFFFFFu : escape.toUcs4().value(0);
+    if (chars.size() < 2 || chars.first() != u'%' || chars.first() == esc)
+        return {};
+    // A few trigrams name few rows; a long pattern's every trigram would only make a long query.
+    constexpr qsizetype kEnough = 16;
+    QStringList trigrams;
+    QSet<QString> seen;
+    QList<uint> run;
+    bool endsWithPercent = false;
+    auto flush = [&] {
+        for (qsizetype i = 0; i + 3 <= run.size() && trigrams.size() < kEnough; ++i) {
+            const QString t = u'"' + QString::fromUcs4(reinterpret_cast<const char32_t*>(run.constData() + i), 3).replace(u'"', u"\"\""_s) + u'"';
+            if (!seen.contains(t)) {
+                seen.insert(t);
+                trigrams << t;
+            }
+        }
+        run.clear();
+    };
+    for (qsizetype i = 0; i < chars.size(); ++i) {
+        const uint c = chars[i];
+        endsWithPercent = false;
+        if (c == esc) {
+            if (i + 1 >= chars.size())
+                return {}; // a pattern ending in its escape character matches nothing: leave it be
+            run << chars[++i];
+        } else if (c == u'%' || c == u'_') {
+            flush();
+            endsWithPercent = c == u'%';
+        } else {
+            run << c;
+        }
+    }
+    flush();
+    if (!endsWithPercent || trigrams.isEmpty())
+        return {};
+    return trigrams.join(u" AND "_s);
+}
+
+// What a FROM clause and column resolve to is fixed by the store's schema, which db/ fixes for a
+// version of the program: read once per store file, FROM clause and column.
+struct Resolved {
+    Origin origin;
+    bool singleArm = false;
+};
+QMutex& resolvedMutex()
+{
+    static QMutex m;
+    return m;
+}
+QHash<QString, Resolved>& resolvedCache()
+{
+    static QHash<QString, Resolved> cache;
+    return cache;
+}
+
+Resolved resolve(sqlite3* db, const QString& columnRef, const QString& fromText)
+{
+    const QString key = QString::fromUtf8(sqlite3_db_filename(db, "main")) + u'\x1f' + fromText + u'\x1f' + columnRef;
+    {
+        QMutexLocker lock(&resolvedMutex());
+        const auto it = resolvedCache().constFind(key);
+        if (it != resolvedCache().constEnd())
+            return *it;
+    }
+    Resolved r;
+    r.origin = indexedOrigin(db, columnRef, fromText);
+    if (!r.origin.index.isEmpty()) {
+        QSet<QString> seen;
+        r.singleArm = singleArm(fromText, viewDefinitions(db), seen);
+    }
+    QMutexLocker lock(&resolvedMutex());
+    if (resolvedCache().size() >= 1024)
+        resolvedCache().clear();
+    resolvedCache().insert(key, r);
+    return r;
+}
+
+struct Edit {
+    qsizetype from, to; // token range replaced, inclusive
+    QString text;
+};
+
+} // namespace
+
+QString narrowWithTrigramIndex(sqlite3* db, const QString& sqlText_)
+{
+    if (!db || !sqlText_.contains(u"like"_s, Qt::CaseInsensitive))
+        return sqlText_;
+    const Tokens t = sql::tokenize(sqlText_);
+    const qsizetype first = sql::nextSignificant(t, 0);
+    if (first < 0 || !t[first].isWord(u"select"))
+        return sqlText_;
+
+    // The FROM and WHERE of the outermost SELECT; a compound SELECT is left alone.
+    qsizetype fromAt = -1, whereAt = -1, whereEnd = t.size();
+    int depth = 0;
+    for (qsizetype i = first; i < t.size(); ++i) {
+        const Token& tok = t[i];
+        if (!tok.significant())
+            continue;
+        if (tok.isPunct(u"("))
+            ++depth;
+        else if (tok.isPunct(u")"))
+            --depth;
+        else if (depth == 0) {
+            if (isCompoundWord(tok))
+                return sqlText_;
+            if (tok.isWord(u"from") && fromAt < 0)
+                fromAt = i;
+            else if (tok.isWord(u"where") && fromAt >= 0 && whereAt < 0)
+                whereAt = i;
+            else if (whereAt >= 0 && whereEnd == t.size() && endsWhere(tok))
+                whereEnd = i;
+        }
+    }
+    if (fromAt < 0 || whereAt < 0)
+        return sqlText_;
+    const QString fromText = sql::join(t, fromAt + 1, whereAt).trimmed();
+
+    QList<Edit> edits;
+    // Walk the WHERE clause outside any subquery; BETWEEN's AND is not a boundary.
+    struct Level {
+        bool subquery = false;
+        bool betweenOpen = false;
+    };
+    QList<Level> levels{Level{}};
+    QHash<qsizetype, bool> betweenAnd;
+    for (qsizetype i = whereAt + 1; i < whereEnd; ++i) {
+        const Token& tok = t[i];
+        if (!tok.significant())
+            continue;
+        if (tok.isPunct(u"(")) {
+            const qsizetype n = sql::nextSignificant(t, i + 1);
+            levels << Level{levels.last().subquery || (n >= 0 && t[n].isWord(u"select")), false};
+            continue;
+        }
+        if (tok.isPunct(u")")) {
+            if (levels.size() > 1)
+                levels.removeLast();
+            continue;
+        }
+        if (tok.isWord(u"between"))
+            levels.last().betweenOpen = true;
+        else if (tok.isWord(u"and") && levels.last().betweenOpen) {
+            levels.last().betweenOpen = false;
+            betweenAnd.insert(i, true);
+        }
+        if (!tok.isWord(u"like") || levels.last().subquery)
+            continue;
+
+        // column [ESCAPE] shape: <before> [q .] col LIKE 'pattern' [ESCAPE 'e'] <after>
+        const qsizetype colEnd = sql::prevSignificant(t, i - 1);
+        if (colEnd <= whereAt || !(t[colEnd].is(Tok::Name) || t[colEnd].is(Tok::Quoted)) || t[colEnd].isWord(u"not"))
+            continue;
+        qsizetype colStart = colEnd;
+        const qsizetype dot = sql::prevSignificant(t, colEnd - 1);
+        if (dot > whereAt && t[dot].isPunct(u".")) {
+            const qsizetype q = sql::prevSignificant(t, dot - 1);
+            if (q <= whereAt || !(t[q].is(Tok::Name) || t[q].is(Tok::Quoted)))
+                continue;
+            colStart = q;
+        }
+        const qsizetype before = sql::prevSignificant(t, colStart - 1);
+        const Token& b = t[before];
+        const bool boundaryBefore = before == whereAt || b.isWord(u"or") || b.isWord(u"not") || b.isPunct(u"(")
+                                    || (b.isWord(u"and") && !betweenAnd.contains(before));
+        if (!boundaryBefore)
+            continue;
+        const qsizetype lit = sql::nextSignificant(t, i + 1);
+        if (lit < 0 || lit >= whereEnd || !t[lit].is(Tok::String))
+            continue;
+        qsizetype last = lit;
+        QString escape;
+        qsizetype after = sql::nextSignificant(t, lit + 1);
+        if (after >= 0 && after < whereEnd && t[after].isWord(u"escape")) {
+            const qsizetype e = sql::nextSignificant(t, after + 1);
+            if (e < 0 || e >= whereEnd || !t[e].is(Tok::String) || t[e].stringValue().size() != 1)
+                continue;
+            escape = t[e].stringValue();
+            last = e;
+            after = sql::nextSignificant(t, e + 1);
+        }
+        const bool boundaryAfter = after < 0 || after >= whereEnd || t[after].isWord(u"and") || t[after].isWord(u"or")
+                                   || t[after].isPunct(u")");
+        if (!boundaryAfter)
+            continue;
+        // A pattern longer than the store accepts fails as written, as the scan would.
+        if (t[lit].stringValue().toUtf8().size() > sqlite3_limit(db, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1))
+            continue;
+        const QString query = trigramQuery(t[lit].stringValue(), escape);
+        if (query.isEmpty())
+            continue;
+        const QString columnRef = sql::join(t, colStart, colEnd + 1).trimmed();
+        const Resolved r = resolve(db, columnRef, fromText);
+        if (r.origin.index.isEmpty())
+            continue;
+        if (!r.singleArm)
+            return sqlText_;
+        const Origin& o = r.origin;
+        const QString schema = quoted(o.schema) + u'.';
+        edits << Edit{colStart, last,
+                      u"("_s + sql::join(t, colStart, last + 1).trimmed() + u" AND "_s + columnRef + u" IN (SELECT "_s
+                          + quoted(o.column) + u" FROM "_s + schema + quoted(o.table) + u" WHERE rowid IN (SELECT rowid FROM "_s
+                          + schema + quoted(o.index) + u"("_s + sqlText(query) + u")))"_s + u")"_s};
+    }
+    if (edits.isEmpty())
+        return sqlText_;
+    QString out;
+    qsizetype at = 0;
+    for (const Edit& e : edits) {
+        out += sql::join(t, at, e.from) + e.text;
+        at = e.to + 1;
+    }
+    out += sql::join(t, at, t.size());
+    // An index the store cannot open (damaged, or made by a build without FTS5) costs the
+    // search its speed, never its rows.
+    sqlite3_stmt* check = nullptr;
+    const QByteArray text = out.toUtf8();
+    const bool usable = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &check, nullptr) == SQLITE_OK;
+    sqlite3_finalize(check);
+    return usable ? out : sqlText_;
+}
+
+} // namespace platform::data

@@ -1,0 +1,19 @@
+#pragma once
+#include <QString>
+
+struct sqlite3;
+
+namespace platform::data {
+
+// A search for a number anywhere in a column ("motor_No like '%123%'") is a scan of the whole
+// register. A column with a trigram index (a table "<table>_trigram_<column>" in db/) can name
+// the few rows that may match at once. This adds that narrowing to each such LIKE of a SELECT's
+// WHERE clause; the LIKE itself stays and decides, so the rows are exactly those of the scan.
+// A LIKE is narrowed only when its pattern starts and ends with % and holds a run of three or
+// more characters that are not wildcards, and its column, through any views, is an indexed
+// column of a table (views that combine queries with UNION and the like are left alone).
+// Anything else, and anything this cannot read with certainty, is returned unchanged.
+// `sql` is SQLite text (after the dialect adapter).
+QString narrowWithTrigramIndex(sqlite3* db, const QString& sql);
+
+} // namespace platform::data
