@@ -93,11 +93,11 @@ void BuyerCover::addRuledList(Section& header, double headTop, double rowHeight,
 ActiveReport9::ActiveReport9() : BuyerCover(QStringLiteral("ActiveReport9"))
 {
     setCounterFields(QStringLiteral("Field8"), QStringLiteral("Field25"));
-    PageHeader().setHeight(1290);
+    PageHeader().setHeight(1450);
     Detail().setHeight(435);
     PageFooter().setHeight(360);
     addPageTitles(kRight, QStringLiteral("گزارش خريدار"), 4961);
-    addRuledList(PageHeader(), 850, 435,
+    addRuledList(PageHeader(), 1010, 435,
                  {
                      {QStringLiteral("رديف"), "Field25", {}, 600},
                      {QStringLiteral("شماره سند"), "Field9", "doc_No", 900},
@@ -106,10 +106,10 @@ ActiveReport9::ActiveReport9() : BuyerCover(QStringLiteral("ActiveReport9"))
                      {QStringLiteral("خريدار"), "Field12", "buy_Name", 1700, Align::Right},
                      {QStringLiteral("نام پدر"), "Field13", "Buy_Father", 1000, Align::Right},
                      {QStringLiteral("كد ملي"), "Field14", "Buy_National_Code", 1200},
-                     {QStringLiteral("شماره شناسنامه"), "Field15", "Buy_ID_No", 1100},
+                     {QStringLiteral("شماره شناسنامه"), "Field15", "Buy_ID_No", 1300},
                      {QStringLiteral("تاريخ تولد"), "Field16", "Buy_Reg_Date", 1000},
                      {QStringLiteral("محل صدور"), "Field17", "Buy_Sodor", 1000},
-                     {QStringLiteral("تلفن"), "Field18", "Buy_Tel", 1200},
+                     {QStringLiteral("تلفن"), "Field18", "Buy_Tel", 1000},
                  });
     // An empty box under "كارت", ticked by hand.
     const Field& card = field(QStringLiteral("Field11"));
