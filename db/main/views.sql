@@ -265,3 +265,34 @@ LEFT JOIN kandid k ON k.rowid = (SELECT x.rowid FROM kandid x WHERE x.kandid_cod
 CREATE VIEW IF NOT EXISTS Sanad_trans2_Q AS
 SELECT * FROM Sanad_trans2_full_Q WHERE completed_sanad = 1;
 -- ==== end of management report views ====
+
+-- ==== dispatch ====
+-- One row per motorcycle on a waybill (its order and waybill number set, not a return's "0"),
+-- with its waybill, order and dealer; the waybill window lists and counts an order's rows here.
+CREATE VIEW IF NOT EXISTS barnameh_Q AS
+SELECT d.order_no AS order_no, d.barname AS bar_no, b.bar_date AS bar_date,
+       d.bar_no2 AS bar_no2, d.bar_date2 AS bar_date2, b.driver_name AS driver_name,
+       o.order_date AS order_date, o.kandid_code AS kandid_code, k.Kandid_Name AS kandid_name,
+       d.doc_no AS doc_no, d.motor_No AS motor_No, d.Cover_No AS Cover_No,
+       d.Pelak AS pelak, d.Pelak_serial AS Pelak_serial, d.pro_code AS pro_code,
+       p.Pro_Name AS Pro_Name, d.Color AS Color, c.color_name AS color_name,
+       d.design AS design, d.Model AS Model, d.make_date AS make_date
+FROM daily_make d
+LEFT JOIN produce p ON p.rowid = (SELECT x.rowid FROM produce x WHERE x.pro_code = d.pro_code ORDER BY x.rowid LIMIT 1)
+LEFT JOIN color c ON c.rowid = (SELECT x.rowid FROM color x WHERE x.color_code = d.Color ORDER BY x.rowid LIMIT 1)
+LEFT JOIN orderr o ON o.rowid = (SELECT x.rowid FROM orderr x WHERE x.order_no = d.order_no ORDER BY x.rowid LIMIT 1)
+LEFT JOIN kandid k ON k.rowid = (SELECT x.rowid FROM kandid x WHERE x.kandid_code = o.kandid_code ORDER BY x.rowid LIMIT 1)
+LEFT JOIN order_bar b ON b.rowid = (SELECT x.rowid FROM order_bar x WHERE x.order_no = d.order_no AND x.bar_no = d.barname ORDER BY x.rowid LIMIT 1)
+WHERE ifnull(d.order_no, '') <> '' AND ifnull(d.barname, '') <> ''
+  AND NOT (d.order_no = '0' AND d.barname = '0');
+
+-- ==== buyers ====
+-- One row per registered buyer with the motorcycle it bought; the buyer window offers its
+-- document numbers.
+CREATE VIEW IF NOT EXISTS Buy_Sabt_Q AS
+SELECT b.doc_no AS Doc_No, b.Buy_Name AS Buy_Name, b.Buy_Father AS Buy_Father,
+       b.Buy_National_Code AS Buy_National_Code, d.motor_No AS motor_No, d.Cover_No AS Cover_No,
+       d.Pelak AS Pelak, d.Pelak_serial AS Pelak_serial, d.order_no AS order_no, o.kandid_code AS kandid_code
+FROM buy b
+LEFT JOIN daily_make d ON d.rowid = (SELECT x.rowid FROM daily_make x WHERE x.doc_no = b.doc_no ORDER BY x.rowid LIMIT 1)
+LEFT JOIN orderr o ON o.rowid = (SELECT x.rowid FROM orderr x WHERE x.order_no = d.order_no ORDER BY x.rowid LIMIT 1);

@@ -13,6 +13,33 @@ QString byFrame(const QString& number) { return QStringLiteral("SELECT * FROM Da
 QString byDocument(const QString& doc) { return QStringLiteral("SELECT * FROM Daily_Make WHERE Doc_No=") + sqlText(doc); }
 QString byPlate(const QString& plate) { return QStringLiteral("SELECT * FROM Daily_Make WHERE Pelak=") + sqlText(plate); }
 
+QString byEngineAndFrame(const QString& engine, const QString& frame)
+{
+    return byEngine(engine) + QStringLiteral(" and Cover_No=") + sqlText(frame);
+}
+
+QString byEngineAndSerial(const QString& engine, const QString& serial)
+{
+    return byEngine(engine) + QStringLiteral(" and Pelak_serial=") + sqlText(serial);
+}
+
+QString byEngineAndDocument(const QString& engine, const QString& doc)
+{
+    return byEngine(engine) + QStringLiteral(" and doc_no=") + sqlText(doc);
+}
+
+QString onWaybill(const QString& order, const QString& waybill)
+{
+    return QStringLiteral("SELECT * FROM Daily_Make WHERE order_no=") + sqlText(order) + QStringLiteral(" and barname=")
+           + sqlText(waybill);
+}
+
+QString clearWaybill(const QString& order, const QString& waybill)
+{
+    return QStringLiteral("UPDATE Daily_Make SET order_no='', Sailled=0, barname='' WHERE order_no=") + sqlText(order)
+           + QStringLiteral(" and barname=") + sqlText(waybill);
+}
+
 QString engineContaining(const QString& number)
 {
     return QStringLiteral("SELECT top 1 * FROM Daily_Make WHERE Motor_No") + likeContaining(number);

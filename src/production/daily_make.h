@@ -13,6 +13,13 @@ QString byEngine(const QString& number);
 QString byFrame(const QString& number);
 QString byDocument(const QString& doc);
 QString byPlate(const QString& plate);
+QString byEngineAndFrame(const QString& engine, const QString& frame);
+QString byEngineAndSerial(const QString& engine, const QString& serial);
+QString byEngineAndDocument(const QString& engine, const QString& doc);
+// The motorcycles one waybill of an order carries.
+QString onWaybill(const QString& order, const QString& waybill);
+// Takes every motorcycle of one waybill of an order off it: no order, no waybill, not sent.
+QString clearWaybill(const QString& order, const QString& waybill);
 // The first row whose number holds `number` anywhere (typed % and _ match only themselves).
 QString engineContaining(const QString& number);
 QString frameContaining(const QString& number);

@@ -1,5 +1,6 @@
 #include "shell/demo_data.h"
 #include "shell/demo_aftersale.h"
+#include "shell/demo_dispatch.h"
 
 #include "platform/core/failure.h"
 
@@ -510,6 +511,7 @@ void seedDemo(QSqlDatabase& mainDb, QSqlDatabase& sideDb)
             writeOrders(rng, mainDb, orders, waybills);
             writeBuyers(rng, mainDb, motos, waybills, last);
             seedInvoices(mainDb);
+            seedDispatchDemo(mainDb);
         }
         // No user_Access row: nothing is denied.
         addUser(mainDb, QStringLiteral("password"), QStringLiteral("demo"), QStringLiteral("demo"));

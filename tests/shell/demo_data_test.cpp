@@ -68,7 +68,7 @@ const Rule kRegisterRules[] = {
      "SELECT count(*) FROM daily_make WHERE Pelak IS NOT NULL AND (Fix_Date <= make_date "
      "OR Pelak_serial NOT IN (SELECT serial_Name FROM serial) OR rahvar_code NOT IN (SELECT rahvar_code FROM rahvar))"},
     {"a dispatched motorcycle has an order and a waybill",
-     "SELECT count(*) FROM daily_make WHERE (Sailled = 1) <> (ifnull(order_no, '') <> '' AND ifnull(barname, '') <> '')"},
+     "SELECT count(*) FROM daily_make WHERE (Sailled = 1) <> (ifnull(order_no, '') NOT IN ('', '0') AND ifnull(barname, '') NOT IN ('', '0'))"},
     {"at most 30 motorcycles per order",
      "SELECT count(*) FROM (SELECT order_no FROM daily_make WHERE Sailled = 1 GROUP BY order_no HAVING count(*) > 30)"},
     {"a waybill belongs to one order",
@@ -138,6 +138,10 @@ TEST(DemoData, SeedKeepsTheRulesOfTheStores)
     EXPECT_GT(Stores::value(s.main, QStringLiteral("SELECT count(*) FROM daily_make WHERE Sailled = 1")).toInt(), 50);
     EXPECT_GT(Stores::value(s.main, QStringLiteral("SELECT count(*) FROM daily_make WHERE Pelak IS NULL")).toInt(), 0);
     EXPECT_GT(Stores::value(s.main, QStringLiteral("SELECT count(*) FROM buy")).toInt(), 10);
+    // A transfer to another dealer and a return, each with its two movement rows.
+    EXPECT_EQ(Stores::value(s.main, QStringLiteral("SELECT group_concat(state, ',') FROM (SELECT state FROM fidback ORDER BY state)")).toString(), "0,1");
+    EXPECT_EQ(Stores::value(s.main, QStringLiteral("SELECT group_concat(State, ',') FROM (SELECT State FROM order_detail_orj ORDER BY State)")).toString(), "2,3");
+    EXPECT_EQ(Stores::value(s.main, QStringLiteral("SELECT count(*) FROM daily_make WHERE order_no = '0' AND barname = '0' AND Sailled = 0 AND marjoi <> ''")).toInt(), 1);
     EXPECT_EQ(Stores::value(s.main, QStringLiteral("SELECT count(DISTINCT Branch) FROM kandid WHERE Branch IN ('0101', '0102')")).toInt(), 2);
     EXPECT_EQ(Stores::value(s.main, QStringLiteral("SELECT min(make_date) >= '1402/01/01' AND max(make_date) <= '1403/12/30' FROM daily_make")).toInt(), 1);
     // The side store's copy of the user, read through the side connection.

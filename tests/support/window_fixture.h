@@ -130,6 +130,20 @@ protected:
         ui::type(text);
     }
 
+    // Clicks into a box (or a combo box's edit part), selects what it holds and types over it
+    // (Enter as "\r").
+    void retypeInto(QWidget* box, const QString& text)
+    {
+        closePopups();
+        box->setFocus(Qt::MouseFocusReason);
+        if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->lineEdit())
+            combo->lineEdit()->selectAll();
+        else if (auto* edit = qobject_cast<QLineEdit*>(box))
+            edit->selectAll();
+        ui::key(box, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+        ui::type(text);
+    }
+
     // The store refuses every write to `table` from now on.
     void refuseWrites(const QString& table)
     {

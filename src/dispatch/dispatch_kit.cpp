@@ -1,0 +1,108 @@
+#include "dispatch/dispatch_kit.h"
+
+#include "masterdata/window_kit.h"
+#include "platform/data/connection.h"
+#include "platform/data/recordset.h"
+#include "platform/data/sql_text.h"
+#include "platform/toolkit/controls.h"
+#include "platform/toolkit/masked_box.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace dispatch {
+
+using platform::data::Connection;
+using platform::data::Recordset;
+using platform::data::sqlText;
+
+namespace rows {
+
+namespace {
+
+QVariant scalar(Connection& conn, const QString& sql)
+{
+    Recordset rs;
+    rs.Open(sql, conn);
+    return rs.RecordCount() > 0 ? rs.Fields(0).Value() : QVariant();
+}
+
+} // namespace
+
+qint64 nextWaybillNumber(Connection& conn)
+{
+    // A number with letters in it is no number of the sequence.
+    return scalar(conn, QStringLiteral("select ifnull(max(cast(bar_no as integer)),0)+1 from order_bar"
+                                       " where bar_no <> '' and bar_no NOT GLOB '*[^0-9]*'"))
+        .toLongLong();
+}
+
+int motorcyclesOnOrder(Connection& conn, const QString& orderNo)
+{
+    return scalar(conn, QStringLiteral("select count(*) from barnameh_Q where order_no=") + sqlText(orderNo)).toInt();
+}
+
+bool orderExists(Connection& conn, const QString& orderNo)
+{
+    return scalar(conn, QStringLiteral("select count(*) from orderr where order_no=") + sqlText(orderNo)).toInt() > 0;
+}
+
+void addMovement(Connection& conn, const Movement& m)
+{
+    const QString price = m.price.isNull() ? QStringLiteral("NULL") : sqlText(m.price.toString());
+    conn.execute(QStringLiteral("insert into fidback (kandid_code1, order_no1, bar_no1, motor_no, date, price,"
+                                " kandid_code2, order_no2, bar_no2, state) values (%1, %2, %3, %4, %5, %6, %7, %8, %9, %10)")
+                     .arg(sqlText(m.dealerFrom), sqlText(m.orderFrom), sqlText(m.waybillFrom), sqlText(m.engine),
+                          sqlText(m.date), price, sqlText(m.dealerTo), sqlText(m.orderTo), sqlText(m.waybillTo))
+                     .arg(sqlText(m.fidbackState)));
+    conn.execute(QStringLiteral("insert into order_detail_orj (kandid_code1, Order_no1, bar_no1, motor_No, Cover_No, doc_no,"
+                                " kandid_code2, Order_no2, bar_no2, Date, State) values (%1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11)")
+                     .arg(sqlText(m.dealerFrom), sqlText(m.orderFrom), sqlText(m.waybillFrom), sqlText(m.engine),
+                          sqlText(m.frame), sqlText(m.doc), sqlText(m.dealerTo), sqlText(m.orderTo), sqlText(m.waybillTo))
+                     .arg(sqlText(m.date), sqlText(m.detailState)));
+}
+
+} // namespace rows
+
+QList<QWidget*> layoutBoxes(QWidget* body, const QList<BoxSpec>& specs, int captionWidth)
+{
+    namespace kit = masterdata::kit;
+    namespace tk = platform::toolkit;
+    QList<QWidget*> made;
+    for (const BoxSpec& s : specs) {
+        const int width = s.width > 0 ? s.width : 1500;
+        QWidget* box = nullptr;
+        switch (s.kind) {
+        case BoxSpec::Combo:
+            box = kit::nameBox(body, s.name, s.left, s.top, width, 315);
+            break;
+        case BoxSpec::Date: {
+            auto* masked = new tk::MaskedBox(body, QStringLiteral("####/##/##"));
+            masked->setObjectName(s.name);
+            tk::applyControlDefaults(masked);
+            tk::place(masked, s.left, s.top, width, 315);
+            box = masked;
+            break;
+        }
+        default: {
+            auto* edit = kit::textBox(body, s.name, s.left, s.top, width, 315);
+            edit->setReadOnly(s.kind == BoxSpec::Locked);
+            edit->setEnabled(s.kind != BoxSpec::Disabled);
+            box = edit;
+        }
+        }
+        if (!s.caption.isEmpty())
+            kit::label(body, QStringLiteral("lbl") + s.name, s.caption, s.left + width + 60, s.top + 30, captionWidth, 285);
+        made << box;
+    }
+    return made;
+}
+
+QString fieldText(Recordset& rs, const QString& column)
+{
+    const QVariant v = rs.Fields(column).Value();
+    return v.isNull() ? QString() : v.toString();
+}
+
+} // namespace dispatch

@@ -1,0 +1,77 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+class QComboBox;
+class QWidget;
+
+namespace platform::data {
+class Connection;
+class Recordset;
+} // namespace platform::data
+
+// What the waybill, transfer and return windows share: their notices, the statements on the
+// dispatch tables, and the table that lays out their boxes.
+namespace dispatch {
+
+namespace texts {
+inline const QString kIncomplete = QStringLiteral("اطلاعات ناقص است");
+inline const QString kOverThirty = QStringLiteral("تعداد بيش از 30 عدد");
+inline const QString kAlreadyOnWaybill = QStringLiteral("اين شماره موتور قبلا ثبت بارنامه شده است");
+inline const QString kNoSuchEngine = QStringLiteral("اين شماره موتور وجود ندارد");
+inline const QString kNoSuchOrder = QStringLiteral("اين شماره سفارش وجود ندارد");
+inline const QString kEmptyDate = QStringLiteral("    /  /  ");
+inline const QString kAskMove = QStringLiteral("آيا انتقال ثبت شود؟");
+inline const QString kMoveTitle = QStringLiteral("انتقال كالا");
+inline const QString kBadDealer = QStringLiteral("كد نمايندگي غير معتبر ميباشد");
+} // namespace texts
+
+// The most motorcycles one order may have on its waybills.
+inline constexpr int kOrderLimit = 30;
+
+// Statements on the dispatch tables, run on the given connection (inside the caller's
+// transaction). Every value reaches the SQL quoted.
+namespace rows {
+
+// The next waybill number: the largest bar_no made of digits only, plus 1; 1 for none.
+qint64 nextWaybillNumber(platform::data::Connection& conn);
+// Motorcycles on the waybills of an order, as barnameh_Q lists them.
+int motorcyclesOnOrder(platform::data::Connection& conn, const QString& orderNo);
+// Whether an orderr row of that number exists.
+bool orderExists(platform::data::Connection& conn, const QString& orderNo);
+
+// One movement: a fidback row and an order_detail_orj row. A transfer has state "1" / "3" and
+// the destination; a return "0" / "2" and "0" in each destination column.
+struct Movement {
+    QString dealerFrom, orderFrom, waybillFrom;
+    QString engine, frame, doc;
+    QString dealerTo, orderTo, waybillTo;
+    QString date;
+    QVariant price;
+    QString fidbackState, detailState;
+};
+void addMovement(platform::data::Connection& conn, const Movement& m);
+
+} // namespace rows
+
+// One box of a window and the caption standing at its right, in twips. The caption is left out
+// when empty; `width` 0 takes the default.
+struct BoxSpec {
+    enum Kind { Edit, Locked, Disabled, Combo, Date };
+    QString name;
+    Kind kind;
+    QString caption;
+    int left;
+    int top;
+    int width = 0;
+};
+
+// Makes the boxes of `specs` under body, each with its caption label (named "lbl" + box name),
+// and returns them in the same order.
+QList<QWidget*> layoutBoxes(QWidget* body, const QList<BoxSpec>& specs, int captionWidth = 1150);
+
+// A column of the record set's current row as text, NULL as "".
+QString fieldText(platform::data::Recordset& rs, const QString& column);
+
+} // namespace dispatch

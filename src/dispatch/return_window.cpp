@@ -1,0 +1,240 @@
+#include "dispatch/return_window.h"
+#include "dispatch/dispatch_kit.h"
+
+#include "masterdata/window_kit.h"
+#include "production/daily_make.h"
+#include "platform/core/failure.h"
+#include "platform/core/vb.h"
+#include "platform/data/connection.h"
+#include "platform/data/sql_text.h"
+#include "platform/toolkit/controls.h"
+#include "platform/toolkit/forms.h"
+#include "platform/toolkit/key_router.h"
+#include "platform/toolkit/masked_box.h"
+#include "platform/toolkit/prompter.h"
+#include "platform/toolkit/record_steps.h"
+#include "platform/toolkit/steps.h"
+#include "shell/module1.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace dispatch {
+
+using namespace platform::toolkit;
+using platform::data::sqlText;
+namespace kit = masterdata::kit;
+
+namespace {
+
+const QString kNoEngine = QStringLiteral("چنين شماره موتوري تعريف نشده است");
+const QString kSeveral = QStringLiteral("از اين شماره موتور بيش از يكي ثبت شده است");
+
+constexpr int pairLeft(int j) { return 6100 - j * 2850; }
+
+} // namespace
+
+void Form27::buildControls(QWidget* body)
+{
+    c_ = {};
+    setCaption(QStringLiteral("ثبت كالاي مرجوعي"));
+    setClientTwips(9000, 2900);
+    kit::paintBody(body);
+    kit::shape(body, QStringLiteral("Shape1"), QColor(0xC0, 0xE0, 0xFF), 120, 150, 8760, 480);
+    kit::shape(body, QStringLiteral("Shape2"), QColor(0xFF, 0xFF, 0xC0), 120, 700, 8760, 1350);
+    using S = BoxSpec;
+    const auto b = layoutBoxes(body, {
+        {QStringLiteral("Text1"), S::Edit, QStringLiteral("شماره موتور"), pairLeft(0), 230},
+        {QStringLiteral("Text2"), S::Edit, QStringLiteral("شماره سند"), pairLeft(1), 230},
+        {QStringLiteral("Text3"), S::Edit, QStringLiteral("شماره بدنه"), pairLeft(2) - 300, 230, 1800},
+        {QStringLiteral("Text4"), S::Locked, QStringLiteral("نمايندگي"), pairLeft(0), 780},
+        {QStringLiteral("Text5"), S::Locked, QStringLiteral("شماره سفارش"), pairLeft(1), 780},
+        {QStringLiteral("Text8"), S::Locked, QStringLiteral("كد محصول"), pairLeft(2), 780},
+        {QStringLiteral("Combo1"), S::Locked, QStringLiteral("شماره بارنامه"), pairLeft(0), 1180},
+        {QStringLiteral("Text13"), S::Locked, QStringLiteral("تاريخ بارنامه"), pairLeft(1), 1180},
+        {QStringLiteral("Text19"), S::Locked, QStringLiteral("رنگ"), pairLeft(2), 1180},
+        {QStringLiteral("Text6"), S::Locked, QStringLiteral("في ثبتي"), pairLeft(0), 1580},
+        {QStringLiteral("Text7"), S::Locked, QStringLiteral("في فروش"), pairLeft(1), 1580},
+        {QStringLiteral("Text20"), S::Date, QStringLiteral("تاريخ برگشت"), pairLeft(2), 1580},
+    });
+    QLineEdit** boxes[] = {&c_.Text1, &c_.Text2, &c_.Text3, &c_.Text4, &c_.Text5, &c_.Text8,
+                           &c_.Combo1, &c_.Text13, &c_.Text19, &c_.Text6, &c_.Text7};
+    for (int i = 0; i < 11; ++i)
+        *boxes[i] = static_cast<QLineEdit*>(b[i]);
+    c_.Text20 = static_cast<MaskedBox*>(b[11]);
+    c_.Command1 = kit::button(body, QStringLiteral("Command1"), QStringLiteral("ثبت"), 6900, 2250, 1500, 450);
+    c_.Command4 = kit::button(body, QStringLiteral("Command4"), QStringLiteral("حذف از ليست مرجوعي"), 4700, 2250, 1900, 450);
+    c_.Command3 = kit::button(body, QStringLiteral("Command3"), QStringLiteral("جديد"), 2900, 2250, 1500, 450);
+    c_.Command2 = kit::button(body, QStringLiteral("Command2"), QStringLiteral("خروج"), 1100, 2250, 1500, 450);
+    kit::tabOrder({c_.Command3, c_.Text1, c_.Text2, c_.Text3, c_.Text4, c_.Text5, c_.Command1, c_.Command2, c_.Combo1,
+                   c_.Text13, c_.Text6, c_.Text7, c_.Text8, c_.Text19, c_.Text20, c_.Command4});
+
+    onKeyPress(c_.Text1, [this](int& k) { Text1_KeyPress(k); });
+    onKeyPress(c_.Text20, [this](int& k) { shell::Enter_Next(k, c_.Command1, c_.Text20); });
+    onKeyPress(c_.Text13, [this](int& k) { shell::Enter_Next(k, c_.Command1, c_.Text13); });
+    onGotFocus(c_.Combo1, [this] {
+        if (!Last_Bar_No.isEmpty())
+            c_.Combo1->setText(Last_Bar_No);
+    });
+    onClick(c_.Command1, [this] { Command1_Click(); });
+    onClick(c_.Command4, [this] { Command4_Click(); });
+    onClick(c_.Command3, [this] { Command3_Click(); });
+    onClick(c_.Command2, [this] { Unload(); });
+}
+
+void Form27::Form_Load()
+{
+    platform::toolkit::prepareSkippingFailures(Rs1, shell::Sql_Conn());
+    setKeyPreview(true);
+    looked_.clear();
+}
+
+void Form27::Form_Activate()
+{
+    attempt([this] { setFocusTo(c_.Text1); });
+}
+
+void Form27::Form_KeyDown(int& KeyCode, int)
+{
+    if (KeyCode == 27)
+        Unload();
+}
+
+void Form27::Text1_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != 13)
+        return;
+    looked_.clear();
+    for (QLineEdit* box : {c_.Text2, c_.Text3, c_.Text4, c_.Text5, c_.Text6, c_.Text7, c_.Text8, c_.Text13, c_.Text19})
+        box->clear();
+    const QString engine = c_.Text1->text();
+    kit::reset(Rs1);
+    int count = 0;
+    attempt([&] {
+        Rs1.Open(production::daily_make::byEngine(engine));
+        count = Rs1.RecordCount();
+    });
+    if (count == 0) {
+        msgBox(kNoEngine);
+        attempt([this] { setFocusTo(c_.Text1); });
+        return;
+    }
+    if (count > 1)
+        msgBox(kSeveral);
+    Rs1.MoveFirst();
+    c_.Text2->setText(fieldText(Rs1, QStringLiteral("doc_no")));
+    c_.Text3->setText(fieldText(Rs1, QStringLiteral("cover_no")));
+    c_.Text5->setText(fieldText(Rs1, QStringLiteral("order_no")));
+    c_.Text8->setText(fieldText(Rs1, QStringLiteral("pro_code")));
+    c_.Text19->setText(fieldText(Rs1, QStringLiteral("color")));
+    // The waybill the motorcycle came back from is the one it left on.
+    const QString waybill = fieldText(Rs1, QStringLiteral("barname"));
+    c_.Combo1->setText(waybill);
+    const QString order = c_.Text5->text();
+    kit::reset(Rs1);
+    silent({[&] { Rs1.Open(QStringLiteral("select * from orderr where order_no=") + sqlText(order)); },
+            [this] { c_.Text4->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("kandid_code"))); }});
+    kit::reset(Rs1);
+    silent({[&] {
+                Rs1.Open(QStringLiteral("select * from order_bar where order_no=") + sqlText(order)
+                         + QStringLiteral(" and bar_no=") + sqlText(waybill));
+            },
+            [this] { c_.Text13->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("bar_date"))); }});
+    kit::reset(Rs1);
+    silent({[&] {
+                Rs1.Open(QStringLiteral("select * from majore2 where order_no=") + sqlText(order) + QStringLiteral(" and pro_code=")
+                         + sqlText(c_.Text8->text()) + QStringLiteral(" and color=") + sqlText(c_.Text19->text()));
+            },
+            [this] { c_.Text6->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("price_unit_sabt"))); },
+            [this] { c_.Text7->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("price_unit"))); }});
+    looked_ = engine;
+    attempt([this] { setFocusTo(c_.Text20); });
+}
+
+void Form27::Command1_Click()
+{
+    const QString engine = c_.Text1->text();
+    // Only the motorcycle a look-up found is taken back.
+    if (looked_.isEmpty() || engine != looked_) {
+        msgBox(texts::kIncomplete);
+        return;
+    }
+    if (msgBox(texts::kAskMove, vbYesNo | vbDefaultButton2, texts::kMoveTitle) != vbYes)
+        return;
+    const QString order = c_.Text5->text();
+    const QString waybill = c_.Combo1->text();
+    const QString price = c_.Text7->text();
+    auto& conn = shell::Sql_Conn();
+    bool found = false;
+    try {
+        platform::data::Transaction tx(conn);
+        kit::reset(Rs1);
+        Rs1.Open(production::daily_make::byEngine(engine));
+        found = Rs1.RecordCount() > 0;
+        if (found) {
+            rows::addMovement(conn, {c_.Text4->text(), order, waybill, engine, c_.Text3->text(), c_.Text2->text(),
+                                     QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), c_.Text20->Text(),
+                                     price.isEmpty() ? QVariant() : QVariant(price), QStringLiteral("0"), QStringLiteral("2")});
+            Rs1.MoveFirst();
+            Rs1.Fields(QStringLiteral("sailled")) = 0;
+            Rs1.Fields(QStringLiteral("order_no")) = QStringLiteral("0");
+            Rs1.Fields(QStringLiteral("barname")) = QStringLiteral("0");
+            Rs1.Fields(QStringLiteral("marjoi")) = waybill;
+            Rs1.Update();
+            // The permit line of this product and colour loses one unit, never going below none.
+            kit::reset(Rs1);
+            Rs1.Open(QStringLiteral("select * from majore2 where order_no=") + sqlText(order) + QStringLiteral(" and pro_code=")
+                     + sqlText(c_.Text8->text()) + QStringLiteral(" and color=") + sqlText(c_.Text19->text()));
+            if (Rs1.RecordCount() > 0) {
+                Rs1.MoveFirst();
+                const qint64 amount = std::max<qint64>(0, qint64(vb::Val(fieldText(Rs1, QStringLiteral("amount")))) - 1);
+                const qint64 unit = qint64(vb::Val(fieldText(Rs1, QStringLiteral("price_unit"))));
+                Rs1.Fields(QStringLiteral("amount")) = amount;
+                Rs1.Fields(QStringLiteral("price_sum")) = unit * amount;
+                Rs1.Update();
+            }
+            tx.commit();
+        }
+    } catch (const platform::Failure& f) {
+        kit::reset(Rs1);
+        msgBox(f.message());
+        return;
+    }
+    if (!found) {
+        msgBox(kNoEngine);
+        return;
+    }
+    looked_.clear();
+    attempt([this] { setFocusTo(c_.Text1); });
+    Last_Bar_No = waybill;
+    for (QLineEdit* box : {c_.Text1, c_.Text2, c_.Text3, c_.Text4, c_.Text5, c_.Text6, c_.Text7, c_.Text8, c_.Text13,
+                           c_.Text19, c_.Combo1})
+        box->clear();
+    c_.Text20->setText(QString());
+}
+
+// One return row of the motorcycle leaves the list: its latest, never a transfer's row.
+void Form27::Command4_Click()
+{
+    try {
+        shell::Sql_Conn().execute(QStringLiteral("delete from fidback where rowid = (select max(rowid) from fidback"
+                                                 " where motor_no=%1 and state='0')")
+                                      .arg(sqlText(c_.Text1->text())));
+    } catch (const platform::Failure& f) {
+        msgBox(f.message());
+    }
+}
+
+void Form27::Command3_Click()
+{
+    for (QLineEdit* box : {c_.Text1, c_.Text2, c_.Text3, c_.Text4, c_.Text5, c_.Text6, c_.Text7, c_.Combo1})
+        box->clear();
+    c_.Text13->setText(texts::kEmptyDate);
+    looked_.clear();
+}
+
+VELMAR_FORM(Form27);
+
+} // namespace dispatch

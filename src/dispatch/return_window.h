@@ -1,0 +1,50 @@
+#pragma once
+#include "platform/data/recordset.h"
+#include "platform/toolkit/form.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace platform::toolkit {
+class MaskedBox;
+}
+
+namespace dispatch {
+
+// Returns: a motorcycle a waybill delivered is taken back into stock, its permit line loses one
+// unit, and the return is recorded in fidback and order_detail_orj.
+class Form27 : public platform::toolkit::Form {
+    Q_OBJECT
+public:
+    platform::data::Recordset Rs1;
+    // The waybill of the last save, offered again for the whole run.
+    QString Last_Bar_No;
+
+    struct Controls {
+        QLineEdit *Text1 = nullptr, *Text2 = nullptr, *Text3 = nullptr; // engine, document, frame
+        QLineEdit *Text4 = nullptr, *Text5 = nullptr, *Text8 = nullptr; // dealer, order, product
+        QLineEdit *Combo1 = nullptr, *Text13 = nullptr, *Text19 = nullptr; // waybill, its date, colour
+        QLineEdit *Text6 = nullptr, *Text7 = nullptr;                   // registered and sale unit price
+        platform::toolkit::MaskedBox* Text20 = nullptr;                 // return date
+        QPushButton *Command1 = nullptr, *Command4 = nullptr, *Command3 = nullptr, *Command2 = nullptr;
+    };
+    const Controls& controls() const { return c_; }
+
+protected:
+    void buildControls(QWidget* body) override;
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_KeyDown(int& KeyCode, int Shift) override;
+
+private:
+    void Text1_KeyPress(int& KeyAscii);
+    void Command1_Click();
+    void Command4_Click();
+    void Command3_Click();
+
+    Controls c_;
+    // The engine number the last completed look-up found; the save takes back only that one.
+    QString looked_;
+};
+
+} // namespace dispatch

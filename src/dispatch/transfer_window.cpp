@@ -1,0 +1,306 @@
+#include "dispatch/transfer_window.h"
+#include "dispatch/dispatch_kit.h"
+
+#include "masterdata/window_kit.h"
+#include "production/daily_make.h"
+#include "platform/core/failure.h"
+#include "platform/core/vb.h"
+#include "platform/data/connection.h"
+#include "platform/data/sql_text.h"
+#include "platform/toolkit/controls.h"
+#include "platform/toolkit/forms.h"
+#include "platform/toolkit/key_router.h"
+#include "platform/toolkit/masked_box.h"
+#include "platform/toolkit/prompter.h"
+#include "platform/toolkit/record_steps.h"
+#include "platform/toolkit/steps.h"
+#include "shell/module1.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace dispatch {
+
+using namespace platform::toolkit;
+using platform::data::sqlText;
+namespace kit = masterdata::kit;
+
+namespace {
+
+const QString kDealerWaybills = QStringLiteral(
+    "SELECT Orderr.order_no, Orderr.kandid_code, Order_Bar.bar_no FROM Orderr LEFT JOIN Order_Bar ON Orderr.order_no = "
+    "Order_Bar.order_no Where Orderr.kandid_code =  ");
+
+constexpr int pairLeft(int j) { return 6100 - j * 2850; }
+
+struct LookupTexts {
+    QString notFound;
+    QString several;
+};
+
+} // namespace
+
+void Form26::buildControls(QWidget* body)
+{
+    c_ = {};
+    setCaption(QStringLiteral("تخصيص به نمايندگي - جهت انتقال موتور از يك نمايندگي به نمايندگي ديگر"));
+    setClientTwips(9000, 3400);
+    kit::paintBody(body);
+    kit::shape(body, QStringLiteral("Shape1"), QColor(0xC0, 0xE0, 0xFF), 120, 150, 8760, 480);
+    kit::shape(body, QStringLiteral("Shape2"), QColor(0xFF, 0xFF, 0xC0), 120, 700, 8760, 480);
+    kit::shape(body, QStringLiteral("Shape3"), QColor(0xFF, 0xD8, 0xE8), 120, 1250, 8760, 1300);
+    using S = BoxSpec;
+    const auto b = layoutBoxes(body, {
+        {QStringLiteral("Text1"), S::Edit, QStringLiteral("شماره موتور"), pairLeft(0), 230},
+        {QStringLiteral("Text2"), S::Combo, QStringLiteral("شماره سند"), pairLeft(1), 230},
+        {QStringLiteral("Text3"), S::Combo, QStringLiteral("شماره بدنه"), pairLeft(2) - 300, 230, 1800},
+        {QStringLiteral("Text4"), S::Locked, QStringLiteral("نمايندگي"), pairLeft(0), 780},
+        {QStringLiteral("Text5"), S::Locked, QStringLiteral("شماره سفارش"), pairLeft(1), 780},
+        {QStringLiteral("Text8"), S::Locked, QStringLiteral("شماره بارنامه"), pairLeft(2), 780},
+        {QStringLiteral("Text6"), S::Edit, QStringLiteral("انتقال به نمايندگي"), pairLeft(0), 1330},
+        {QStringLiteral("Text7"), S::Locked, QStringLiteral("نام نمايندگي"), pairLeft(2), 1330, 4350},
+        {QStringLiteral("Combo1"), S::Combo, QStringLiteral("شماره بارنامه"), pairLeft(0), 1730},
+        {QStringLiteral("Text13"), S::Date, QStringLiteral("تاريخ بارنامه"), pairLeft(1), 1730},
+        {QStringLiteral("Text9"), S::Edit, QStringLiteral("شماره سفارش"), pairLeft(0), 2130},
+        {QStringLiteral("Text10"), S::Date, QStringLiteral("تاريخ سفارش"), pairLeft(1), 2130},
+    });
+    c_.Text1 = static_cast<QLineEdit*>(b[0]);
+    c_.Text2 = static_cast<QComboBox*>(b[1]);
+    c_.Text3 = static_cast<QComboBox*>(b[2]);
+    c_.Text4 = static_cast<QLineEdit*>(b[3]);
+    c_.Text5 = static_cast<QLineEdit*>(b[4]);
+    c_.Text8 = static_cast<QLineEdit*>(b[5]);
+    c_.Text6 = static_cast<QLineEdit*>(b[6]);
+    c_.Text7 = static_cast<QLineEdit*>(b[7]);
+    c_.Combo1 = static_cast<QComboBox*>(b[8]);
+    c_.Text13 = static_cast<MaskedBox*>(b[9]);
+    c_.Text9 = static_cast<QLineEdit*>(b[10]);
+    c_.Text10 = static_cast<MaskedBox*>(b[11]);
+    c_.Command1 = kit::button(body, QStringLiteral("Command1"), QStringLiteral("ثبت"), 6700, 2750, 1500, 450);
+    c_.Command3 = kit::button(body, QStringLiteral("Command3"), QStringLiteral("جديد"), 3750, 2750, 1500, 450);
+    c_.Command2 = kit::button(body, QStringLiteral("Command2"), QStringLiteral("خروج"), 800, 2750, 1500, 450);
+    kit::tabOrder({c_.Combo1, c_.Text9, c_.Command2, c_.Command1, c_.Text7, c_.Text6, c_.Text5, c_.Text4, c_.Text1,
+                   c_.Text13, c_.Command3, c_.Text2, c_.Text3, c_.Text10, c_.Text8});
+
+    onKeyPress(c_.Text1, [this](int& k) { if (k == 13) lookup(By::Engine); });
+    onKeyPress(c_.Text2, [this](int& k) { if (k == 13) lookup(By::Document); });
+    onKeyPress(c_.Text3, [this](int& k) { if (k == 13) lookup(By::Frame); });
+    onKeyPress(c_.Text6, [this](int& k) { Text6_KeyPress(k); });
+    onKeyPress(c_.Combo1, [this](int& k) { Combo1_KeyPress(k); });
+    onKeyPress(c_.Text9, [this](int& k) { shell::Enter_Next(k, c_.Text13, c_.Text9); });
+    onKeyPress(c_.Text13, [this](int& k) { shell::Enter_Next(k, c_.Command1, c_.Text13); });
+    onGotFocus(c_.Combo1, [this] {
+        if (!Last_Bar_No.isEmpty())
+            c_.Combo1->setEditText(Last_Bar_No);
+    });
+    onClick(c_.Command1, [this] { Command1_Click(); });
+    onClick(c_.Command3, [this] { Command3_Click(); });
+    onClick(c_.Command2, [this] { Unload(); });
+}
+
+void Form26::Form_Load()
+{
+    platform::toolkit::prepareSkippingFailures(Rs1, shell::Sql_Conn());
+    setKeyPreview(true);
+    looked_.clear();
+}
+
+void Form26::Form_Activate()
+{
+    attempt([this] { setFocusTo(c_.Text1); });
+}
+
+void Form26::Form_KeyDown(int& KeyCode, int)
+{
+    if (KeyCode == 27)
+        Unload();
+}
+
+void Form26::lookup(By by)
+{
+    static const LookupTexts table[] = {
+        {QStringLiteral("چنين شماره موتوري تعريف نشده است"), QStringLiteral("از اين شماره موتور بيش از يكي ثبت شده است")},
+        {QStringLiteral("چنين شماره سندي تعريف نشده است"), QStringLiteral("از اين شماره سند بيش از يكي ثبت شده است")},
+        {QStringLiteral("چنين شماره بدنه اي تعريف نشده است"), QStringLiteral("از اين شماره بدنه بيش از يكي ثبت شده است")},
+    };
+    const LookupTexts& t = table[int(by)];
+    looked_.clear();
+    QString key;
+    if (by == By::Engine) {
+        key = c_.Text1->text();
+        Clear(c_.Text2);
+        Clear(c_.Text3);
+    } else {
+        QComboBox* typed = by == By::Document ? c_.Text2 : c_.Text3;
+        key = typed->currentText();
+        c_.Text1->clear();
+        Clear(by == By::Document ? c_.Text3 : c_.Text2);
+    }
+    for (QLineEdit* box : {c_.Text4, c_.Text5, c_.Text6, c_.Text7, c_.Text8})
+        box->clear();
+    kit::reset(Rs1);
+    int count = 0;
+    attempt([&] {
+        Rs1.Open(by == By::Engine     ? production::daily_make::byEngine(key)
+                 : by == By::Document ? production::daily_make::byDocument(key)
+                                      : production::daily_make::byFrame(key));
+        count = Rs1.RecordCount();
+    });
+    if (count == 0) {
+        msgBox(t.notFound);
+        attempt([this] { setFocusTo(c_.Text1); });
+        return;
+    }
+    if (count > 1)
+        msgBox(t.several);
+    Rs1.MoveFirst();
+    const QString engine = fieldText(Rs1, QStringLiteral("motor_no"));
+    const QString order = fieldText(Rs1, QStringLiteral("order_no"));
+    // The waybill the motorcycle left on is its own, not the order's first one.
+    const QString waybill = fieldText(Rs1, QStringLiteral("barname"));
+    c_.Text5->setText(order);
+    c_.Text8->setText(waybill);
+    if (by == By::Engine) {
+        while (!Rs1.Eof()) {
+            AddItem(c_.Text2, fieldText(Rs1, QStringLiteral("doc_no")));
+            AddItem(c_.Text3, fieldText(Rs1, QStringLiteral("cover_no")));
+            Rs1.MoveNext();
+        }
+        silent({[this] { setListIndex(c_.Text2, 0); }, [this] { setListIndex(c_.Text3, 0); }});
+    } else {
+        c_.Text1->setText(engine);
+        if (by == By::Document)
+            c_.Text3->setEditText(fieldText(Rs1, QStringLiteral("cover_no")));
+        else
+            c_.Text2->setEditText(fieldText(Rs1, QStringLiteral("doc_no")));
+    }
+    kit::reset(Rs1);
+    silent({[&] { Rs1.Open(QStringLiteral("select * from orderr where order_no=") + sqlText(order)); },
+            [this] { c_.Text4->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("kandid_code"))); }});
+    looked_ = engine;
+    attempt([this] { setFocusTo(c_.Text6); });
+}
+
+void Form26::Text6_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != 13)
+        return;
+    kit::reset(Rs1);
+    bool hit = false;
+    attempt([&] {
+        Rs1.Open(QStringLiteral("select * from kandid where kandid_code=") + sqlText(c_.Text6->text()));
+        hit = Rs1.RecordCount() > 0;
+    });
+    if (!hit) {
+        c_.Text7->clear();
+        msgBox(texts::kBadDealer);
+        return;
+    }
+    silent({[this] { c_.Text7->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("kandid_name"))); }});
+    Clear(c_.Combo1);
+    kit::reset(Rs1);
+    platform::toolkit::fillListSkippingFailures(c_.Combo1, Rs1, kDealerWaybills + sqlText(c_.Text6->text()), QStringLiteral("bar_no"));
+    attempt([this] { setFocusTo(c_.Combo1); });
+}
+
+void Form26::Combo1_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != 13)
+        return;
+    kit::reset(Rs1);
+    silent({[this] {
+                Rs1.Open(kDealerWaybills + sqlText(c_.Text6->text()) + QStringLiteral(" and Order_bar.bar_no =  ")
+                         + sqlText(c_.Combo1->currentText()));
+            },
+            [this] { c_.Text9->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("order_no"))); },
+            [this] { setFocusTo(c_.Text9); }});
+}
+
+void Form26::Command1_Click()
+{
+    const QString engine = c_.Text1->text();
+    const QString doc = c_.Text2->currentText();
+    const QString toDealer = c_.Text6->text();
+    const QString toOrder = c_.Text9->text();
+    const QString toWaybill = c_.Combo1->currentText();
+    const bool lookedUp = !looked_.isEmpty() && engine == looked_;
+    const bool complete = lookedUp && !vb::Trim(toDealer).isEmpty() && !vb::Trim(toOrder).isEmpty()
+                          && !vb::Trim(toWaybill).isEmpty();
+    // Only the motorcycle a look-up found moves, and only to a named order and waybill.
+    if (!complete) {
+        msgBox(texts::kIncomplete);
+        return;
+    }
+    if (msgBox(texts::kAskMove, vbYesNo | vbDefaultButton2, texts::kMoveTitle) != vbYes)
+        return;
+    auto& conn = shell::Sql_Conn();
+    enum { Done, NoMotorcycle, OverLimit } outcome = Done;
+    try {
+        platform::data::Transaction tx(conn);
+        kit::reset(Rs1);
+        Rs1.Open(production::daily_make::byEngineAndDocument(engine, doc));
+        if (Rs1.RecordCount() == 0) {
+            outcome = NoMotorcycle;
+        } else {
+            Rs1.MoveFirst();
+            const bool alreadyThere = fieldText(Rs1, QStringLiteral("order_no")) == toOrder;
+            if (!alreadyThere && rows::motorcyclesOnOrder(conn, toOrder) >= kOrderLimit)
+                outcome = OverLimit;
+        }
+        if (outcome != Done) {
+            kit::reset(Rs1);
+            tx.rollback();
+        } else {
+            rows::addMovement(conn, {c_.Text4->text(), c_.Text5->text(), c_.Text8->text(), engine, c_.Text3->currentText(), doc,
+                                     toDealer, toOrder, toWaybill, c_.Text10->Text(), 0, QStringLiteral("1"),
+                                     QStringLiteral("3")});
+            // An order or waybill that exists already is another's record: it is left as it is.
+            if (!rows::orderExists(conn, toOrder))
+                conn.execute(QStringLiteral("insert into orderr (order_no, order_date, kandid_code) values (%1, %2, %3)")
+                                 .arg(sqlText(toOrder), sqlText(c_.Text10->Text()), sqlText(toDealer)));
+            conn.execute(QStringLiteral("insert into order_bar (order_no, bar_no, bar_date) select %1, %2, %3"
+                                        " where not exists (select 1 from order_bar where order_no=%1 and bar_no=%2)")
+                             .arg(sqlText(toOrder), sqlText(toWaybill), sqlText(c_.Text13->Text())));
+            Rs1.Fields(QStringLiteral("order_no")) = toOrder;
+            Rs1.Fields(QStringLiteral("barname")) = toWaybill;
+            Rs1.Fields(QStringLiteral("marjoi")) = c_.Text8->text();
+            Rs1.Update();
+            tx.commit();
+        }
+    } catch (const platform::Failure& f) {
+        kit::reset(Rs1);
+        msgBox(f.message());
+        return;
+    }
+    if (outcome == NoMotorcycle) {
+        msgBox(QStringLiteral("چنين شماره موتوري تعريف نشده است"));
+        return;
+    }
+    if (outcome == OverLimit) {
+        msgBox(texts::kOverThirty);
+        return;
+    }
+    looked_.clear();
+    attempt([this] { setFocusTo(c_.Text1); });
+    Last_Bar_No = toWaybill;
+    c_.Text1->clear();
+    for (QComboBox* box : {c_.Text2, c_.Text3, c_.Combo1})
+        box->setEditText(QString());
+    c_.Text4->clear();
+    c_.Text5->clear();
+}
+
+void Form26::Command3_Click()
+{
+    for (QLineEdit* box : {c_.Text1, c_.Text4, c_.Text5, c_.Text6, c_.Text7, c_.Text9})
+        box->clear();
+    for (QComboBox* box : {c_.Text2, c_.Text3, c_.Combo1})
+        box->setEditText(QString());
+    c_.Text13->setText(QString());
+    looked_.clear();
+}
+
+VELMAR_FORM(Form26);
+
+} // namespace dispatch

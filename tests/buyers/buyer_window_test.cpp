@@ -1,0 +1,289 @@
+#include "support/scripted_prompter.h"
+#include "support/ui.h"
+#include "support/window_fixture.h"
+
+#include "buyers/buyer_window.h"
+#include "platform/toolkit/forms.h"
+#include "platform/toolkit/masked_box.h"
+#include "platform/toolkit/prompter.h"
+#include "shell/module1.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using buyers::Form18;
+using platform::toolkit::vbNo;
+using platform::toolkit::vbOK;
+using platform::toolkit::vbYes;
+using velmar_test::WindowTest;
+
+namespace {
+
+const QString kNoSuchDoc = QStringLiteral("چنين سندي تعريف نشده است");
+const QString kOtherDealerDoc = QStringLiteral("سند وارد شده براي اين نماينده نميباشد");
+const QString kIncomplete = QStringLiteral("اطلاعات ناقص است");
+const QString kEmptyDate = QStringLiteral("    /  /  ");
+const QString kAskChange = QStringLiteral("آيا مايل به تغيير اطلاعات هستيد؟");
+
+// Dealers 0101 and 0205 with an order each; motorcycles 1-3 and 6 on waybills of order 100 (1 and
+// 2 sharing plate 321 under two serials, 3 and 6 alone on plates 555 and 666 with no serial), 4 on
+// order 200, 5 allotted to order 100 but not yet sent on a waybill.
+class Buyers : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        shell::Today_Date = QStringLiteral("1403/08/20");
+        stores.insert("kandid", {{"kandid_code", "0101"}, {"Kandid_Name", "نمايندگي تهران"}});
+        stores.insert("kandid", {{"kandid_code", "0205"}, {"Kandid_Name", "نمايندگي شيراز"}});
+        stores.insert("serial", {{"serial_code", "011"}, {"serial_Name", "ايران 11"}});
+        stores.insert("orderr", {{"order_no", "100"}, {"kandid_code", "0101"}});
+        stores.insert("orderr", {{"order_no", "200"}, {"kandid_code", "0205"}});
+        motorcycle("1", "100", {{"Pelak", "321"}, {"Pelak_serial", "ايران 11"}});
+        motorcycle("2", "100", {{"Pelak", "321"}, {"Pelak_serial", "ايران 22"}, {"darkhast", "0"}});
+        motorcycle("3", "100", {{"Pelak", "555"}});
+        motorcycle("4", "200");
+        motorcycle("5", "100", {{"Sailled", 0}, {"barname", ""}});
+        motorcycle("6", "100", {{"Pelak", "666"}});
+    }
+
+    void motorcycle(const QString& doc, const QString& order, QVariantMap more = {})
+    {
+        QVariantMap row{{"doc_no", doc}, {"pro_code", "1101"}, {"motor_No", "E" + doc}, {"Cover_No", "F" + doc},
+                        {"Color", "01"}, {"design", "10"}, {"order_no", order}, {"barname", order.isEmpty() ? "" : "7"},
+                        {"Sailled", 1}};
+        for (auto it = more.begin(); it != more.end(); ++it)
+            row.insert(it.key(), it.value());
+        stores.insert("daily_make", row);
+    }
+
+    // Opens the window, answering the dealer question.
+    Form18& show(const QString& dealer = {})
+    {
+        prompter.answerInput(dealer);
+        return open<Form18>();
+    }
+    const Form18::Controls& c() { return forms::get<Form18>().controls(); }
+
+    void retype(QWidget* box, const QString& text) { retypeInto(box, text); }
+
+    // Ticks a step with the mouse, then Enter on it fills today's date.
+    void tickStep(int index)
+    {
+        c().stepCheck[index]->setFocus(Qt::MouseFocusReason);
+        c().stepCheck[index]->setChecked(true);
+        ui::enter(c().stepCheck[index]);
+    }
+
+    QList<QStringList> buy(const QString& doc)
+    {
+        return rows(QStringLiteral("SELECT Buy_Name, Buy_Reg_Date, completed, completed_date, kart_bime, kart_bime_date, SodorDate "
+                                   "FROM buy WHERE doc_no='%1'").arg(doc));
+    }
+    QStringList plate(const QString& doc)
+    {
+        return rows(QStringLiteral("SELECT Pelak, Pelak_serial, darkhast, Fix_Date, Fish_No, batel FROM daily_make WHERE doc_no='%1'")
+                        .arg(doc))
+            .value(0);
+    }
+    QList<QStringList> guarantee() { return rows("SELECT motor_no, cover_no, doc_no, Pelak, Pelak_Serial FROM garanty ORDER BY rowid"); }
+    QList<QStringList> insurance() { return rows("SELECT doc_no, bime, bime_date FROM bime ORDER BY rowid"); }
+    int count() { return stores.scalar("SELECT count(*) FROM garanty").toInt(); }
+};
+
+// A buyer registered through each of the four look-ups; each save writes all four tables.
+TEST_F(Buyers, RegistersABuyerThroughEachLookUp)
+{
+    show();
+    EXPECT_EQ(prompter.boxes().first().title, "انتخاب نماينده");
+    EXPECT_EQ(focusName(), "txtDoc_No");
+
+    // By document number, typed in Persian digits.
+    retype(c().txtDoc_No, QStringLiteral("۳\r"));
+    EXPECT_EQ(c().txtMotor_No->currentText(), "E3");
+    EXPECT_EQ(c().Text1->text(), "0101");
+    EXPECT_EQ(c().Text7->text(), "نمايندگي تهران");
+    EXPECT_EQ(focusName(), "txtPelak");
+    retype(c().Mask3, "14030801\r");
+    EXPECT_EQ(focusName(), "Text5");
+    ui::type("F-9\r");
+    ui::type(QStringLiteral("  علي رضايي  "));
+    tickStep(2); // to the traffic police
+    EXPECT_EQ(c().stepDate[2]->Text(), "1403/08/20");
+    EXPECT_EQ(focusName(), "Mask1");
+    ui::click(c().cmdOK);
+    EXPECT_EQ(buy("3"), (QList<QStringList>{{"علي رضايي", "/  /", "1", "1403/08/20", "0", kEmptyDate, kEmptyDate}}));
+    EXPECT_EQ(plate("3"), (QStringList{"555", "", "0", "1403/08/01", "F-9", "0"}));
+    EXPECT_EQ(c().txtDoc_No->text(), "");
+    EXPECT_EQ(focusName(), "txtDoc_No");
+
+    // By engine number typed in another case: the guarantee row carries the stored number.
+    retype(c().txtMotor_No, "e4\r");
+    EXPECT_EQ(c().txtDoc_No->text(), "4");
+    retype(c().txtBuy_Name, "Sara");
+    tickStep(4); // insurance: its date goes to buy and bime alike
+    EXPECT_EQ(focusName(), "Mask5");
+    ui::enter(); // Enter in Mask5 leaves the focus where it is
+    EXPECT_EQ(focusName(), "Mask5");
+    ui::click(c().cmdOK);
+    EXPECT_EQ(buy("4").value(0).mid(4, 2), (QStringList{"1", "1403/08/20"}));
+
+    // By plate shared by two: the serials, then the engine numbers, then the one picked.
+    retype(c().txtPelak, "321\r");
+    EXPECT_EQ(items(c().txtPelak_Serial), (QStringList{"ايران 11", "ايران 22"}));
+    EXPECT_EQ(focusName(), "txtPelak_Serial");
+    closePopups();
+    c().txtPelak_Serial->setFocus();
+    ui::enter(c().txtPelak_Serial);
+    EXPECT_EQ(items(c().txtMotor_No), (QStringList{"E1", "E2"}));
+    closePopups();
+    c().txtMotor_No->setEditText("E2");
+    c().txtMotor_No->setFocus();
+    ui::enter(c().txtMotor_No);
+    EXPECT_EQ(c().txtDoc_No->text(), "2");
+    EXPECT_EQ(c().Text4->text(), ""); // a stored "0" is no request number
+    retype(c().txtBuy_Name, "Reza");
+    ui::click(c().cmdOK);
+
+    // By plate carried by one motorcycle with no serial stored: the serial box's code names it.
+    retype(c().txtPelak, "666\r");
+    EXPECT_EQ(c().txtDoc_No->text(), "6");
+    retype(c().txtPelak_Serial, "011\r");
+    EXPECT_EQ(c().Label26->text(), "ايران 11");
+    EXPECT_EQ(focusName(), "Mask3");
+    ui::click(c().cmdOK);
+    EXPECT_EQ(plate("6").mid(0, 2), (QStringList{"666", "ايران 11"}));
+
+    EXPECT_EQ(guarantee(), (QList<QStringList>{{"E3", "F3", "3", "555", ""}, {"E4", "F4", "4", "", ""},
+                                              {"E2", "F2", "2", "321", "ايران 22"},
+                                              {"E6", "F6", "6", "666", "011"}}));
+    EXPECT_EQ(insurance(), (QList<QStringList>{{"3", "0", kEmptyDate}, {"4", "1", "1403/08/20"}, {"2", "0", kEmptyDate},
+                                              {"6", "0", kEmptyDate}}));
+    EXPECT_EQ(count(), 4);
+    EXPECT_EQ(prompter.pending(), 0);
+}
+
+// A buyer found again shows its steps; a change needs Yes; a delete leaves the other rows.
+TEST_F(Buyers, ChangesAndDeletesABuyer)
+{
+    stores.insert("buy", {{"doc_no", "1"}, {"Buy_Name", "Ali"}, {"completed", 1}, {"completed_date", "1403/08/01"}});
+    stores.insert("bime", {{"doc_no", "1"}, {"bime", 1}, {"bime_date", "1403/08/05"}});
+    show();
+    retype(c().txtDoc_No, "1\r");
+    EXPECT_EQ(c().txtBuy_Name->text(), "Ali");
+    EXPECT_TRUE(c().stepCheck[2]->isChecked());
+    EXPECT_EQ(c().stepDate[2]->Text(), "1403/08/01");
+    EXPECT_TRUE(c().stepCheck[4]->isChecked()); // from the insurance row
+    EXPECT_EQ(c().stepDate[4]->Text(), "1403/08/05");
+
+    retype(c().txtBuy_Name, "Ali Rezaei");
+    prompter.answer(vbNo);
+    ui::click(c().cmdOK);
+    EXPECT_EQ(prompter.boxes().last().text, kAskChange);
+    EXPECT_EQ(rows("SELECT Buy_Name FROM buy"), (QList<QStringList>{{"Ali"}}));
+    EXPECT_EQ(count(), 0);
+
+    tickStep(1);
+    prompter.answer(vbYes);
+    ui::click(c().cmdOK);
+    EXPECT_EQ(rows("SELECT Buy_Name, completed_sanad, completed_date_sanad FROM buy"),
+              (QList<QStringList>{{"Ali Rezaei", "1", "1403/08/20"}}));
+    EXPECT_EQ(count(), 1);
+
+    retype(c().txtDoc_No, "1\r");
+    prompter.answer(vbYes);
+    ui::click(c().Command2);
+    EXPECT_EQ(prompter.boxes().last().title, "حذف اطلاعات");
+    EXPECT_EQ(rows("SELECT count(*) FROM buy"), (QList<QStringList>{{"0"}}));
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(rows("SELECT count(*) FROM bime"), (QList<QStringList>{{"1"}}));
+    EXPECT_EQ(c().txtBuy_Name->text(), "");
+}
+
+// Refused look-ups, a save without a look-up, a ticked step without its date: a notice, nothing stored.
+// The dealer is asked until a known code or an empty answer is given.
+TEST_F(Buyers, AsksForTheDealerUntilKnown)
+{
+    prompter.answerInput("9999").answer(vbOK).answerInput("0205");
+    Form18& w = open<Form18>();
+    EXPECT_EQ(prompter.texts().value(1), "چنيني نماينده اي تعريف نشده است");
+    EXPECT_EQ(w.Kandid_Choice, "0205");
+    EXPECT_EQ(c().Label22->text(), "0205  نمايندگي شيراز");
+    EXPECT_EQ(prompter.pending(), 0);
+}
+
+TEST_F(Buyers, NothingIsStoredForBadInput)
+{
+    prompter.answerInput("0101");
+    open<Form18>();
+    EXPECT_EQ(c().Label22->text(), "0101  نمايندگي تهران");
+
+    // Another dealer's motorcycle: both notices, and the save that follows writes nothing.
+    prompter.answer(vbOK).answer(vbOK);
+    retype(c().txtDoc_No, "4\r");
+    EXPECT_EQ(prompter.texts().mid(prompter.texts().size() - 2), (QStringList{kOtherDealerDoc, kNoSuchDoc}));
+    retype(c().txtBuy_Name, "X");
+    prompter.answer(vbOK);
+    ui::click(c().cmdOK);
+    EXPECT_EQ(prompter.texts().last(), kIncomplete);
+
+    // One never dispatched.
+    prompter.answer(vbOK).answer(vbOK);
+    retype(c().txtDoc_No, "5\r");
+    EXPECT_EQ(prompter.texts().mid(prompter.texts().size() - 2),
+              (QStringList{"اين موتور سيكلت به نماينده ارسال نشده است", kNoSuchDoc}));
+
+    // A found motorcycle, but the document changed after the look-up.
+    retype(c().txtDoc_No, "1\r");
+    retype(c().txtDoc_No, "2");
+    prompter.answer(vbOK);
+    ui::click(c().cmdOK);
+    EXPECT_EQ(prompter.texts().last(), kIncomplete);
+
+    // A ticked step whose date is empty, and a date typed in part.
+    retype(c().txtDoc_No, "1\r");
+    c().stepCheck[3]->setChecked(true);
+    prompter.answer(vbOK);
+    ui::click(c().cmdOK);
+    EXPECT_EQ(prompter.texts().last(), kIncomplete);
+    c().stepCheck[3]->setChecked(false);
+    retype(c().Mask11, "1403");
+    prompter.answer(vbOK);
+    ui::click(c().cmdOK);
+    EXPECT_EQ(prompter.texts().last(), kIncomplete);
+
+    EXPECT_EQ(rows("SELECT count(*) FROM buy"), (QList<QStringList>{{"0"}}));
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(plate("1"), (QStringList{"321", "ايران 11", "<null>", "<null>", "<null>", "0"}));
+
+    // Quotes in every box reach the store as text.
+    retype(c().Mask11, "");
+    for (QLineEdit* box : {c().txtBuy_Name, c().txtBuy_Father, c().txtBuy_Address, c().Text5, c().Text4})
+        retype(box, "O'Neil");
+    ui::click(c().cmdOK);
+    EXPECT_EQ(rows("SELECT Buy_Name, Buy_Father, Buy_Address FROM buy WHERE doc_no='1'"),
+              (QList<QStringList>{{"O'Neil", "O'Neil", "O'Neil"}}));
+    EXPECT_EQ(plate("1").mid(2, 3), (QStringList{"O'Neil", kEmptyDate, "O'Neil"}));
+    EXPECT_EQ(prompter.pending(), 0);
+}
+
+// The four tables are written together or not at all.
+TEST_F(Buyers, RefusedWriteStoresNothing)
+{
+    show();
+    retype(c().txtDoc_No, "1\r");
+    retype(c().txtBuy_Name, "Ali");
+    refuseWrites("bime");
+    prompter.answer(vbOK);
+    ui::click(c().cmdOK);
+    EXPECT_TRUE(prompter.texts().last().contains("write-protected"));
+    EXPECT_EQ(rows("SELECT count(*) FROM buy"), (QList<QStringList>{{"0"}}));
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(plate("1").value(2), "<null>");
+    EXPECT_EQ(c().txtBuy_Name->text(), "Ali");
+}
+
+} // namespace
