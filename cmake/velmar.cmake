@@ -10,7 +10,6 @@ endif()
 set(VELMAR_PCH_DATA <QString> <QStringList> <QVariant> <QList> <QHash> <QFile> <QDir> <QSqlDatabase> <QSqlQuery> <QSqlError>)
 set(VELMAR_PCH_WIDGETS <QString> <QStringList> <QVariant> <QList> <QHash> <QPointer> <QWidget> <QLabel> <QLineEdit>
     <QComboBox> <QPushButton> <QTableView> <QHeaderView> <QApplication>)
-set(VELMAR_PCH_TESTS ${VELMAR_PCH_WIDGETS} <QTest> <gtest/gtest.h>)
 
 function(velmar_pch target)
   if(VELMAR_PCH)
@@ -38,7 +37,8 @@ function(velmar_test name dir)
   add_executable(${name} ${_src})
   # GoogleTest's assertions expand to if/else: one inside an unbraced if is no fault.
   target_compile_options(${name} PRIVATE -Wno-dangling-else)
-  velmar_pch(${name} ${VELMAR_PCH_TESTS})
+  # No precompiled header per test program: each weighs some 300 MB in the build folder and
+  # test programs have too few sources to gain from it.
   target_link_libraries(${name} PRIVATE velmar_test_support ${ARGN} GTest::gtest GTest::gmock)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES

@@ -1,7 +1,8 @@
 // A second program on one data folder: opens the program's two connections (the main store,
 // then the side store that attaches it) and saves numbered rows of its own, one transaction
-// each. Prints the number of saves it was told were done.
-//   store_writer DATA TAG FIRST COUNT [DELAY_MS]
+// each. Prints the number of saves it was told were done. With START it first makes the stores
+// as the program's start does, and the probe table if it is missing.
+//   store_writer DATA TAG FIRST COUNT [DELAY_MS [START]]
 #include "platform/core/failure.h"
 #include "platform/data/connection.h"
 #include "platform/data/stores.h"
@@ -25,10 +26,15 @@ int main(int argc, char** argv)
     const int first = a[3].toInt();
     const int count = a[4].toInt();
     const int delay = a.size() > 5 ? a[5].toInt() : 0;
+    const bool start = a.size() > 6 && a[6] == u"START"_s;
     int done = 0;
     try {
+        if (start)
+            ensureStores(a[1]);
         Connection sql;
         sql.Open(u"Initial Catalog=Velmar_Sana"_s);
+        if (start)
+            sql.execute(u"CREATE TABLE IF NOT EXISTS probe (tag TEXT, n INTEGER)"_s);
         Connection mdb;
         mdb.Open(u"e:\\data\\reror_varek.mdb"_s);
         for (int i = first; i < first + count; ++i) {

@@ -4,6 +4,9 @@
 #include "platform/toolkit/prompter.h"
 #include "shell/save_checks.h"
 
+#include <QDir>
+#include <sqlite3.h>
+
 using velmar_test::WindowTest;
 using masterdata::CodeTable;
 
@@ -187,6 +190,35 @@ TEST_F(CodeTables, ARowDeletedElsewhereWhileTheQuestionIsOpenIsNotWritten)
     EXPECT_TRUE(table(k).isEmpty());
     EXPECT_EQ(w.Text1->text(), QStringLiteral("4"));
     EXPECT_EQ(w.Text2->currentText(), QStringLiteral("سبز يشمي"));
+}
+
+// Another program holds the store longer than the save waits: the clerk reads a Persian notice,
+// not the database's English, and keeps what was typed.
+TEST_F(CodeTables, ASaveWhileAnotherProgramHoldsTheStoreSaysSoInPersianAndKeepsTheBoxes)
+{
+    const Kind& k = kinds[0];
+    Window w = show(k);
+    closePopups();
+    w.Text2->setEditText(QStringLiteral("سبز"));
+    w.Text1->setText(QStringLiteral("77"));
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(QDir(stores.folder()).filePath(QStringLiteral("velmar_sana.sqlite")))
+                               .constData(),
+                           &other),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    prompter.answer(platform::toolkit::vbOK);
+    ui::click(w.Command1);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    ASSERT_EQ(prompter.boxes().size(), 1);
+    EXPECT_EQ(prompter.boxes()[0].text, platform::data::kStoreBusyText);
+    EXPECT_EQ(prompter.boxes()[0].flags, 0);
+    EXPECT_TRUE(table(k).isEmpty());
+    EXPECT_EQ(w.Text1->text(), QStringLiteral("77"));
+    EXPECT_EQ(w.Text2->currentText(), QStringLiteral("سبز"));
 }
 
 TEST_F(CodeTables, DeleteAsksFirstAndRemovesOnlyTheFirstRowOfTheCode)

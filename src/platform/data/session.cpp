@@ -1,4 +1,5 @@
 #include "platform/data/session.h"
+#include "platform/data/connection.h"
 #include "platform/core/failure.h"
 #include "platform/core/vb.h"
 #include "platform/data/dialect.h"
@@ -12,7 +13,12 @@ namespace platform::data::detail {
 
 void fail(sqlite3* db)
 {
-    throw Failure(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("The connection is closed."));
+    if (!db)
+        throw Failure(QStringLiteral("The connection is closed."));
+    const int code = sqlite3_errcode(db) & 0xff;
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+        throw Failure(kStoreBusyText);
+    throw Failure(QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
 Statement::Statement(sqlite3* db, const QString& sql) : db_(db), sql_(sql.toUtf8())

@@ -8,9 +8,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <QStandardPaths>
 
 #include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 
@@ -104,7 +108,8 @@ Scripts scriptsOf(Store store)
 
 void createStore(Store store, const QString& path)
 {
-    const QString part = path + u".part"_s;
+    // Each program builds its own part file: programs starting together never write into one.
+    const QString part = path + u".part"_s + QString::number(QCoreApplication::applicationPid());
     QFile::remove(part);
     QFile::remove(part + u"-journal"_s);
     const Scripts scripts = scriptsOf(store);
@@ -121,11 +126,17 @@ void createStore(Store store, const QString& path)
             detail::exec(db.get(), u"COMMIT"_s);
             detail::exec(db.get(), u"PRAGMA journal_mode=WAL"_s);
         }
-        // A store appears whole or not at all.
-        if (QFileInfo::exists(path) && !QFile::remove(path))
-            throw Failure(u"Could not replace the empty store file."_s);
-        if (!QFile::rename(part, path))
+        // A store appears whole or not at all, and never over one another program made meanwhile
+        // and may already be saving in: link() fails when the name is taken.
+        if (::link(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) == 0) {
+            QFile::remove(part);
+        } else if (errno != EEXIST) {
             throw Failure(u"Could not move the new store into place."_s);
+        } else if (QFileInfo(path).size() > 0) {
+            QFile::remove(part); // another program's store: use it
+        } else if (!QFile::remove(path) || !QFile::rename(part, path)) {
+            throw Failure(u"Could not replace the empty store file."_s);
+        }
     } catch (const Failure& f) {
         QFile::remove(part);
         QFile::remove(part + u"-journal"_s);

@@ -69,7 +69,7 @@ TEST_F(StoreFiles, MissingStoresAreCreatedFromTheDefinitions)
     ensureStores(dir.path());
     ASSERT_TRUE(QFile::exists(main()));
     ASSERT_TRUE(QFile::exists(side()));
-    EXPECT_FALSE(QFile::exists(main() + u".part"_s));
+    EXPECT_TRUE(QDir(dir.path()).entryList({u"*.part*"_s}, QDir::Files).isEmpty()) << "no part file is left";
     EXPECT_EQ(scalar(texts::SqlConnStr, u"select count(*) from Filter"_s).toInt(), 1); // fixed row
     EXPECT_EQ(scalar(texts::MdbConn, u"select count(*) from menulist where 0"_s).toInt(), 0);
     // Every table lives once: the side store holds only its own.

@@ -7,17 +7,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <vector>
 
 using namespace platform::data;
 using namespace Qt::StringLiterals;
 
 namespace {
 
-QProcess* startWriter(const QString& folder, const QString& tag, int first, int count, int delayMs)
+QProcess* startWriter(const QString& folder, const QString& tag, int first, int count, int delayMs,
+                      bool makesStores = false)
 {
     auto* p = new QProcess;
-    p->start(QStringLiteral(VELMAR_STORE_WRITER),
-             {folder, tag, QString::number(first), QString::number(count), QString::number(delayMs)});
+    QStringList args{folder, tag, QString::number(first), QString::number(count), QString::number(delayMs)};
+    if (makesStores)
+        args << u"START"_s;
+    p->start(QStringLiteral(VELMAR_STORE_WRITER), args);
     return p;
 }
 
@@ -82,4 +86,33 @@ TEST(TwoPrograms, EverySaveOfBothIsThereAtTheEnd)
     EXPECT_EQ(check.Fields(0).Value().toString(), u"ok"_s);
     c.Close();
     setDataFolder(previous);
+}
+
+// Programs started together on an empty folder each find the stores missing and make them; none
+// may replace a store another one already works in, and every save reported done is there.
+TEST(TwoPrograms, StartingTogetherOnAnEmptyFolderLosesNoSave)
+{
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        QTemporaryDir dir;
+        constexpr int kPrograms = 4, kSaves = 20;
+        std::vector<QProcess*> programs;
+        for (int i = 0; i < kPrograms; ++i)
+            programs.push_back(startWriter(dir.path(), QString::number(i), 0, kSaves, 3, true));
+        int done = 0;
+        for (QProcess* p : programs)
+            done += finish(p);
+
+        const QString previous = dataFolder();
+        setDataFolder(dir.path());
+        {
+            Connection c;
+            c.Open(u"Initial Catalog=Velmar_Sana"_s);
+            Recordset rs;
+            rs.Open(u"SELECT count(*) FROM probe"_s, c);
+            EXPECT_EQ(done, kPrograms * kSaves);
+            EXPECT_EQ(rs.Fields(0).Value().toInt(), done);
+        }
+        setDataFolder(previous);
+    }
 }
