@@ -121,7 +121,9 @@ SELECT d.pro_code AS pro_code,
        ifnull((SELECT x.kart_kandid FROM buy x WHERE x.doc_no = d.doc_no ORDER BY x.rowid LIMIT 1), 0) AS kart_kandid,
        ifnull((SELECT x.bime_kandid FROM buy x WHERE x.doc_no = d.doc_no ORDER BY x.rowid LIMIT 1), 0) AS bime_kandid,
        ifnull((SELECT x.kart_oil FROM buy x WHERE x.doc_no = d.doc_no ORDER BY x.rowid LIMIT 1), 0) AS kart_oil,
-       d.make_date AS make_date
+       d.make_date AS make_date,
+       (SELECT o.kandid_code FROM orderr o WHERE o.order_no = d.order_no ORDER BY o.rowid LIMIT 1) AS kandid_code,
+       (SELECT b.bar_date FROM order_bar b WHERE b.order_no = d.order_no AND b.bar_no = d.barname ORDER BY b.rowid LIMIT 1) AS bar_date
 FROM daily_make d;
 
 -- The second worksheet's view: the same motorcycles, its eleven filtered columns first.
@@ -269,6 +271,8 @@ SELECT * FROM Sanad_trans2_full_Q WHERE completed_sanad = 1;
 -- ==== dispatch ====
 -- One row per motorcycle on a waybill (its order and waybill number set, not a return's "0"),
 -- with its waybill, order and dealer; the waybill window lists and counts an order's rows here.
+-- The columns after make_date are the waybill print's and the dispatch reports': the dealer's
+-- particulars, the transport, papers, freight, notes and the seventeen accessory pairs.
 CREATE VIEW IF NOT EXISTS barnameh_Q AS
 SELECT d.order_no AS order_no, d.barname AS bar_no, b.bar_date AS bar_date,
        d.bar_no2 AS bar_no2, d.bar_date2 AS bar_date2, b.driver_name AS driver_name,
@@ -276,7 +280,28 @@ SELECT d.order_no AS order_no, d.barname AS bar_no, b.bar_date AS bar_date,
        d.doc_no AS doc_no, d.motor_No AS motor_No, d.Cover_No AS Cover_No,
        d.Pelak AS pelak, d.Pelak_serial AS Pelak_serial, d.pro_code AS pro_code,
        p.Pro_Name AS Pro_Name, d.Color AS Color, c.color_name AS color_name,
-       d.design AS design, d.Model AS Model, d.make_date AS make_date
+       d.design AS design, d.Model AS Model, d.make_date AS make_date,
+       k.market AS Market, o.city AS City, k.tel AS Tel, k.Address AS Address,
+       b.trans_type AS Trans_Type, b.trans_no AS Trans_no, p.tip AS tip_rahvar,
+       (SELECT x.Design_Name FROM design x WHERE x.design_code = d.design ORDER BY x.rowid LIMIT 1) AS design_name,
+       b.kart AS kart, b.sanad AS sanad, b.bime AS bime, b.garanti AS garanti, b.k_haml AS k_haml, b.note AS note,
+       b.yadaki1 AS yadaki1, b.yadaki_amount1 AS yadaki_amount1,
+       b.yadaki2 AS yadaki2, b.yadaki_amount2 AS yadaki_amount2,
+       b.yadaki3 AS yadaki3, b.yadaki_amount3 AS yadaki_amount3,
+       b.yadaki4 AS yadaki4, b.yadaki_amount4 AS yadaki_amount4,
+       b.yadaki5 AS yadaki5, b.yadaki_amount5 AS yadaki_amount5,
+       b.yadaki6 AS yadaki6, b.yadaki_amount6 AS yadaki_amount6,
+       b.yadaki7 AS yadaki7, b.yadaki_amount7 AS yadaki_amount7,
+       b.yadaki8 AS yadaki8, b.yadaki_amount8 AS yadaki_amount8,
+       b.yadaki9 AS yadaki9, b.yadaki_amount9 AS yadaki_amount9,
+       b.yadaki10 AS yadaki10, b.yadaki_amount10 AS yadaki_amount10,
+       b.yadaki11 AS yadaki11, b.yadaki_amount11 AS yadaki_amount11,
+       b.yadaki12 AS yadaki12, b.yadaki_amount12 AS yadaki_amount12,
+       b.yadaki13 AS yadaki13, b.yadaki_amount13 AS yadaki_amount13,
+       b.yadaki14 AS yadaki14, b.yadaki_amount14 AS yadaki_amount14,
+       b.yadaki15 AS yadaki15, b.yadaki_amount15 AS yadaki_amount15,
+       b.yadaki16 AS yadaki16, b.yadaki_amount16 AS yadaki_amount16,
+       b.yadaki17 AS yadaki17, b.yadaki_amount17 AS yadaki_amount17
 FROM daily_make d
 LEFT JOIN produce p ON p.rowid = (SELECT x.rowid FROM produce x WHERE x.pro_code = d.pro_code ORDER BY x.rowid LIMIT 1)
 LEFT JOIN color c ON c.rowid = (SELECT x.rowid FROM color x WHERE x.color_code = d.Color ORDER BY x.rowid LIMIT 1)
@@ -296,3 +321,123 @@ SELECT b.doc_no AS Doc_No, b.Buy_Name AS Buy_Name, b.Buy_Father AS Buy_Father,
 FROM buy b
 LEFT JOIN daily_make d ON d.rowid = (SELECT x.rowid FROM daily_make x WHERE x.doc_no = b.doc_no ORDER BY x.rowid LIMIT 1)
 LEFT JOIN orderr o ON o.rowid = (SELECT x.rowid FROM orderr x WHERE x.order_no = d.order_no ORDER BY x.rowid LIMIT 1);
+-- ==== Management reports ====
+-- Produced, delivered to dealers and left, per product, design and colour, over the whole register.
+CREATE VIEW IF NOT EXISTS sum_tolid_tahvil_Q AS
+SELECT t.pro_code AS pro_code, p.Pro_Name AS pro_name, g.Design_Name AS design_name,
+       c.color_name AS color_name, t.sum_tolid AS sum_tolid, t.sum_tahvil AS sum_tahvil,
+       t.sum_tolid - t.sum_tahvil AS remain
+FROM (SELECT d.pro_code AS pro_code, d.design AS design, d.Color AS Color, COUNT(*) AS sum_tolid,
+             SUM(CASE WHEN d.Sailled = 1 THEN 1 ELSE 0 END) AS sum_tahvil
+      FROM daily_make d GROUP BY d.pro_code, d.design, d.Color) t
+LEFT JOIN produce p ON p.rowid = (SELECT x.rowid FROM produce x WHERE x.pro_code = t.pro_code ORDER BY x.rowid LIMIT 1)
+LEFT JOIN design g ON g.rowid = (SELECT x.rowid FROM design x WHERE x.design_code = t.design ORDER BY x.rowid LIMIT 1)
+LEFT JOIN color c ON c.rowid = (SELECT x.rowid FROM color x WHERE x.color_code = t.Color ORDER BY x.rowid LIMIT 1);
+
+-- The value of each order: the sum of its permit lines.
+CREATE VIEW IF NOT EXISTS order_value_Q AS
+SELECT m.order_no AS order_no, SUM(m.price_sum) AS price FROM majore2 m GROUP BY m.order_no;
+
+-- One row per motorcycle delivered on an order within the bounds stored in Filter (dealer,
+-- order, order date), with its sale price: the row's own, else its permit line's unit price.
+CREATE VIEW IF NOT EXISTS order_sailed_Q AS
+SELECT o.kandid_code AS kandid_code,
+       (SELECT k.Kandid_Name FROM kandid k WHERE k.kandid_code = o.kandid_code ORDER BY k.rowid LIMIT 1) AS kandid_name,
+       d.order_no AS order_no, o.order_date AS order_date, d.pro_code AS pro_code,
+       (SELECT x.Design_Name FROM design x WHERE x.design_code = d.design ORDER BY x.rowid LIMIT 1) AS design_name,
+       (SELECT x.Pro_Name FROM produce x WHERE x.pro_code = d.pro_code ORDER BY x.rowid LIMIT 1) AS pro_name,
+       d.Model AS model,
+       (SELECT x.color_name FROM color x WHERE x.color_code = d.Color ORDER BY x.rowid LIMIT 1) AS color_name,
+       d.motor_No AS motor_no, d.Cover_No AS cover_no, d.Pelak AS pelak,
+       COALESCE(d.Price,
+                (SELECT m.price_unit FROM majore2 m WHERE m.order_no = d.order_no AND m.pro_code = d.pro_code
+                 AND m.Color = d.Color ORDER BY m.rowid LIMIT 1),
+                (SELECT m.price_unit FROM majore2 m WHERE m.order_no = d.order_no AND m.pro_code = d.pro_code
+                 ORDER BY m.rowid LIMIT 1)) AS price
+FROM daily_make d
+JOIN orderr o ON o.rowid = (SELECT x.rowid FROM orderr x WHERE x.order_no = d.order_no ORDER BY x.rowid LIMIT 1)
+JOIN Filter f ON f.rowid = (SELECT rowid FROM Filter ORDER BY rowid LIMIT 1)
+WHERE d.Sailled = 1
+  AND o.kandid_code >= f.kandid1 AND o.kandid_code <= f.kandid2
+  AND d.order_no >= f.order1 AND d.order_no <= f.order2
+  AND o.order_date >= f.date1 AND o.order_date <= f.date2;
+
+-- One row per order within the Filter bounds, with its value and payments.
+CREATE VIEW IF NOT EXISTS sum_sail_payment_Q AS
+SELECT o.kandid_code AS kandid_code,
+       (SELECT k.Kandid_Name FROM kandid k WHERE k.kandid_code = o.kandid_code ORDER BY k.rowid LIMIT 1) AS kandid_name,
+       o.order_no AS order_no, o.order_date AS order_date, ifnull(v.price, 0) AS price,
+       ifnull((SELECT SUM(p.Price_Payment) FROM payment p WHERE p.order_no = o.order_no), 0) AS payment_,
+       ifnull(v.price, 0) - ifnull((SELECT SUM(p.Price_Payment) FROM payment p WHERE p.order_no = o.order_no), 0) AS remain
+FROM orderr o
+LEFT JOIN order_value_Q v ON v.order_no = o.order_no
+JOIN Filter f ON f.rowid = (SELECT rowid FROM Filter ORDER BY rowid LIMIT 1)
+WHERE o.kandid_code >= f.kandid1 AND o.kandid_code <= f.kandid2
+  AND o.order_no >= f.order1 AND o.order_no <= f.order2
+  AND o.order_date >= f.date1 AND o.order_date <= f.date2;
+
+-- One row per payment against an order within the Filter bounds, with the order's value and balance.
+CREATE VIEW IF NOT EXISTS sail_payment_Q AS
+SELECT s.kandid_code AS kandid_code, s.kandid_name AS kandid_name, s.order_no AS order_no,
+       s.order_date AS order_date, s.price AS price, p.Pay_Type AS pay_type, p.Price_Payment AS price_payment,
+       p.Pay_No AS pay_no, p.SarResid AS sarresid, p.note AS note, s.remain AS remain
+FROM payment p JOIN sum_sail_payment_Q s ON s.order_no = p.order_no;
+
+-- One row per plated motorcycle: its plate, installation date and the city of its plate series.
+CREATE VIEW IF NOT EXISTS fix_date_Q AS
+SELECT d.Fix_Date AS fix_date,
+       (SELECT s.city_name FROM serial s WHERE s.serial_Name = d.Pelak_serial ORDER BY s.rowid LIMIT 1) AS city_name,
+       d.Pelak AS pelak, d.Pelak_serial AS pelak_serial, d.motor_No AS motor_no, d.Cover_No AS cover_no,
+       (SELECT x.color_name FROM color x WHERE x.color_code = d.Color ORDER BY x.rowid LIMIT 1) AS color_name,
+       (SELECT k.Kandid_Name FROM kandid k
+        WHERE k.kandid_code = (SELECT o.kandid_code FROM orderr o WHERE o.order_no = d.order_no ORDER BY o.rowid LIMIT 1)
+        ORDER BY k.rowid LIMIT 1) AS kandid_name
+FROM daily_make d
+WHERE d.Pelak IS NOT NULL AND d.Pelak <> '';
+
+
+-- One row per dealer with orders in the Filter bounds: orders, ordered quantity, value, payments, balance.
+CREATE VIEW IF NOT EXISTS summery_kandid_Q AS
+SELECT s.kandid_code AS kandid_code, MIN(s.kandid_name) AS kandid_name, COUNT(*) AS countoforder,
+       ifnull(SUM((SELECT SUM(m.amount) FROM majore2 m WHERE m.order_no = s.order_no)), 0) AS sumofamount,
+       SUM(s.price) AS price, SUM(s.payment_) AS payment_, SUM(s.remain) AS remain
+FROM sum_sail_payment_Q s
+GROUP BY s.kandid_code;
+
+-- One row per waybill, with the dealer of its order.
+CREATE VIEW IF NOT EXISTS order_bar_Q AS
+SELECT (SELECT o.kandid_code FROM orderr o WHERE o.order_no = b.order_no ORDER BY o.rowid LIMIT 1) AS kandid_code,
+       b.order_no AS order_no, b.bar_no AS bar_no, b.bar_date AS bar_date, b.driver_name AS driver_name,
+       b.trans_type AS trans_type, b.trans_no AS trans_no
+FROM order_bar b;
+
+-- One row per dealer within the Filter dealer bounds, with its particulars and counts: orders,
+-- waybills, ordered quantity, motorcycles delivered, and moves away from it.
+CREATE VIEW IF NOT EXISTS summery_Q AS
+SELECT k.kandid_code AS kandid_code, k.Kandid_Name AS kandid_name, k.Address AS address, k.tel AS tel, k.fax AS fax,
+       k.market AS market,
+       (SELECT COUNT(*) FROM orderr o WHERE o.kandid_code = k.kandid_code) AS countoforder,
+       (SELECT COUNT(*) FROM order_bar b JOIN orderr o ON o.order_no = b.order_no WHERE o.kandid_code = k.kandid_code) AS countofbar_no,
+       ifnull((SELECT SUM(m.amount) FROM majore2 m JOIN orderr o ON o.order_no = m.order_no WHERE o.kandid_code = k.kandid_code), 0) AS sumofamount,
+       (SELECT COUNT(*) FROM daily_make d JOIN orderr o ON o.order_no = d.order_no
+        WHERE o.kandid_code = k.kandid_code AND d.Sailled = 1) AS count_order_detail,
+       (SELECT COUNT(*) FROM fidback f WHERE f.kandid_code1 = k.kandid_code) AS count_fidback
+FROM kandid k
+JOIN Filter f ON f.rowid = (SELECT rowid FROM Filter ORDER BY rowid LIMIT 1)
+WHERE k.kandid_code >= f.kandid1 AND k.kandid_code <= f.kandid2;
+
+-- One row per transfer or return: the dealer, order and waybill the motorcycle left, the
+-- motorcycle, and the order and waybill it moved with (numbers as numbers where they are digits).
+CREATE VIEW IF NOT EXISTS transmit_Q AS
+SELECT f.kandid_code1 AS kandid_code1,
+       (SELECT k.Kandid_Name FROM kandid k WHERE k.kandid_code = f.kandid_code1 ORDER BY k.rowid LIMIT 1) AS kandid_name1,
+       f.order_no1 AS order_no1, f.bar_no1 AS bar_no1, f.motor_no AS motor_no, f.date AS date,
+       (SELECT p.Pro_Name FROM daily_make d JOIN produce p ON p.pro_code = d.pro_code WHERE d.motor_No = f.motor_no
+        ORDER BY d.rowid, p.rowid LIMIT 1) AS pro_name,
+       (SELECT d.Pelak FROM daily_make d WHERE d.motor_No = f.motor_no ORDER BY d.rowid LIMIT 1) AS pelak,
+       (SELECT d.Pelak_serial FROM daily_make d WHERE d.motor_No = f.motor_no ORDER BY d.rowid LIMIT 1) AS pelak_serial,
+       CASE WHEN f.order_no2 GLOB '[0-9]*' AND f.order_no2 NOT GLOB '*[^0-9]*' THEN CAST(f.order_no2 AS INTEGER)
+            ELSE f.order_no2 END AS order_no2,
+       CASE WHEN f.bar_no2 GLOB '[0-9]*' AND f.bar_no2 NOT GLOB '*[^0-9]*' THEN CAST(f.bar_no2 AS INTEGER)
+            ELSE f.bar_no2 END AS bar_no2
+FROM fidback f;

@@ -39,14 +39,18 @@ QString ActiveReport2::dealerSql(const DealerBounds& bounds)
     return QStringLiteral("select * from kandid") + order;
 }
 
+QString BranchQuestion::normalised(const QString& answer)
+{
+    return answer.isEmpty() || answer > QLatin1String("2") ? QStringLiteral("0") : answer;
+}
+
 DealerBounds BranchQuestion::read() const
 {
     using namespace shell;
     Branch_Choice = platform::toolkit::inputBox(
         QStringLiteral("براي انتخاب نمايندگان تهران عدد يک ،ورکان عدد دو و همه نمايندگان عدد صفر را وارد نمائيد"),
         QStringLiteral("انتخاب نوع نماينده"), QStringLiteral("0"));
-    if (Branch_Choice.isEmpty() || Branch_Choice > QLatin1String("2"))
-        Branch_Choice = QStringLiteral("0");
+    Branch_Choice = normalised(Branch_Choice);
     // "10", "01", " 1" or "-1" stay as answered but name no branch: every dealer is listed.
     return {Report_Code, Branch_Choice};
 }

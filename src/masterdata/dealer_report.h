@@ -15,6 +15,8 @@ struct DealerBounds {
 class BranchQuestion : public shell::FilterReader<DealerBounds> {
 public:
     DealerBounds read() const override;
+    // An empty answer, or one above "2" as text, is every dealer ("0").
+    static QString normalised(const QString& answer);
 };
 
 // The dealer list on landscape pages, in order of code (Report_Code 550) or of name (551), for

@@ -1,0 +1,95 @@
+#include "reports/management/daily_production.h"
+#include "shell/module1.h"
+
+#include "platform/data/sql_text.h"
+
+namespace management {
+
+using platform::data::sqlText;
+using platform::report::Align;
+using platform::report::SummaryFunc;
+using platform::report::SummaryType;
+
+namespace {
+constexpr double kRight = 11282;
+constexpr double kRow = 400;
+} // namespace
+
+ActiveReport10::ActiveReport10() : ManagementReport(QStringLiteral("ActiveReport10"))
+{
+    const QList<Column> columns{
+        {QStringLiteral("رديف"), "Field1", {}, 550},
+        {QStringLiteral("كد محصول"), "Field2", "Pro_Code", 900},
+        {QStringLiteral("نام محصول"), "Field3", "pro_name", 1150, Align::Right},
+        {QStringLiteral("شماره موتور"), "Field4", "Motor_No", 1425},
+        {QStringLiteral("شماره بدنه"), "Field5", "Cover_No", 1425},
+        {QStringLiteral("رنگ"), "Field6", "Color_Name", 850, Align::Right},
+        {QStringLiteral("سيستم"), "Field11", "Design_Name", 850, Align::Right},
+        {QStringLiteral("شماره سند"), "Field13", "Doc_No", 900},
+        {QStringLiteral("نام راهور"), "Field14", "Rahvar_Name", 1150, Align::Right},
+        {QStringLiteral("پلاک"), "Field15", "pelak", 1600},
+    };
+    PageHeader().setHeight(1100);
+    addPageTitles(kRight, QStringLiteral("گزارش توليد روزانه"), 4500);
+    Section& day = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"), QStringLiteral("make_date"));
+    day.setHeight(2 * kRow + 80);
+    day.addLabel(QStringLiteral("Label19"), kRight - 1300, 20, 1300, kRow, QStringLiteral("تاريخ توليد")).setFont(10, true);
+    day.addField(QStringLiteral("Field12"), kRight - 2800, 20, 1500, kRow, QStringLiteral("make_date")).setFont(10, true);
+    addTable(day, kRow + 60, kRight, kRow, columns);
+    Detail().setHeight(kRow);
+    // Under "پلاک" the plate on the right and its serial on the left.
+    auto& plate = field(QStringLiteral("Field15"));
+    plate.width /= 2;
+    plate.left += plate.width;
+    Detail().addField(QStringLiteral("Field16"), plate.left - plate.width, 0, plate.width, kRow, QStringLiteral("pelak_serial"))
+        .setAlignment(Align::Center);
+
+    GroupFooter(1).setHeight(kRow + 40);
+    GroupFooter(1).addLabel(QStringLiteral("Label20"), kRight - 900, 20, 900, kRow, QStringLiteral("تعداد")).setFont(10, true);
+    GroupFooter(1).addField(QStringLiteral("Field17"), kRight - 1900, 20, 1000, kRow, QStringLiteral("Make_Date"))
+        .setSummary(SummaryType::SubTotal, SummaryFunc::Count)
+        .setAlignment(Align::Center);
+    ReportFooter().setHeight(kRow + 80);
+    ReportFooter().addLabel(QStringLiteral("Label21"), kRight - 900, 40, 900, kRow, QStringLiteral("تعداد کل")).setFont(10, true);
+    ReportFooter().addField(QStringLiteral("Field18"), kRight - 1900, 40, 1000, kRow, QStringLiteral("Make_Date"))
+        .setSummary(SummaryType::GrandTotal, SummaryFunc::Count)
+        .setAlignment(Align::Center);
+}
+
+QString ActiveReport10::dailySql(int code, const DateDocBounds& b)
+{
+    if (code != 26 && code != 27)
+        return {};
+    const QString date = code == 26 ? QStringLiteral("make_date") : QStringLiteral("fix_date");
+    const QString sortDate = code == 26 ? QStringLiteral("Make_Date") : QStringLiteral("fix_Date");
+    QString sql = QStringLiteral("SELECT * FROM Daily_Make_Date_Q where %1>=").arg(date) + sqlText(b.date1) +
+                  QStringLiteral(" and %1<=").arg(date) + sqlText(b.date2) + QStringLiteral(" and doc_no>=") +
+                  sqlText(b.doc1) + QStringLiteral(" and doc_no<=") + sqlText(b.doc2);
+    static const char* const sorts[] = {"motor_no", "cover_no", "doc_no"};
+    if (b.order >= 1 && b.order <= 3)
+        sql += QStringLiteral(" ORDER BY %1,%2").arg(sortDate, QString::fromLatin1(sorts[b.order - 1]));
+    return sql;
+}
+
+void ActiveReport10::ActiveReport_ReportStart()
+{
+    pageSettings().orientation = 1;
+    setCompanyTitle();
+    const int code = shell::Report_Code;
+    QString sql;
+    if (code == 26 || code == 27) {
+        GroupHeader(1).setGroupKey(code == 26 ? QStringLiteral("make_date") : QStringLiteral("FIX_date"));
+        field(QStringLiteral("Field12")).setDataField(code == 26 ? QStringLiteral("make_date") : QStringLiteral("fix_date"));
+        label(QStringLiteral("Label19")).setCaption(code == 26 ? QStringLiteral("تاريخ توليد") : QStringLiteral("تاريخ نصب"));
+        sql = dailySql(code, DateDocReader().read());
+    }
+    openDataOrSay(sql);
+    setPrintDate();
+    resetCounters();
+}
+
+void ActiveReport10::GroupFooter1_Format() { field(QStringLiteral("Field1")).setText(QStringLiteral("0")); }
+
+VELMAR_REPORT(ActiveReport10);
+
+} // namespace management

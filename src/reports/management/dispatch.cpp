@@ -1,0 +1,144 @@
+#include "reports/management/dispatch.h"
+#include "shell/module1.h"
+
+#include "platform/data/sql_text.h"
+
+namespace management {
+
+using platform::data::sqlText;
+using platform::report::Align;
+using platform::report::SummaryType;
+
+namespace {
+constexpr double kRight = 11282;
+constexpr double kRow = 400;
+} // namespace
+
+ActiveReport20::ActiveReport20() : ManagementReport(QStringLiteral("ActiveReport20"))
+{
+    setCounterFields(QStringLiteral("Field8"), QStringLiteral("Field38"));
+    PageHeader().setHeight(2200);
+    addPageTitles(kRight, QStringLiteral("گزارش موتورهاي ارسالي"), 4500);
+    PageHeader().addShape(QStringLiteral("Shape1"), 0, 0, kRight, 2150);
+    // Four bound lines: caption, from, "تا", to.
+    struct Bound { const char* caption; const char* from; const char* to; };
+    const Bound bounds[] = {{"از تاريخ", "Field9", "Field10"}, {"از محصول", "Field11", "Field12"},
+                            {"از بارنامه", "Field13", "Field14"}, {"از نماينده", "Field15", "Field16"}};
+    double top = 1050;
+    int label = 20;
+    for (const Bound& b : bounds) {
+        const double right = kRight - 3000;
+        PageHeader().addLabel(QStringLiteral("Label%1").arg(label++), right - 1000, top, 1000, 260, QString::fromUtf8(b.caption))
+            .setFont(9, true);
+        PageHeader().addField(QString::fromLatin1(b.from), right - 2300, top, 1300, 260).setAlignment(Align::Center);
+        PageHeader().addLabel(QStringLiteral("Label%1").arg(label++), right - 2700, top, 400, 260, QStringLiteral("تا"))
+            .setFont(9, true);
+        PageHeader().addField(QString::fromLatin1(b.to), right - 4000, top, 1300, 260).setAlignment(Align::Center);
+        top += 270;
+    }
+    addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"), QStringLiteral("pro_code")).setHeight(0);
+    Section& design = addGroup(QStringLiteral("GroupHeader2"), QStringLiteral("GroupFooter2"), QStringLiteral("design_name"));
+    design.setHeight(2 * kRow + 80);
+    addCaptioned(design, kRight, 20, QStringLiteral("Label30"), QStringLiteral("کد و نام محصول"), 1400,
+                 QStringLiteral("Field30"), QStringLiteral("pro_code"), 900);
+    design.addField(QStringLiteral("Field31"), kRight - 4800, 20, 2500, kRow, QStringLiteral("pro_name"));
+    addCaptioned(design, kRight - 5000, 20, QStringLiteral("Label31"), QStringLiteral("طرح"), 600, QStringLiteral("Field32"),
+                 QStringLiteral("design_name"), 2000);
+    addTable(design, kRow + 60, kRight, kRow,
+             {
+                 {QStringLiteral("رديف"), "Field38", {}, 800},
+                 {QStringLiteral("شماره بارنامه"), "Field2", "bar_no", 1600},
+                 {QStringLiteral("تاريخ بارنامه"), "Field3", "bar_date", 1600},
+                 {QStringLiteral("کد نماينده"), "Field4", "kandid_code", 1400},
+                 {QStringLiteral("نام نماينده"), "Field5", "kandid_name", 3500, Align::Right},
+             });
+    Detail().setHeight(kRow);
+    GroupFooter(2).setHeight(120);
+}
+
+QString ActiveReport20::dispatchedSql(const ReportBounds& b)
+{
+    return QStringLiteral("SELECT * FROM barnameh_Q where kandid_code>=") + sqlText(b.kandid1()) +
+           QStringLiteral(" and kandid_code<=") + sqlText(b.kandid2()) + QStringLiteral(" and bar_no>=") + sqlText(b.bar1()) +
+           QStringLiteral(" and bar_no<=") + sqlText(b.bar2()) + QStringLiteral(" and bar_date>=") + sqlText(b.date1()) +
+           QStringLiteral(" and bar_date<=") + sqlText(b.date2()) + QStringLiteral(" and order_no>=") + sqlText(b.order1()) +
+           QStringLiteral(" and order_no<=") + sqlText(b.order2()) + QStringLiteral(" and pro_code>=") + sqlText(b.pro1()) +
+           QStringLiteral(" and pro_code<=") + sqlText(b.pro2()) +
+           QStringLiteral(" ORDER BY pro_code,design_name,bar_date,bar_no,kandid_code,pelak,motor_no");
+}
+
+void ActiveReport20::ActiveReport_ReportStart()
+{
+    pageSettings().orientation = 1;
+    setCompanyTitle();
+    openDataOrSay(dispatchedSql(ReportFilterReader().read()));
+    setPrintDate();
+    resetCounters();
+}
+
+void ActiveReport20::GroupFooter2_Format() { field(QStringLiteral("Field38")).setText(QStringLiteral("0")); }
+
+ActiveReport65::ActiveReport65() : ManagementReport(QStringLiteral("ActiveReport65"))
+{
+    setCounterFields(QStringLiteral("Field8"), QStringLiteral("Field22"));
+    PageHeader().setHeight(1500);
+    addPageTitles(kRight, QStringLiteral("گزارش مجموع ارسال موتور به نمايندگان بتفکيک بارنامه"), 6500);
+    addDateRange(kRight - 500, 1050);
+    const QList<Column> columns{
+        {QStringLiteral("رديف"), "Field22", {}, 700},
+        {QStringLiteral("شماره بارنامه"), "Field2", "barname", 1400},
+        {QStringLiteral("تاريخ"), "Field3", "bar_date", 1300},
+        {QStringLiteral("نوع محصول"), "Field4", "pro_code", 900},
+        {{}, "Field5", "pro_name", 2200, Align::Right},
+        {QStringLiteral("تيپ"), "Field6", "design_name", 1700, Align::Right},
+        {QStringLiteral("تعداد"), "Field11", "doc_count", 1000},
+    };
+    Section& dealer = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"), QStringLiteral("kandid_code"));
+    dealer.setHeight(2 * kRow + 80);
+    addCaptioned(dealer, kRight, 20, QStringLiteral("Label30"), QStringLiteral("نماينده"), 900, QStringLiteral("Field30"),
+                 QStringLiteral("kandid_code"), 900);
+    dealer.addField(QStringLiteral("Field31"), kRight - 5000, 20, 3200, kRow, QStringLiteral("kandid_name"));
+    addTable(dealer, kRow + 60, kRight, kRow, columns);
+    // "نوع محصول" heads the code and the name together.
+    auto& product = label(QStringLiteral("Label8"));
+    product.width += 2200;
+    product.left -= 2200;
+    label(QStringLiteral("Label9")).setVisible(false);
+    Detail().setHeight(kRow);
+    const double countRight = kRight - tableWidth(columns) + 1000;
+    GroupFooter(1).setHeight(kRow + 60);
+    GroupFooter(1).addLabel(QStringLiteral("Label32"), countRight, 20, 900, kRow, QStringLiteral("جمع")).setFont(10, true);
+    addSums(GroupFooter(1), 20, kRight, kRow, sumsNamed(columns, {{"doc_count", "Field37"}}), SummaryType::SubTotal);
+    ReportFooter().setHeight(kRow + 80);
+    ReportFooter().addLabel(QStringLiteral("Label33"), countRight, 40, 900, kRow, QStringLiteral("جمع کل")).setFont(10, true);
+    addSums(ReportFooter(), 40, kRight, kRow, sumsNamed(columns, {{"doc_count", "Field38"}}), SummaryType::GrandTotal);
+}
+
+QString ActiveReport65::sentCountSql(const ReportBounds& b)
+{
+    return QStringLiteral("SELECT TOP 100 PERCENT kandid_code, kandid_name, barname, bar_date, pro_code, pro_name, "
+                          "COUNT(doc_no) AS doc_count,design_name") +
+           QStringLiteral(" From dbo.Daily_make_Q GROUP BY kandid_code, kandid_name, barname, bar_date, pro_code, "
+                          "pro_name,design_name") +
+           QStringLiteral(" HAVING (barname >= ") + sqlText(b.bar1()) + QStringLiteral(" AND barname <= ") + sqlText(b.bar2()) +
+           QStringLiteral(") AND (kandid_code >= ") + sqlText(b.kandid1()) + QStringLiteral(" AND kandid_code <= ") +
+           sqlText(b.kandid2()) + QStringLiteral(") AND (bar_date >= ") + sqlText(b.date1()) +
+           QStringLiteral(" AND bar_date <= ") + sqlText(b.date2()) + QStringLiteral(")") +
+           QStringLiteral(" ORDER BY kandid_code, bar_date,barname,pro_code");
+}
+
+void ActiveReport65::ActiveReport_ReportStart()
+{
+    openDataOrSay(sentCountSql(ReportFilterReader().read()));
+    field(QStringLiteral("Field22")).setText(QStringLiteral("0"));
+    field(QStringLiteral("Field7")).setText(shell::Today_Date);
+    setCompanyTitle();
+    field(QStringLiteral("Field8")).setText(QStringLiteral("0"));
+}
+
+void ActiveReport65::GroupFooter1_Format() { field(QStringLiteral("Field22")).setText(QStringLiteral("0")); }
+
+VELMAR_REPORT(ActiveReport20);
+VELMAR_REPORT(ActiveReport65);
+
+} // namespace management

@@ -1,0 +1,93 @@
+#include "reports/management/management_kit.h"
+#include "shell/module1.h"
+
+#include "platform/core/failure.h"
+#include "platform/core/vb.h"
+#include "platform/data/data_control.h"
+#include "platform/toolkit/prompter.h"
+
+#include <cmath>
+
+namespace management {
+
+void ManagementReport::ActiveReport_ReportStart()
+{
+    setCompanyTitle();
+    openDataOrSay(reportSql());
+    setPrintDate();
+    resetCounters();
+}
+
+void ManagementReport::openDataOrSay(const QString& sql)
+{
+    Data1.setConnectionString(shell::Sql_ConnStr);
+    Data1.setRecordSource(sql);
+    if (sql.isEmpty())
+        return;
+    try {
+        Data1.Refresh();
+    } catch (const platform::Failure& f) {
+        platform::toolkit::msgBox(f.message(), 0);
+    }
+}
+
+void ManagementReport::addDateRange(double right, double top, const QString& fromCaption, const QString& toCaption)
+{
+    auto& ph = PageHeader();
+    addCaptioned(ph, right, top, QStringLiteral("LabelFrom"), fromCaption, 850, QStringLiteral("Field9"), {}, 1300);
+    addCaptioned(ph, right - 2300, top, QStringLiteral("LabelTo"), toCaption, 850, QStringLiteral("Field10"), {}, 1300);
+}
+
+void ManagementReport::addDatedHeader(double height, const QString& companyLabel, const QString& titleLabel,
+                                      const QString& title, const QString& dateField, const QString& pageField)
+{
+    using platform::report::Align;
+    constexpr double right = 11282; // portrait print width less the inset
+    setTitle(title);
+    auto& ph = PageHeader();
+    ph.setHeight(height);
+    ph.addLabel(companyLabel, right - 4500, 0, 4500, 500).setFont(14, true).setAlignment(Align::Center);
+    ph.addLabel(titleLabel, right - 6000, 500, 6000, 450, title).setFont(12, true).setAlignment(Align::Center);
+    addDateRange(right - 500, 1000);
+    addCaptioned(ph, 3000, 100, QStringLiteral("LabelDate"), QStringLiteral(":تاريخ تهيه گزارش"), 1600, dateField, {},
+                 1300);
+    addCaptioned(ph, 3000, 500, QStringLiteral("LabelPage"), QStringLiteral(":صفحه"), 1600, pageField, {}, 1300);
+}
+
+void ManagementReport::addCaptioned(platform::report::Section& s, double right, double top, const QString& labelName,
+                                    const QString& caption, double captionWidth, const QString& fieldName,
+                                    const QString& dataField, double fieldWidth)
+{
+    s.addLabel(labelName, right - captionWidth, top, captionWidth, 340, caption).setFont(10, true);
+    s.addField(fieldName, right - captionWidth - fieldWidth, top, fieldWidth, 340, dataField)
+        .setAlignment(platform::report::Align::Right);
+}
+
+double ManagementReport::tableWidth(const QList<Column>& columns)
+{
+    double w = 0;
+    for (const Column& c : columns)
+        w += c.width;
+    return w;
+}
+
+QList<ManagementReport::Column> ManagementReport::sumsNamed(QList<Column> columns, const QHash<QString, QString>& names)
+{
+    for (Column& c : columns)
+        c.sumField = names.value(c.dataField);
+    return columns;
+}
+
+double ManagementReport::wholeValue(const platform::report::Field& f)
+{
+    const QVariant v = f.value();
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return std::floor(v.toDouble());
+    default:
+        return std::floor(vb::Val(v.isValid() ? v.toString() : f.text()));
+    }
+}
+
+} // namespace management

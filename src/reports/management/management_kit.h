@@ -1,0 +1,50 @@
+#pragma once
+#include "reports/filters/date_doc_filter.h"
+#include "reports/filters/report_filter.h"
+#include "shell/report_base.h"
+
+#include <QHash>
+#include <QString>
+
+namespace management {
+
+// The filter windows' bounds, read through their own readers.
+using filters::ReportBounds;
+using filters::ReportFilterReader;
+using filters::DateDocBounds;
+using filters::DateDocReader;
+
+// The management reports' base: Report_Base whose data step says so when the store refuses
+// the report's SQL text, rather than showing an empty page that reads as "no rows".
+class ManagementReport : public shell::Report_Base {
+public:
+    using Report_Base::Report_Base;
+    using Column = shell::Report_Base::Column;
+
+    void ActiveReport_ReportStart() override;
+
+protected:
+    // Data1 on Sql_ConnStr with this text, refreshed; a refused text shows the store's message.
+    void openDataOrSay(const QString& sql);
+    // The page header's "from date / to date" pair the filter window fills (Field9, Field10),
+    // with their captions, right edge at `right`.
+    void addDateRange(double right, double top, const QString& fromCaption = QStringLiteral(":از تاريخ"),
+                      const QString& toCaption = QStringLiteral(":تا تاريخ"));
+    // The statistics page header: the company title over the report title at the right, the
+    // printed date range under them, and at the left ":تاريخ تهيه گزارش" with `dateField` over
+    // ":صفحه" with `pageField`.
+    void addDatedHeader(double height, const QString& companyLabel, const QString& titleLabel, const QString& title,
+                        const QString& dateField, const QString& pageField);
+    // A caption and a bound field side by side, right to left, from `right`.
+    void addCaptioned(platform::report::Section& s, double right, double top, const QString& labelName,
+                      const QString& caption, double captionWidth, const QString& fieldName,
+                      const QString& dataField, double fieldWidth);
+
+    static double tableWidth(const QList<Column>& columns);
+    // The same column table with the sums of one footer named anew: bound column -> sum field.
+    static QList<Column> sumsNamed(QList<Column> columns, const QHash<QString, QString>& names);
+    // A money or count value as it came from the store, not as its field prints it ("1,000").
+    static double wholeValue(const platform::report::Field& f);
+};
+
+} // namespace management

@@ -1,0 +1,113 @@
+#include "reports/management/plates.h"
+#include "shell/module1.h"
+
+#include "platform/data/sql_text.h"
+
+namespace management {
+
+using platform::data::sqlText;
+using platform::report::Align;
+using platform::report::SummaryType;
+
+namespace {
+constexpr double kRight = 11282;
+constexpr double kRow = 400;
+} // namespace
+
+ActiveReport61::ActiveReport61() : ManagementReport(QStringLiteral("ActiveReport61"))
+{
+    setCounterFields(QStringLiteral("Field2"), QStringLiteral("Field19"));
+    setDateField(QStringLiteral("Field1"));
+    addDatedHeader(1500, QStringLiteral("Label2"), QStringLiteral("Label1"),
+                   QStringLiteral("ليست پلاكهاي ثبت شده بتفكيك شهر و تاريخ ثبت"), QStringLiteral("Field1"),
+                   QStringLiteral("Field2"));
+    const QList<Column> columns{
+        {QStringLiteral("رديف"), "Field19", {}, 700},
+        {QStringLiteral("پلاك"), "Field3", "pelak", 2000},
+        {QStringLiteral("شماره موتور"), "Field5", "motor_no", 2000},
+        {QStringLiteral("شماره بدنه"), "Field6", "cover_no", 2000},
+        {QStringLiteral("رنگ"), "Field11", "color_name", 1300, Align::Right},
+        {QStringLiteral("نماينده"), "Field13", "kandid_name", 2800, Align::Right},
+    };
+    Section& city = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"), QStringLiteral("city_name"));
+    city.setHeight(kRow + 60);
+    addCaptioned(city, kRight, 30, QStringLiteral("Label20"), QStringLiteral(":شهر"), 700, QStringLiteral("Field20"),
+                 QStringLiteral("city_name"), 3000);
+    Section& day = addGroup(QStringLiteral("GroupHeader2"), QStringLiteral("GroupFooter2"), QStringLiteral("fix_date"));
+    day.setHeight(2 * kRow + 80);
+    addCaptioned(day, kRight - 300, 20, QStringLiteral("Label21"), QStringLiteral(":تاريخ نصب"), 1000,
+                 QStringLiteral("Field21"), QStringLiteral("fix_date"), 1500);
+    addTable(day, kRow + 60, kRight, kRow, columns);
+    Detail().setHeight(kRow);
+    // Under "پلاك" the plate and, to its left, its series.
+    auto& plate = field(QStringLiteral("Field3"));
+    plate.width /= 2;
+    plate.left += plate.width;
+    Detail().addField(QStringLiteral("Field4"), plate.left - plate.width, 0, plate.width, kRow, QStringLiteral("pelak_serial"))
+        .setAlignment(Align::Center);
+    GroupFooter(2).setHeight(120);
+    GroupFooter(1).setHeight(120);
+}
+
+QString ActiveReport61::platesSql(const ReportBounds& b)
+{
+    return QStringLiteral("SELECT * from fix_date_Q where fix_date>=") + sqlText(b.date1()) +
+           QStringLiteral(" and fix_date<=") + sqlText(b.date2()) + QStringLiteral(" order by city_name,fix_date,pelak");
+}
+
+void ActiveReport61::ActiveReport_ReportStart()
+{
+    pageSettings().orientation = 1;
+    openDataOrSay(platesSql(ReportFilterReader().read()));
+    label(QStringLiteral("Label2")).setCaption(shell::Company_Title);
+    field(QStringLiteral("Field1")).setText(shell::Today_Date);
+    resetCounters();
+}
+
+void ActiveReport61::GroupFooter2_Format() { field(QStringLiteral("Field19")).setText(QStringLiteral("0")); }
+
+ActiveReport64::ActiveReport64() : ManagementReport(QStringLiteral("ActiveReport64"))
+{
+    setCounterFields(QStringLiteral("Field8"), {});
+    const QList<Column> columns{
+        {QStringLiteral("سيستم"), "Field2", "pro_code", 1200},
+        {{}, "Field3", "pro_name", 3000, Align::Right},
+        {QStringLiteral("تعداد"), "Field4", "Doc_Count", 1500, Align::Center, {}, "Field28"},
+    };
+    PageHeader().setHeight(1900);
+    addPageTitles(kRight, QStringLiteral("گزارش مجموع موتورهاي شماره گذاري شده بتفکيک موتور"), 6500);
+    addDateRange(kRight - 500, 1000);
+    addTable(PageHeader(), 1900 - kRow - 16, kRight, kRow, columns);
+    // "سيستم" heads the code and the name together.
+    auto& system = label(QStringLiteral("Label5"));
+    system.width += 3000;
+    system.left -= 3000;
+    label(QStringLiteral("Label6")).setVisible(false);
+    Detail().setHeight(kRow);
+    ReportFooter().setHeight(kRow + 60);
+    ReportFooter().addLabel(QStringLiteral("Label20"), kRight - 1200, 30, 1200, kRow, QStringLiteral("جمع کل")).setFont(10, true);
+    addSums(ReportFooter(), 30, kRight, kRow, columns, SummaryType::GrandTotal);
+}
+
+QString ActiveReport64::platedCountSql(const ReportBounds& b)
+{
+    return QStringLiteral("SELECT dbo.daily_make.pro_code, dbo.Produce.pro_name, COUNT(dbo.daily_make.doc_no) AS Doc_Count "
+                          "FROM dbo.daily_make LEFT OUTER JOIN dbo.Produce ON dbo.daily_make.pro_code = dbo.Produce.pro_code") +
+           QStringLiteral(" WHERE (dbo.daily_make.fix_date >= ") + sqlText(b.date1()) +
+           QStringLiteral(" AND dbo.daily_make.fix_date <= ") + sqlText(b.date2()) +
+           QStringLiteral(") AND (dbo.daily_make.pelak_serial <> N'') GROUP BY dbo.daily_make.pro_code, "
+                          "dbo.Produce.pro_name order by dbo.daily_make.pro_code");
+}
+
+void ActiveReport64::ActiveReport_ReportStart()
+{
+    pageSettings().orientation = 1;
+    openDataOrSay(platedCountSql(ReportFilterReader().read()));
+    setCompanyTitle();
+    field(QStringLiteral("Field7")).setText(shell::Today_Date);
+}
+
+VELMAR_REPORT(ActiveReport61);
+VELMAR_REPORT(ActiveReport64);
+
+} // namespace management

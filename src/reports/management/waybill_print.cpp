@@ -1,0 +1,177 @@
+#include "reports/management/waybill_print.h"
+#include "shell/module1.h"
+
+#include "platform/core/vb.h"
+#include "platform/data/sql_text.h"
+
+namespace management {
+
+using platform::data::sqlText;
+using platform::report::Align;
+using platform::report::NewPage;
+
+namespace {
+constexpr double kRight = 11197; // the footer's sentences span 425 .. 11197
+constexpr double kRow = 380;
+constexpr int kAccessories = 17;
+} // namespace
+
+ActiveReport13::ActiveReport13() : ManagementReport(QStringLiteral("ActiveReport13"))
+{
+    setCounterFields({}, QStringLiteral("Field18"));
+    setTitle(QStringLiteral("بارنامه"));
+    auto& ph = PageHeader();
+    ph.setHeight(700);
+    ph.addLabel(QStringLiteral("Label1"), kRight / 2 - 1500, 100, 3000, 500, QStringLiteral("بارنامه"))
+        .setFont(16, true)
+        .setAlignment(Align::Center);
+    ph.addLabel(QStringLiteral("Label2"), kRight - 4000, 100, 4000, 500).setFont(12, true);
+
+    // The waybill's particulars, a ruled box of five rows.
+    Section& bar = addGroup(QStringLiteral("GroupHeader2"), QStringLiteral("GroupFooter2"), QStringLiteral("Bar_No"));
+    bar.setNewPage(NewPage::Before).setHeight(5 * kRow + 200 + kRow);
+    bar.addShape(QStringLiteral("Shape1"), 0, 0, kRight, 5 * kRow + 120);
+    bar.addLine(QStringLiteral("Line80"), 0, 2 * kRow + 60, kRight, 2 * kRow + 60);
+    int n = 20;
+    auto pair = [&](double right, double top, const QString& caption, double cw, const QString& field,
+                    const QString& data, double fw) {
+        addCaptioned(bar, right, top, QStringLiteral("Label%1").arg(n++), caption, cw, field, data, fw);
+    };
+    pair(kRight - 100, 40, QStringLiteral(":شماره بارنامه"), 1300, QStringLiteral("Field22"), QStringLiteral("Bar_No"), 1300);
+    pair(kRight - 3900, 40, QStringLiteral(":تاريخ بارنامه"), 1300, QStringLiteral("Field23"), QStringLiteral("Bar_Date"), 1300);
+    pair(kRight - 7600, 40, QStringLiteral(":نام راننده"), 1100, QStringLiteral("Field24"), QStringLiteral("Driver_Name"), 2400);
+    pair(kRight - 100, 40 + kRow, QStringLiteral(":نوع وسيله"), 1300, QStringLiteral("Field26"), QStringLiteral("Trans_Type"), 1300);
+    pair(kRight - 3900, 40 + kRow, QStringLiteral(":شماره شهرباني"), 1300, QStringLiteral("Field27"), QStringLiteral("Trans_no"), 1300);
+    pair(kRight - 7600, 40 + kRow, QStringLiteral(":شماره سفارش"), 1300, QStringLiteral("Field28"), QStringLiteral("order_no"), 900);
+    bar.addField(QStringLiteral("Field29"), 100, 40 + kRow, 1250, kRow, QStringLiteral("order_date"));
+    pair(kRight - 100, 100 + 2 * kRow, QStringLiteral(":نمايندگي"), 1100, QStringLiteral("Field31"), QStringLiteral("kandid_code"), 800);
+    bar.addField(QStringLiteral("Field25"), kRight - 5000, 100 + 2 * kRow, 3000, kRow, QStringLiteral("kandid_name"));
+    pair(kRight - 5300, 100 + 2 * kRow, QStringLiteral(":نام فروشگاه"), 1200, QStringLiteral("Field32"), QStringLiteral("Market"), 3500);
+    pair(kRight - 100, 100 + 3 * kRow, QStringLiteral(":شهرستان"), 1100, QStringLiteral("Field33"), QStringLiteral("City"), 2500);
+    pair(kRight - 5300, 100 + 3 * kRow, QStringLiteral(":تلفن"), 1200, QStringLiteral("Field34"), QStringLiteral("Tel"), 2500);
+    pair(kRight - 100, 100 + 4 * kRow, QStringLiteral(":آدرس"), 1100, QStringLiteral("Field35"), QStringLiteral("Address"), 9800);
+    const QList<Column> columns{
+        {QStringLiteral("رديف"), "Field18", {}, 600},
+        {QStringLiteral("سيستم"), "Field38", "pro_name", 1700, Align::Right},
+        {QStringLiteral("طرح"), "Field30", "design_name", 1300, Align::Right},
+        {QStringLiteral("رنگ"), "Field40", "color_name", 1200, Align::Right},
+        {QStringLiteral("پلاک"), "Field41", "pelak", 1000},
+        {QStringLiteral("کد"), "Field42", "pelak_serial", 1000},
+        {QStringLiteral("شماره موتور"), "Field43", "Motor_No", 2100},
+        {QStringLiteral("شماره بدنه"), "Field44", "Cover_No", 2100},
+    };
+    addTable(bar, 5 * kRow + 180, kRight, kRow, columns, 45);
+    Detail().setHeight(kRow);
+    // The rules at the system column's left edge, hidden with the design column.
+    const double edge = kRight - 600 - 1700;
+    for (Section* s : {&bar, &Detail()})
+        for (const auto& c : s->controls())
+            if (auto* l = dynamic_cast<platform::report::Line*>(c.get()); l && l->x1 == edge && l->x2 == edge)
+                designRules_ << l->name();
+    GroupFooter(1).setHeight(60);
+    GroupFooter(1).addLine(QStringLiteral("Line81"), kRight - tableWidth(columns), 0, kRight, 0);
+
+    // The footer on every page.
+    auto& pf = PageFooter();
+    pf.setHeight(3600);
+    pf.addShape(QStringLiteral("Shape2"), 0, 0, kRight, 3550);
+    pf.addLabel(QStringLiteral("Label50"), kRight - 3000, 40, 2900, 340, QStringLiteral("شرح لوازم جانبي ارسال شده")).setFont(10, true);
+    pf.addLabel(QStringLiteral("Label51"), 200, 40, kRight - 3300, 340,
+                QStringLiteral("توجه:باطري،دزدگير و ساير قطعات برقي شامل گارانتي نميباشد"))
+        .setFont(10, true);
+    auto& acc = pf.addField(QStringLiteral("Field39"), 100, 400, kRight - 200, 600);
+    acc.canGrow = false;
+    pf.addLabel(QStringLiteral("Label52"), 425, 1050, 10772, 340,
+                QStringLiteral("احتراما بدينوسيله تعداد                كارت موتور سيكلت               سند                كارت بيمه و                كارت گارانتي ارسال ميگردد"));
+    struct Gap { const char* field; const char* data; double left, width; };
+    for (const Gap& g : {Gap{"Field45", "kart", 8646, 567}, Gap{"Field46", "sanad", 6378, 567}, Gap{"Field48", "bime", 5102, 709},
+                         Gap{"Field49", "garanti", 3402, 567}})
+        pf.addField(QString::fromLatin1(g.field), g.left, 1050, g.width, 340, QString::fromLatin1(g.data))
+            .setAlignment(Align::Center);
+    pf.addLabel(QStringLiteral("Label53"), 425, 1420, 10772, 340,
+                QStringLiteral(".احتراما از بابت كرايه حمل و نقل مبلغ                                      ريال به راننده پرداخت نمائيد"));
+    pf.addField(QStringLiteral("Field50"), 6378, 1420, 1701, 340, QStringLiteral("k_haml"))
+        .setFormat(QStringLiteral("#,##0"))
+        .setAlignment(Align::Center);
+    pf.addLabel(QStringLiteral("Label62"), 425, 1790, 10772, 340,
+                QStringLiteral(".اجناس مشروحه فوق صحيح و سالم به همراه قطعات يدكي به اينجانب                                                      تحويل گرديد"));
+    pf.addLabel(QStringLiteral("Label54"), kRight - 1000, 2160, 900, 340, QStringLiteral("توضيحات")).setFont(10, true);
+    auto& note = pf.addField(QStringLiteral("Field51"), 3600, 2160, kRight - 4700, 560, QStringLiteral("note"));
+    note.canGrow = false;
+    pf.addLabel(QStringLiteral("Label55"), 100, 2160, 3400, 300, QStringLiteral("تاريخ تحويل و امضاء تحويل گيرنده")).setFont(9, true);
+    pf.addField(QStringLiteral("Field47"), 100, 2440, 3400, 300, QStringLiteral("kandid_name")).setAlignment(Align::Center);
+    const QStringList boxes{QStringLiteral("تنظيم كننده"), QStringLiteral("تائيد كننده"), QStringLiteral("انبار دار"),
+                            QStringLiteral("مدير كارخانه"), QStringLiteral("راننده"), QStringLiteral("انتظامات")};
+    const double boxWidth = kRight / 6;
+    for (int i = 0; i < boxes.size(); ++i) {
+        const double left = kRight - (i + 1) * boxWidth;
+        pf.addShape(QStringLiteral("Shape%1").arg(3 + i), left, 2780, boxWidth, 420);
+        pf.addLabel(QStringLiteral("Label%1").arg(56 + i), left, 2790, boxWidth, 300, boxes[i]).setFont(9, true).setAlignment(Align::Center);
+    }
+    pf.addLabel(QStringLiteral("Label63"), boxWidth, 3230, kRight - boxWidth, 300,
+                QStringLiteral(".کليه اجناس فوق تا تسويه حساب نزد شما امانت ميباشد و عندالمطالبه دريافت ميگردد"))
+        .setFont(9);
+}
+
+QString ActiveReport13::waybillSql(const ReportBounds& b)
+{
+    return QStringLiteral("SELECT * FROM barnameh_Q where kandid_code>=") + sqlText(b.kandid1()) +
+           QStringLiteral(" and kandid_code<=") + sqlText(b.kandid2()) + QStringLiteral(" and bar_no>=") + sqlText(b.bar1()) +
+           QStringLiteral(" and bar_no<=") + sqlText(b.bar2()) + QStringLiteral(" and bar_date>=") + sqlText(b.date1()) +
+           QStringLiteral(" and bar_date<=") + sqlText(b.date2()) + QStringLiteral(" and order_no>=") + sqlText(b.order1()) +
+           QStringLiteral(" and order_no<=") + sqlText(b.order2()) +
+           QStringLiteral(" ORDER BY bar_date,bar_no,kandid_code,pelak,motor_no");
+}
+
+QString ActiveReport13::accessories(const QList<QVariant>& names, const QList<QVariant>& quantities)
+{
+    QString text;
+    for (int i = 0; i < names.size() && i < quantities.size(); ++i) {
+        const QString name = names[i].toString();
+        if (names[i].isNull() || name.isEmpty() || quantities[i].isNull())
+            continue;
+        text += name + QStringLiteral("  ") + vb::Trim(quantities[i].toString()) + QStringLiteral("  عدد- ");
+    }
+    return text;
+}
+
+void ActiveReport13::ActiveReport_ReportStart()
+{
+    const ReportBounds b = ReportFilterReader().read();
+    // Every showing starts from the designed bindings and items.
+    field(QStringLiteral("Field22")).setDataField(b.withoutPermit ? QStringLiteral("bar_no2") : QStringLiteral("Bar_No"));
+    field(QStringLiteral("Field23")).setDataField(b.withoutPermit ? QStringLiteral("bar_date2") : QStringLiteral("Bar_Date"));
+    pageSettings().orientation = 1;
+    label(QStringLiteral("Label2")).setCaption(shell::Company_Title);
+    const bool police = shell::Report_Code == 345;
+    field(QStringLiteral("Field38")).setDataField(police ? QStringLiteral("tip_rahvar") : QStringLiteral("pro_name"));
+    label(QStringLiteral("Label47")).setVisible(!police);
+    field(QStringLiteral("Field30")).setVisible(!police);
+    field(QStringLiteral("Field47")).setVisible(!police);
+    for (const QString& rule : designRules_)
+        line(rule).setVisible(!police);
+    openDataOrSay(waybillSql(b));
+    field(QStringLiteral("Field18")).setText(QStringLiteral("0"));
+}
+
+void ActiveReport13::GroupHeader2_Format()
+{
+    label(QStringLiteral("Label62"))
+        .setCaption(QStringLiteral(".اجناس مشروحه فوق  به طور امانت صحيح و سالم به همراه قطعات يدكي به اينجانب ") +
+                    vb::Trim(field(QStringLiteral("Field25")).text()) + QStringLiteral(" تحويل گرديد"));
+    QList<QVariant> names, quantities;
+    auto& rs = Data1.Recordset();
+    for (int i = 1; i <= kAccessories; ++i) {
+        names << (rs.hasField(QStringLiteral("yadaki%1").arg(i)) ? rs.Fields(QStringLiteral("yadaki%1").arg(i)).Value() : QVariant());
+        quantities << (rs.hasField(QStringLiteral("yadaki_amount%1").arg(i))
+                           ? rs.Fields(QStringLiteral("yadaki_amount%1").arg(i)).Value()
+                           : QVariant());
+    }
+    field(QStringLiteral("Field39")).setText(accessories(names, quantities));
+}
+
+void ActiveReport13::GroupFooter2_Format() { field(QStringLiteral("Field18")).setText(QStringLiteral("0")); }
+
+VELMAR_REPORT(ActiveReport13);
+
+} // namespace management

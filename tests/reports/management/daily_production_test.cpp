@@ -1,0 +1,56 @@
+// The production register by day, by production date or by plate date, within the production
+// filter window's dates and documents.
+#include "management_fixture.h"
+#include "reports/management/daily_production.h"
+
+using namespace management_test;
+
+TEST_F(ManagementTest, DailyProductionGroupsByTheCodesDateAndCountsEachDay)
+{
+    struct M { const char* doc; const char* motor; const char* made; QVariant fixed; };
+    for (const M& m : {M{"1500", "B", "1403/01/02", "1403/02/01"}, M{"1200", "A", "1403/01/02", QVariant()},
+                       M{"10000", "C", "1403/01/03", "1403/02/01"}, M{"300", "D", "1403/01/03", "1403/02/02"},
+                       M{"1300", "E", "1403/02/09", "    /  /  "}})
+        addMotor({{"doc_no", m.doc}, {"motor_No", m.motor}, {"make_date", m.made}, {"Fix_Date", m.fixed}});
+    // Documents compare as text: 10000 is inside 1000..2000, 300 is not.
+    setBoxes("Form20", {{"Text1", "1403/01/01"}, {"Text2", "1403/01/31"}, {"Text3", "1000"}, {"Text4", "2000"}});
+    Report& made = open("ActiveReport10", 26);
+    const PageModel& m = made.pageModel();
+    EXPECT_EQ(m.texts("Field12"), QStringList({"1403/01/02", "1403/01/03"}));
+    EXPECT_EQ(m.texts("Field13"), QStringList({"1200", "1500", "10000"})) << "by document in each day";
+    EXPECT_EQ(m.texts("Field1"), QStringList({"1", "2", "1"}));
+    EXPECT_EQ(m.texts("Field17"), QStringList({"2", "1"}));
+    EXPECT_EQ(m.texts("Field18"), QStringList{"3"});
+    EXPECT_EQ(m.pages[0].text("Label19"), QStringLiteral("تاريخ توليد"));
+    EXPECT_TRUE(pdfText(made).contains("10000"));
+
+    setBoxes("Form20", {{"Text1", "1403/02/01"}, {"Text2", "1403/02/31"}, {"Text3", "000000"}, {"Text4", "999999"}});
+    Report& fixed = open("ActiveReport10", 27);
+    const PageModel& f = fixed.pageModel();
+    EXPECT_EQ(f.texts("Field12"), QStringList({"1403/02/01", "1403/02/02"}));
+    EXPECT_EQ(f.texts("Field13"), QStringList({"10000", "1500", "300"}));
+    EXPECT_EQ(f.texts("Field17"), QStringList({"2", "1"}));
+    EXPECT_EQ(f.pages[0].text("Label19"), QStringLiteral("تاريخ نصب"));
+
+    // Any other code lists nothing.
+    EXPECT_TRUE(open("ActiveReport10", 5).pageModel().texts("Field13").isEmpty());
+}
+
+TEST(DailyProductionSql, OneTextPerCodeAndSort)
+{
+    struct Case { int code; management::DateDocBounds b; QString sql; };
+    const Case cases[] = {
+        {26, {"1387/01/01", "1387/01/31", "000000", "999999", 3},
+         "SELECT * FROM Daily_Make_Date_Q where make_date>='1387/01/01' and make_date<='1387/01/31' and "
+         "doc_no>='000000' and doc_no<='999999' ORDER BY Make_Date,doc_no"},
+        {27, {"00/00/00", "99/99/99", "1", "2", 1},
+         "SELECT * FROM Daily_Make_Date_Q where fix_date>='00/00/00' and fix_date<='99/99/99' and doc_no>='1' and "
+         "doc_no<='2' ORDER BY fix_Date,motor_no"},
+        {26, {"a", "b", "1'", "2", 2},
+         "SELECT * FROM Daily_Make_Date_Q where make_date>='a' and make_date<='b' and doc_no>='1''' and "
+         "doc_no<='2' ORDER BY Make_Date,cover_no"},
+        {4, {"a", "b", "1", "2", 2}, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(management::ActiveReport10::dailySql(c.code, c.b), c.sql);
+}
