@@ -183,6 +183,91 @@ LEFT JOIN produce p ON p.rowid = (SELECT x.rowid FROM produce x WHERE x.pro_code
 WHERE d.order_no IS NOT NULL AND d.order_no <> '';
 -- ==== end of guarantee, insurance and invoice views ====
 
+-- ==== Management reports: buyer lists, letters, orders against deliveries ====
+-- One row per permit line (order, product, design, colour) with what has been delivered on it:
+-- the motorcycles of that order, product, design and colour that went out (Sailled). The
+-- delivered quantity is the tenth column: a report reads it by position.
+CREATE VIEW IF NOT EXISTS amar_order_tahvil_Q AS
+SELECT o.order_date AS order_date, m.order_no AS order_no, o.kandid_code AS kandid_code,
+       k.Kandid_Name AS kandid_name, m.pro_code AS pro_code, p.Pro_Name AS pro_name,
+       g.Design_Name AS design_name, m.Color AS color_code, c.color_name AS color_name,
+       (SELECT COUNT(*) FROM daily_make d WHERE d.order_no = m.order_no AND d.pro_code = m.pro_code
+               AND d.design = m.design AND d.Color = m.Color AND d.Sailled = 1) AS amount_sned,
+       m.amount AS Amount, m.design AS design,
+       m.amount - (SELECT COUNT(*) FROM daily_make d WHERE d.order_no = m.order_no AND d.pro_code = m.pro_code
+                   AND d.design = m.design AND d.Color = m.Color AND d.Sailled = 1) AS remain
+FROM majore2 m
+LEFT JOIN orderr o ON o.rowid = (SELECT x.rowid FROM orderr x WHERE x.order_no = m.order_no ORDER BY x.rowid LIMIT 1)
+LEFT JOIN kandid k ON k.rowid = (SELECT x.rowid FROM kandid x WHERE x.kandid_code = o.kandid_code ORDER BY x.rowid LIMIT 1)
+LEFT JOIN produce p ON p.rowid = (SELECT x.rowid FROM produce x WHERE x.pro_code = m.pro_code ORDER BY x.rowid LIMIT 1)
+LEFT JOIN design g ON g.rowid = (SELECT x.rowid FROM design x WHERE x.design_code = m.design ORDER BY x.rowid LIMIT 1)
+LEFT JOIN color c ON c.rowid = (SELECT x.rowid FROM color x WHERE x.color_code = m.Color ORDER BY x.rowid LIMIT 1);
+
+-- One row per buyer with the particulars of the motorcycle bought.
+CREATE VIEW IF NOT EXISTS buy_Q AS
+SELECT d.make_date AS make_date, d.pro_code AS pro_code, b.doc_no AS doc_no, d.Cover_No AS cover_no,
+       d.motor_No AS motor_no, d.Model AS model, c.color_name AS color_Name, d.Pelak AS Pelak,
+       d.Pelak_serial AS Pelak_serial, b.Buy_Name AS buy_name, b.Buy_ID_No AS buy_id_no,
+       b.Buy_Father AS buy_father, b.Buy_National_Code AS buy_national_code, b.Buy_Pro_Code AS buy_pro_code,
+       b.Buy_Address AS buy_address
+FROM buy b
+LEFT JOIN daily_make d ON d.rowid = (SELECT x.rowid FROM daily_make x WHERE x.doc_no = b.doc_no ORDER BY x.rowid LIMIT 1)
+LEFT JOIN color c ON c.rowid = (SELECT x.rowid FROM color x WHERE x.color_code = d.Color ORDER BY x.rowid LIMIT 1);
+
+-- One row per buyer with the plate region (series) of the motorcycle, its product and dealer.
+CREATE VIEW IF NOT EXISTS Detail_Buy_Q AS
+SELECT d.Pelak_serial AS Pelak_serial, s.city_name AS serial_name, d.Fix_Date AS fix_date, d.Pelak AS Pelak,
+       b.Buy_Name AS Buy_Name, b.Buy_Father AS Buy_Father, b.Buy_Sodor AS Buy_Sodor, b.Buy_ID_No AS Buy_Id_No,
+       b.Buy_National_Code AS Buy_National_code, b.Buy_Tel AS Buy_Tel, b.Buy_Pro_Code AS Buy_Pro_Code,
+       b.Buy_Address AS Buy_Address, d.pro_code AS Pro_Code, p.Pro_Name AS Pro_Name, c.color_name AS Color_Name,
+       k.Kandid_Name AS Kandid_Name, b.doc_no AS doc_no, d.Cover_No AS cover_no
+FROM buy b
+LEFT JOIN daily_make d ON d.rowid = (SELECT x.rowid FROM daily_make x WHERE x.doc_no = b.doc_no ORDER BY x.rowid LIMIT 1)
+LEFT JOIN serial s ON s.rowid = (SELECT x.rowid FROM serial x WHERE x.serial_Name = d.Pelak_serial ORDER BY x.rowid LIMIT 1)
+LEFT JOIN produce p ON p.rowid = (SELECT x.rowid FROM produce x WHERE x.pro_code = d.pro_code ORDER BY x.rowid LIMIT 1)
+LEFT JOIN color c ON c.rowid = (SELECT x.rowid FROM color x WHERE x.color_code = d.Color ORDER BY x.rowid LIMIT 1)
+LEFT JOIN orderr o ON o.rowid = (SELECT x.rowid FROM orderr x WHERE x.order_no = d.order_no ORDER BY x.rowid LIMIT 1)
+LEFT JOIN kandid k ON k.rowid = (SELECT x.rowid FROM kandid x WHERE x.kandid_code = o.kandid_code ORDER BY x.rowid LIMIT 1);
+
+-- One row per motorcycle sent to a dealer, with its buyer: "0  0" where no buyer is registered.
+CREATE VIEW IF NOT EXISTS Sanad_Buy_Q AS
+SELECT d.doc_no AS doc_No, o.kandid_code AS kandid_code, COALESCE(b.Buy_Name, '0  0') AS buy_Name,
+       b.Buy_Father AS Buy_Father, b.Buy_National_Code AS Buy_National_Code, b.Buy_ID_No AS Buy_ID_No,
+       b.Buy_Reg_Date AS Buy_Reg_Date, b.Buy_Sodor AS Buy_Sodor, b.Buy_Tel AS Buy_Tel
+FROM daily_make d
+JOIN orderr o ON o.rowid = (SELECT x.rowid FROM orderr x WHERE x.order_no = d.order_no ORDER BY x.rowid LIMIT 1)
+LEFT JOIN buy b ON b.rowid = (SELECT x.rowid FROM buy x WHERE x.doc_no = d.doc_no ORDER BY x.rowid LIMIT 1);
+
+-- One row per motorcycle card received (garanty.recive_card), with its dealer and buyer: the
+-- cards the office passes on to the dealers, by the date they came in.
+CREATE VIEW IF NOT EXISTS Sanad_trans_Q AS
+SELECT g.doc_no AS Doc_No, g.recive_Date AS recive_date, o.kandid_code AS kandid_code, k.Kandid_Name AS kandid_name,
+       k.market AS market, b.Buy_Name AS buy_Name, b.Buy_Father AS Buy_Father, b.Buy_ID_No AS Buy_ID_No,
+       g.motor_no AS motor_no, g.cover_no AS cover_no, g.Pelak AS pelak, g.Pelak_Serial AS pelak_serial
+FROM garanty g
+LEFT JOIN daily_make d ON d.rowid = (SELECT x.rowid FROM daily_make x WHERE x.motor_No = g.motor_no AND x.Cover_No = g.cover_no ORDER BY x.rowid LIMIT 1)
+LEFT JOIN orderr o ON o.rowid = (SELECT x.rowid FROM orderr x WHERE x.order_no = d.order_no ORDER BY x.rowid LIMIT 1)
+LEFT JOIN kandid k ON k.rowid = (SELECT x.rowid FROM kandid x WHERE x.kandid_code = o.kandid_code ORDER BY x.rowid LIMIT 1)
+LEFT JOIN buy b ON b.rowid = (SELECT x.rowid FROM buy x WHERE x.doc_no = g.doc_no ORDER BY x.rowid LIMIT 1)
+WHERE g.recive_card = 1;
+
+-- Every buyer row with the motorcycle, its waybill and its dealer.
+CREATE VIEW IF NOT EXISTS Sanad_trans2_full_Q AS
+SELECT b.doc_no AS doc_No, k.Kandid_Name AS kandid_name, b.Buy_Name AS buy_Name, b.Buy_Father AS Buy_Father,
+       b.Buy_ID_No AS Buy_ID_No, b.Buy_Reg_Date AS Buy_reg_date, b.Buy_Sodor AS Buy_sodor, b.Buy_Address AS Buy_address,
+       c.color_name AS color_name, d.barname AS barname, d.motor_No AS motor_no, d.Cover_No AS cover_no,
+       d.Pelak AS pelak, d.Pelak_serial AS pelak_serial, b.completed_sanad AS completed_sanad
+FROM buy b
+LEFT JOIN daily_make d ON d.rowid = (SELECT x.rowid FROM daily_make x WHERE x.doc_no = b.doc_no ORDER BY x.rowid LIMIT 1)
+LEFT JOIN color c ON c.rowid = (SELECT x.rowid FROM color x WHERE x.color_code = d.Color ORDER BY x.rowid LIMIT 1)
+LEFT JOIN orderr o ON o.rowid = (SELECT x.rowid FROM orderr x WHERE x.order_no = d.order_no ORDER BY x.rowid LIMIT 1)
+LEFT JOIN kandid k ON k.rowid = (SELECT x.rowid FROM kandid x WHERE x.kandid_code = o.kandid_code ORDER BY x.rowid LIMIT 1);
+
+-- The buyer rows whose ownership document has been sent (buy.completed_sanad).
+CREATE VIEW IF NOT EXISTS Sanad_trans2_Q AS
+SELECT * FROM Sanad_trans2_full_Q WHERE completed_sanad = 1;
+-- ==== end of management report views ====
+
 -- ==== dispatch ====
 -- One row per motorcycle on a waybill (its order and waybill number set, not a return's "0"),
 -- with its waybill, order and dealer; the waybill window lists and counts an order's rows here.

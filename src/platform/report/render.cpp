@@ -180,6 +180,13 @@ TextExtent measureText(const QString& text, const FontSpec& font, double width, 
     return {lo.height, lo.layout.lineCount()};
 }
 
+double textWidth(const QString& text, const FontSpec& font)
+{
+    LaidOut lo(text, font);
+    layoutInto(lo, text, 1e7, false, Qt::AlignRight);
+    return lo.layout.lineCount() > 0 ? lo.layout.lineAt(0).horizontalAdvance() : 0;
+}
+
 QString fitText(const QString& text, const FontSpec& font, double width, double height, bool wordWrap)
 {
     LaidOut lo(text, font);

@@ -20,6 +20,9 @@ struct TextExtent {
     int lines = 0;
 };
 TextExtent measureText(const QString& text, const FontSpec& font, double width, bool wordWrap);
+// Width in twips of text on one line (trailing blanks included), for placing an item over a
+// run of a label's text.
+double textWidth(const QString& text, const FontSpec& font);
 // What of the text a box of that size prints: all of it when it fits, else what fits with its
 // last line ending in "…" (a box is never cut without a sign).
 QString fitText(const QString& text, const FontSpec& font, double width, double height, bool wordWrap);

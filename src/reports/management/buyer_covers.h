@@ -1,0 +1,63 @@
+#pragma once
+#include "reports/management/report_bounds.h"
+
+namespace management {
+
+// The buyer report's members: the report filter window gives each its SQL text before showing
+// it (by the kind of report the user answers), and each prints the rows of that text.
+class BuyerCover : public StatReport {
+public:
+    explicit BuyerCover(const QString& name);
+    // Field29: the dealer of the group, then "--".
+    void GroupHeader1_Format() override;
+
+protected:
+    // Asks the bottom margin (in twips; an answer that is no number keeps the margin it has).
+    void askBottomMargin();
+    // The data of the text the filter window set; Field30 := its number of rows.
+    void openGivenData();
+    // The letter head of the two cover letters: logo, company title, dealer, date and number.
+    void addLetterHead(platform::report::Section& s, bool withLetterNumber);
+    // Closing, signatory and the company's address lines at the foot of a letter.
+    void addClosing(platform::report::Section& s, double closingTop, double signTop, double addressTop);
+    // Headings in `header` and the cells in Detail, ruled, right to left.
+    void addRuledList(platform::report::Section& header, double headTop, double rowHeight, const QList<Column>& columns);
+};
+
+// Buyer list: every document, with or without registered buyer particulars (answers 1 to 3).
+class ActiveReport9 : public BuyerCover {
+public:
+    ActiveReport9();
+    void ActiveReport_ReportStart() override;
+};
+
+// Cover letter for identity cards sent to a dealer (answer 4).
+class ActiveReport15 : public BuyerCover {
+public:
+    ActiveReport15();
+    void ActiveReport_ReportStart() override;
+};
+
+// List of ownership documents sent (answers 5 and 6).
+class ActiveReport33 : public BuyerCover {
+public:
+    ActiveReport33();
+    void ActiveReport_ReportStart() override;
+};
+
+// Documents sent to each dealer, by the date they came in (answer 7).
+class ActiveReport44 : public BuyerCover {
+public:
+    ActiveReport44();
+    void ActiveReport_ReportStart() override;
+    void PageHeader_Format() override;
+};
+
+// Cover letter for smart cards sent to a dealer (answer 8).
+class ActiveReport45 : public BuyerCover {
+public:
+    ActiveReport45();
+    void ActiveReport_ReportStart() override;
+};
+
+} // namespace management

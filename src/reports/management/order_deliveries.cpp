@@ -1,0 +1,250 @@
+#include "reports/management/order_deliveries.h"
+#include "shell/module1.h"
+
+#include "platform/core/vb.h"
+#include "platform/data/recordset.h"
+#include "platform/data/sql_text.h"
+#include "platform/toolkit/steps.h"
+
+#include <cmath>
+
+namespace management {
+
+using namespace platform::report;
+using platform::data::sqlText;
+namespace tk = platform::toolkit;
+
+namespace {
+
+constexpr double kRight = 11282; // portrait A4 within the default margins
+constexpr double kRow = 400;
+
+// The whole part of the number a text holds.
+long long whole(const QString& text) { return static_cast<long long>(std::floor(vb::Val(text))); }
+
+const QString kFrom = QStringLiteral(" From dbo.Amar_Order_Tahvil_Q  where order_date>=");
+
+QString dates(const FilterRow& b) { return sqlText(b.date1) + QStringLiteral(" and order_date<=") + sqlText(b.date2); }
+
+QString productsHaving(const FilterRow& b)
+{
+    return QStringLiteral(" having pro_code>=") + sqlText(b.pro1) + QStringLiteral(" and pro_code<=") + sqlText(b.pro2);
+}
+
+// The total line's three sums under the last three columns, after ":جمع كل".
+void addTotalLine(Section& s, const QList<StatReport::Column>& columns)
+{
+    s.setHeight(kRow + 60);
+    double x = kRight;
+    for (int i = 0; i < columns.size() - 3; ++i)
+        x -= columns[i].width;
+    s.addLabel(QStringLiteral("Label30"), x, 30, 1400, kRow, QStringLiteral(":جمع كل")).setFont(10, true);
+    const char* names[] = {"Field19", "Field18", "Field20"};
+    for (int i = 0; i < 3; ++i) {
+        const auto& c = columns[columns.size() - 3 + i];
+        x -= c.width;
+        auto& f = s.addField(QString::fromLatin1(names[i]), x, 30, c.width, kRow, i == 0 ? QStringLiteral("amount") : QString());
+        f.setFont(10, true).setAlignment(Align::Center).setBorder(BorderAll);
+    }
+}
+
+} // namespace
+
+OrderDeliveryReport::OrderDeliveryReport(const QString& name, const QString& title) : StatReport(name)
+{
+    setTitle(title);
+    setCounterFields({}, QStringLiteral("Field3"));
+    setDateField(QStringLiteral("Field1"));
+}
+
+void OrderDeliveryReport::addHeader(double height)
+{
+    Section& ph = PageHeader();
+    ph.setHeight(height);
+    ph.addLabel(QStringLiteral("Label2"), kRight - 4961, 0, 4961, 480).setFont(14, true).setAlignment(Align::Center);
+    ph.addLabel(QStringLiteral("Label1"), kRight - 4961, 480, 4961, 425, title()).setFont(12, true).setAlignment(Align::Center);
+    captioned(ph, 6000, 142, 330, QStringLiteral("Label41"), QStringLiteral(":از تاريخ"), 850, QStringLiteral("Field9"), {}, 1200);
+    captioned(ph, 6000, 500, 330, QStringLiteral("Label42"), QStringLiteral(":تا تاريخ"), 850, QStringLiteral("Field10"), {}, 1200);
+    captioned(ph, 3100, 142, 330, QStringLiteral("Label43"), QStringLiteral(":تاريخ تهيه گزارش"), 1600, QStringLiteral("Field1"), {}, 1300);
+    captioned(ph, 3100, 500, 330, QStringLiteral("Label44"), QStringLiteral(":صفحه"), 1600, QStringLiteral("Field2"), {}, 1300);
+    field(QStringLiteral("Field2")).setSummary(SummaryType::PageCount, SummaryFunc::Sum, SummaryRunning::All);
+}
+
+void OrderDeliveryReport::ActiveReport_ReportStart()
+{
+    pageSettings().orientation = 1;
+    openOrTell(orderSql(FilterRowReader().read()));
+    label(QStringLiteral("Label2")).setCaption(shell::Company_Title);
+    field(QStringLiteral("Field1")).setText(shell::Today_Date);
+    field(QStringLiteral("Field3")).setText(QStringLiteral("0"));
+    if (runningTotal_)
+        field(QStringLiteral("Field18")).setText(QStringLiteral("0"));
+}
+
+void OrderDeliveryReport::Detail_Format()
+{
+    Field& row = field(QStringLiteral("Field3"));
+    Field& delivered = field(QStringLiteral("Field17"));
+    bump(row);
+    delivered.setText(QStringLiteral("0"));
+    tk::attempt([&] {
+        const QVariant v = Data1.Recordset().Fields(deliveredColumn_).Value();
+        if (v.isNull())
+            throw platform::Failure(QStringLiteral("no delivered quantity"));
+        delivered.setText(vb::CStr(v));
+    });
+    tk::attempt([&] {
+        const QVariant amount = Data1.Recordset().Fields(QStringLiteral("amount")).Value();
+        bool number = false;
+        amount.toString().trimmed().toDouble(&number);
+        if (!number)
+            throw platform::Failure(QStringLiteral("no ordered quantity"));
+        field(QStringLiteral("Field8")).setText(QString::number(whole(amount.toString()) - whole(delivered.text())));
+    });
+    if (runningTotal_) {
+        Field& total = field(QStringLiteral("Field18"));
+        total.setText(QString::number(whole(total.text()) + whole(delivered.text())));
+    }
+}
+
+void OrderDeliveryReport::closeTotal()
+{
+    field(QStringLiteral("Field20"))
+        .setText(QString::number(whole(field(QStringLiteral("Field19")).text()) - whole(field(QStringLiteral("Field18")).text())));
+}
+
+// ---- per dealer ---------------------------------------------------------------------------
+
+ActiveReport57::ActiveReport57() : OrderDeliveryReport(QStringLiteral("ActiveReport57"), QStringLiteral("آمار سفارشات بتفكيك نماينده"))
+{
+    addHeader(1000);
+    Detail().setHeight(kRow);
+    const QList<Column> columns{
+        {QStringLiteral("رديف"), "Field3", {}, 600},
+        {QStringLiteral("مجوز"), "Field4", "order_no", 900},
+        {QStringLiteral("تاريخ"), "Field5", "order_date", 1300},
+        {QStringLiteral("كد محصول"), "Field6", "pro_code", 1000},
+        {QStringLiteral("سيستم"), "Field11", "pro_name", 1600, Align::Right},
+        {QStringLiteral("طرح"), "Field12", "design_name", 1100},
+        {QStringLiteral("رنگ"), "Field13", "color_name", 1000},
+        {QStringLiteral("تعداد كل"), "Field14", "amount", 900},
+        {QStringLiteral("تحويلي"), "Field17", {}, 900},
+        {QStringLiteral("مانده"), "Field8", "remain", 900},
+    };
+    Section& dealer = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"), QStringLiteral("kandid_code"));
+    dealer.setHeight(850);
+    captioned(dealer, kRight, 0, 400, QStringLiteral("Label40"), QStringLiteral(":نماينده"), 900, QStringLiteral("Field15"),
+              QStringLiteral("kandid_code"), 900);
+    dealer.addField(QStringLiteral("Field16"), kRight - 1800 - 3500, 0, 3500, 400, QStringLiteral("kandid_name")).setFont(10);
+    addTable(dealer, 420, kRight, kRow, columns);
+    GroupFooter(1).setHeight(0);
+}
+
+QString ActiveReport57::orderSql(const FilterRow& b) const
+{
+    return QStringLiteral("select * from amar_order_tahvil_Q where order_date>=") + dates(b)
+           + QStringLiteral(" and pro_code>=") + sqlText(b.pro1) + QStringLiteral(" and pro_code<=") + sqlText(b.pro2)
+           + QStringLiteral(" and kandid_code>=") + sqlText(b.kandid1) + QStringLiteral(" and kandid_code<=") + sqlText(b.kandid2)
+           + QStringLiteral(" and order_no>=") + sqlText(b.order1) + QStringLiteral(" and order_no<=") + sqlText(b.order2)
+           + QStringLiteral(" order by kandid_code,order_no,pro_code");
+}
+
+// ---- per product, colour and design -----------------------------------------------------------
+
+namespace {
+const QList<StatReport::Column> kSums58{
+    {QStringLiteral("رديف"), "Field3", {}, 600},
+    {QStringLiteral("كد محصول"), "Field4", "pro_code", 1000},
+    {QStringLiteral("سيستم"), "Field11", "pro_name", 2200, Align::Right},
+    {QStringLiteral("طرح"), "Field12", "design_name", 1400},
+    {QStringLiteral("رنگ"), "Field13", "color_name", 1300},
+    {QStringLiteral("تعداد كل"), "Field14", "amount", 1000},
+    {QStringLiteral("تحويلي"), "Field17", {}, 1000},
+    {QStringLiteral("مانده"), "Field8", {}, 1000},
+};
+const QList<StatReport::Column> kSums59{
+    {QStringLiteral("رديف"), "Field3", {}, 600},
+    {QStringLiteral("مشتري"), "Field4", "kandid_code", 1000},
+    {QStringLiteral("نام مشتري"), "Field11", "kandid_name", 3000, Align::Right},
+    {QStringLiteral("تعداد كل"), "Field14", "amount", 1100},
+    {QStringLiteral("تحويلي"), "Field17", {}, 1100},
+    {QStringLiteral("مانده"), "Field8", {}, 1100},
+};
+const QList<StatReport::Column> kSums60{
+    {QStringLiteral("رديف"), "Field3", {}, 600},
+    {QStringLiteral("محصول"), "Field4", "pro_code", 1000},
+    {QStringLiteral("نام محصول"), "Field11", "pro_name", 3000, Align::Right},
+    {QStringLiteral("تعداد كل"), "Field14", "amount", 1100},
+    {QStringLiteral("تحويلي"), "Field17", {}, 1100},
+    {QStringLiteral("مانده"), "Field8", {}, 1100},
+};
+} // namespace
+
+ActiveReport58::ActiveReport58() : OrderDeliveryReport(QStringLiteral("ActiveReport58"), QStringLiteral("آمار سفارشات بتفكيك محصول"))
+{
+    deliveredColumn_ = 5;
+    runningTotal_ = true;
+    addHeader(1450);
+    Detail().setHeight(kRow);
+    addTable(PageHeader(), 1000, kRight, kRow, kSums58);
+    addTotalLine(ReportFooter(), kSums58);
+    field(QStringLiteral("Field19")).setSummary(SummaryType::GrandTotal);
+}
+
+QString ActiveReport58::orderSql(const FilterRow& b) const
+{
+    return QStringLiteral("SELECT pro_code, pro_name, color_code, color_name, SUM(Amount) AS amount, SUM(amount_sned) AS "
+                          "amount_send, design_name")
+           + kFrom + dates(b) + QStringLiteral(" GROUP BY pro_code, pro_name, color_code, color_name, design_name order by pro_code");
+}
+
+ActiveReport59::ActiveReport59()
+    : OrderDeliveryReport(QStringLiteral("ActiveReport59"), QStringLiteral("آمار سفارشات كلي مشتريان بتفكيك محصول"))
+{
+    deliveredColumn_ = 5;
+    runningTotal_ = true;
+    addHeader(1000);
+    Detail().setHeight(kRow);
+    Section& product = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"), QStringLiteral("pro_code"));
+    product.setHeight(850);
+    captioned(product, kRight, 0, 400, QStringLiteral("Label40"), QStringLiteral(":محصول"), 900, QStringLiteral("Field15"),
+              QStringLiteral("pro_code"), 900);
+    product.addField(QStringLiteral("Field16"), kRight - 1800 - 3500, 0, 3500, 400, QStringLiteral("pro_name")).setFont(10);
+    addTable(product, 420, kRight, kRow, kSums59);
+    addTotalLine(GroupFooter(1), kSums59);
+    field(QStringLiteral("Field19")).setSummary(SummaryType::SubTotal);
+}
+
+// Each product's delivered total counts its own rows only.
+void ActiveReport59::GroupHeader1_Format() { field(QStringLiteral("Field18")).setText(QStringLiteral("0")); }
+
+QString ActiveReport59::orderSql(const FilterRow& b) const
+{
+    return QStringLiteral("SELECT pro_code, pro_name,kandid_code,kandid_name, SUM(Amount) AS amount, SUM(amount_sned) AS amount_send")
+           + kFrom + dates(b) + QStringLiteral(" GROUP BY pro_code, pro_name,kandid_code,kandid_name") + productsHaving(b)
+           + QStringLiteral(" order by pro_code");
+}
+
+ActiveReport60::ActiveReport60() : OrderDeliveryReport(QStringLiteral("ActiveReport60"), QStringLiteral("آمار سفارشات كلي محصولات"))
+{
+    deliveredColumn_ = 3;
+    runningTotal_ = true;
+    addHeader(1450);
+    Detail().setHeight(kRow);
+    addTable(PageHeader(), 1000, kRight, kRow, kSums60);
+    addTotalLine(ReportFooter(), kSums60);
+    field(QStringLiteral("Field19")).setSummary(SummaryType::GrandTotal);
+}
+
+QString ActiveReport60::orderSql(const FilterRow& b) const
+{
+    return QStringLiteral("SELECT pro_code, pro_name, SUM(Amount) AS amount, SUM(amount_sned) AS amount_send") + kFrom + dates(b)
+           + QStringLiteral(" GROUP BY pro_code, pro_name") + productsHaving(b) + QStringLiteral(" order by pro_code");
+}
+
+VELMAR_REPORT(ActiveReport57);
+VELMAR_REPORT(ActiveReport58);
+VELMAR_REPORT(ActiveReport59);
+VELMAR_REPORT(ActiveReport60);
+
+} // namespace management

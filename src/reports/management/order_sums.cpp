@@ -1,0 +1,134 @@
+#include "reports/management/order_sums.h"
+#include "shell/module1.h"
+
+#include "platform/data/sql_text.h"
+#include "platform/toolkit/prompter.h"
+
+namespace management {
+
+using namespace platform::report;
+using platform::data::sqlText;
+namespace tk = platform::toolkit;
+
+namespace {
+
+constexpr double kRight = 11282;
+constexpr double kRow = 400;
+
+// The boxed page header both reports share: titles, date range, print date and page.
+void addOrderHeader(StatReport& r, Section& ph, const QString& title)
+{
+    ph.addShape(QStringLiteral("Shape1"), kRight - 11000, 0, 11000, 1150);
+    ph.addLabel(QStringLiteral("Label1"), kRight - 5200, 60, 5000, 480).setFont(14, true).setAlignment(Align::Center);
+    ph.addLabel(QStringLiteral("Label2"), kRight - 5200, 560, 5000, 425, title).setFont(12, true).setAlignment(Align::Center);
+    auto pair = [&](double right, double top, const char* label, const QString& caption, const char* field) {
+        ph.addLabel(QString::fromLatin1(label), right - 1200, top, 1200, 330, caption).setFont(10, true);
+        ph.addField(QString::fromLatin1(field), right - 2600, top, 1400, 330).setFont(10);
+    };
+    pair(5900, 200, "Label3", QStringLiteral(":از تاريخ"), "Field9");
+    pair(5900, 600, "Label4", QStringLiteral(":تا تاريخ"), "Field10");
+    pair(2900, 200, "Label5", QStringLiteral("تاريخ گزارش"), "Field7");
+    pair(2900, 600, "Label6", QStringLiteral("صفحه"), "Field8");
+    r.setTitle(title);
+}
+
+} // namespace
+
+QString orderBoundsArgs(const FilterRow& b)
+{
+    return QStringLiteral("@Date1=") + sqlText(b.date1) + QStringLiteral(",@Date2=") + sqlText(b.date2)
+           + QStringLiteral(",@order1=") + sqlText(b.order1) + QStringLiteral(",@order2=") + sqlText(b.order2)
+           + QStringLiteral(",@kandid1=") + sqlText(b.kandid1) + QStringLiteral(",@kandid2=") + sqlText(b.kandid2);
+}
+
+// ---- per product and dealer -------------------------------------------------------------
+
+ActiveReport62::ActiveReport62() : StatReport(QStringLiteral("ActiveReport62"))
+{
+    setCounterFields(QStringLiteral("Field8"), QStringLiteral("Field22"));
+    PageHeader().setHeight(1250);
+    addOrderHeader(*this, PageHeader(), QStringLiteral("گزارش سفارشات"));
+    Detail().setHeight(kRow);
+    const QList<Column> columns{
+        {QStringLiteral("رديف"), "Field22", {}, 800},
+        {QStringLiteral("نماينده"), "Field23", "kandid_code", 1200},
+        {QString(), "Field25", "kandid_name", 3400, Align::Right},
+        {QStringLiteral("تعداد"), "Field26", "sum_amount", 1400, Align::Center, {}, "Field27"},
+    };
+    Section& product = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"), QStringLiteral("pro_code"));
+    product.setHeight(900);
+    product.addLabel(QStringLiteral("Label7"), kRight - 900, 0, 900, 400, QStringLiteral("سيستم")).setFont(11, true);
+    product.addField(QStringLiteral("Field11"), kRight - 900 - 2800, 0, 2800, 400, QStringLiteral("pro_name")).setFont(11);
+    product.addField(QStringLiteral("Field12"), kRight - 3700 - 1800, 0, 1800, 400, QStringLiteral("design_name")).setFont(11);
+    product.addLabel(QStringLiteral("Label8"), kRight - 5500 - 900, 0, 900, 400, QStringLiteral("تعداد")).setFont(11, true);
+    // The product's total over every design of its rows, as its footer sums them.
+    product.addField(QStringLiteral("Field24"), kRight - 6400 - 1200, 0, 1200, 400, QStringLiteral("sum_amount"))
+        .setSummary(SummaryType::SubTotal)
+        .setFont(11, true);
+    addTable(product, 450, kRight, kRow, columns, 10);
+    // The name shares the dealer heading with the code.
+    label(QStringLiteral("Label12")).setVisible(false);
+    label(QStringLiteral("Label11")).setGeometry(kRight - 800 - 4600, 450, 4600, kRow);
+    GroupFooter(1).setHeight(kRow + 60);
+    addSums(GroupFooter(1), 30, kRight, kRow, columns, SummaryType::SubTotal);
+}
+
+QString ActiveReport62::detailCall(const FilterRow& b) { return QStringLiteral("sp_order_detail ") + orderBoundsArgs(b); }
+
+void ActiveReport62::ActiveReport_ReportStart()
+{
+    openOrTell(detailCall(FilterRowReader().read()));
+    field(QStringLiteral("Field22")).setText(QStringLiteral("0"));
+    field(QStringLiteral("Field7")).setText(shell::Today_Date);
+    setCompanyTitle();
+    field(QStringLiteral("Field8")).setText(QStringLiteral("0"));
+}
+
+// Each product's dealers are numbered from 1.
+void ActiveReport62::GroupFooter1_Format() { field(QStringLiteral("Field22")).setText(QStringLiteral("0")); }
+
+// ---- per product and design -------------------------------------------------------------
+
+ActiveReport63::ActiveReport63() : StatReport(QStringLiteral("ActiveReport63"))
+{
+    setCounterFields(QStringLiteral("Field8"), {});
+    PageHeader().setHeight(1700);
+    addOrderHeader(*this, PageHeader(), QStringLiteral("گزارش کلي سفارشات"));
+    Detail().setHeight(kRow);
+    const QList<Column> columns{
+        {QStringLiteral("سيستم"), "Field11", "pro_code", 1100},
+        {QString(), "Field12", "pro_name", 3000, Align::Right},
+        {QStringLiteral("طرح"), "Field13", "design_name", 2200},
+        {QStringLiteral("تعداد"), "Field14", "sum_amount", 1400, Align::Center, {}, "Field15"},
+    };
+    addTable(PageHeader(), 1250, kRight, kRow, columns, 10);
+    label(QStringLiteral("Label11")).setVisible(false);
+    label(QStringLiteral("Label10")).setGeometry(kRight - 4100, 1250, 4100, kRow);
+    ReportFooter().setHeight(kRow + 60);
+    ReportFooter().addLabel(QStringLiteral("Label20"), kRight - 4100 - 2200, 30, 2200, kRow, QStringLiteral("جمع کل")).setFont(11, true);
+    addSums(ReportFooter(), 30, kRight, kRow, columns, SummaryType::GrandTotal);
+}
+
+QString ActiveReport63::sumCall(const FilterRow& b, const QString& product)
+{
+    if (product.isEmpty() || product == QLatin1String("0"))
+        return QStringLiteral("sp_order_sum_sum @flag=2,") + orderBoundsArgs(b)
+               + QStringLiteral(",@pro1='0',@pro2='999',@design1='0',@design2='999'");
+    return QStringLiteral("sp_order_sum_sum @flag=1,") + orderBoundsArgs(b) + QStringLiteral(",@pro1=") + sqlText(product)
+           + QStringLiteral(",@pro2=") + sqlText(product) + QStringLiteral(",@design1='0',@design2='999'");
+}
+
+void ActiveReport63::ActiveReport_ReportStart()
+{
+    const QString product =
+        tk::inputBox(QStringLiteral("در صورت تمايل کد سيستم را وارد نمائيد"), QStringLiteral("انتخاب کد سيستم"));
+    openOrTell(sumCall(FilterRowReader().read(), product));
+    field(QStringLiteral("Field7")).setText(shell::Today_Date);
+    setCompanyTitle();
+    field(QStringLiteral("Field8")).setText(QStringLiteral("0"));
+}
+
+VELMAR_REPORT(ActiveReport62);
+VELMAR_REPORT(ActiveReport63);
+
+} // namespace management

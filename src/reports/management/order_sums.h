@@ -1,0 +1,29 @@
+#pragma once
+#include "reports/management/report_bounds.h"
+
+namespace management {
+
+// The order window's and filter's bounds the two order-sum reports pass to their procedures.
+QString orderBoundsArgs(const FilterRow& b);
+
+// Per product, the quantity each dealer ordered (sp_order_detail), the product's total at the
+// head of its group and at its foot.
+class ActiveReport62 : public StatReport {
+public:
+    ActiveReport62();
+    void ActiveReport_ReportStart() override;
+    void GroupFooter1_Format() override;
+
+    static QString detailCall(const FilterRow& b);
+};
+
+// One line per product and design (sp_order_sum_sum), for every product or the one typed.
+class ActiveReport63 : public StatReport {
+public:
+    ActiveReport63();
+    void ActiveReport_ReportStart() override;
+
+    static QString sumCall(const FilterRow& b, const QString& product);
+};
+
+} // namespace management

@@ -1,0 +1,70 @@
+#include "reports/management/report_bounds.h"
+#include "shell/module1.h"
+
+#include "platform/core/failure.h"
+#include "platform/data/recordset.h"
+#include "platform/toolkit/prompter.h"
+
+namespace management {
+
+using namespace platform::report;
+
+FilterRow FilterRowReader::read() const
+{
+    FilterRow b;
+    try {
+        platform::data::Recordset rs;
+        rs.Open(QStringLiteral("select * from Filter"), shell::Sql_Conn());
+        if (!rs.Eof()) {
+            auto text = [&rs](const char* name) { return rs.Fields(QString::fromLatin1(name)).Value().toString(); };
+            b = {text("date1"), text("date2"), text("kandid1"), text("kandid2"), text("order1"),
+                 text("order2"), text("pro1"),  text("pro2"),   text("bar1"),    text("bar2")};
+        }
+    } catch (const platform::Failure&) {
+    }
+    return b;
+}
+
+bool StatReport::openOrTell(const QString& sql)
+{
+    try {
+        openData(sql);
+        return true;
+    } catch (const platform::Failure& e) {
+        platform::toolkit::msgBox(e.message(), 0);
+        return false;
+    }
+}
+
+QString StatReport::firstValue(const QString& sql, const QString& fallback)
+{
+    try {
+        platform::data::Recordset rs;
+        rs.Open(sql, shell::Sql_Conn());
+        if (rs.Eof())
+            return fallback;
+        const QVariant v = rs.Fields(0).Value();
+        return v.isNull() ? fallback : v.toString();
+    } catch (const platform::Failure&) {
+        return fallback;
+    }
+}
+
+double StatReport::captioned(Section& s, double right, double top, double height, const QString& labelName,
+                             const QString& caption, double captionWidth, const QString& fieldName,
+                             const QString& dataField, double fieldWidth)
+{
+    s.addLabel(labelName, right - captionWidth, top, captionWidth, height, caption).setFont(10, true);
+    s.addField(fieldName, right - captionWidth - fieldWidth, top, fieldWidth, height, dataField).setFont(10);
+    return right - captionWidth - fieldWidth;
+}
+
+double StatReport::widthOf(const QList<Column>& columns)
+{
+    double w = 0;
+    for (const Column& c : columns)
+        w += c.width;
+    return w;
+}
+
+} // namespace management

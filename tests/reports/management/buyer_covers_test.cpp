@@ -1,0 +1,143 @@
+// The buyer report's members over the demo data, each with the SQL text the report filter window
+// gives it for the kind of report answered: rows, numbering, the run's count in every letter,
+// the dealer code line, the bottom margin typed at the start.
+#include "stat_fixture.h"
+#include "reports/management/buyer_covers.h"
+
+using namespace stat_test;
+
+namespace {
+
+class BuyerCovers : public StatTest {
+protected:
+    void SetUp() override
+    {
+        StatTest::SetUp();
+        seedDemo();
+    }
+
+    // What the filter window does for answer 1 to 8: the report's SQL text, then Show.
+    Report& openWith(const QString& name, const QString& sql, const QStringList& answers)
+    {
+        ScriptedPrompter prompter;
+        for (const QString& a : answers)
+            prompter.answerInput(a);
+        shell::Report_Code = 25;
+        Report* r = reports::get(name);
+        if (!r)
+            throw std::runtime_error("report not registered: " + name.toStdString());
+        r->Data1.setRecordSource(sql);
+        r->Show();
+        EXPECT_EQ(prompter.boxes().size(), answers.size()) << name.toStdString();
+        if (!answers.isEmpty() && !prompter.boxes().isEmpty()) {
+            EXPECT_EQ(prompter.boxes()[0].title, QStringLiteral("تنظيم فاصله از پائين"));
+            EXPECT_EQ(prompter.boxes()[0].defaultText, "400");
+        }
+        return *r;
+    }
+
+    QStringList column(const QString& sql, int c = 0)
+    {
+        platform::data::Recordset rs;
+        rs.Open(sql, stores.sql());
+        QStringList out;
+        for (; !rs.Eof(); rs.MoveNext())
+            out << rs.Fields(c).Value().toString();
+        return out;
+    }
+};
+
+QStringList numbers(int n)
+{
+    QStringList out;
+    for (int i = 1; i <= n; ++i)
+        out << QString::number(i);
+    return out;
+}
+
+} // namespace
+
+TEST_F(BuyerCovers, EachAnswerPrintsTheRowsOfItsText)
+{
+    const struct {
+        const char* name;
+        QString sql;
+        QStringList answers;
+        const char* docField; // the field of the listed document or waybill
+        const char* docColumn;
+    } cases[] = {
+        {"ActiveReport9", " SELECT * FROM Sanad_Buy_Q ORDER BY Doc_No", {}, "Field9", "doc_No"},
+        {"ActiveReport9", " SELECT * FROM Sanad_Buy_Q where buy_name<>'0  0' ORDER BY Doc_No", {}, "Field9", "doc_No"},
+        {"ActiveReport9", " SELECT * FROM Sanad_Buy_Q where buy_name='0  0'  ORDER BY Doc_No", {}, "Field9", "doc_No"},
+        {"ActiveReport15", " SELECT * FROM Sanad_trans_Q ORDER BY Doc_No", {"400", "12"}, "Field9", "Doc_No"},
+        {"ActiveReport33", " SELECT * FROM Sanad_trans2_Q ORDER BY Doc_No", {"400"}, "Field9", "doc_No"},
+        {"ActiveReport33", " SELECT * FROM Sanad_trans2_full_Q ORDER BY Doc_No", {"400"}, "Field9", "doc_No"},
+        {"ActiveReport44", " SELECT * FROM Sanad_trans_Q ORDER BY recive_date,Doc_No", {"400"}, "Field9", "Doc_No"},
+        {"ActiveReport45", " SELECT * FROM garanti2_Q where sharp_card= 1  ORDER BY kandid_code,barname", {"400"}, "Field9", "barname"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql.toStdString());
+        const QStringList expected = column(c.sql.trimmed().replace("SELECT *", QStringLiteral("SELECT %1").arg(c.docColumn)));
+        ASSERT_FALSE(expected.isEmpty());
+        Report& r = openWith(c.name, c.sql, c.answers);
+        EXPECT_EQ(texts(r, c.docField), expected);
+        EXPECT_EQ(texts(r, "Field25"), numbers(expected.size())) << "numbered through the whole run";
+        EXPECT_EQ(texts(r, "Field7").first(), shell::Persian_Date(QDate::currentDate()));
+        if (r.hasControl("Field30")) {
+            // Every letter states the number of rows of the whole run.
+            const QStringList counts = texts(r, "Field30");
+            EXPECT_FALSE(counts.isEmpty());
+            EXPECT_EQ(counts, QStringList(counts.size(), QString::number(expected.size())));
+        }
+        press(r, "To Excell");
+        EXPECT_EQ(exported.last(), c.sql);
+        reports::unloadAll();
+    }
+}
+
+TEST_F(BuyerCovers, LettersPerDealerWithTheirCodeLineNumberAndMargin)
+{
+    const QString sql = " SELECT * FROM garanti2_Q where sharp_card= 1  ORDER BY kandid_code,barname";
+    const QStringList dealers = column("SELECT DISTINCT kandid_code FROM garanti2_Q WHERE sharp_card = 1 ORDER BY kandid_code");
+    ASSERT_GT(dealers.size(), 1);
+    Report& cards = openWith("ActiveReport45", sql, {"1000"});
+    QStringList lines;
+    for (const QString& d : dealers)
+        lines << d + "--";
+    EXPECT_EQ(texts(cards, "Field29"), lines);
+    EXPECT_EQ(cards.pageModel().pages.size(), size_t(dealers.size())) << "a letter per dealer, each on its own page";
+    EXPECT_DOUBLE_EQ(cards.pageSettings().bottomMargin, 1000);
+    // An answer that is no number keeps the margin of the last start.
+    Report& again = openWith("ActiveReport45", sql, {"abc"});
+    EXPECT_DOUBLE_EQ(again.pageSettings().bottomMargin, 1000);
+    const QString text = pdfText(again, "velmar_ActiveReport45.pdf");
+    EXPECT_TRUE(text.contains(dealers.first())) << text.left(1500).toStdString();
+    EXPECT_TRUE(hasWords(text, QStringLiteral("فقره کارت هوشمند موتور سيكلت وارک به شرح زير ارسال ميگردد"))) << text.left(1500).toStdString();
+
+    Report& ids = openWith("ActiveReport15", " SELECT * FROM Sanad_trans_Q ORDER BY Doc_No", {"400", QStringLiteral("ن-52")});
+    EXPECT_EQ(texts(ids, "Field31").first(), QStringLiteral("ن-52"));
+    EXPECT_EQ(texts(ids, "Label55").first(), QStringLiteral("فقره كارت شناسائي "));
+    // The headings the filter window re-captions for this answer are there by name.
+    EXPECT_EQ(texts(ids, "Label46").first(), QStringLiteral("خريدار"));
+    EXPECT_EQ(texts(ids, "Label51").first(), QStringLiteral("نام پدر"));
+    EXPECT_EQ(texts(ids, "Label52").first(), QStringLiteral("ش شناسنامه"));
+    pdfText(ids, "velmar_ActiveReport15.pdf");
+    Report& perDealer = openWith("ActiveReport44", " SELECT * FROM Sanad_trans_Q ORDER BY recive_date,Doc_No", {"400"});
+    // Each page's dealer line names the dealer listed on that page.
+    for (const Page& p : perDealer.pageModel().pages) {
+        ASSERT_FALSE(p.texts("Field2").isEmpty());
+        const QString code = stores.scalar(QStringLiteral("SELECT kandid_code FROM kandid WHERE Kandid_Name = '%1'").arg(p.texts("Field2").first())).toString();
+        EXPECT_EQ(p.text("Field29"), code + "--");
+    }
+    pdfText(perDealer, "velmar_ActiveReport44.pdf");
+    Report& sent = openWith("ActiveReport33", " SELECT * FROM Sanad_trans2_Q ORDER BY Doc_No", {"400"});
+    for (const Page& p : sent.pageModel().pages) {
+        EXPECT_LT(p.size.width(), p.size.height()) << "orientation 0 is the engine's default page";
+        for (const PageItem& it : p.items)
+            EXPECT_LE(it.rect.right(), p.size.width()) << "on the paper: " << it.name.toStdString();
+    }
+    pdfText(sent, "velmar_ActiveReport33.pdf");
+    Report& list = openWith("ActiveReport9", " SELECT * FROM Sanad_Buy_Q where buy_name='0  0'  ORDER BY Doc_No", {});
+    EXPECT_EQ(texts(list, "Field12").first(), "0  0") << "a document without a buyer shows the marker";
+    pdfText(list, "velmar_ActiveReport9.pdf");
+}
