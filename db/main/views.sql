@@ -209,7 +209,10 @@ SELECT d.make_date AS make_date, d.pro_code AS pro_code, b.doc_no AS doc_no, d.C
        d.motor_No AS motor_no, d.Model AS model, c.color_name AS color_Name, d.Pelak AS Pelak,
        d.Pelak_serial AS Pelak_serial, b.Buy_Name AS buy_name, b.Buy_ID_No AS buy_id_no,
        b.Buy_Father AS buy_father, b.Buy_National_Code AS buy_national_code, b.Buy_Pro_Code AS buy_pro_code,
-       b.Buy_Address AS buy_address
+       b.Buy_Address AS buy_address,
+       -- the rest of the buyer's particulars, for the buyer sheets and the sale document
+       b.Buy_Reg_Date AS buy_reg_date, b.Buy_Sodor AS buy_sodor, b.Buy_Job AS buy_job, b.Buy_Tel AS buy_tel,
+       b.CellPhone AS CellPhone, b.BirthPlace AS BirthPlace, b.SodorDate AS SodorDate
 FROM buy b
 LEFT JOIN daily_make d ON d.rowid = (SELECT x.rowid FROM daily_make x WHERE x.doc_no = b.doc_no ORDER BY x.rowid LIMIT 1)
 LEFT JOIN color c ON c.rowid = (SELECT x.rowid FROM color x WHERE x.color_code = d.Color ORDER BY x.rowid LIMIT 1);
@@ -441,11 +444,3 @@ SELECT f.kandid_code1 AS kandid_code1,
        CASE WHEN f.bar_no2 GLOB '[0-9]*' AND f.bar_no2 NOT GLOB '*[^0-9]*' THEN CAST(f.bar_no2 AS INTEGER)
             ELSE f.bar_no2 END AS bar_no2
 FROM fidback f;
-
--- ==== Vehicle document prints: buy_Q ====
--- One row per buyer with the motorcycle its document number names (the first such row).
-CREATE VIEW IF NOT EXISTS buy_Q AS
-SELECT b.*, d.make_date AS make_date, d.pro_code AS pro_code, d.motor_No AS motor_No,
-       d.Cover_No AS Cover_No, d.Pelak AS Pelak, d.Pelak_serial AS Pelak_serial
-FROM buy b
-LEFT JOIN daily_make d ON d.rowid = (SELECT x.rowid FROM daily_make x WHERE x.doc_no = b.doc_no ORDER BY x.rowid LIMIT 1);
