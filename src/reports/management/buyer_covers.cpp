@@ -45,7 +45,7 @@ void BuyerCover::askBottomMargin()
 
 void BuyerCover::openGivenData()
 {
-    if (openOrTell(Data1.RecordSource()) && hasControl(QStringLiteral("Field30")))
+    if (openDataOrSay(Data1.RecordSource()) && hasControl(QStringLiteral("Field30")))
         tk::attempt([this] { field(QStringLiteral("Field30")).setText(QString::number(Data1.Recordset().RecordCount())); });
 }
 

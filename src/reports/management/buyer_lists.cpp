@@ -72,7 +72,7 @@ void ActiveReport47::ActiveReport_ReportStart()
     a.to = tk::inputBox(QStringLiteral("تا تاريخ:"), title, QStringLiteral("99/99/99"));
     a.product = tk::inputBox(QStringLiteral("لطفا كد سيستم را وارد نمائيد. در غير اينصورت عدد صفر را وارد كنيد"),
                              QStringLiteral("انتخاب نوع سيستم"), QStringLiteral("0"));
-    openOrTell(buyerSql(a));
+    openDataOrSay(buyerSql(a));
     field(QStringLiteral("Field7")).setText(shell::Today_Date);
     field(QStringLiteral("Field8")).setText(QStringLiteral("0"));
     setCompanyTitle();
@@ -192,7 +192,7 @@ void ActiveReport66::ActiveReport_ReportStart()
     a.region = tk::inputBox(QStringLiteral("لطفا منطقه پلاک را وارد نمائيد"), QStringLiteral("انتخاب منطقه پلاک"));
     // This year by default: a two-digit year matches no plating date.
     a.year = tk::inputBox(QStringLiteral("از سال:"), QStringLiteral("انتخاب سال"), shell::Today_Date.left(4));
-    openOrTell(regionSql(a));
+    openDataOrSay(regionSql(a));
     label(QStringLiteral("Label3")).setCaption(shell::Company_Title);
     field(QStringLiteral("Field1")).setText(shell::Today_Date + QLatin1Char(' ') + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
     resetCounters();

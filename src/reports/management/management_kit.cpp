@@ -18,16 +18,18 @@ void ManagementReport::ActiveReport_ReportStart()
     resetCounters();
 }
 
-void ManagementReport::openDataOrSay(const QString& sql)
+bool ManagementReport::openDataOrSay(const QString& sql)
 {
     Data1.setConnectionString(shell::Sql_ConnStr);
     Data1.setRecordSource(sql);
     if (sql.isEmpty())
-        return;
+        return true;
     try {
         Data1.Refresh();
+        return true;
     } catch (const platform::Failure& f) {
         platform::toolkit::msgBox(f.message(), 0);
+        return false;
     }
 }
 

@@ -73,7 +73,7 @@ void OrderDeliveryReport::addHeader(double height)
 void OrderDeliveryReport::ActiveReport_ReportStart()
 {
     pageSettings().orientation = 1;
-    openOrTell(orderSql(FilterRowReader().read()));
+    openDataOrSay(orderSql(FilterRowReader().read()));
     label(QStringLiteral("Label2")).setCaption(shell::Company_Title);
     field(QStringLiteral("Field1")).setText(shell::Today_Date);
     field(QStringLiteral("Field3")).setText(QStringLiteral("0"));

@@ -77,7 +77,7 @@ QString ActiveReport62::detailCall(const FilterRow& b) { return QStringLiteral("
 
 void ActiveReport62::ActiveReport_ReportStart()
 {
-    openOrTell(detailCall(FilterRowReader().read()));
+    openDataOrSay(detailCall(FilterRowReader().read()));
     field(QStringLiteral("Field22")).setText(QStringLiteral("0"));
     field(QStringLiteral("Field7")).setText(shell::Today_Date);
     setCompanyTitle();
@@ -122,7 +122,7 @@ void ActiveReport63::ActiveReport_ReportStart()
 {
     const QString product =
         tk::inputBox(QStringLiteral("در صورت تمايل کد سيستم را وارد نمائيد"), QStringLiteral("انتخاب کد سيستم"));
-    openOrTell(sumCall(FilterRowReader().read(), product));
+    openDataOrSay(sumCall(FilterRowReader().read(), product));
     field(QStringLiteral("Field7")).setText(shell::Today_Date);
     setCompanyTitle();
     field(QStringLiteral("Field8")).setText(QStringLiteral("0"));

@@ -25,17 +25,6 @@ FilterRow FilterRowReader::read() const
     return b;
 }
 
-bool StatReport::openOrTell(const QString& sql)
-{
-    try {
-        openData(sql);
-        return true;
-    } catch (const platform::Failure& e) {
-        platform::toolkit::msgBox(e.message(), 0);
-        return false;
-    }
-}
-
 QString StatReport::firstValue(const QString& sql, const QString& fallback)
 {
     try {
@@ -57,14 +46,6 @@ double StatReport::captioned(Section& s, double right, double top, double height
     s.addLabel(labelName, right - captionWidth, top, captionWidth, height, caption).setFont(10, true);
     s.addField(fieldName, right - captionWidth - fieldWidth, top, fieldWidth, height, dataField).setFont(10);
     return right - captionWidth - fieldWidth;
-}
-
-double StatReport::widthOf(const QList<Column>& columns)
-{
-    double w = 0;
-    for (const Column& c : columns)
-        w += c.width;
-    return w;
 }
 
 } // namespace management

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/report_base.h"
+#include "reports/management/management_kit.h"
 
 #include <QString>
 
@@ -18,17 +18,13 @@ public:
     FilterRow read() const override;
 };
 
-// Report_Base for the statistics reports and letters: opening the data says the store's
-// message when the store refuses the SQL text, rather than printing an empty page that reads
-// as "nothing found".
-class StatReport : public shell::Report_Base {
+// The statistics reports and letters: management reports that also read single values and
+// lay out captioned fields of their own height.
+class StatReport : public ManagementReport {
 public:
-    using Report_Base::Report_Base;
-    using Column = shell::Report_Base::Column;
+    using ManagementReport::ManagementReport;
 
 protected:
-    // Data1 on Sql_ConnStr with this text, refreshed; false (after the notice) when refused.
-    bool openOrTell(const QString& sql);
     // The first column of the first row of `sql` on the main store as text; `fallback` when the
     // statement finds no row or fails.
     static QString firstValue(const QString& sql, const QString& fallback);
@@ -37,8 +33,6 @@ protected:
     static double captioned(platform::report::Section& s, double right, double top, double height,
                             const QString& labelName, const QString& caption, double captionWidth,
                             const QString& fieldName, const QString& dataField, double fieldWidth);
-    // The sum of the columns' widths.
-    static double widthOf(const QList<Column>& columns);
 };
 
 } // namespace management

@@ -215,7 +215,7 @@ void ActiveReport25::ActiveReport_ReportStart()
         }
         label(QStringLiteral("Label40")).setVisible(s.postalLines);
         label(QStringLiteral("Label41")).setVisible(s.postalLines);
-        openOrTell(letterSql(s, FilterRowReader().read()));
+        openDataOrSay(letterSql(s, FilterRowReader().read()));
     }
     setPrintDate();
     resetCounters();
@@ -275,7 +275,7 @@ void ActiveReport29::ActiveReport_ReportStart()
     askNames();
     pageSettings().orientation = 1;
     setCompanyTitle();
-    openOrTell(receiptSql(FilterRowReader().read()));
+    openDataOrSay(receiptSql(FilterRowReader().read()));
     setPrintDate();
     resetCounters();
 }
