@@ -95,7 +95,7 @@ void Worksheet::buildControls(QWidget* body)
     grid_->horizontalHeader()->setMinimumSectionSize(8);
     grid_->setAlternatingRowColors(sheet_.gridHeader);
     grid_->setWordWrap(false);
-    // The Parts' widths are narrow for our font: a number that does not fit is drawn narrower.
+    // The layout's widths are narrow for our font: a number that does not fit is drawn narrower.
     grid_->setItemDelegate(new tk::FittingDelegate(grid_));
 
     // The pairs stand in a strip as wide as the grid, so a pair whose column is scrolled away

@@ -86,7 +86,7 @@ const SheetField kAR68[] = {
 };
 
 const SheetField kAR21[] = {
-    {"Field11", "", 3685, 2409, 3827, 426, ""},  // the traffic-police office name `Rahvar_Name` (Part 0.1), set for each row
+    {"Field11", "", 3685, 2409, 3827, 426, ""},  // the traffic-police office name `Rahvar_Name`, set for each row
     {"Field1", "buy_name", 7087, 8079, 2267, 425, ""},
     {"Field2", "buy_father", 283, 8079, 1701, 425, ""},
     {"Field4", "buy_id_no", 6803, 8504, 1701, 425, ""},

@@ -1,4 +1,4 @@
-// The worksheet query as data: the Parts' own examples of stored conditions, their join order
+// The worksheet query as data: the office's own examples of stored conditions, their join order
 // and the shared sort toggle, without a window.
 #include "platform/core/failure.h"
 #include "platform/worksheet/sheet_query.h"
