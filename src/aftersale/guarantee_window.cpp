@@ -91,7 +91,7 @@ void Form13::buildControls(QWidget* body)
         {c_.txtPelak, Key::Plate}, {c_.txtMotor_No, Key::Engine}, {c_.txtCover_NO, Key::Frame}};
     for (const auto& [box, key] : keys)
         tk::onKeyPress(box, [this, key = key](int& k) {
-            if (k == 13)
+            if (k == platform::toolkit::vbKeyReturn)
                 lookUp(key);
         });
     tk::onClick(c_.cmdOK, [this] { cmdOK_Click(); });
@@ -114,7 +114,7 @@ void Form13::Form_Activate()
 
 void Form13::Form_KeyDown(int& KeyCode, int)
 {
-    if (KeyCode == 27)
+    if (KeyCode == platform::toolkit::vbKeyEscape)
         Unload();
 }
 

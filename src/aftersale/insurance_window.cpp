@@ -94,7 +94,7 @@ void Form32::buildControls(QWidget* body)
 
     for (QLineEdit* key : {c_.Text1, c_.txtMotor_No, c_.txtCover_NO, c_.Text2})
         tk::onKeyPress(key, [this, key](int& k) {
-            if (k == 13)
+            if (k == platform::toolkit::vbKeyReturn)
                 lookUp(key);
         });
     tk::onClick(c_.cmdOK, [this] { cmdOK_Click(); });
@@ -116,7 +116,7 @@ void Form32::Form_Activate()
 
 void Form32::Form_KeyDown(int& KeyCode, int)
 {
-    if (KeyCode == 27)
+    if (KeyCode == platform::toolkit::vbKeyEscape)
         Unload();
 }
 

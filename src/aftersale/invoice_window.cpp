@@ -195,7 +195,7 @@ void Form29::requery()
 
 void Form29::Text1_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != platform::toolkit::vbKeyReturn)
         return;
     order_ = c_.Text1->text();
     kit::reset(RsUp);
@@ -219,7 +219,7 @@ void Form29::Text1_KeyPress(int& KeyAscii)
 
 void Form29::Mask1_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == 13)
+    if (KeyAscii == platform::toolkit::vbKeyReturn)
         tk::attempt([this] { tk::setFocusTo(c_.DbGrid1); });
 }
 

@@ -187,10 +187,10 @@ void Form18::buildControls(QWidget* body)
                    c_.txtBuy_Sodor, c_.txtBuy_Address, c_.txtBuy_Job, c_.txtBuy_Tel, c_.txtBuy_Pro_Code, c_.cmdOK,
                    c_.Command2, c_.Command3});
 
-    onKeyPress(c_.txtDoc_No, [this](int& k) { if (k == 13) lookup(Key::Document); });
-    onKeyPress(c_.txtMotor_No, [this](int& k) { if (k == 13) lookup(Key::Engine); });
-    onKeyPress(c_.txtPelak, [this](int& k) { if (k == 13) lookup(Key::Plate); });
-    onKeyPress(c_.txtPelak_Serial, [this](int& k) { if (k == 13) lookup(Key::Serial); });
+    onKeyPress(c_.txtDoc_No, [this](int& k) { if (k == vbKeyReturn) lookup(Key::Document); });
+    onKeyPress(c_.txtMotor_No, [this](int& k) { if (k == vbKeyReturn) lookup(Key::Engine); });
+    onKeyPress(c_.txtPelak, [this](int& k) { if (k == vbKeyReturn) lookup(Key::Plate); });
+    onKeyPress(c_.txtPelak_Serial, [this](int& k) { if (k == vbKeyReturn) lookup(Key::Serial); });
     onGotFocus(c_.txtMotor_No, [this] { silent({[this] { dropDownNext(c_.txtMotor_No); }}); });
     onGotFocus(c_.txtPelak_Serial, [this] { silent({[this] { dropDownNext(c_.txtPelak_Serial); }}); });
     auto* mask1 = c_.stepDate[2];
@@ -255,7 +255,7 @@ void Form18::Form_Activate()
 
 void Form18::Form_KeyDown(int& KeyCode, int)
 {
-    if (KeyCode == 27)
+    if (KeyCode == vbKeyEscape)
         Unload();
 }
 
@@ -469,7 +469,7 @@ void Form18::lookup(Key key)
 
 void Form18::Step_KeyPress(int index, int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != vbKeyReturn)
         return;
     if (c_.stepCheck[index]->isChecked() && c_.stepDate[index]->Text() == kEmptyDate)
         silent({[&] { c_.stepDate[index]->setText(vb::Right(shell::Today_Date, 10)); }});

@@ -83,9 +83,9 @@ void Form26::buildControls(QWidget* body)
     kit::tabOrder({c_.Combo1, c_.Text9, c_.Command2, c_.Command1, c_.Text7, c_.Text6, c_.Text5, c_.Text4, c_.Text1,
                    c_.Text13, c_.Command3, c_.Text2, c_.Text3, c_.Text10, c_.Text8});
 
-    onKeyPress(c_.Text1, [this](int& k) { if (k == 13) lookup(By::Engine); });
-    onKeyPress(c_.Text2, [this](int& k) { if (k == 13) lookup(By::Document); });
-    onKeyPress(c_.Text3, [this](int& k) { if (k == 13) lookup(By::Frame); });
+    onKeyPress(c_.Text1, [this](int& k) { if (k == vbKeyReturn) lookup(By::Engine); });
+    onKeyPress(c_.Text2, [this](int& k) { if (k == vbKeyReturn) lookup(By::Document); });
+    onKeyPress(c_.Text3, [this](int& k) { if (k == vbKeyReturn) lookup(By::Frame); });
     onKeyPress(c_.Text6, [this](int& k) { Text6_KeyPress(k); });
     onKeyPress(c_.Combo1, [this](int& k) { Combo1_KeyPress(k); });
     onKeyPress(c_.Text9, [this](int& k) { shell::Enter_Next(k, c_.Text13, c_.Text9); });
@@ -113,7 +113,7 @@ void Form26::Form_Activate()
 
 void Form26::Form_KeyDown(int& KeyCode, int)
 {
-    if (KeyCode == 27)
+    if (KeyCode == vbKeyEscape)
         Unload();
 }
 
@@ -184,7 +184,7 @@ void Form26::lookup(By by)
 
 void Form26::Text6_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != vbKeyReturn)
         return;
     kit::reset(Rs1);
     bool hit = false;
@@ -206,7 +206,7 @@ void Form26::Text6_KeyPress(int& KeyAscii)
 
 void Form26::Combo1_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != vbKeyReturn)
         return;
     kit::reset(Rs1);
     silent({[this] {

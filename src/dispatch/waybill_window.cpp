@@ -85,20 +85,10 @@ const std::array<Form12::Accessory, Form12::kAccessories>& Form12::accessories()
 
 Form12::Form12() = default;
 
-Form12::~Form12()
-{
-    if (c_.DataGrid1)
-        c_.DataGrid1->setModel(nullptr);
-    delete model_;
-}
 
 void Form12::buildControls(QWidget* body)
 {
     c_ = {};
-    if (model_) {
-        delete model_;
-        model_ = nullptr;
-    }
     setCaption(kCaption);
     setClientTwips(15300, 8100);
     kit::paintBody(body);
@@ -179,7 +169,7 @@ void Form12::buildControls(QWidget* body)
     place(c_.DataGrid1, 120, 150, 6400, 7750);
     c_.DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     c_.DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    model_ = new platform::data::RecordsetModel(Rs2);
+    model_ = new platform::data::RecordsetModel(Rs2, c_.DataGrid1);
     c_.DataGrid1->setModel(model_);
 
     auto button = [&](const QString& name, const QString& text, int left) {
@@ -230,7 +220,7 @@ void Form12::Form_Activate()
 
 void Form12::Form_KeyDown(int& KeyCode, int)
 {
-    if (KeyCode == 27)
+    if (KeyCode == vbKeyEscape)
         Unload();
 }
 
@@ -254,7 +244,7 @@ void Form12::Grid_Init()
 
 void Form12::Text3_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != vbKeyReturn)
         return;
     const QString order = c_.Text3->text();
     proposed_.clear();
@@ -329,7 +319,7 @@ void Form12::Text3_KeyPress(int& KeyAscii)
 
 void Form12::Quantity_KeyPress(int index, int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != vbKeyReturn)
         return;
     setCheckValue(c_.Check[index], vb::Val(c_.Quantity[index]->text()) > 0 ? 1 : 0);
     auto* next = body()->findChild<QWidget*>(accessories()[index].enterNext);
@@ -358,7 +348,7 @@ void Form12::showCount()
 
 void Form12::Text12_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != vbKeyReturn)
         return;
     showCount();
     attempt([this] { setFocusTo(c_.Text13); });
@@ -394,7 +384,7 @@ static bool onWaybill(platform::data::Recordset& rs)
 
 void Form12::Text20_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != vbKeyReturn)
         return;
     const QString engine = c_.Text20->currentText();
     const QString serial = c_.Text23->currentText();
@@ -423,7 +413,7 @@ void Form12::Text20_KeyPress(int& KeyAscii)
 
 void Form12::Text22_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != vbKeyReturn)
         return;
     c_.Text23->setEditText(QString());
     PlateSearch search(Rs1, c_.Text23, c_.Text20);
@@ -446,7 +436,7 @@ void Form12::Text22_KeyPress(int& KeyAscii)
 
 void Form12::Text23_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != vbKeyReturn)
         return;
     PlateSearch search(Rs1, c_.Text23, c_.Text20);
     if (search.serialEntered(c_.Text22->text()) != PlateSearch::Several)

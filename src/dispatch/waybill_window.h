@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include "dispatch/plate_search.h"
 #include "platform/data/recordset.h"
 #include "platform/toolkit/form.h"
@@ -27,7 +28,6 @@ class Form12 : public platform::toolkit::Form {
     Q_OBJECT
 public:
     Form12();
-    ~Form12() override;
 
     platform::data::Recordset Rs1, Rs2, Rs3;
 
@@ -91,7 +91,7 @@ private:
     QString motorcycleQuery() const;
 
     Controls c_;
-    platform::data::RecordsetModel* model_ = nullptr;
+    QPointer<platform::data::RecordsetModel> model_;
     // The number this window proposed: the save takes the next free one in its place if
     // another office used it meanwhile.
     QString proposed_;

@@ -41,12 +41,6 @@ const QString kBadNumber = QStringLiteral("تعداد و نرخ بايد عدد 
 
 Form11::Form11() = default;
 
-Form11::~Form11()
-{
-    if (c_.DataGrid1 && model_)
-        c_.DataGrid1->setModel(nullptr);
-    delete model_;
-}
 
 void Form11::buildControls(QWidget* body)
 {
@@ -134,7 +128,7 @@ void Form11::buildControls(QWidget* body)
                          const QString& sql, const QString& column, const std::function<void(const QString&)> fill,
                          QWidget* onward, const QString& notice) {
         onKeyPress(self, [=, this, &d](int& k) {
-            if (k != 13)
+            if (k != vbKeyReturn)
                 return;
             attempt([&] { requery(d, sql + sqlText(typed())); });
             int count = 1;
@@ -211,7 +205,7 @@ void Form11::Form_Activate()
 
 void Form11::Form_KeyDown(int& KeyCode, int)
 {
-    if (KeyCode == 27)
+    if (KeyCode == vbKeyEscape)
         Unload();
 }
 
@@ -239,7 +233,7 @@ void Form11::showGrid(const QString& sql)
 
 void Form11::Text3_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != vbKeyReturn)
         return;
     const QString number = sqlText(c_.Text3->text());
     attempt([&] { requery(Data3, QStringLiteral("select * from orderr where order_no=") + number); });

@@ -23,7 +23,6 @@ class Form11 : public platform::toolkit::Form {
     Q_OBJECT
 public:
     Form11();
-    ~Form11() override;
 
     void caption1();
 

@@ -73,12 +73,6 @@ const QList<HeaderBox> kHeaderBoxes = {
 
 Form17::Form17() = default;
 
-Form17::~Form17()
-{
-    if (c_.DataGrid1 && model_)
-        c_.DataGrid1->setModel(nullptr);
-    delete model_;
-}
 
 void Form17::buildControls(QWidget* body)
 {
@@ -136,7 +130,7 @@ void Form17::buildControls(QWidget* body)
 
     auto next = [](QWidget* to) { return [to](int& k) { shell::Enter_Next(k, to); }; };
     onKeyPress(c_.txtOrder_No, [this](int& k) {
-        if (k == 13)
+        if (k == vbKeyReturn)
             lookupOrder();
     });
     onKeyPress(c_.txtOrder_Date, next(c_.txtKandid_Code));
@@ -285,7 +279,7 @@ void Form17::lookupOrder()
 
 void Form17::txtKandid_Code_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != vbKeyReturn)
         return;
     attempt([this] {
         Rs1.Open(QStringLiteral("SELECT * FROM kANDid WHERE kANDid_code=") + sqlText(c_.txtKandid_Code->text()));
@@ -310,7 +304,7 @@ void Form17::txtKandid_Code_KeyPress(int& KeyAscii)
 void Form17::cmbKandid_Name_KeyPress(int& KeyAscii)
 {
     c_.txtKandid_Code->clear();
-    if (KeyAscii != 13)
+    if (KeyAscii != vbKeyReturn)
         return;
     attempt([this] {
         Rs1.Open(QStringLiteral("SELECT * FROM Kandid WHERE Kandid_Name=")

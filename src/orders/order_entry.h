@@ -27,7 +27,6 @@ class Form17 : public platform::toolkit::Form {
     Q_OBJECT
 public:
     Form17();
-    ~Form17() override;
 
     // Binds the grid to the line record set and lays out its columns.
     void caption1();

@@ -52,12 +52,6 @@ void guardMotorcycleCell(QTableView* grid, GridModel* model, bool editable)
 
 Form5::Form5() = default;
 
-Form5::~Form5()
-{
-    if (c_.DataGrid1 && model_)
-        c_.DataGrid1->setModel(nullptr);
-    delete model_;
-}
 
 void Form5::buildControls(QWidget* body)
 {
@@ -128,7 +122,7 @@ void Form5::Form_Activate()
 
 void Form5::Form_KeyDown(int& KeyCode, int)
 {
-    if (KeyCode == 27)
+    if (KeyCode == vbKeyEscape)
         Unload();
 }
 
@@ -156,7 +150,7 @@ void Form5::caption1()
 
 void Form5::Text3_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != vbKeyReturn)
         return;
     const QString number = sqlText(c_.Text3->text());
     Rs1_Close();
@@ -178,7 +172,7 @@ void Form5::Text3_KeyPress(int& KeyAscii)
 
 void Form5::Text1_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != vbKeyReturn)
         return;
     Rs1_Close();
     attempt([this] { Rs1.Open(QStringLiteral("SELECT * FROM Kandid WHERE Kandid_Code=") + sqlText(c_.Text1->text())); });
@@ -194,7 +188,7 @@ void Form5::Text1_KeyPress(int& KeyAscii)
 
 void Form5::Text6_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != vbKeyReturn)
         return;
     Rs1_Close();
     attempt([this] {

@@ -23,7 +23,6 @@ class Form5 : public platform::toolkit::Form {
     Q_OBJECT
 public:
     Form5();
-    ~Form5() override;
 
     void caption1();
 

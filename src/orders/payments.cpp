@@ -59,12 +59,6 @@ QString total(platform::data::DataControl& d, const QString& column)
 
 Form14::Form14() = default;
 
-Form14::~Form14()
-{
-    if (c_.DataGrid1 && model_)
-        c_.DataGrid1->setModel(nullptr);
-    delete model_;
-}
 
 void Form14::buildControls(QWidget* body)
 {
@@ -186,7 +180,7 @@ void Form14::Form_Activate()
 
 void Form14::Form_KeyDown(int& KeyCode, int)
 {
-    if (KeyCode == 27)
+    if (KeyCode == vbKeyEscape)
         Unload();
 }
 
@@ -245,7 +239,7 @@ void Form14::totals(bool paymentsFirst)
 
 void Form14::Text3_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != vbKeyReturn)
         return;
     const QString order = sqlText(c_.Text3->text());
     silent({[&] { requery(Data6, QStringLiteral("SELECT * FROM Payment WHERE Order_No=") + order); },
@@ -272,7 +266,7 @@ void Form14::Text3_KeyPress(int& KeyAscii)
 
 void Form14::Text1_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != vbKeyReturn)
         return;
     bool hit = false;
     QString name;
@@ -291,7 +285,7 @@ void Form14::Text1_KeyPress(int& KeyAscii)
 
 void Form14::Text6_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != vbKeyReturn)
         return;
     bool hit = false;
     QString code;

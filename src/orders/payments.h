@@ -23,7 +23,6 @@ class Form14 : public platform::toolkit::Form {
     Q_OBJECT
 public:
     Form14();
-    ~Form14() override;
 
     void caption1();
 

@@ -53,12 +53,6 @@ const QStringList& Form16::columnNames()
 
 Form16::Form16() = default;
 
-Form16::~Form16()
-{
-    if (c_.DbGrid1 && model_)
-        c_.DbGrid1->setModel(nullptr);
-    delete model_;
-}
 
 void Form16::buildControls(QWidget* body)
 {
@@ -192,7 +186,7 @@ void Form16::sortBy(int column)
 
 void Form16::filterKeyPress(int column, int& KeyAscii)
 {
-    if (KeyAscii != 13) {
+    if (KeyAscii != vbKeyReturn) {
         attempt([this] { caption1(); });
         return;
     }
@@ -281,7 +275,7 @@ void Form16::cmdDelete_Click()
 
 void Form16::txtKandid_Code_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != vbKeyReturn)
         return;
     attempt([this] {
         requery(Data3, QStringLiteral("select * from kandid where kandid_code=") + sqlText(c_.txtKandid_Code->text()));

@@ -20,7 +20,6 @@ class Form16 : public platform::toolkit::Form {
     Q_OBJECT
 public:
     Form16();
-    ~Form16() override;
 
     void caption1();
 

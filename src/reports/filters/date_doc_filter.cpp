@@ -76,7 +76,7 @@ void Form20::Form_Activate()
 
 void Form20::Form_KeyDown(int& KeyCode, int)
 {
-    if (KeyCode == 27)
+    if (KeyCode == vbKeyEscape)
         Unload();
 }
 

@@ -174,7 +174,7 @@ void Form22::Form_Activate()
 
 void Form22::Text2_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != 13)
+    if (KeyAscii != vbKeyReturn)
         return;
     if (c_.Text[1]->text().isEmpty())
         c_.Text[1]->setText(c_.Text[0]->text());

@@ -248,7 +248,7 @@ void Form19::Form_Activate()
 
 void Form19::Form_KeyDown(int& KeyCode, int)
 {
-    if (KeyCode == 27)
+    if (KeyCode == vbKeyEscape)
         Unload();
 }
 
@@ -332,7 +332,7 @@ void Form21::Form_Load()
 
 void Form21::Form_KeyDown(int& KeyCode, int)
 {
-    if (KeyCode == 27)
+    if (KeyCode == vbKeyEscape)
         Unload();
 }
 
