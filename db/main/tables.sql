@@ -355,13 +355,6 @@ CREATE INDEX IF NOT EXISTS bime_doc_no ON bime (doc_no);
 CREATE INDEX IF NOT EXISTS password_username ON password (username);
 CREATE INDEX IF NOT EXISTS user_access_username ON user_Access (username, mnusubname);
 
--- The installation's particulars that the vehicle documents print (names of the board chairman
--- and the managing director, addresses, telephone, registration), one row per role.
-CREATE TABLE IF NOT EXISTS company (
-    role  TEXT COLLATE NOCASE,
-    value TEXT
-);
-
 -- Substring search: one trigram index per number column that windows search with
 -- LIKE '%...%' (a column of its own, so a pattern reads only that column's entries). The
 -- indexes hold no text of their own: they read daily_make's rows, and each one's triggers

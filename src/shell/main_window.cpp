@@ -4,6 +4,7 @@
 #include "shell/menu_tree.h"
 #include "shell/module1.h"
 #include "shell/navigation.h"
+#include "shell/particulars.h"
 #include "shell/program.h"
 #include "shell/startup.h"
 
@@ -149,6 +150,7 @@ void MDIForm1::MDIForm_Load()
     bool accepted = false;
     silent({
         [] { setStoreTexts(); },
+        [] { loadParticulars(); },
         [] { Sql_Conn().Close(); },
         [] { Sql_Conn().setProvider(Sql_ConnStr); },
         [] { Sql_Conn().Open(QString()); },

@@ -23,7 +23,7 @@ extern QString Rahvar_Name;
 extern QString Branch_Choice;
 extern QString Sql_ConnStr;
 extern QString Export_Sql;
-extern QString Manager_Name; // the stored managing director's name, read by the first print that needs it
+extern QString Manager_Name; // the managing director's name from the installation's particulars, set at start
 extern int16_t Report_Code;
 
 // Created on first use, open for the rest of the run once the main window has opened them.

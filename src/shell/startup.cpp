@@ -2,6 +2,7 @@
 #include "shell/user_store.h"
 #include "shell/demo_data.h"
 #include "shell/module1.h"
+#include "shell/particulars.h"
 
 #include "platform/core/failure.h"
 #include "platform/data/connection.h"
@@ -118,6 +119,8 @@ QString prepareData(const StartOptions& options)
             QSqlDatabase mainDb = main.database();
             QSqlDatabase sideDb = side.database();
             seedDemo(mainDb, sideDb);
+            if (!writeDemoParticulars(folder))
+                return QStringLiteral("مشخصات نمونه شرکت در پوشه داده ها نوشته نشد:\n%1").arg(folder);
         }
     } catch (const platform::Failure& f) {
         return QStringLiteral("بانک اطلاعات باز نشد:\n%1").arg(f.message());

@@ -24,7 +24,7 @@ void setConnectionTexts(); // both of the above
 QString mdbConnText();
 
 // Prepares the data folder: creates missing stores, seeds the demo data when asked and the
-// stores hold none. Returns an empty text on success, else the Persian notice to show.
+// stores hold none, with the demo's particulars file where the folder has none. Returns an empty text on success, else the Persian notice to show.
 QString prepareData(const StartOptions& options);
 
 } // namespace shell

@@ -2,6 +2,7 @@
 
 #include "shell/logo.h"
 #include "shell/module1.h"
+#include "shell/particulars.h"
 
 #include "platform/data/data_control.h"
 #include "platform/data/sql_text.h"
@@ -48,32 +49,6 @@ QString ownershipSql(const DocumentBounds& b, const QString& order)
         return {};
     return QStringLiteral("SELECT * From Daily_Make_Date_v Where doc >= ") + number(b.doc1) +
            QStringLiteral(" And doc <= ") + number(b.doc2) + order;
-}
-
-QHash<QString, QString> companyParticulars()
-{
-    QHash<QString, QString> v;
-    try {
-        // Read as the prints read their rows: through a data control on Sql_ConnStr.
-        platform::data::DataControl data;
-        data.setConnectionString(shell::Sql_ConnStr);
-        data.setRecordSource(QStringLiteral("SELECT role, value FROM company ORDER BY rowid DESC"));
-        data.Refresh();
-        auto& rs = data.Recordset();
-        for (; !rs.Eof(); rs.MoveNext()) // the first row of a role wins
-            v.insert(rs.Fields(0).Value().toString().toLower(), rs.Fields(1).Value().toString());
-    } catch (const std::exception&) {
-    }
-    auto both = [&](const char* who) {
-        const QString w = QString::fromLatin1(who);
-        return QStringList{v.value(w + QStringLiteral("_first")), v.value(w + QStringLiteral("_last"))}.join(u' ').trimmed();
-    };
-    v.insert(QStringLiteral("manager"), both("manager"));
-    v.insert(QStringLiteral("chairman"), both("chairman"));
-    v.insert(QStringLiteral("tel_fax"),
-             QStringLiteral("تلفن: %1   فاکس: %2").arg(v.value(QStringLiteral("tel")), v.value(QStringLiteral("fax"))));
-    v.insert(QStringLiteral("address_line"), QStringLiteral("آدرس : ") + v.value(QStringLiteral("address")));
-    return v;
 }
 
 namespace {
@@ -210,9 +185,8 @@ void DocumentPrint::fitTexts(Section& band)
 
 void DocumentPrint::fillParticulars()
 {
-    const QHash<QString, QString> v = companyParticulars();
     for (auto it = roles_.cbegin(); it != roles_.cend(); ++it)
-        label(it.key()).setCaption(v.value(it.value()));
+        label(it.key()).setCaption(shell::particular(it.value()));
 }
 
 void DocumentPrint::handOverToExcel(const QString& sql)

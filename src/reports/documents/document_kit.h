@@ -23,12 +23,6 @@ QString documentRange(const QString& column, const DocumentBounds& bounds);
 // bounds are whole numbers.
 QString ownershipSql(const DocumentBounds& bounds, const QString& order);
 
-// The installation's own particulars printed in the documents' blocks, by role: "manager",
-// "manager_first", "manager_last", "chairman" (and _first/_last), "address", "address_short",
-// "address_line", "tel", "fax", "tel_fax", "postal_code", "reg_no", "reg_date". Read from the
-// main store's company table; a role without a row prints empty.
-QHash<QString, QString> companyParticulars();
-
 // One item of a document layout, in twips from the band's top and the printable width's left.
 // A Line keeps its points in (left, top) - (width, height).
 struct Item {
@@ -62,7 +56,7 @@ protected:
     // part fits is cut to the body, else top and bottom margins share what the paper leaves, so
     // each document or copy keeps one sheet instead of spilling a blank page after it.
     void fitToPaper(Section& band, double pitch = 0);
-    // The company's particulars into the labels that print them, as the store holds them now.
+    // The installation's particulars into the labels that print them, by role (shell::particular).
     void fillParticulars();
     // Hides or shows the waybill captions and values for the "كاردكس" tick.
     void showWaybill(bool show);
@@ -80,7 +74,7 @@ private:
     DocumentBounds bounds_;
     int autoName_ = 0;
     QStringList waybill_;
-    QHash<QString, QString> roles_; // label -> role
+    QHash<QString, QString> roles_; // label -> role of shell::particular
     QHash<const platform::report::Control*, double> designSize_;
     QHash<std::pair<const platform::report::Control*, QString>, double> fitted_;
 };

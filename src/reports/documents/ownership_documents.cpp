@@ -212,12 +212,8 @@ void OwnershipDocument::ActiveReport_ReportStart()
     openDocuments(documentSql(bounds()));
     if (d_.kardex)
         showWaybill(!bounds().kardex);
-    if (d_.manager) {
-        // The name the company stores, where the run has none of its own.
-        if (shell::Manager_Name.isEmpty())
-            shell::Manager_Name = companyParticulars().value(QStringLiteral("manager"));
+    if (d_.manager)
         label(QStringLiteral("Label6")).setCaption(shell::Manager_Name);
-    }
 }
 
 void OwnershipDocument::Detail_Format()

@@ -74,9 +74,8 @@ void BuyerCover::addLetterHead(Section& s, bool withLetterNumber)
 void BuyerCover::addClosing(Section& s, double closingTop, double signTop, double addressTop)
 {
     s.addLabel(QStringLiteral("Label60"), 1276, closingTop, 2500, 330, QStringLiteral("با تقديم احترام")).setFont(11, true);
-    // The signatory and the addresses belong to the installation: the role is printed, the
-    // name and addresses as configured (none here).
-    s.addLabel(QStringLiteral("Label61"), 500, signTop, 3900, 330, QStringLiteral("مدير عامل ") + shell::Manager_Name)
+    // The signatory and the addresses are the installation's particulars, filled at the start.
+    s.addLabel(QStringLiteral("Label61"), 500, signTop, 3900, 330)
         .setFont(11, true)
         .setAlignment(Align::Center);
     s.addLabel(QStringLiteral("Label62"), 2551, addressTop, 8504, 280).setFont(9);
@@ -184,6 +183,7 @@ void ActiveReport15::ActiveReport_ReportStart()
 {
     pageSettings().orientation = 1;
     setCompanyTitle();
+    fillClosing();
     Data1.setConnectionString(shell::Sql_ConnStr);
     askBottomMargin();
     const QString number = tk::inputBox(QStringLiteral("لطفا شماره نامه را وارد نمائيد"), QStringLiteral("شماره نامه"));
@@ -353,6 +353,7 @@ void ActiveReport45::ActiveReport_ReportStart()
 {
     pageSettings().orientation = 1;
     setCompanyTitle();
+    fillClosing();
     Data1.setConnectionString(shell::Sql_ConnStr);
     askBottomMargin();
     openGivenData();

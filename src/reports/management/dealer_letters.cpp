@@ -1,6 +1,7 @@
 #include "reports/management/dealer_letters.h"
 #include "shell/logo.h"
 #include "shell/module1.h"
+#include "shell/particulars.h"
 
 #include "platform/core/failure.h"
 #include "platform/data/recordset.h"
@@ -58,8 +59,9 @@ ActiveReport50::ActiveReport50() : StatReport(QStringLiteral("ActiveReport50"))
     text("Label28", r - 1800, 4400, 1700, {}, false);
     text("Label12", 100, 4400, r - 1900, QStringLiteral(".آن نمايندگي محترم به پيوست تقديم ميگردد"), false);
     text("Label13", 300, 5700, 2800, QStringLiteral("با تقديم احترام"))->setAlignment(Align::Center);
-    // The signatory and the addresses belong to the installation: the role, and the name as configured.
-    text("Label14", 300, 6200, 2800, QStringLiteral("مدير عامل ") + shell::Manager_Name)->setAlignment(Align::Center);
+    // The signatory and the three lines under the frame (head office, telephone and fax, factory)
+    // are the installation's particulars, filled at the start.
+    text("Label14", 300, 6200, 2800, {})->setAlignment(Align::Center);
     for (int i = 0; i < 3; ++i)
         ph.addLabel(QStringLiteral("Label%1").arg(15 + i), 0, 8400 + i * 330, r, 330).setFont(9).setAlignment(Align::Center);
 }
@@ -70,6 +72,8 @@ void ActiveReport50::ActiveReport_ReportStart()
 {
     setCompanyTitle();
     setPrintDate();
+    fillLetterFoot(QStringLiteral("Label14"), QStringLiteral("Label15"), QStringLiteral("Label16"));
+    label(QStringLiteral("Label17")).setCaption(shell::particular(QStringLiteral("factory_line")));
     pageSettings().orientation = 1;
     pageSettings().paperSize = PaperA5;
     // Each run fills the letter from its own answers only.

@@ -1,5 +1,6 @@
 #include "reports/management/management_kit.h"
 #include "shell/module1.h"
+#include "shell/particulars.h"
 
 #include "platform/core/failure.h"
 #include "platform/core/vb.h"
@@ -31,6 +32,13 @@ bool ManagementReport::openDataOrSay(const QString& sql)
         platform::toolkit::msgBox(f.message(), 0);
         return false;
     }
+}
+
+void ManagementReport::fillLetterFoot(const QString& signatory, const QString& address, const QString& telFax)
+{
+    label(signatory).setCaption(QStringLiteral("مدير عامل ") + shell::Manager_Name);
+    label(address).setCaption(shell::particular(QStringLiteral("address_line")));
+    label(telFax).setCaption(shell::particular(QStringLiteral("tel_fax")));
 }
 
 void ManagementReport::addDateRange(double right, double top, const QString& fromCaption, const QString& toCaption)

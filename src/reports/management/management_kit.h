@@ -41,6 +41,11 @@ protected:
                       const QString& caption, double captionWidth, const QString& fieldName,
                       const QString& dataField, double fieldWidth);
 
+    // A letter's foot from the installation's particulars: the signatory's line "مدير عامل" with
+    // Manager_Name, the head office's address line and its telephone and fax line; a particular
+    // that is not set prints blank.
+    void fillLetterFoot(const QString& signatory, const QString& address, const QString& telFax);
+
     static double tableWidth(const QList<Column>& columns);
     // The same column table with the sums of one footer named anew: bound column -> sum field.
     static QList<Column> sumsNamed(QList<Column> columns, const QHash<QString, QString>& names);

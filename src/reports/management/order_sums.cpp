@@ -55,22 +55,27 @@ ActiveReport62::ActiveReport62() : StatReport(QStringLiteral("ActiveReport62"))
         {QString(), "Field25", "kandid_name", 3400, Align::Right},
         {QStringLiteral("تعداد"), "Field26", "sum_amount", 1400, Align::Center, {}, "Field27"},
     };
+    // The procedure gives a row per product, design and dealer: a group is one product in one
+    // design, so its heading names the design its rows and totals count.
     Section& product = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"), QStringLiteral("pro_code"));
-    product.setHeight(900);
-    product.addLabel(QStringLiteral("Label7"), kRight - 900, 0, 900, 400, QStringLiteral("سيستم")).setFont(11, true);
-    product.addField(QStringLiteral("Field11"), kRight - 900 - 2800, 0, 2800, 400, QStringLiteral("pro_name")).setFont(11);
-    product.addField(QStringLiteral("Field12"), kRight - 3700 - 1800, 0, 1800, 400, QStringLiteral("design_name")).setFont(11);
-    product.addLabel(QStringLiteral("Label8"), kRight - 5500 - 900, 0, 900, 400, QStringLiteral("تعداد")).setFont(11, true);
-    // The product's total over every design of its rows, as its footer sums them.
-    product.addField(QStringLiteral("Field24"), kRight - 6400 - 1200, 0, 1200, 400, QStringLiteral("sum_amount"))
+    product.setHeight(0);
+    GroupFooter(1).setHeight(0);
+    Section& design = addGroup(QStringLiteral("GroupHeader2"), QStringLiteral("GroupFooter2"), QStringLiteral("design"));
+    design.setHeight(900);
+    design.addLabel(QStringLiteral("Label7"), kRight - 900, 0, 900, 400, QStringLiteral("سيستم")).setFont(11, true);
+    design.addField(QStringLiteral("Field11"), kRight - 900 - 2800, 0, 2800, 400, QStringLiteral("pro_name")).setFont(11);
+    design.addField(QStringLiteral("Field12"), kRight - 3700 - 1800, 0, 1800, 400, QStringLiteral("design_name")).setFont(11);
+    design.addLabel(QStringLiteral("Label8"), kRight - 5500 - 900, 0, 900, 400, QStringLiteral("تعداد")).setFont(11, true);
+    // The group's total at its head, as its footer sums it.
+    design.addField(QStringLiteral("Field24"), kRight - 6400 - 1200, 0, 1200, 400, QStringLiteral("sum_amount"))
         .setSummary(SummaryType::SubTotal)
         .setFont(11, true);
-    addTable(product, 450, kRight, kRow, columns, 10);
+    addTable(design, 450, kRight, kRow, columns, 10);
     // The name shares the dealer heading with the code.
     label(QStringLiteral("Label12")).setVisible(false);
     label(QStringLiteral("Label11")).setGeometry(kRight - 800 - 4600, 450, 4600, kRow);
-    GroupFooter(1).setHeight(kRow + 60);
-    addSums(GroupFooter(1), 30, kRight, kRow, columns, SummaryType::SubTotal);
+    GroupFooter(2).setHeight(kRow + 60);
+    addSums(GroupFooter(2), 30, kRight, kRow, columns, SummaryType::SubTotal);
 }
 
 QString ActiveReport62::detailCall(const FilterRow& b) { return QStringLiteral("sp_order_detail ") + orderBoundsArgs(b); }
@@ -84,8 +89,8 @@ void ActiveReport62::ActiveReport_ReportStart()
     field(QStringLiteral("Field8")).setText(QStringLiteral("0"));
 }
 
-// Each product's dealers are numbered from 1.
-void ActiveReport62::GroupFooter1_Format() { field(QStringLiteral("Field22")).setText(QStringLiteral("0")); }
+// Each group's dealers are numbered from 1.
+void ActiveReport62::GroupFooter2_Format() { field(QStringLiteral("Field22")).setText(QStringLiteral("0")); }
 
 // ---- per product and design -------------------------------------------------------------
 

@@ -6,13 +6,13 @@ namespace management {
 // The order window's and filter's bounds the two order-sum reports pass to their procedures.
 QString orderBoundsArgs(const FilterRow& b);
 
-// Per product, the quantity each dealer ordered (sp_order_detail), the product's total at the
-// head of its group and at its foot.
+// Per product and design, the quantity each dealer ordered (sp_order_detail), the group's total
+// at its head and at its foot.
 class ActiveReport62 : public StatReport {
 public:
     ActiveReport62();
     void ActiveReport_ReportStart() override;
-    void GroupFooter1_Format() override;
+    void GroupFooter2_Format() override;
 
     static QString detailCall(const FilterRow& b);
 };

@@ -1,5 +1,5 @@
-// Order sums: the procedure calls of the bounds and the answer, the totals per product at the
-// head and foot of its group, and the product answer of the sums per design.
+// Order sums: the procedure calls of the bounds and the answer, the totals per product and
+// design at the head and foot of its group, and the product answer of the sums per design.
 #include "stat_fixture.h"
 #include "reports/management/order_sums.h"
 
@@ -45,20 +45,31 @@ protected:
     const QStringList bounds{"1403/01/01", "1403/12/29", "0000", "9999", "0000", "9999", "99", "99"};
 };
 
-TEST_F(OrderSums, DealersPerProductWithTheProductsTotalAtHeadAndFoot)
+TEST_F(OrderSums, DealersPerProductAndDesignWithTheGroupsTotalAtHeadAndFoot)
 {
     Report& r = fromFilter("ActiveReport62", 330, bounds);
     EXPECT_EQ(r.title(), QStringLiteral("گزارش سفارشات"));
-    EXPECT_EQ(texts(r, "Field11"), QStringList({QStringLiteral("ولمار 125"), QStringLiteral("ولمار 150")}));
+    // Dealer 0101 ordered product 14 in two designs: a group for each, each heading naming the
+    // design its rows and totals count.
+    EXPECT_EQ(texts(r, "Field11"), QStringList({QStringLiteral("ولمار 125"), QStringLiteral("ولمار 125"), QStringLiteral("ولمار 150")}));
+    EXPECT_EQ(texts(r, "Field12"), QStringList({QStringLiteral("ساده"), QStringLiteral("اسپرت"), QStringLiteral("ساده")}));
     EXPECT_EQ(texts(r, "Field23"), QStringList({"0101", "0101", "0202", "0202"}));
     EXPECT_EQ(texts(r, "Field26"), QStringList({"2", "5", "3", "4"}));
-    EXPECT_EQ(texts(r, "Field22"), QStringList({"1", "2", "3", "1"}));
-    // Product 14 has two designs: its head total covers both, as its foot does.
-    EXPECT_EQ(texts(r, "Field24"), QStringList({"10", "4"}));
-    EXPECT_EQ(texts(r, "Field27"), QStringList({"10", "4"}));
+    EXPECT_EQ(texts(r, "Field22"), QStringList({"1", "1", "2", "1"}));
+    EXPECT_EQ(texts(r, "Field24"), QStringList({"2", "8", "4"}));
+    EXPECT_EQ(texts(r, "Field27"), QStringList({"2", "8", "4"}));
+    // Each group's rows print between its heading and its foot.
+    const Page& p = r.pageModel().pages.at(0);
+    QStringList order;
+    for (const PageItem& it : p.items)
+        if (it.name == u"Field12" || it.name == u"Field26" || it.name == u"Field27")
+            order << it.name + ":" + it.text;
+    EXPECT_EQ(order, QStringList({"Field12:" + QStringLiteral("ساده"), "Field26:2", "Field27:2",
+                                  "Field12:" + QStringLiteral("اسپرت"), "Field26:5", "Field26:3", "Field27:8",
+                                  "Field12:" + QStringLiteral("ساده"), "Field26:4", "Field27:4"}));
     EXPECT_EQ(texts(r, "Field9"), QStringList{"1403/01/01"});
     const QString text = pdfText(r, "velmar_ActiveReport62.pdf");
-    EXPECT_TRUE(hasWords(text, r.title())) << text.toStdString();
+    EXPECT_TRUE(hasWords(text, r.title()) && hasWords(text, QStringLiteral("اسپرت"))) << text.toStdString();
 }
 
 TEST_F(OrderSums, SumsPerDesignForEveryProductOrTheOneTyped)
