@@ -8,6 +8,8 @@
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/forms.h"
 #include "shell/module1.h"
+#include "shell/particulars.h"
+#include "support/office_particulars.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,7 +30,7 @@ protected:
         saved_ = {shell::Sql_ConnStr, shell::Company_Title, shell::Manager_Name, shell::Rahvar_Name};
         shell::Sql_ConnStr = velmar_test::texts::SqlConnStr;
         shell::Company_Title = kCompany;
-        shell::Manager_Name.clear();
+        shell::loadParticulars(); // a fresh data folder: the office has set none
         savedCode_ = shell::Report_Code;
         seed();
     }

@@ -1,6 +1,8 @@
 // The document prints run over the stores for the range typed in the document-print window.
 #include "document_fixture.h"
 
+#include "platform/report/render.h"
+
 using namespace documents_test;
 
 namespace {
@@ -116,7 +118,7 @@ TEST_F(DocumentTest, TheKardexTickHidesTheWaybillOnTheOwnershipDocuments)
     }
 }
 
-TEST_F(DocumentTest, PerDocumentValuesAndTheStoredParticulars)
+TEST_F(DocumentTest, PerDocumentValues)
 {
     typeRange("1000", "1001");
     const PageModel& six = print("ActiveReport6");
@@ -125,16 +127,57 @@ TEST_F(DocumentTest, PerDocumentValuesAndTheStoredParticulars)
     EXPECT_EQ(six.texts("Label16"), QStringList({"1", ""})) << "a product without a cylinder count";
     EXPECT_EQ(six.texts("tafsili"), QStringList({" T7  ", "   "}));
     EXPECT_EQ(six.texts("kandid_name"), QStringList({"", ""})) << "never delivered";
+}
 
-    // The managing director's name is the one the company stores.
-    stores.sql().execute("UPDATE company SET value = 'مهدي' WHERE role = 'manager_first'");
-    const PageModel& m67 = print("ActiveReport67");
-    EXPECT_EQ(m67.texts("Label6").value(0), QStringLiteral("مهدي كاظمي"));
-    EXPECT_EQ(shell::Manager_Name, QStringLiteral("مهدي كاظمي"));
-    bool chairman = false;
-    for (const PageItem& it : print("ActiveReport49").pages.value(0).items)
-        chairman |= it.text == QStringLiteral("محمود صادقي");
-    EXPECT_TRUE(chairman);
+TEST_F(DocumentTest, TheOfficesParticularsPrintInTheirPlacesAndNothingStandsInForThem)
+{
+    typeRange("1000", "1000");
+    const char* const all[] = {"ActiveReport6",  "ActiveReport54", "ActiveReport67", "ActiveReport70",
+                               "ActiveReport34", "ActiveReport37", "ActiveReport49"};
+    // The company's places on the paper: its roles, and the forms' signature name.
+    auto particularTexts = [](const PageModel& m) {
+        QStringList out;
+        for (const Page& p : m.pages)
+            for (const PageItem& it : p.items)
+                if (it.name.startsWith(u"Role_") || it.name == u"Label6")
+                    out << it.text;
+        return out;
+    };
+    // A new data folder: no particulars, so those places print blank.
+    for (const char* report : all) {
+        SCOPED_TRACE(report);
+        for (const QString& t : particularTexts(print(report)))
+            EXPECT_EQ(t, QString());
+        reports::unloadAll();
+    }
+
+    const velmar_test::OfficeParticulars office(stores.folder());
+    const QStringList copyBlock{"حسن", "اميني", "مهدي", "نوري", "تبريز، خيابان امام، پلاك 7", "تلفن: 041-3333   فاکس: 041-4444",
+                                "7788", "80/01/15", "تبريز، امام 7", "041-3333", "5155"};
+    const struct {
+        const char* report;
+        QStringList texts;
+    } cases[] = {
+        {"ActiveReport6", {"مهدي", "نوري"}},
+        {"ActiveReport54", {"مهدي", "نوري"}},
+        {"ActiveReport67", {"مهدي نوري"}},
+        {"ActiveReport70", {"مهدي نوري"}},
+        {"ActiveReport34", copyBlock + copyBlock + copyBlock + copyBlock},
+        {"ActiveReport37", copyBlock},
+        {"ActiveReport49", {"آدرس : تبريز، خيابان امام، پلاك 7", "تلفن: 041-3333   فاکس: 041-4444", "حسن اميني", "مهدي نوري"}},
+    };
+    const QString keep = qEnvironmentVariable("VELMAR_DOCUMENT_PDFS"); // a folder to look at the prints in
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.report);
+        const PageModel& m = print(c.report);
+        if (!keep.isEmpty())
+            writePdf(m, keep + "/office-" + c.report + ".pdf");
+        QStringList want = c.texts, got = particularTexts(m);
+        want.sort();
+        got.sort();
+        EXPECT_EQ(got, want);
+        reports::unloadAll();
+    }
 }
 
 TEST_F(DocumentTest, TheThreeWheelerFormPrintsItsDateOnceAndRunsTheDocumentsOn)

@@ -3,6 +3,7 @@
 // the dealer code line, the bottom margin typed at the start.
 #include "stat_fixture.h"
 #include "reports/management/buyer_covers.h"
+#include "support/office_particulars.h"
 
 using namespace stat_test;
 
@@ -140,4 +141,31 @@ TEST_F(BuyerCovers, LettersPerDealerWithTheirCodeLineNumberAndMargin)
     Report& list = openWith("ActiveReport9", " SELECT * FROM Sanad_Buy_Q where buy_name='0  0'  ORDER BY Doc_No", {});
     EXPECT_EQ(texts(list, "Field12").first(), "0  0") << "a document without a buyer shows the marker";
     pdfText(list, "velmar_ActiveReport9.pdf");
+}
+
+TEST_F(BuyerCovers, EveryLetterIsSignedAndAddressedWithTheOfficesParticulars)
+{
+    const velmar_test::OfficeParticulars office(stores.folder());
+    const struct {
+        const char* report;
+        QString sql;
+        QStringList answers;
+    } letters[] = {
+        {"ActiveReport15", " SELECT * FROM Sanad_trans_Q ORDER BY Doc_No", {"400", "12"}},
+        {"ActiveReport45", " SELECT * FROM garanti2_Q where sharp_card= 1  ORDER BY kandid_code,barname", {"400"}},
+    };
+    for (const auto& l : letters) {
+        SCOPED_TRACE(l.report);
+        Report& r = openWith(l.report, l.sql, l.answers);
+        const qsizetype dealers = texts(r, "Field29").size();
+        ASSERT_GT(dealers, 0);
+        EXPECT_EQ(texts(r, "Label61"), QStringList(dealers, QStringLiteral("مدير عامل مهدي نوري")));
+        EXPECT_EQ(texts(r, "Label62"), QStringList(dealers, QStringLiteral("آدرس : تبريز، خيابان امام، پلاك 7")));
+        EXPECT_EQ(texts(r, "Label63"), QStringList(dealers, QStringLiteral("تلفن: 041-3333   فاکس: 041-4444")));
+        const QString text = pdfText(r, QStringLiteral("velmar_%1_signed.pdf").arg(QLatin1String(l.report)));
+        EXPECT_TRUE(hasWords(text, QStringLiteral("مدير عامل مهدي نوري")) && hasWords(text, QStringLiteral("تبريز خيابان امام"))
+                    && hasWords(text, QStringLiteral("تلفن فاکس")))
+            << text.left(3000).toStdString();
+        reports::unloadAll();
+    }
 }

@@ -2,6 +2,7 @@
 // list (every motorcycle per dealer, or one dealer's) from their menu items.
 #include "stat_fixture.h"
 #include "reports/management/dealer_letters.h"
+#include "support/office_particulars.h"
 
 #include "platform/data/sql_text.h"
 
@@ -39,6 +40,7 @@ protected:
 TEST_F(DealerLetters, RequestLetterFromTheAnswersAndTheDealersRow)
 {
     stores.insert("kandid", {{"kandid_code", "0101"}, {"Kandid_Name", QStringLiteral("نمايندگي تهران")}, {"ec_code", QStringLiteral("ورامين")}});
+    const velmar_test::OfficeParticulars office(stores.folder());
     Report& r = letter({"0101", "3", "", "", ""}, false);
     ASSERT_EQ(r.pageModel().pageCount(), 1);
     const Page& p = r.pageModel().pages[0];
@@ -51,6 +53,10 @@ TEST_F(DealerLetters, RequestLetterFromTheAnswersAndTheDealersRow)
     EXPECT_EQ(p.text("Label1"), kCompany);
     const QString text = pdfText(r, "velmar_ActiveReport50.pdf");
     EXPECT_TRUE(hasWords(text, QStringLiteral(".آن نمايندگي محترم به پيوست تقديم ميگردد"))) << text.toStdString();
+    // The signatory and the three lines under the frame: head office, telephone and fax, factory.
+    EXPECT_TRUE(hasWords(text, QStringLiteral("مدير عامل مهدي نوري")) && hasWords(text, QStringLiteral("آدرس تبريز خيابان امام"))
+                && hasWords(text, QStringLiteral("تلفن فاکس کارخانه جاده صنعتي")))
+        << text.toStdString();
 
     // A code nobody has: the notice, and nothing of the run before stays on the letter.
     Report& refused = letter({"9999", "3", "12", "1403/01/01", "7"}, true);
