@@ -30,20 +30,6 @@ QString line(std::initializer_list<std::pair<QString, QString>> parts)
     return out.join(QStringLiteral("   "));
 }
 
-} // namespace
-
-const QStringList& particularKeys()
-{
-    static const QStringList keys{
-        QStringLiteral("chairman_first"), QStringLiteral("chairman_last"), QStringLiteral("manager_first"),
-        QStringLiteral("manager_last"),   QStringLiteral("address"),       QStringLiteral("address_short"),
-        QStringLiteral("tel"),            QStringLiteral("fax"),           QStringLiteral("postal_code"),
-        QStringLiteral("reg_no"),         QStringLiteral("reg_date"),      QStringLiteral("factory_address"),
-        QStringLiteral("factory_tel"),
-    };
-    return keys;
-}
-
 QHash<QString, QString> readParticulars(const QString& path)
 {
     QHash<QString, QString> values;
@@ -63,6 +49,20 @@ QHash<QString, QString> readParticulars(const QString& path)
         values.insert(row.left(eq).trimmed().toLower(), row.mid(eq + 1).trimmed());
     }
     return values;
+}
+
+} // namespace
+
+const QStringList& particularKeys()
+{
+    static const QStringList keys{
+        QStringLiteral("chairman_first"), QStringLiteral("chairman_last"), QStringLiteral("manager_first"),
+        QStringLiteral("manager_last"),   QStringLiteral("address"),       QStringLiteral("address_short"),
+        QStringLiteral("tel"),            QStringLiteral("fax"),           QStringLiteral("postal_code"),
+        QStringLiteral("reg_no"),         QStringLiteral("reg_date"),      QStringLiteral("factory_address"),
+        QStringLiteral("factory_tel"),
+    };
+    return keys;
 }
 
 void loadParticulars()

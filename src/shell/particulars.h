@@ -16,13 +16,11 @@ inline const QString kParticularsFile = QStringLiteral("company.ini");
 // The keys the file may set, in the order the README lists them.
 const QStringList& particularKeys();
 
-// Reads a settings file: UTF-8, one "key = value" per line (the value is the rest of the line,
-// blanks at either end dropped), blank lines and lines starting with '#' or ';' skipped, keys
-// compared without case. A missing or unreadable file gives no particulars.
-QHash<QString, QString> readParticulars(const QString& path);
-
 // The start's step: the data folder's file becomes the particulars of the run, and
-// Manager_Name the managing director's name from them.
+// Manager_Name the managing director's name from them. The file is UTF-8, one "key = value" per
+// line (the value is the rest of the line, blanks at either end dropped); blank lines and lines
+// starting with '#' or ';' are skipped, keys compared without case. A missing or unreadable
+// file gives no particulars.
 void loadParticulars();
 // The particulars of the run, as the start read them (empty before).
 const QHash<QString, QString>& particulars();
