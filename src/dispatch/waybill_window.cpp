@@ -400,7 +400,7 @@ void Form12::Text20_KeyPress(int& KeyAscii)
         attempt([this] { setFocusTo(c_.Text20); });
         return;
     }
-    c_.Text21->setEditText(QString());
+    Clear(c_.Text21);
     kit::reset(Rs3);
     platform::toolkit::fillListSkippingFailures(c_.Text21, Rs3, production::daily_make::byEngine(engine),
                   QStringLiteral("Cover_No"));

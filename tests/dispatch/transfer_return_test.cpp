@@ -99,11 +99,9 @@ TEST_F(Transfers, ToANewOrderAddsItsOrderAndWaybill)
     EXPECT_EQ(rows("SELECT bar_no, bar_date FROM order_bar WHERE order_no='300'"), (QList<QStringList>{{"77", "1403/07/01"}}));
 }
 
-// The save needs a completed look-up and a named destination; a full order takes no more.
-TEST_F(Transfers, RefusesWithoutLookUpDestinationOrRoom)
+// The save needs a completed look-up and a named destination.
+TEST_F(Transfers, RefusesWithoutLookUpOrDestination)
 {
-    for (int i = 1; i <= 30; ++i)
-        dispatched(QString::number(100 + i), "200", "41");
     Form26& w = open<Form26>();
     const auto& c = w.controls();
 
@@ -119,10 +117,6 @@ TEST_F(Transfers, RefusesWithoutLookUpDestinationOrRoom)
     retype(c.Text6, "0205\r");
     closePopups();
     retype(c.Combo1, "41\r");
-    prompter.answer(vbYes).answer(vbOK);
-    ui::click(c.Command1);
-    EXPECT_EQ(prompter.texts().last(), kOverThirty);
-
     retype(c.Text9, "");
     prompter.answer(vbOK);
     ui::click(c.Command1);
@@ -131,6 +125,26 @@ TEST_F(Transfers, RefusesWithoutLookUpDestinationOrRoom)
     EXPECT_EQ(marks("7"), (QStringList{"100", "2", "1", "<null>"}));
     EXPECT_EQ(count("SELECT count(*) FROM fidback"), 0);
     EXPECT_EQ(count("SELECT count(*) FROM order_detail_orj"), 0);
+    EXPECT_EQ(prompter.pending(), 0);
+}
+
+// The 30 per order is the waybill window's limit: a transfer onto an order that holds 30 goes through.
+TEST_F(Transfers, AFullOrderStillTakesATransfer)
+{
+    for (int i = 1; i <= 30; ++i)
+        dispatched(QString::number(100 + i), "200", "41");
+    Form26& w = open<Form26>();
+    const auto& c = w.controls();
+    retype(c.Text1, "E7\r");
+    retype(c.Text6, "0205\r");
+    closePopups();
+    retype(c.Combo1, "41\r");
+    prompter.answer(vbYes);
+    ui::click(c.Command1);
+    EXPECT_EQ(prompter.texts().last(), kAskMove);
+    EXPECT_EQ(marks("7"), (QStringList{"200", "41", "1", "2"}));
+    EXPECT_EQ(count("SELECT count(*) FROM barnameh_Q WHERE order_no='200'"), 31);
+    EXPECT_EQ(count("SELECT count(*) FROM fidback WHERE state='1'"), 1);
     EXPECT_EQ(prompter.pending(), 0);
 }
 
