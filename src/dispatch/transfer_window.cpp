@@ -53,8 +53,9 @@ void Form26::buildControls(QWidget* body)
     using S = BoxSpec;
     const auto b = layoutBoxes(body, {
         {QStringLiteral("Text1"), S::Edit, QStringLiteral("شماره موتور"), pairLeft(0), 230},
-        {QStringLiteral("Text2"), S::Combo, QStringLiteral("شماره سند"), pairLeft(1), 230},
-        {QStringLiteral("Text3"), S::Combo, QStringLiteral("شماره بدنه"), pairLeft(2) - 300, 230, 1800},
+        // Document numbers are short, frame numbers the longest of the three.
+        {QStringLiteral("Text2"), S::Combo, QStringLiteral("شماره سند"), pairLeft(1) + 400, 230, 1100},
+        {QStringLiteral("Text3"), S::Combo, QStringLiteral("شماره بدنه"), pairLeft(2) - 300, 230, 2200},
         {QStringLiteral("Text4"), S::Locked, QStringLiteral("نمايندگي"), pairLeft(0), 780},
         {QStringLiteral("Text5"), S::Locked, QStringLiteral("شماره سفارش"), pairLeft(1), 780},
         {QStringLiteral("Text8"), S::Locked, QStringLiteral("شماره بارنامه"), pairLeft(2), 780},
