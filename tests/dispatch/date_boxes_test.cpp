@@ -11,6 +11,7 @@
 #include <functional>
 
 using namespace dispatch_test;
+using buyers::Form18;
 
 namespace {
 
@@ -35,10 +36,17 @@ protected:
     }
 
     dispatch::Form12& waybills() { return open<dispatch::Form12>(); }
-    buyers::Form18& buyersWindow()
+    const Form18::Controls& buyersWindow()
     {
         prompter.answerInput({});
-        return open<buyers::Form18>();
+        return open<Form18>().controls();
+    }
+    // The buyer window after motorcycle 7's document look-up.
+    const Form18::Controls& afterDocumentLookUp()
+    {
+        const auto& c = buyersWindow();
+        retype(c.txtDoc_No, "7\r");
+        return c;
     }
 };
 
@@ -83,29 +91,26 @@ TEST_F(DateBoxes, TypingRightAfterTheWindowSetADateBoxFillsItFromItsStart)
          }},
         {"Form18 Mask3, filled by the serial look-up",
          [this] {
-             auto& c = buyersWindow().controls();
+             const auto& c = buyersWindow();
              retype(c.txtPelak, "900");
              retype(c.txtPelak_Serial, "\r");
              return c.Mask3;
          }},
         {"Form18 txtBuy_Reg_Date, emptied by the document look-up",
          [this] {
-             auto& c = buyersWindow().controls();
-             retype(c.txtDoc_No, "7\r");
+             const auto& c = afterDocumentLookUp();
              enterIn(c.txtBuy_ID_No);
              return c.txtBuy_Reg_Date;
          }},
         {"Form18 Mask11, emptied by the document look-up",
          [this] {
-             auto& c = buyersWindow().controls();
-             retype(c.txtDoc_No, "7\r");
+             const auto& c = afterDocumentLookUp();
              enterIn(c.Text8);
              return c.Mask11;
          }},
         {"Form18 Mask1, given today's date by its step",
          [this] {
-             auto& c = buyersWindow().controls();
-             retype(c.txtDoc_No, "7\r");
+             const auto& c = afterDocumentLookUp();
              c.stepCheck[2]->setChecked(true);
              enterIn(c.stepCheck[2]);
              return c.stepDate[2];
