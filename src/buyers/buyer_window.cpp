@@ -269,7 +269,7 @@ void Form18::emptyWindow(Key key)
         c_.txtPelak->clear();
         c_.txtPelak_Serial->setEditText(QString());
     }
-    if (key == Key::Document)
+    if (key == Key::Document || key == Key::Plate)
         c_.txtMotor_No->setEditText(QString());
     if (key == Key::Serial)
         Clear(c_.txtMotor_No);
@@ -418,7 +418,6 @@ void Form18::lookup(Key key)
     showProduction(key);
     const QString engine = dispatch::fieldText(Rs1, QStringLiteral("motor_No"));
     const QString frame = dispatch::fieldText(Rs1, QStringLiteral("Cover_No"));
-    const bool dispatched = flag(Rs1.Fields(QStringLiteral("Sailled")).Value());
     c_.Shape3->setVisible(c_.Check1->isChecked());
     attempt([this] { setFocusTo(c_.txtPelak); });
 
@@ -431,13 +430,8 @@ void Form18::lookup(Key key)
         silent({[this] { Rs1.Open(QStringLiteral("select * from kandid where kandid_code=") + sqlText(c_.Text1->text())); },
                 [this] { c_.Text7->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("kandid_name"))); }});
     }
-    // Another dealer's motorcycle is refused; so is one no waybill has taken to a dealer yet.
-    const bool otherDealer = !Kandid_Choice.isEmpty() && Kandid_Choice != c_.Text1->text();
-    if (otherDealer || !dispatched) {
-        if (otherDealer)
-            msgBox(key == Key::Engine || key == Key::Serial ? kOtherDealerEngine : kOtherDealerDoc);
-        else
-            msgBox(kNotDispatched);
+    if (!Kandid_Choice.isEmpty() && Kandid_Choice != c_.Text1->text()) {
+        msgBox(key == Key::Engine || key == Key::Serial ? kOtherDealerEngine : kOtherDealerDoc);
         if (key != Key::Serial)
             notFoundOrRefused(key);
         return;
@@ -506,13 +500,16 @@ void Form18::cmdOK_Click()
         return;
 
     auto& conn = shell::Sql_Conn();
-    enum { Done, Changed, Gone } outcome = Done;
+    enum { Done, Changed, Gone, NotSent } outcome = Done;
     try {
         platform::data::Transaction tx(conn);
         kit::reset(Rs1);
         Rs1.Open(byDoc);
         if ((Rs1.RecordCount() > 0) != existed) {
             outcome = Changed;
+        } else if (!existed && !dispatch::rows::takenToDealer(conn, foundEngine_, doc)) {
+            // A retail buyer buys from a dealer: a motorcycle still in the maker's stock has none.
+            outcome = NotSent;
         } else {
             if (existed)
                 Rs1.MoveFirst();
@@ -595,6 +592,10 @@ void Form18::cmdOK_Click()
     }
     if (outcome == Gone) {
         msgBox(kNoSuchDoc);
+        return;
+    }
+    if (outcome == NotSent) {
+        msgBox(kNotDispatched);
         return;
     }
     clearAfterSave();

@@ -16,9 +16,9 @@ class MaskedBox;
 
 namespace buyers {
 
-// Retail buyers: a dispatched motorcycle is found by document, engine, plate or plate serial,
-// and its buyer, the eight paperwork steps of the sale, its plate, guarantee and insurance rows
-// are saved with it.
+// Retail buyers: a motorcycle is found by document, engine, plate or plate serial, and its
+// buyer, the eight paperwork steps of the sale, its plate, guarantee and insurance rows are saved
+// with it. A new buyer needs a motorcycle a waybill took to a dealer.
 class Form18 : public platform::toolkit::Form {
     Q_OBJECT
 public:

@@ -48,6 +48,15 @@ bool orderExists(Connection& conn, const QString& orderNo)
     return scalar(conn, QStringLiteral("select count(*) from orderr where order_no=") + sqlText(orderNo)).toInt() > 0;
 }
 
+bool takenToDealer(Connection& conn, const QString& engine, const QString& doc)
+{
+    return scalar(conn, QStringLiteral("select (select count(*) from daily_make where doc_no=%1 and motor_No=%2"
+                                       " and ifnull(Sailled, 0) <> 0) + (select count(*) from fidback where motor_no=%2)")
+                            .arg(sqlText(doc), sqlText(engine)))
+               .toInt()
+           > 0;
+}
+
 void addMovement(Connection& conn, const Movement& m)
 {
     const QString price = m.price.isNull() ? QStringLiteral("NULL") : sqlText(m.price.toString());

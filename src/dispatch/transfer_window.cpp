@@ -53,8 +53,9 @@ void Form26::buildControls(QWidget* body)
     using S = BoxSpec;
     const auto b = layoutBoxes(body, {
         {QStringLiteral("Text1"), S::Edit, QStringLiteral("شماره موتور"), pairLeft(0), 230},
-        {QStringLiteral("Text2"), S::Combo, QStringLiteral("شماره سند"), pairLeft(1), 230},
-        {QStringLiteral("Text3"), S::Combo, QStringLiteral("شماره بدنه"), pairLeft(2) - 300, 230, 1800},
+        // Document numbers are short, frame numbers the longest of the three.
+        {QStringLiteral("Text2"), S::Combo, QStringLiteral("شماره سند"), pairLeft(1) + 400, 230, 1100},
+        {QStringLiteral("Text3"), S::Combo, QStringLiteral("شماره بدنه"), pairLeft(2) - 300, 230, 2200},
         {QStringLiteral("Text4"), S::Locked, QStringLiteral("نمايندگي"), pairLeft(0), 780},
         {QStringLiteral("Text5"), S::Locked, QStringLiteral("شماره سفارش"), pairLeft(1), 780},
         {QStringLiteral("Text8"), S::Locked, QStringLiteral("شماره بارنامه"), pairLeft(2), 780},
@@ -235,23 +236,18 @@ void Form26::Command1_Click()
     if (msgBox(texts::kAskMove, vbYesNo | vbDefaultButton2, texts::kMoveTitle) != vbYes)
         return;
     auto& conn = shell::Sql_Conn();
-    enum { Done, NoMotorcycle, OverLimit } outcome = Done;
+    bool found = false;
+    // The limit of 30 per order is the waybill window's: a transfer does not check it.
     try {
         platform::data::Transaction tx(conn);
         kit::reset(Rs1);
         Rs1.Open(production::daily_make::byEngineAndDocument(engine, doc));
-        if (Rs1.RecordCount() == 0) {
-            outcome = NoMotorcycle;
-        } else {
-            Rs1.MoveFirst();
-            const bool alreadyThere = fieldText(Rs1, QStringLiteral("order_no")) == toOrder;
-            if (!alreadyThere && rows::motorcyclesOnOrder(conn, toOrder) >= kOrderLimit)
-                outcome = OverLimit;
-        }
-        if (outcome != Done) {
+        found = Rs1.RecordCount() > 0;
+        if (!found) {
             kit::reset(Rs1);
             tx.rollback();
         } else {
+            Rs1.MoveFirst();
             rows::addMovement(conn, {c_.Text4->text(), c_.Text5->text(), c_.Text8->text(), engine, c_.Text3->currentText(), doc,
                                      toDealer, toOrder, toWaybill, c_.Text10->Text(), 0, QStringLiteral("1"),
                                      QStringLiteral("3")});
@@ -273,12 +269,8 @@ void Form26::Command1_Click()
         msgBox(f.message());
         return;
     }
-    if (outcome == NoMotorcycle) {
+    if (!found) {
         msgBox(QStringLiteral("چنين شماره موتوري تعريف نشده است"));
-        return;
-    }
-    if (outcome == OverLimit) {
-        msgBox(texts::kOverThirty);
         return;
     }
     looked_.clear();

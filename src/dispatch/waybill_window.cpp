@@ -106,14 +106,16 @@ void Form12::buildControls(QWidget* body)
         {QStringLiteral("Text16"), S::Edit, QStringLiteral("شماره شهرباني"), pairLeft(2), 1400},
         {QStringLiteral("Text39"), S::Edit, QStringLiteral("كرايه حمل"), pairLeft(0), 1800},
         {QStringLiteral("Text43"), S::Edit, QStringLiteral("توضيحات"), pairLeft(2), 4500, 7200},
-        {QStringLiteral("Text20"), S::Combo, QStringLiteral("شماره موتور"), pairLeft(0), 5850},
-        {QStringLiteral("Text21"), S::Combo, QStringLiteral("شماره شاسي"), pairLeft(1), 5850},
-        {QStringLiteral("Text22"), S::Edit, QStringLiteral("شماره شهرباني"), pairLeft(2) + 780, 5850, 720},
-        {QStringLiteral("Text23"), S::Combo, QString(), pairLeft(2), 5850, 760},
-        {QStringLiteral("Text24"), S::Edit, QStringLiteral("رنگ"), pairLeft(0), 6250},
-        {QStringLiteral("Text25"), S::Edit, QStringLiteral("مدل"), pairLeft(1), 6250},
-        {QStringLiteral("Text26"), S::Edit, QStringLiteral("سيستم"), pairLeft(2), 6250},
-        {QStringLiteral("Text2"), S::Edit, QStringLiteral("شماره سند"), pairLeft(0), 6650},
+        // The motorcycle band: engine and frame numbers, plate with its serial, are wider than the
+        // header's pairs, so the band keeps its own columns.
+        {QStringLiteral("Text20"), S::Combo, QStringLiteral("شماره موتور"), 12040, 5850, 1900},
+        {QStringLiteral("Text21"), S::Combo, QStringLiteral("شماره شاسي"), 8490, 5850, 2200},
+        {QStringLiteral("Text22"), S::Edit, QStringLiteral("شماره شهرباني"), 13040, 6250, 900},
+        {QStringLiteral("Text23"), S::Combo, QString(), 11900, 6250, 1100},
+        {QStringLiteral("Text24"), S::Edit, QStringLiteral("رنگ"), 9250, 6250, 1300},
+        {QStringLiteral("Text25"), S::Edit, QStringLiteral("مدل"), 6900, 6250, 1000},
+        {QStringLiteral("Text26"), S::Edit, QStringLiteral("سيستم"), pairLeft(0), 6650},
+        {QStringLiteral("Text2"), S::Edit, QStringLiteral("شماره سند"), pairLeft(1), 6650},
     });
     auto edit = [&](int i) { return static_cast<QLineEdit*>(boxes[i]); };
     c_.Text3 = edit(0), c_.Text4 = edit(1), c_.Text1 = edit(2), c_.Text6 = edit(3), c_.Text12 = edit(4);
@@ -400,7 +402,7 @@ void Form12::Text20_KeyPress(int& KeyAscii)
         attempt([this] { setFocusTo(c_.Text20); });
         return;
     }
-    c_.Text21->setEditText(QString());
+    Clear(c_.Text21);
     kit::reset(Rs3);
     platform::toolkit::fillListSkippingFailures(c_.Text21, Rs3, production::daily_make::byEngine(engine),
                   QStringLiteral("Cover_No"));

@@ -27,6 +27,7 @@ const QString kOtherDealerDoc = QStringLiteral("سند وارد شده براي 
 const QString kIncomplete = QStringLiteral("اطلاعات ناقص است");
 const QString kEmptyDate = QStringLiteral("    /  /  ");
 const QString kAskChange = QStringLiteral("آيا مايل به تغيير اطلاعات هستيد؟");
+const QString kNotSent = QStringLiteral("اين موتور سيكلت به نماينده ارسال نشده است");
 
 // Dealers 0101 and 0205 with an order each; motorcycles 1-3 and 6 on waybills of order 100 (1 and
 // 2 sharing plate 321 under two serials, 3 and 6 alone on plates 555 and 666 with no serial), 4 on
@@ -230,12 +231,6 @@ TEST_F(Buyers, NothingIsStoredForBadInput)
     ui::click(c().cmdOK);
     EXPECT_EQ(prompter.texts().last(), kIncomplete);
 
-    // One never dispatched.
-    prompter.answer(vbOK).answer(vbOK);
-    retype(c().txtDoc_No, "5\r");
-    EXPECT_EQ(prompter.texts().mid(prompter.texts().size() - 2),
-              (QStringList{"اين موتور سيكلت به نماينده ارسال نشده است", kNoSuchDoc}));
-
     // A found motorcycle, but the document changed after the look-up.
     retype(c().txtDoc_No, "1\r");
     retype(c().txtDoc_No, "2");
@@ -268,6 +263,73 @@ TEST_F(Buyers, NothingIsStoredForBadInput)
               (QList<QStringList>{{"O'Neil", "O'Neil", "O'Neil"}}));
     EXPECT_EQ(plate("1").mid(2, 3), (QStringList{"O'Neil", kEmptyDate, "O'Neil"}));
     EXPECT_EQ(prompter.pending(), 0);
+}
+
+// Every motorcycle can be looked up, and the buyer of a returned or taken-off one changed; only a
+// new buyer for a motorcycle no waybill ever took to a dealer is refused, with one notice and the
+// boxes kept.
+TEST_F(Buyers, LooksUpAnyMotorcycleButANewBuyerNeedsOneSentToADealer)
+{
+    motorcycle("7", "", {{"Sailled", 0}});                                          // on no order
+    motorcycle("8", "0", {{"Sailled", 0}, {"barname", "0"}, {"marjoi", "7"}});     // returned
+    motorcycle("9", "", {{"Sailled", 0}});                                          // taken off its waybill
+    motorcycle("10", "0", {{"Sailled", 0}, {"barname", "0"}, {"marjoi", "7"}});    // returned, no buyer yet
+    for (const char* engine : {"E8", "E10"})
+        stores.insert("fidback", {{"motor_no", engine}, {"order_no1", "100"}, {"state", "0"}});
+    stores.insert("buy", {{"doc_no", "8"}, {"Buy_Name", "Reza"}});
+    stores.insert("buy", {{"doc_no", "9"}, {"Buy_Name", "Ali"}});
+    show();
+
+    struct Case {
+        const char* doc;
+        const char* dealer; // as the look-up shows it
+        const char* buyer;  // as the look-up shows it
+        bool saved;
+    };
+    const Case cases[] = {{"7", "", "", false}, {"5", "0101", "", false}, {"8", "", "Reza", true},
+                          {"9", "", "Ali", true}, {"10", "", "", true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.doc);
+        const QString doc = QString::fromUtf8(k.doc);
+        const qsizetype notices = prompter.texts().size();
+        retype(c().txtDoc_No, doc + "\r");
+        EXPECT_EQ(prompter.texts().size(), notices);
+        EXPECT_EQ(c().txtMotor_No->currentText(), "E" + doc);
+        EXPECT_EQ(c().Text1->text(), QString::fromUtf8(k.dealer));
+        EXPECT_EQ(c().txtBuy_Name->text(), QString::fromUtf8(k.buyer));
+        retype(c().txtBuy_Name, "Sara");
+        if (*k.buyer)
+            prompter.answer(vbYes);
+        else if (!k.saved)
+            prompter.answer(vbOK);
+        ui::click(c().cmdOK);
+        if (k.saved) {
+            EXPECT_EQ(rows("SELECT Buy_Name FROM buy WHERE doc_no='" + doc + "'"), (QList<QStringList>{{"Sara"}}));
+            EXPECT_EQ(c().txtDoc_No->text(), "");
+        } else {
+            EXPECT_EQ(prompter.texts().mid(notices), (QStringList{kNotSent}));
+            EXPECT_EQ(rows("SELECT count(*) FROM buy WHERE doc_no='" + doc + "'"), (QList<QStringList>{{"0"}}));
+            EXPECT_EQ(rows("SELECT count(*) FROM garanty WHERE doc_no='" + doc + "'"), (QList<QStringList>{{"0"}}));
+            EXPECT_EQ(c().txtDoc_No->text(), doc);
+            EXPECT_EQ(c().txtBuy_Name->text(), "Sara");
+        }
+    }
+    EXPECT_EQ(prompter.pending(), 0);
+}
+
+// A plate several motorcycles carry empties the window but the plate, the engine number included.
+TEST_F(Buyers, APlateOfSeveralEmptiesTheWindowButThePlate)
+{
+    show();
+    retype(c().txtDoc_No, "3\r");
+    EXPECT_EQ(c().txtMotor_No->currentText(), "E3");
+    retype(c().txtPelak, "321\r");
+    EXPECT_EQ(items(c().txtPelak_Serial), (QStringList{"ايران 11", "ايران 22"}));
+    closePopups();
+    EXPECT_EQ(c().txtPelak->text(), "321");
+    for (const QString& shown : {c().txtMotor_No->currentText(), c().txtDoc_No->text(), c().txtCover_NO->text(),
+                                 c().Text1->text(), c().Text2->text(), c().txtPro_Code->text()})
+        EXPECT_EQ(shown, "");
 }
 
 // The four tables are written together or not at all.

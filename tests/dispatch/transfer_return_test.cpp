@@ -24,6 +24,15 @@ protected:
         dispatched("8", "100", "2");
     }
 
+    // Looks motorcycle 7 up and names waybill 41 of dealer 0205 as where it goes.
+    void toWaybill41(const Form26::Controls& c)
+    {
+        retype(c.Text1, "E7\r");
+        retype(c.Text6, "0205\r");
+        closePopups();
+        retype(c.Combo1, "41\r");
+    }
+
     QList<QStringList> fidback() { return rows("SELECT kandid_code1, order_no1, bar_no1, motor_no, date, price, kandid_code2, order_no2, bar_no2, state FROM fidback ORDER BY rowid"); }
     QList<QStringList> detail() { return rows("SELECT kandid_code1, Order_no1, bar_no1, motor_No, Cover_No, doc_no, kandid_code2, Order_no2, bar_no2, Date, State FROM order_detail_orj ORDER BY rowid"); }
 };
@@ -99,11 +108,9 @@ TEST_F(Transfers, ToANewOrderAddsItsOrderAndWaybill)
     EXPECT_EQ(rows("SELECT bar_no, bar_date FROM order_bar WHERE order_no='300'"), (QList<QStringList>{{"77", "1403/07/01"}}));
 }
 
-// The save needs a completed look-up and a named destination; a full order takes no more.
-TEST_F(Transfers, RefusesWithoutLookUpDestinationOrRoom)
+// The save needs a completed look-up and a named destination.
+TEST_F(Transfers, RefusesWithoutLookUpOrDestination)
 {
-    for (int i = 1; i <= 30; ++i)
-        dispatched(QString::number(100 + i), "200", "41");
     Form26& w = open<Form26>();
     const auto& c = w.controls();
 
@@ -115,14 +122,7 @@ TEST_F(Transfers, RefusesWithoutLookUpDestinationOrRoom)
     ui::click(c.Command1);
     EXPECT_EQ(prompter.texts().last(), kIncomplete);
 
-    retype(c.Text1, "E7\r");
-    retype(c.Text6, "0205\r");
-    closePopups();
-    retype(c.Combo1, "41\r");
-    prompter.answer(vbYes).answer(vbOK);
-    ui::click(c.Command1);
-    EXPECT_EQ(prompter.texts().last(), kOverThirty);
-
+    toWaybill41(c);
     retype(c.Text9, "");
     prompter.answer(vbOK);
     ui::click(c.Command1);
@@ -131,6 +131,22 @@ TEST_F(Transfers, RefusesWithoutLookUpDestinationOrRoom)
     EXPECT_EQ(marks("7"), (QStringList{"100", "2", "1", "<null>"}));
     EXPECT_EQ(count("SELECT count(*) FROM fidback"), 0);
     EXPECT_EQ(count("SELECT count(*) FROM order_detail_orj"), 0);
+    EXPECT_EQ(prompter.pending(), 0);
+}
+
+// The 30 per order is the waybill window's limit: a transfer onto an order that holds 30 goes through.
+TEST_F(Transfers, AFullOrderStillTakesATransfer)
+{
+    for (int i = 1; i <= 30; ++i)
+        dispatched(QString::number(100 + i), "200", "41");
+    Form26& w = open<Form26>();
+    toWaybill41(w.controls());
+    prompter.answer(vbYes);
+    ui::click(w.controls().Command1);
+    EXPECT_EQ(prompter.texts().last(), kAskMove);
+    EXPECT_EQ(marks("7"), (QStringList{"200", "41", "1", "2"}));
+    EXPECT_EQ(count("SELECT count(*) FROM barnameh_Q WHERE order_no='200'"), 31);
+    EXPECT_EQ(count("SELECT count(*) FROM fidback WHERE state='1'"), 1);
     EXPECT_EQ(prompter.pending(), 0);
 }
 

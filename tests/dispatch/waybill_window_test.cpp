@@ -139,6 +139,39 @@ TEST_F(Waybills, SendsAnOrderOnTwoWaybillsUpToThirty)
     EXPECT_EQ(prompter.pending(), 0);
 }
 
+// An order without a waybill proposes a number and puts the focus in the emptied date box: the
+// date typed there is the one saved.
+TEST_F(Waybills, DateTypedAfterLoadingAnOrderWithoutWaybillIsSaved)
+{
+    waybill("200", "41");
+    motorcycle("1");
+    show();
+    loadOrder("100");
+    EXPECT_EQ(focusName(), "Text13");
+    ui::type("14030610\r");
+    EXPECT_EQ(focusName(), "Text14");
+    engine("E1");
+    ui::click(c().cmdOK);
+    EXPECT_EQ(rows("SELECT bar_no, bar_date FROM order_bar WHERE order_no='100'"), (QList<QStringList>{{"42", "1403/06/10"}}));
+    EXPECT_EQ(marks("1"), (QStringList{"100", "42", "1", "<null>"}));
+}
+
+// The frame list holds the frames of the engine number last looked up, and only those.
+TEST_F(Waybills, EachEngineLookUpListsOnlyItsOwnFrames)
+{
+    motorcycle("1");
+    motorcycle("2", {{"motor_No", "E1"}});
+    motorcycle("3");
+    show();
+    loadOrder("100");
+    for (const auto& [typed, frames] : QList<std::pair<QString, QStringList>>{
+             {"E1", {"F1", "F2"}}, {"E3", {"F3"}}, {"E1", {"F1", "F2"}}}) {
+        engine(typed);
+        EXPECT_EQ(items(c().Text21), frames) << typed.toStdString();
+        EXPECT_EQ(c().Text21->currentText(), frames.first()) << typed.toStdString();
+    }
+}
+
 // A motorcycle already on a waybill is refused the same way, however it reached the boxes.
 TEST_F(Waybills, RefusesAMotorcycleAlreadyOnAWaybillByEnginePlateOrGrid)
 {

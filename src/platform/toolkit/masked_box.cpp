@@ -88,6 +88,9 @@ void MaskedBox::setText(const QString& text)
     if (!fits(text))
         throw platform::Failure(QStringLiteral("text \"%1\" does not fit the mask \"%2\"").arg(text, mask_));
     QLineEdit::setText(mask_.isEmpty() ? text : vb::asciiDigits(text));
+    // Qt leaves the caret after the last place, where a mask takes no more digits.
+    if (!mask_.isEmpty())
+        setCursorPosition(0);
 }
 
 void MaskedBox::keyPressEvent(QKeyEvent* event)

@@ -18,8 +18,11 @@ public:
 
     QString Text() const;
     // Hides QLineEdit::setText: throws platform::Failure (and keeps the box's text) when the text
-    // does not fit the mask, as VB raises "invalid property value". "" empties the box.
+    // does not fit the mask, as VB raises "invalid property value". "" empties the box. The caret
+    // goes to the first place, so digits typed next fill the box from its start.
     void setText(const QString& text);
+    // Hides QLineEdit::clear: the empty mask, with the caret at the first place.
+    void clear() { setText(QString()); }
     bool fits(const QString& text) const;
 
 protected:

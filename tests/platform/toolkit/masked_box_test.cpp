@@ -94,6 +94,26 @@ TEST(MaskedBox, SettingATextThatDoesNotFitThrowsAndKeepsTheBox)
     }
 }
 
+// A window fills or empties a date box, then moves the focus there: what is typed next fills the
+// box from its first place, over whatever the window put in.
+TEST(MaskedBox, TypingAfterTheWindowSetTheTextStartsAtTheFirstPlace)
+{
+    const QList<std::pair<const char*, std::function<void(MaskedBox&)>>> sets = {
+        {"emptied", [](MaskedBox& box) { box.setText(QString()); }},
+        {"empty mask", [](MaskedBox& box) { box.setText(QStringLiteral("    /  /  ")); }},
+        {"filled", [](MaskedBox& box) { box.setText(QStringLiteral("1387/01/01")); }},
+        {"cleared", [](MaskedBox& box) { box.clear(); }},
+    };
+    for (const auto& [how, set] : sets) {
+        QWidget window;
+        auto* box = new MaskedBox(&window);
+        ui::type(box, QStringLiteral("1390"));
+        set(*box);
+        ui::type(box, QStringLiteral("14030915"));
+        EXPECT_EQ(box->Text(), QStringLiteral("1403/09/15")) << how;
+    }
+}
+
 TEST(MaskedBox, StaysLeftToRightAndSelectAllTakesTheWholeDate)
 {
     ASSERT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);
