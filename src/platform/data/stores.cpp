@@ -221,10 +221,11 @@ QStringList viewDefinition(const QString& statement)
     return words.mid(std::max<qsizetype>(from, 0));
 }
 
-// A later version may bring objects an older store lacks: those are added, nothing else. A
-// search index is added together with its triggers and filled from the rows already there, in
-// one transaction, so no write can fall between them. One that cannot be filled (its table
-// lacks the column) is not added, nor its triggers: a failing trigger would stop every write.
+// A later version may bring objects an older store lacks: those are added, and a view this
+// version defines otherwise is made again; nothing else changes. A search index is added
+// together with its triggers and filled from the rows already there, in one transaction, so no
+// write can fall between them. One that cannot be filled (its table lacks the column) is not
+// added, nor its triggers: a failing trigger would stop every write.
 void addMissingObjects(Store store, const QString& path)
 {
     const Scripts scripts = scriptsOf(store);
