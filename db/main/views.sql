@@ -96,6 +96,47 @@ LEFT JOIN kandid k ON k.rowid = (SELECT x.rowid FROM kandid x WHERE x.kandid_cod
 LEFT JOIN design g ON g.rowid = (SELECT x.rowid FROM design x WHERE x.design_code = m.design ORDER BY x.rowid LIMIT 1)
 LEFT JOIN produce p ON p.rowid = (SELECT x.rowid FROM produce x WHERE x.pro_code = m.pro_code ORDER BY x.rowid LIMIT 1)
 LEFT JOIN color c ON c.rowid = (SELECT x.rowid FROM color x WHERE x.color_code = m.Color ORDER BY x.rowid LIMIT 1);
+
+-- What a motorcycle on an order sells for. Its permit line is the first line of its order and
+-- product with its design and colour, else with its colour, else of any colour: a waybill may
+-- carry a colour the permit does not list. Each price is the line's where the line holds one
+-- (NULL and 0 hold none), else the one typed for the motorcycle in the order request grid.
+CREATE VIEW IF NOT EXISTS motor_price_Q AS
+SELECT t.motor_row AS motor_row, t.order_no AS order_no, t.doc_no AS doc_no, t.motor_no AS motor_no,
+       t.line AS line, COALESCE(NULLIF(m.price_unit, 0), t.Price) AS price,
+       COALESCE(NULLIF(m.price_unit_sabt, 0), t.Price_Sabt) AS price_sabt,
+       CASE WHEN NULLIF(m.price_unit, 0) IS NULL THEN 0 ELSE 1 END AS line_priced
+FROM (SELECT d.rowid AS motor_row, d.order_no AS order_no, d.doc_no AS doc_no, d.motor_No AS motor_no,
+             d.Price AS Price, d.Price_Sabt AS Price_Sabt,
+             COALESCE(
+                 (SELECT x.rowid FROM majore2 x WHERE x.order_no = d.order_no AND x.pro_code = d.pro_code
+                  AND x.Color = d.Color AND x.design = d.design ORDER BY x.rowid LIMIT 1),
+                 (SELECT x.rowid FROM majore2 x WHERE x.order_no = d.order_no AND x.pro_code = d.pro_code
+                  AND x.Color = d.Color ORDER BY x.rowid LIMIT 1),
+                 (SELECT x.rowid FROM majore2 x WHERE x.order_no = d.order_no AND x.pro_code = d.pro_code
+                  ORDER BY x.rowid LIMIT 1)) AS line
+      FROM daily_make d WHERE d.order_no IS NOT NULL AND d.order_no <> '') t
+LEFT JOIN majore2 m ON m.rowid = t.line;
+
+-- The value of an order: each permit line at its amount and sale price, and each motorcycle of
+-- the order that no line holding a sale price covers at its own price (motor_price_Q). One row
+-- per order number that has lines or motorcycles: the first line of the number, else its first
+-- motorcycle. The rows are picked without grouping, so a look-up of one order reads its own rows.
+CREATE VIEW IF NOT EXISTS order_value_Q AS
+SELECT o.order_no AS order_no,
+       coalesce((SELECT sum(coalesce(m.amount, 0) * coalesce(m.price_unit, 0)) FROM majore2 m
+                 WHERE m.order_no = o.order_no), 0)
+       + coalesce((SELECT sum(coalesce(p.price, 0)) FROM motor_price_Q p
+                   WHERE p.order_no = o.order_no AND p.line_priced = 0), 0) AS price
+FROM majore2 o
+WHERE o.rowid = (SELECT min(x.rowid) FROM majore2 x WHERE x.order_no = o.order_no)
+UNION ALL
+SELECT o.order_no,
+       coalesce((SELECT sum(coalesce(p.price, 0)) FROM motor_price_Q p WHERE p.order_no = o.order_no), 0)
+FROM daily_make o
+WHERE o.order_no IS NOT NULL AND o.order_no <> ''
+  AND NOT EXISTS (SELECT 1 FROM majore2 x WHERE x.order_no = o.order_no)
+  AND o.rowid = (SELECT min(x.rowid) FROM daily_make x WHERE x.order_no = o.order_no);
 -- ==== end of dealer order views ====
 
 -- ==== Worksheets: Daily_Make_Q, Daily_Make2_Q, buy_daily_Q ====
@@ -167,17 +208,15 @@ FROM buy b
 LEFT JOIN daily_make d ON d.rowid = (SELECT x.rowid FROM daily_make x WHERE x.doc_no = b.doc_no ORDER BY x.rowid LIMIT 1)
 LEFT JOIN orderr o ON o.rowid = (SELECT x.rowid FROM orderr x WHERE x.order_no = d.order_no ORDER BY x.rowid LIMIT 1);
 
--- The invoice line of every motorcycle on an order: its buyer, and the permit line of its
--- product and colour (the one of its design first) for the sale price.
+-- The invoice line of every motorcycle on an order: its buyer, and its registered price
+-- (motor_price_Q).
 CREATE VIEW IF NOT EXISTS factor_spc_Q AS
 SELECT d.order_no AS order_no, d.doc_no AS doc_no, b.Buy_Name AS buy_name, b.Buy_Address AS buy_address,
        b.Buy_Tel AS buy_tel, d.pro_code AS pro_code, c.color_name AS color_name, p.Pro_Name AS [Desc],
-       m.price_unit_sabt AS price_unit_sabt, d.motor_No AS motor_no
+       v.price_sabt AS price_unit_sabt, d.motor_No AS motor_no
 FROM daily_make d
+JOIN motor_price_Q v ON v.motor_row = d.rowid
 LEFT JOIN buy b ON b.rowid = (SELECT x.rowid FROM buy x WHERE x.doc_no = d.doc_no ORDER BY x.rowid LIMIT 1)
-LEFT JOIN majore2 m ON m.rowid = COALESCE(
-    (SELECT x.rowid FROM majore2 x WHERE x.order_no = d.order_no AND x.pro_code = d.pro_code AND x.Color = d.Color AND x.design = d.design ORDER BY x.rowid LIMIT 1),
-    (SELECT x.rowid FROM majore2 x WHERE x.order_no = d.order_no AND x.pro_code = d.pro_code AND x.Color = d.Color ORDER BY x.rowid LIMIT 1))
 LEFT JOIN color c ON c.rowid = (SELECT x.rowid FROM color x WHERE x.color_code = d.Color ORDER BY x.rowid LIMIT 1)
 LEFT JOIN produce p ON p.rowid = (SELECT x.rowid FROM produce x WHERE x.pro_code = d.pro_code ORDER BY x.rowid LIMIT 1)
 WHERE d.order_no IS NOT NULL AND d.order_no <> '';
@@ -337,12 +376,8 @@ LEFT JOIN produce p ON p.rowid = (SELECT x.rowid FROM produce x WHERE x.pro_code
 LEFT JOIN design g ON g.rowid = (SELECT x.rowid FROM design x WHERE x.design_code = t.design ORDER BY x.rowid LIMIT 1)
 LEFT JOIN color c ON c.rowid = (SELECT x.rowid FROM color x WHERE x.color_code = t.Color ORDER BY x.rowid LIMIT 1);
 
--- The value of each order: the sum of its permit lines.
-CREATE VIEW IF NOT EXISTS order_value_Q AS
-SELECT m.order_no AS order_no, SUM(m.price_sum) AS price FROM majore2 m GROUP BY m.order_no;
-
 -- One row per motorcycle delivered on an order within the bounds stored in Filter (dealer,
--- order, order date), with its sale price: the row's own, else its permit line's unit price.
+-- order, order date), with its sale price (motor_price_Q).
 CREATE VIEW IF NOT EXISTS order_sailed_Q AS
 SELECT o.kandid_code AS kandid_code,
        (SELECT k.Kandid_Name FROM kandid k WHERE k.kandid_code = o.kandid_code ORDER BY k.rowid LIMIT 1) AS kandid_name,
@@ -352,12 +387,9 @@ SELECT o.kandid_code AS kandid_code,
        d.Model AS model,
        (SELECT x.color_name FROM color x WHERE x.color_code = d.Color ORDER BY x.rowid LIMIT 1) AS color_name,
        d.motor_No AS motor_no, d.Cover_No AS cover_no, d.Pelak AS pelak,
-       COALESCE(d.Price,
-                (SELECT m.price_unit FROM majore2 m WHERE m.order_no = d.order_no AND m.pro_code = d.pro_code
-                 AND m.Color = d.Color ORDER BY m.rowid LIMIT 1),
-                (SELECT m.price_unit FROM majore2 m WHERE m.order_no = d.order_no AND m.pro_code = d.pro_code
-                 ORDER BY m.rowid LIMIT 1)) AS price
+       v.price AS price
 FROM daily_make d
+JOIN motor_price_Q v ON v.motor_row = d.rowid
 JOIN orderr o ON o.rowid = (SELECT x.rowid FROM orderr x WHERE x.order_no = d.order_no ORDER BY x.rowid LIMIT 1)
 JOIN Filter f ON f.rowid = (SELECT rowid FROM Filter ORDER BY rowid LIMIT 1)
 WHERE d.Sailled = 1

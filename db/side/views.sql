@@ -43,21 +43,23 @@ LEFT JOIN kandid k ON k.rowid = (SELECT x.rowid FROM kandid x WHERE x.kandid_cod
 LEFT JOIN produce p ON p.rowid = (SELECT x.rowid FROM produce x WHERE x.pro_code = m.pro_code ORDER BY x.rowid LIMIT 1)
 LEFT JOIN color c ON c.rowid = (SELECT x.rowid FROM color x WHERE x.color_code = m.Color ORDER BY x.rowid LIMIT 1);
 
--- The value of an order: its lines' amounts at their unit sale price.
+-- The value of an order is the main store's order_value_Q.
 CREATE VIEW IF NOT EXISTS Sum_Price_Order_Q AS
-SELECT m.order_no AS Order_No, sum(coalesce(m.amount, 0) * coalesce(m.price_unit, 0)) AS Price
-FROM majore2 m GROUP BY m.order_no;
+SELECT v.order_no AS Order_No, v.price AS Price FROM order_value_Q v;
 
 CREATE VIEW IF NOT EXISTS Sum_Payment_Order_Q AS
 SELECT p.order_no AS Order_No, sum(coalesce(p.Price_Payment, 0)) AS Price_Payment
 FROM payment p GROUP BY p.order_no;
 
--- A dealer's orders through the first header of each order number.
+-- A dealer's orders through the first header of each order number: one row per dealer code
+-- the headers hold, picked without grouping so a look-up of one dealer reads its own orders.
 CREATE VIEW IF NOT EXISTS Sum_Price_Kandid_Q AS
-SELECT o.kandid_code AS Kandid_Code, sum(coalesce(m.amount, 0) * coalesce(m.price_unit, 0)) AS Price
-FROM majore2 m
-JOIN orderr o ON o.rowid = (SELECT x.rowid FROM orderr x WHERE x.order_no = m.order_no ORDER BY x.rowid LIMIT 1)
-GROUP BY o.kandid_code;
+SELECT k.kandid_code AS Kandid_Code,
+       coalesce((SELECT sum((SELECT v.price FROM order_value_Q v WHERE v.order_no = o.order_no)) FROM orderr o
+                 WHERE o.kandid_code = k.kandid_code
+                   AND o.rowid = (SELECT min(x.rowid) FROM orderr x WHERE x.order_no = o.order_no)), 0) AS Price
+FROM orderr k
+WHERE k.rowid = (SELECT min(x.rowid) FROM orderr x WHERE x.kandid_code = k.kandid_code);
 
 CREATE VIEW IF NOT EXISTS Sum_Payment_Kandid_Q AS
 SELECT o.kandid_code AS Kandid_Code, sum(coalesce(p.Price_Payment, 0)) AS Price_Payment

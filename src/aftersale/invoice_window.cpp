@@ -38,7 +38,7 @@ namespace {
 const QString kBadInvoiceNumber = QStringLiteral("شماره فاکتور بايد عدد باشد");
 const QString kNumberTaken = QStringLiteral("اين شماره فاکتور قبلا به موتور ديگري داده شده است");
 const QString kAlreadyInvoiced = QStringLiteral("فاکتور اين موتور در اين فاصله صادر شده است");
-const QString kBadPrice = QStringLiteral("قيمت فروش اين موتور ثبت نشده يا عدد نيست");
+const QString kBadPrice = QStringLiteral("مبلغ ثبتي اين موتور ثبت نشده يا عدد نيست");
 
 const QList<BoxPlace>& boxes()
 {

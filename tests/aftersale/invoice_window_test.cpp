@@ -17,7 +17,7 @@ namespace {
 const QString kBadInvoiceNumber = QStringLiteral("شماره فاکتور بايد عدد باشد");
 const QString kNumberTaken = QStringLiteral("اين شماره فاکتور قبلا به موتور ديگري داده شده است");
 const QString kAlreadyInvoiced = QStringLiteral("فاکتور اين موتور در اين فاصله صادر شده است");
-const QString kBadPrice = QStringLiteral("قيمت فروش اين موتور ثبت نشده يا عدد نيست");
+const QString kBadPrice = QStringLiteral("مبلغ ثبتي اين موتور ثبت نشده يا عدد نيست");
 
 class InvoiceWindow : public AftersaleTest {
 protected:
@@ -179,8 +179,37 @@ TEST_F(InvoiceWindow, F10MarksPrintedAndPrintsTheInvoiceWithItsSums)
     EXPECT_EQ(page.text("Field16"), QStringLiteral("181"));
 }
 
+// Motorcycle 103 made a product its order's permit does not list: the invoice takes the
+// registered price typed for it in the order request grid. Motorcycle 101's permit line holds
+// a price, which wins over the one typed for it.
+TEST_F(InvoiceWindow, F10InvoicesAtThePermitPriceElseTheTypedOne)
+{
+    stores.sql().execute("UPDATE daily_make SET pro_code = '1102', Price = 260, Price_Sabt = 250 WHERE doc_no = '103'");
+    stores.sql().execute("UPDATE daily_make SET Price = 990, Price_Sabt = 999 WHERE doc_no = '101'");
+    show();
+    lookUp();
+    auto& invoice = reports::get<aftersale::ActiveReport28>();
+    const struct {
+        int row;
+        QString doc, price, tax, levy, total;
+    } cases[] = {{2, "103", "250", "5", "2", "257"}, {0, "101", "175", "4", "2", "181"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.doc.toStdString());
+        press(Qt::Key_F10, k.row);
+        EXPECT_TRUE(prompter.boxes().isEmpty()) << prompter.texts().join(u'|').toStdString();
+        EXPECT_EQ(stores.scalar("SELECT print FROM daily_make WHERE doc_no = '" + k.doc + "'").toInt(), 1);
+        const auto& page = invoice.run().pages.at(0);
+        EXPECT_EQ(page.texts("Field9"), QStringList{k.price});
+        EXPECT_EQ(page.text("Field11"), k.price);
+        EXPECT_EQ(page.text("Field14"), k.tax);
+        EXPECT_EQ(page.text("Field15"), k.levy);
+        EXPECT_EQ(page.text("Field16"), k.total);
+    }
+}
+
 TEST_F(InvoiceWindow, BadInputIsToldAndNothingIsMarked)
 {
+    stores.sql().execute("UPDATE daily_make SET pro_code = '1102' WHERE doc_no = '103'");
     show();
     const auto before = marks();
     const struct {
@@ -196,7 +225,7 @@ TEST_F(InvoiceWindow, BadInputIsToldAndNothingIsMarked)
         {"an invoice number that is no number", "14030920", "12a", Qt::Key_F9, 0, kBadInvoiceNumber},
         {"a quote in the invoice number", "14030920", "1' --", Qt::Key_F9, 0, kBadInvoiceNumber},
         {"an invoice number already given", "14030920", "10", Qt::Key_F9, 0, kNumberTaken},
-        // Motorcycle 103 is black: the order has no permit line, so no price, for it.
+        // Motorcycle 103 (made below a product its permit does not list) has no price typed either.
         {"a motorcycle without a price", "14030920", "11", Qt::Key_F10, 2, kBadPrice},
     };
     for (const auto& k : cases) {

@@ -144,6 +144,45 @@ TEST_F(Payments, AnUnknownOrderIsToldAndTakesNoPayment)
     EXPECT_EQ(stores.scalar("SELECT count(*) FROM payment").toInt(), 2);
 }
 
+// An order made in the order request window has no permit lines: the prices typed there for
+// its motorcycles are what it is worth.
+TEST_F(Payments, PricesTypedForAnOrdersMotorcyclesAreItsValue)
+{
+    motorcycle("E201");
+    motorcycle("E202", {{"Color", "02"}});
+    auto& request = open<orders::Form5>();
+    const auto& r = request.controls();
+    retype(r.Text3, "1401\r");
+    ui::type("14030601\r");
+    retype(r.Text1, "0101\r");
+    for (const auto& [engine, price, registered] :
+         {std::tuple{"E201", "250000000", "230000000"}, std::tuple{"E202", "260000000", "240000000"}}) {
+        int row = 0;
+        while (row < r.DataGrid1->model()->rowCount() && cell(r.DataGrid1, row, 3) != engine)
+            ++row;
+        ASSERT_LT(row, r.DataGrid1->model()->rowCount()) << engine;
+        typeInCell(r.DataGrid1, row, 14, "1");
+        typeInCell(r.DataGrid1, row, 15, price);
+        typeInCell(r.DataGrid1, row, 16, registered);
+    }
+    ui::click(r.Command9);
+    ui::click(r.Command1);
+    ASSERT_TRUE(prompter.boxes().isEmpty()) << prompter.texts().join(u'|').toStdString();
+
+    retype(c().Text3, "1401\r");
+    EXPECT_EQ(c().Text7->text(), QStringLiteral("510000000"));
+    EXPECT_TRUE(c().Text8->text().isEmpty());
+    EXPECT_EQ(c().Text12->text(), QStringLiteral("-510000000"));
+    EXPECT_EQ(back(c().Text12), kRed);
+    EXPECT_EQ(c().Text11->text(), QStringLiteral("3910000000")); // with the dealer's other orders
+    EXPECT_EQ(c().Text5->text(), QStringLiteral("-3510000000"));
+    EXPECT_EQ(back(c().Text5), kRed);
+
+    pay("1401", 1, "510000000");
+    EXPECT_EQ(c().Text12->text(), QStringLiteral("0"));
+    EXPECT_EQ(back(c().Text12), kGreen);
+}
+
 TEST_F(Payments, TheOrderRequestWindowOpensItAndEscClosesIt)
 {
     auto& request = open<orders::Form5>();

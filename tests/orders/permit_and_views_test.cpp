@@ -152,6 +152,82 @@ TEST_F(OrderViews, ALineIsSoldOnceItsMotorcyclesAreAllottedAndTotalsFollowLinesA
     EXPECT_FALSE(stores.scalar("SELECT Price_Payment FROM Sum_Payment_Order_Q WHERE Order_No='1999'", &stores.mdb()).isValid());
 }
 
+// Every figure of an order's value or a motorcycle's price reads one notion: the permit line's
+// price where the line holds one, else the price typed for the motorcycle. Order 1201 of dealer
+// 0101; its motorcycles went out; sale and registered prices in rials.
+TEST_F(OrderViews, TheOrderValueAndTheMotorcyclePricesAgreeInEveryView)
+{
+    header("1201", "1403/05/10", "0101");
+    const qint64 M = 1'000'000;
+    struct Line {
+        const char* design;
+        const char* colour;
+        int amount;
+        QVariant price, priceSabt;
+    };
+    struct Motor {
+        const char* product;
+        const char* design;
+        const char* colour;
+        QVariant price, priceSabt;
+    };
+    struct Case {
+        const char* what;
+        QList<Line> lines;
+        QList<Motor> motors; // engines E1, E2, ...
+        QStringList sale, registered;
+        qint64 value;
+    };
+    const QVariant none;
+    const QList<Case> cases = {
+        {"an order request: no permit lines, the typed prices", {},
+         {{"1101", "10", "01", 250 * M, 230 * M}, {"1101", "10", "02", 260 * M, none}}, {"250000000", "260000000"},
+         {"230000000", "<null>"}, 510 * M},
+        {"the permit line's price wins over the typed one, for its whole amount", {{"10", "01", 3, 300 * M, 270 * M}},
+         {{"1101", "10", "01", 250 * M, 230 * M}, {"1101", "10", "01", none, none}}, {"300000000", "300000000"},
+         {"270000000", "270000000"}, 900 * M},
+        {"a line without a price (NULL or 0) leaves the typed price",
+         {{"10", "01", 2, none, none}, {"20", "01", 1, 0, 0}},
+         {{"1101", "10", "01", 250 * M, 230 * M}, {"1101", "20", "01", 260 * M, 240 * M}}, {"250000000", "260000000"},
+         {"230000000", "240000000"}, 510 * M},
+        {"the line of the motorcycle's design and colour first, then of its colour, then of its product",
+         {{"20", "01", 1, 400 * M, 360 * M}, {"10", "01", 1, 300 * M, none}, {"10", "02", 1, 200 * M, 180 * M}},
+         {{"1101", "10", "01", 250 * M, 230 * M}, {"1101", "30", "02", none, none}, {"1101", "10", "03", none, none}},
+         {"300000000", "200000000", "400000000"}, {"230000000", "180000000", "360000000"}, 900 * M},
+        {"a motorcycle of a product the permit does not list adds its typed price",
+         {{"10", "01", 2, 300 * M, 270 * M}},
+         {{"1101", "10", "01", none, none}, {"1102", "10", "01", 260 * M, 240 * M}}, {"300000000", "260000000"},
+         {"270000000", "240000000"}, 860 * M},
+        {"nothing priced", {{"10", "01", 1, none, none}}, {{"1101", "10", "01", none, none}}, {"<null>"}, {"<null>"}, 0},
+    };
+    auto column = [&](const QString& sql, platform::data::Connection* conn = nullptr) {
+        QStringList out;
+        for (const QStringList& row : rows(sql, conn))
+            out << row.value(0);
+        return out;
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        stores.sql().execute("DELETE FROM majore2");
+        stores.sql().execute("DELETE FROM daily_make");
+        for (const Line& l : k.lines)
+            permitLine("1201", l.design, "1101", l.colour, l.amount, {{"price_unit", l.price}, {"price_unit_sabt", l.priceSabt}});
+        int n = 0;
+        for (const Motor& m : k.motors)
+            motorcycle(QStringLiteral("E%1").arg(++n), {{"pro_code", m.product}, {"design", m.design}, {"Color", m.colour},
+                                                       {"order_no", "1201"}, {"Sailled", 1}, {"Price", m.price},
+                                                       {"Price_Sabt", m.priceSabt}});
+
+        EXPECT_EQ(column("SELECT price FROM order_sailed_Q ORDER BY motor_no"), k.sale);
+        EXPECT_EQ(column("SELECT price_unit_sabt FROM factor_spc_Q ORDER BY motor_no"), k.registered);
+        const QStringList value{QString::number(k.value)};
+        EXPECT_EQ(column("SELECT Price FROM Sum_Price_Order_Q WHERE Order_No='1201'", &stores.mdb()), value);
+        EXPECT_EQ(column("SELECT Price FROM Sum_Price_Kandid_Q WHERE Kandid_Code='0101'", &stores.mdb()), value);
+        EXPECT_EQ(column("SELECT price FROM sum_sail_payment_Q WHERE order_no='1201'"), value);
+        EXPECT_EQ(column("SELECT price FROM summery_kandid_Q WHERE kandid_code='0101'"), value);
+    }
+}
+
 } // namespace
 
 namespace {

@@ -202,10 +202,30 @@ bool mentions(const QString& statement, const QString& name)
     return false;
 }
 
-// A later version may bring objects an older store lacks: those are added, nothing else. A
-// search index is added together with its triggers and filled from the rows already there, in
-// one transaction, so no write can fall between them. One that cannot be filled (its table
-// lacks the column) is not added, nor its triggers: a failing trigger would stop every write.
+// A view's definition as words, from its name on: SQLite keeps "CREATE VIEW name ..." without
+// IF NOT EXISTS and the closing ";", and blanks and comments do not count.
+QStringList viewDefinition(const QString& statement)
+{
+    QStringList words;
+    qsizetype from = -1;
+    const sql::Tokens t = sql::tokenize(statement);
+    for (const sql::Token& tok : t) {
+        if (!tok.significant() || tok.isPunct(u";"))
+            continue;
+        if (from < 0 && tok.isWord(u"view"))
+            from = words.size() + 1;
+        words << tok.text;
+    }
+    if (from > 0 && from + 2 < words.size() && words[from].compare(u"if"_s, Qt::CaseInsensitive) == 0)
+        from += 3;
+    return words.mid(std::max<qsizetype>(from, 0));
+}
+
+// A later version may bring objects an older store lacks: those are added, and a view this
+// version defines otherwise is made again; nothing else changes. A search index is added
+// together with its triggers and filled from the rows already there, in one transaction, so no
+// write can fall between them. One that cannot be filled (its table lacks the column) is not
+// added, nor its triggers: a failing trigger would stop every write.
 void addMissingObjects(Store store, const QString& path)
 {
     const Scripts scripts = scriptsOf(store);
@@ -217,6 +237,7 @@ void addMissingObjects(Store store, const QString& path)
             .isNull();
     };
     QStringList todo;
+    QList<QStringList> replaced; // each dropped and made again in one transaction
     for (const QString& st : sql::splitStatements(scripts.tables)) {
         const Created c = createdObject(st);
         if (!c.type.isEmpty() && missing(c))
@@ -224,8 +245,19 @@ void addMissingObjects(Store store, const QString& path)
     }
     for (const QString& st : sql::splitStatements(scripts.views)) {
         const Created c = createdObject(st);
-        if (!c.type.isEmpty() && missing(c))
-            todo << adaptSql(st);
+        if (c.type.isEmpty())
+            continue;
+        const QString adapted = adaptSql(st);
+        const QVariant stored = detail::scalar(
+            db.get(), u"SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ?1 COLLATE NOCASE"_s, {c.name});
+        if (stored.isNull()) {
+            if (missing(c))
+                todo << adapted;
+        } else if (viewDefinition(stored.toString()) != viewDefinition(adapted)) {
+            // A view holds no rows: one this version defines otherwise is made again, so an
+            // older store shows the figures as this version computes them.
+            replaced << QStringList{u"DROP VIEW \""_s + c.name + u"\""_s, adapted};
+        }
     }
     // Groups that stand or fall together: an index with the triggers that write to it.
     struct Group {
@@ -249,6 +281,8 @@ void addMissingObjects(Store store, const QString& path)
         }
         groups << g;
     }
+    for (const QStringList& r : replaced)
+        groups << Group{r, {}};
     const int toFill = int(std::count_if(groups.cbegin(), groups.cend(), [](const Group& g) { return !g.index.isEmpty(); }));
     bool told = false;
     int filled = 0;
@@ -264,8 +298,9 @@ void addMissingObjects(Store store, const QString& path)
             if (!sqlite3_get_autocommit(db.get()))
                 sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
             // e.g. an index on a column the old table does not have: the store still works.
-            qWarning("%s: could not add %s: %s", qPrintable(path), qPrintable(createdObject(g.statements[0]).name),
-                     f.what());
+            const Created c = createdObject(g.statements[0]);
+            qWarning("%s: could not add %s: %s", qPrintable(path),
+                     qPrintable(c.name.isEmpty() ? createdObject(g.statements.back()).name : c.name), f.what());
         }
     }
     if (told && upgradeProgress())

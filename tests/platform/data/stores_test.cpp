@@ -109,6 +109,21 @@ TEST_F(StoreFiles, ExistingStoreIsOpenedAsItIs)
     EXPECT_EQ(scalar(texts::SqlConnStr, u"select count(*) from Filter"_s).toInt(), 0);
 }
 
+// A store made by an earlier version keeps the views it was made with until it is opened by
+// this one: a view defined otherwise now is made again, its rows and the other views stay.
+TEST_F(StoreFiles, AViewThisVersionDefinesOtherwiseIsMadeAgain)
+{
+    ensureStores(dir.path());
+    raw(main(), "DROP VIEW order_value_Q; CREATE VIEW order_value_Q AS SELECT m.order_no AS order_no, "
+                "SUM(m.price_sum) AS price FROM majore2 m GROUP BY m.order_no;"
+                "CREATE VIEW kept_Q AS SELECT 1 AS a;"
+                "INSERT INTO majore2 (order_no, amount, price_unit, price_sum) VALUES ('7', 2, 50, 0);");
+    ensureStores(dir.path());
+    EXPECT_EQ(scalar(texts::SqlConnStr, u"select price from order_value_Q where order_no = '7'"_s).toLongLong(), 100);
+    EXPECT_EQ(scalar(texts::SqlConnStr, u"select a from kept_Q"_s).toInt(), 1);
+    EXPECT_EQ(scalar(texts::SqlConnStr, u"select count(*) from majore2"_s).toInt(), 1);
+}
+
 TEST_F(StoreFiles, AFileThatIsNoStoreIsRefusedAndLeftAlone)
 {
     QFile f(main());

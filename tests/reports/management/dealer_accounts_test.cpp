@@ -41,14 +41,14 @@ TEST_F(DealerAccounts, DeliveriesCountAndSumPerOrderDealerAndReport)
     const PageModel& m = r.pageModel();
     EXPECT_EQ(m.texts("Field6"), QStringList({"M1", "M2", "M3", "M4"})) << "undelivered M5 is not listed";
     EXPECT_EQ(m.texts("Field1"), QStringList({"1", "2", "1", "1"})) << "numbered per order";
-    EXPECT_EQ(m.texts("Field12"), QStringList({"500", "500", "2,500", "4,000"})) << "no price: the permit line's";
+    EXPECT_EQ(m.texts("Field12"), QStringList({"1,000", "1,000", "2,500", "4,000"})) << "the permit line's price first";
     EXPECT_EQ(m.texts("Field21"), QStringList({"2", "1", "1"}));
-    EXPECT_EQ(m.texts("Field16"), QStringList({"1,000", "2,500", "4,000"}));
-    EXPECT_EQ(m.texts("Field17"), QStringList({"3,500", "4,000"}));
+    EXPECT_EQ(m.texts("Field16"), QStringList({"2,000", "2,500", "4,000"}));
+    EXPECT_EQ(m.texts("Field17"), QStringList({"4,500", "4,000"}));
     EXPECT_EQ(m.texts("Field22"), QStringList{"4"});
-    EXPECT_EQ(m.texts("Field18"), QStringList{"7,500"});
+    EXPECT_EQ(m.texts("Field18"), QStringList{"8,500"});
     const QString pdf = pdfText(r);
-    for (const char* t : {"7,500", "3,500", "M4"})
+    for (const char* t : {"8,500", "4,500", "M4"})
         EXPECT_TRUE(pdf.contains(QString::fromLatin1(t))) << t;
     press(r, "To Excell");
     EXPECT_EQ(exported, QStringList{"SELECT * FROM order_sailed_Q order by kandid_code,order_no,pro_code"});

@@ -17,7 +17,8 @@ protected:
         struct Order { const char* no; const char* dealer; int amount; qint64 value; };
         for (const Order& o : {Order{"100", "9", 2, 2000}, Order{"95", "9", 1, 1500}, Order{"200", "10", 3, 3000}}) {
             stores.insert("orderr", {{"order_no", o.no}, {"kandid_code", o.dealer}, {"order_date", "1403/01/01"}});
-            stores.insert("majore2", {{"order_no", o.no}, {"amount", o.amount}, {"price_sum", o.value}});
+            stores.insert("majore2", {{"order_no", o.no}, {"amount", o.amount}, {"price_unit", o.value / o.amount},
+                                      {"price_sum", o.value}});
         }
         stores.insert("payment", {{"order_no", "100"}, {"Price_Payment", 1000}});
         stores.insert("payment", {{"order_no", "200"}, {"Price_Payment", 3500}});
