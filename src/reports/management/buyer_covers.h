@@ -21,7 +21,8 @@ protected:
     // Closing, signatory and the company's address lines at the foot of a letter.
     void addClosing(platform::report::Section& s, double closingTop, double signTop, double addressTop);
     // Headings in `header` and the cells in Detail, ruled, right to left.
-    void addRuledList(platform::report::Section& header, double headTop, double rowHeight, const QList<Column>& columns);
+    void addRuledList(platform::report::Section& header, double headTop, double rowHeight, const QList<Column>& columns,
+                      double detailHeight = 0);
 };
 
 // Buyer list: every document, with or without registered buyer particulars (answers 1 to 3).
