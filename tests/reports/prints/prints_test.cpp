@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlDatabase>
+#include <QTableView>
 #include <map>
 
 using namespace prints_test;
@@ -99,6 +100,8 @@ protected:
 
     void trigger(const shell::MenuItem& m) { item(window, m.array, m.index)->trigger(); }
 
+    QString valueOf(const QString& sql) { return stores.scalar(sql).toString(); }
+
     // The demo's first sold documents, as the document window's range.
     std::pair<QString, QString> soldRange()
     {
@@ -168,6 +171,9 @@ TEST_F(PrintsTest, NoTextOfAnyPrintLandsOnAnotherOrUnderARule)
             trigger(m);
             if (m.target == QLatin1String("Form6")) // Enter in an empty filter box shows every row
                 ui::enter(in<QLineEdit>("Form6", "txtMotor_No"));
+            if (m.target == QLatin1String("Form30")) // the buyers of the dealer with the most
+                ui::type(in<QLineEdit>("Form30", "Text7"),
+                         valueOf("SELECT kandid_code FROM buy_daily_Q GROUP BY kandid_code ORDER BY count(*) DESC") + "\r");
             ui::click(in<QPushButton>(m.target.toLatin1().constData(), b->second));
             look(how);
             break;
@@ -176,11 +182,26 @@ TEST_F(PrintsTest, NoTextOfAnyPrintLandsOnAnotherOrUnderARule)
             break;
         }
     }
-    // The prints no menu or window reaches alone (subreports, prints of the invoice window)
-    // still print what their own start gives them.
+    // The invoice of an order's first motorcycle not invoiced yet: F10 in the invoice window.
+    auto& invoices = forms::get(QStringLiteral("Form29"));
+    invoices.Show();
+    ui::activate(&invoices);
+    ui::type(in<QLineEdit>("Form29", "Text1"), valueOf("SELECT order_no FROM daily_make WHERE order_no <> '0' AND COALESCE(print, 0) = 0 "
+                                                     "AND doc_no IN (SELECT doc_no FROM buy) ORDER BY rowid") + "\r");
+    ui::type(in<QLineEdit>("Form29", "Mask1"), QStringLiteral("14030920\r"));
+    auto* grid = in<QTableView>("Form29", "DbGrid1");
+    grid->setFocus(Qt::MouseFocusReason);
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    ui::key(grid, Qt::Key_F10);
+    look(QStringLiteral("Form29 F10"));
+    // What no menu or window reaches alone (the subreports; the smart-card letter, whose answer
+    // the buyer-report question does not offer) prints from its own start.
     for (const QString& name : reports::registeredNames())
         if (!printed.contains(name)) {
-            reports::get(name)->Show();
+            Report* r = reports::get(name);
+            if (name == QLatin1String("ActiveReport45"))
+                r->Data1.setRecordSource(QStringLiteral(" SELECT * FROM garanti2_Q where sharp_card= 1  ORDER BY kandid_code,barname"));
+            r->Show();
             look(name);
         }
 }
