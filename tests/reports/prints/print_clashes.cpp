@@ -66,7 +66,6 @@ std::optional<QLineF> clip(const QLineF& l, const QRectF& r)
 void addEdges(QVector<Rule>& rules, const PageItem& it, int order, int sides)
 {
     const QRectF& r = it.rect;
-    using platform::report::BorderSide;
     if (sides & platform::report::BorderTop)
         rules.push_back({&it, order, QLineF(r.topLeft(), r.topRight()), it.lineWeight});
     if (sides & platform::report::BorderBottom)
