@@ -169,7 +169,8 @@ ActiveReport48::ActiveReport48() : Report_Base(QStringLiteral("ActiveReport48"))
     dateAndPage(head, 992, 992, 0, 283, 8);
     head.addLabel(QStringLiteral("Label21"), 9921, 709, 1134, 283, QStringLiteral("نماينده")).setFont(10, true);
     head.addField(QStringLiteral("Field15"), 9071, 709, 850, 283, QStringLiteral("kandid_code")).setAlignment(Align::Center);
-    head.addField(QStringLiteral("Field21"), 4535, 709, 4536, 283, QStringLiteral("kandid_name"));
+    // In the box's 283 twips a name's tails in 10 points would reach into the table's top rule.
+    head.addField(QStringLiteral("Field21"), 4535, 709, 4536, 283, QStringLiteral("kandid_name")).setFont(9);
     ruledTable(head, 992, 298, Detail(), 300,
                {
                    {QStringLiteral("Label11"), QStringLiteral("رديف"), QStringLiteral("Field9"), {}, 10488, 567},

@@ -92,8 +92,9 @@ void Report_Base::addPageTitles(double right, const QString& title, double title
 }
 
 void Report_Base::addTable(Section& header, double headTop, double right, double rowHeight, const QList<Column>& columns,
-                           int firstHeadingLabel)
+                           int firstHeadingLabel, double detailHeight)
 {
+    const double row = detailHeight > 0 ? detailHeight : rowHeight;
     auto line = [this](Section& s, double x1, double y1, double x2, double y2) {
         s.addLine(QStringLiteral("Line%1").arg(++lines_), x1, y1, x2, y2);
     };
@@ -105,21 +106,21 @@ void Report_Base::addTable(Section& header, double headTop, double right, double
 
     line(header, left, headTop, right, headTop);
     line(header, left, headTop + rowHeight, right, headTop + rowHeight);
-    line(detail, left, rowHeight, right, rowHeight);
+    line(detail, left, row, right, row);
     double x = right;
     line(header, x, headTop, x, headTop + rowHeight);
-    line(detail, x, 0, x, rowHeight);
+    line(detail, x, 0, x, row);
     int n = firstHeadingLabel;
     for (const Column& c : columns) {
         x -= c.width;
         auto& h = header.addLabel(QStringLiteral("Label%1").arg(n++), x, headTop, c.width, rowHeight, c.heading);
         h.setFont(10, true).setAlignment(Align::Center);
         h.verticalAlignment = platform::report::VAlign::Middle;
-        auto& f = detail.addField(c.field, x, 0, c.width, rowHeight, c.dataField);
+        auto& f = detail.addField(c.field, x, 0, c.width, row, c.dataField);
         f.setFormat(c.format).setAlignment(c.align);
         f.verticalAlignment = platform::report::VAlign::Middle;
         line(header, x, headTop, x, headTop + rowHeight);
-        line(detail, x, 0, x, rowHeight);
+        line(detail, x, 0, x, row);
     }
 }
 

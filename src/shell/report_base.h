@@ -86,11 +86,11 @@ protected:
     void addPageTitles(double right, const QString& title, double titleWidth, double companyWidth = 4961);
 
     // A ruled table: one boxed row of headings in `header` at `headTop`, and one boxed row of
-    // fields per record in Detail, both `rowHeight` high, columns laid from `right` leftwards.
-    // Heading labels are named from `firstHeadingLabel` on (Label5, Label6, ...), ruled lines
-    // Line1, Line2, ...
+    // fields per record in Detail, both `rowHeight` high (the records' rows `detailHeight` high
+    // when given), columns laid from `right` leftwards. Heading labels are named from
+    // `firstHeadingLabel` on (Label5, Label6, ...), ruled lines Line1, Line2, ...
     void addTable(Section& header, double headTop, double right, double rowHeight, const QList<Column>& columns,
-                  int firstHeadingLabel = 5);
+                  int firstHeadingLabel = 5, double detailHeight = 0);
 
     // The list page: titles, and the column headings at the bottom of the page header,
     // repeated on every page, over one ruled row per record.

@@ -6,6 +6,7 @@
 
 namespace worksheets {
 
+using platform::report::Field;
 using platform::report::VAlign;
 
 void WorksheetReport::ActiveReport_ReportStart()
@@ -70,6 +71,11 @@ void titles(shell::Report_Base& r, double companyLeft, double right, double titl
 
 } // namespace
 
+namespace {
+// Where the plate number's box ends and its series' box begins.
+constexpr double kPlateSplit = 3024;
+} // namespace
+
 ActiveReport41::ActiveReport41() : WorksheetReport(QStringLiteral("ActiveReport41"))
 {
     pageSettings().orientation = 2;
@@ -97,8 +103,8 @@ ActiveReport41::ActiveReport41() : WorksheetReport(QStringLiteral("ActiveReport4
             {"سفارش", "Label27", 6945, 7654, "Field19", "order_No", C},
             {"بارنامه", "Label29", 6094, 6945, "Field22", "barname", C},
             {"نماينده", "Label28", 3685, 6094, "Field20", "kandid_name", C, 3543, 6094},
-            {"پلاك", "Label30", 2551, 3685, "Field23", "pelak", R, 2835, 3685},
-            {{}, {}, 2551, 3685, "Field24", "pelak_serial", Align::Left, 2551, 3543},
+            {"پلاك", "Label30", 2551, 3685, "Field23", "pelak", R, kPlateSplit, 3685},
+            {{}, {}, 2551, 3685, "Field24", "pelak_serial", Align::Left, 2551, kPlateSplit},
             narrow({"ارسال سند", "Label31", 2126, 2551, "Field25", "completed_sanad", R}),
             narrow({"سند خام", "Label32", 1701, 2126, "Field26", "completed_sanad_empty", R}),
             narrow({"صدور كارت", "Label33", 1276, 1701, "Field27", "sodor_kart", R}),
@@ -109,6 +115,13 @@ ActiveReport41::ActiveReport41() : WorksheetReport(QStringLiteral("ActiveReport4
         850, 1134, 283, 8.5);
     PageHeader().addLine(QStringLiteral("Line%1").arg(++lines_), 2551, 850, 16157, 850);
     PageHeader().addLine(QStringLiteral("Line%1").arg(++lines_), 0, 567, 2551, 567);
+    // The plate cell is too narrow for an 8-digit number beside its series at the row's size:
+    // the two meet at the split in smaller type instead of printing over each other.
+    for (const char* name : {"Field23", "Field24"}) {
+        Field& f = field(QString::fromLatin1(name));
+        f.setFont(7);
+        f.padding = 10;
+    }
 }
 
 ActiveReport42::ActiveReport42() : WorksheetReport(QStringLiteral("ActiveReport42"))

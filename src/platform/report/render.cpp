@@ -1,6 +1,8 @@
 #include "platform/report/render.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
@@ -9,6 +11,9 @@
 #include <QPrinter>
 #include <QTextLayout>
 #include <QTextOption>
+
+#include <algorithm>
+#include <functional>
 
 namespace platform::report {
 
@@ -71,7 +76,10 @@ QPen pen(const QColor& c, double weight, Qt::PenStyle style)
     return p;
 }
 
-void drawText(QPainter& p, const PageItem& it, const QRectF& box)
+// Lays the item's text out in its box as it prints: what fits, aligned, and whether the box
+// clips it. `use` gets the layout, its origin on paper and the number of lines printed.
+void placeText(const PageItem& it, const QRectF& box,
+               const std::function<void(const QTextLayout&, const QPointF& origin, int lines, bool clip)>& use)
 {
     if (it.text.isEmpty())
         return;
@@ -84,22 +92,46 @@ void drawText(QPainter& p, const PageItem& it, const QRectF& box)
         top += std::max(0.0, (box.height() - lo.height) / 2);
     else if (it.align & Qt::AlignBottom)
         top += std::max(0.0, box.height() - lo.height);
-    const bool clip = lo.naturalWidth > inner + 1;
-    if (clip) {
-        p.save();
-        p.setClipRect(box, Qt::IntersectClip);
-    }
-    p.setPen(it.foreColor);
-    const QPointF origin(box.left() + it.padding, top);
-    for (int i = 0; i < lo.layout.lineCount(); ++i) {
-        const QTextLine line = lo.layout.lineAt(i);
-        // Lines that would fall below the box are not printed (the first always is).
-        if (i > 0 && line.y() + line.height() > box.height() + 1)
+    int lines = 0;
+    // Lines that would fall below the box are not printed (the first always is).
+    while (lines < lo.layout.lineCount()) {
+        const QTextLine line = lo.layout.lineAt(lines);
+        if (lines > 0 && line.y() + line.height() > box.height() + 1)
             break;
-        line.draw(&p, origin);
+        ++lines;
     }
-    if (clip)
-        p.restore();
+    use(lo.layout, QPointF(box.left() + it.padding, top), lines, lo.naturalWidth > inner + 1);
+}
+
+void drawText(QPainter& p, const PageItem& it, const QRectF& box)
+{
+    placeText(it, box, [&](const QTextLayout& layout, const QPointF& origin, int lines, bool clip) {
+        if (clip) {
+            p.save();
+            p.setClipRect(box, Qt::IntersectClip);
+        }
+        p.setPen(it.foreColor);
+        for (int i = 0; i < lines; ++i)
+            layout.lineAt(i).draw(&p, origin);
+        if (clip)
+            p.restore();
+    });
+}
+
+// Where a check box prints its caption: beside the box, on the side the alignment names.
+QRectF checkBoxSquare(const PageItem& it)
+{
+    const double side = std::min(it.rect.height(), 220.0);
+    const bool right = !(it.align & Qt::AlignLeft);
+    return QRectF(right ? it.rect.right() - side : it.rect.left(), it.rect.top() + (std::min(it.rect.height(), 300.0) - side) / 2,
+                  side, side);
+}
+
+QRectF checkBoxCaption(const PageItem& it)
+{
+    const double side = checkBoxSquare(it).width();
+    const bool right = !(it.align & Qt::AlignLeft);
+    return it.rect.adjusted(right ? 0 : side + 60, 0, right ? -(side + 60) : 0, 0);
 }
 
 void drawBorder(QPainter& p, const PageItem& it)
@@ -128,10 +160,8 @@ void drawItem(QPainter& p, const PageItem& it)
         drawBorder(p, it);
         break;
     case PageItem::Kind::CheckBox: {
-        const double side = std::min(it.rect.height(), 220.0);
-        const bool right = !(it.align & Qt::AlignLeft);
-        QRectF box(right ? it.rect.right() - side : it.rect.left(), it.rect.top() + (std::min(it.rect.height(), 300.0) - side) / 2,
-                   side, side);
+        const QRectF box = checkBoxSquare(it);
+        const double side = box.width();
         p.setPen(pen(Qt::black, 15, Qt::SolidLine));
         p.setBrush(Qt::NoBrush);
         p.drawRect(box);
@@ -139,8 +169,7 @@ void drawItem(QPainter& p, const PageItem& it)
             p.drawLine(box.topLeft() + QPointF(side * 0.2, side * 0.5), box.topLeft() + QPointF(side * 0.45, side * 0.8));
             p.drawLine(box.topLeft() + QPointF(side * 0.45, side * 0.8), box.topLeft() + QPointF(side * 0.85, side * 0.2));
         }
-        QRectF rest = it.rect.adjusted(right ? 0 : side + 60, 0, right ? -(side + 60) : 0, 0);
-        drawText(p, it, rest);
+        drawText(p, it, checkBoxCaption(it));
         break;
     }
     case PageItem::Kind::Line:
@@ -185,6 +214,42 @@ double textWidth(const QString& text, const FontSpec& font)
     LaidOut lo(text, font);
     layoutInto(lo, text, 1e7, false, Qt::AlignRight);
     return lo.layout.lineCount() > 0 ? lo.layout.lineAt(0).horizontalAdvance() : 0;
+}
+
+QVector<QRectF> printedTextRects(const PageItem& it)
+{
+    QVector<QRectF> out;
+    if (it.kind != PageItem::Kind::Text && it.kind != PageItem::Kind::CheckBox)
+        return out;
+    const QRectF box = it.kind == PageItem::Kind::CheckBox ? checkBoxCaption(it) : it.rect;
+    placeText(it, box, [&](const QTextLayout& layout, const QPointF& origin, int lines, bool clip) {
+        // A blank wider than a quarter of the type's size parts the line: a field may print there.
+        const double blank = it.font.pointSize * kTwipsPerPoint / 4;
+        for (int i = 0; i < lines; ++i) {
+            QVector<QRectF> glyphs;
+            for (const QGlyphRun& run : layout.lineAt(i).glyphRuns()) {
+                const QRawFont font = run.rawFont();
+                const QVector<quint32> index = run.glyphIndexes();
+                const QVector<QPointF> at = run.positions();
+                for (int g = 0; g < index.size(); ++g) {
+                    QRectF ink = font.boundingRect(index[g]).translated(at[g] + origin);
+                    if (clip)
+                        ink &= box;
+                    if (!ink.isEmpty())
+                        glyphs.push_back(ink);
+                }
+            }
+            std::sort(glyphs.begin(), glyphs.end(), [](const QRectF& a, const QRectF& b) { return a.left() < b.left(); });
+            const qsizetype first = out.size();
+            for (const QRectF& g : glyphs) {
+                if (out.size() > first && g.left() <= out.back().right() + blank)
+                    out.back() |= g;
+                else
+                    out.push_back(g);
+            }
+        }
+    });
+    return out;
 }
 
 QString fitText(const QString& text, const FontSpec& font, double width, double height, bool wordWrap)

@@ -27,6 +27,11 @@ double textWidth(const QString& text, const FontSpec& font);
 // last line ending in "…" (a box is never cut without a sign).
 QString fitText(const QString& text, const FontSpec& font, double width, double height, bool wordWrap);
 
+// Where the item's text prints: the ink of its glyphs (font, alignment, wrapping and clipping
+// as painted), in twips on the page, one rectangle per run of a line that no wide blank parts.
+// Empty for items that print no text.
+QVector<QRectF> printedTextRects(const PageItem& item);
+
 // Every page to a PDF file; false (with the reason) when the file cannot be written.
 bool writePdf(const PageModel& model, const QString& path, const QString& title = {}, QString* error = nullptr);
 

@@ -310,6 +310,15 @@ Report* get(const QString& name)
     return ref;
 }
 
+QStringList registeredNames()
+{
+    QStringList names;
+    for (const auto& [name, make] : registry().factories)
+        names << name;
+    names.sort();
+    return names;
+}
+
 void unload(Report* r)
 {
     auto& m = registry().instances;

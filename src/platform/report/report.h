@@ -220,6 +220,7 @@ void registerReport(const QString& name)
     detail::registerFactory(name, [] { return std::make_unique<T>(); });
 }
 Report* get(const QString& name); // null when the class is neither made nor registered
+QStringList registeredNames();    // every class registered by name, sorted
 template <class T> bool registerReportClass(const QString& name)
 {
     registerReport<T>(name);

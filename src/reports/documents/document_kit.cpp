@@ -73,6 +73,28 @@ DocumentPrint::DocumentPrint(const QString& name) : Report_Base(name)
     setDateField({});
 }
 
+namespace {
+
+// Where a caption's words print across its box, with a little room either side.
+std::pair<double, double> wordsSpan(const Item& it)
+{
+    constexpr double kRoom = 60;
+    platform::report::FontSpec font;
+    font.pointSize = it.size;
+    font.bold = it.bold;
+    const double words = std::min(it.width, platform::report::textWidth(QString::fromUtf8(it.what), font) + 2 * kRoom);
+    switch (it.align) {
+    case platform::report::Align::Left:
+        return {it.left, it.left + words};
+    case platform::report::Align::Right:
+        return {it.left + it.width - words, it.left + it.width};
+    default:
+        return {it.left + (it.width - words) / 2, it.left + (it.width + words) / 2};
+    }
+}
+
+} // namespace
+
 void DocumentPrint::lay(Section& band, std::span<const Item> items, double dy, QStringList titles)
 {
     using K = Item::Kind;
@@ -131,9 +153,33 @@ void DocumentPrint::lay(Section& band, std::span<const Item> items, double dy, Q
                 waybill_ << name;
             break;
         }
-        case K::Frame:
-            band.addShape(next("Shape"), it.left, it.top + dy, it.width, it.height);
+        case K::Frame: {
+            // A caption set across the frame's top edge is its heading: the edge breaks under
+            // the heading's words, as on the form, rather than running through them.
+            QList<std::pair<double, double>> gaps;
+            for (const Item& h : items)
+                if (h.kind == K::Text && !h.hidden && h.top < it.top && it.top < h.top + h.height && h.left < it.left + it.width &&
+                    it.left < h.left + h.width)
+                    gaps << wordsSpan(h);
+            if (gaps.isEmpty()) {
+                band.addShape(next("Shape"), it.left, it.top + dy, it.width, it.height);
+                break;
+            }
+            const double top = it.top + dy, bottom = top + it.height, right = it.left + it.width;
+            band.addLine(next("Line"), it.left, top, it.left, bottom);
+            band.addLine(next("Line"), right, top, right, bottom);
+            band.addLine(next("Line"), it.left, bottom, right, bottom);
+            std::sort(gaps.begin(), gaps.end());
+            double from = it.left;
+            for (const auto& [gapFrom, gapTo] : gaps) {
+                if (gapFrom > from)
+                    band.addLine(next("Line"), from, top, gapFrom, top);
+                from = std::max(from, gapTo);
+            }
+            if (from < right)
+                band.addLine(next("Line"), from, top, right, top);
             break;
+        }
         case K::Line:
             band.addLine(next("Line"), it.left, it.top + dy, it.width, it.height + dy);
             break;

@@ -72,7 +72,8 @@ const Item kCopyBlock[] = {
     {K::Field, 4961, 4677, 1843, 283, "motor_no", A::Right, 14, true},
     {K::Text, 4961, 3685, 1276, 283, ":شماره تنه", A::Left, 8, false},
     {K::Field, 4961, 1843, 1842, 283, "cover_no", A::Right, 14, true},
-    {K::Text, 4961, 142, 1984, 283, "KQ2***125A", A::Right, 12, true},
+    // Ends where the frame number's box starts, so a long frame number never prints over it.
+    {K::Text, 4961, 142, 1701, 283, "KQ2***125A", A::Right, 12, true},
     {K::Watermark, 5386, 425, 10630, 5102, nullptr},
     {K::Text, 5528, 7937, 3118, 283, "(مشخصات (شرکت / نمايندگي ", A::Center, 8, true},
     {K::Frame, 5669, 142, 11197, 1843, nullptr},

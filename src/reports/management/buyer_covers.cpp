@@ -82,9 +82,10 @@ void BuyerCover::addClosing(Section& s, double closingTop, double signTop, doubl
     s.addLabel(QStringLiteral("Label63"), 142, addressTop, 3543, 280).setFont(9);
 }
 
-void BuyerCover::addRuledList(Section& header, double headTop, double rowHeight, const QList<Column>& columns)
+void BuyerCover::addRuledList(Section& header, double headTop, double rowHeight, const QList<Column>& columns,
+                              double detailHeight)
 {
-    addTable(header, headTop, kRight, rowHeight, columns, 70);
+    addTable(header, headTop, kRight, rowHeight, columns, 70, detailHeight);
 }
 
 // ---- buyer list -------------------------------------------------------------------------
@@ -147,6 +148,7 @@ ActiveReport15::ActiveReport15() : BuyerCover(QStringLiteral("ActiveReport15"))
         .setFont(11);
     Section& headings = addGroup(QStringLiteral("GroupHeader2"), QStringLiteral("GroupFooter2"));
     headings.setHeight(435);
+    // Headings 435 high over rows of 300: each row's rules close at its own foot.
     Detail().setHeight(300);
     addRuledList(headings, 0, 435,
                  {
@@ -158,7 +160,8 @@ ActiveReport15::ActiveReport15() : BuyerCover(QStringLiteral("ActiveReport15"))
                      {QStringLiteral("شماره موتور"), "Field20", "motor_no", 1700},
                      {QStringLiteral("شماره شاسي"), "Field21", "cover_no", 1900},
                      {QStringLiteral("پلاك"), "Field22", "pelak", 1700},
-                 });
+                 },
+                 300);
     // The headings the filter window re-captions go by their own names.
     for (auto [from, to] : {std::pair{"Label72", "Label46"}, std::pair{"Label73", "Label51"}, std::pair{"Label74", "Label52"}}) {
         Label& drawn = label(QString::fromLatin1(from));

@@ -23,7 +23,8 @@ protected:
     // The signatory and the address lines of that foot, from the installation's particulars.
     void fillClosing() { fillLetterFoot(QStringLiteral("Label61"), QStringLiteral("Label62"), QStringLiteral("Label63")); }
     // Headings in `header` and the cells in Detail, ruled, right to left.
-    void addRuledList(platform::report::Section& header, double headTop, double rowHeight, const QList<Column>& columns);
+    void addRuledList(platform::report::Section& header, double headTop, double rowHeight, const QList<Column>& columns,
+                      double detailHeight = 0);
 };
 
 // Buyer list: every document, with or without registered buyer particulars (answers 1 to 3).
