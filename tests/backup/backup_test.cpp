@@ -225,21 +225,25 @@ TEST_F(ExitBackup, EveryExitWritesOneArchiveOfTodayInTheDataFolder)
     EXPECT_EQ(dump(restored.sql(), QStringLiteral("buy")), dump(stores.sql(), QStringLiteral("buy")));
 }
 
-// A day of work that made a transfer file, ended by the exit item: once the program is gone no
-// connection holds either store, so SQLite has folded its log back into the store and removed
-// it, and what was saved is in the store file itself.
+// A day of work on the demo data that made a transfer file, ended by the exit item: once the
+// program is gone no connection holds either store, so SQLite has folded its log back into the
+// store and removed it, and what was saved is in the store file itself. With the default
+// logging, the steps the windows skipped on the way left nothing in the terminal.
 TEST(ProgramExit, AfterATransferFileNoConnectionOutlivesTheProgram)
 {
     QTemporaryDir dir;
     QProcess probe;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.remove(QStringLiteral("QT_LOGGING_RULES"));
     probe.setProcessEnvironment(env);
-    probe.start(QStringLiteral(VELMAR_EXIT_PROBE), {dir.path()});
+    probe.start(QStringLiteral(VELMAR_EXIT_PROBE), {QStringLiteral("--data"), dir.path(), QStringLiteral("--demo")});
     ASSERT_TRUE(probe.waitForFinished(180000));
     const QString out = QString::fromUtf8(probe.readAllStandardOutput());
-    ASSERT_EQ(probe.exitCode(), 0) << out.toStdString() << probe.readAllStandardError().toStdString();
+    const QString err = QString::fromUtf8(probe.readAllStandardError());
+    ASSERT_EQ(probe.exitCode(), 0) << out.toStdString() << err.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("box: فايل آماده ميباشد."))) << out.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("velmar.steps"))) << err.toStdString();
 
     for (const char* store : {platform::data::kMainStoreFile, platform::data::kSideStoreFile}) {
         const QFileInfo wal(QDir(dir.path()).filePath(QLatin1String(store) + QStringLiteral("-wal")));

@@ -1,14 +1,15 @@
-// A working day of the program, ended the program's own way: signs in as demo/demo on the data
-// folder given, writes a transfer file with its window and closes it, saves a row, then leaves
-// through the exit item. Exits 0 only when the program ended itself; every message box is
-// answered OK and its text printed.
-//   exit_probe DATA
+// A working day of the program, started as `velmar --data DATA --demo` starts and ended the
+// program's own way: signs in as demo/demo, writes a transfer file with its window and closes
+// it, saves a row, then leaves through the exit item. Exits 0 only when the program ended
+// itself; every message box is answered OK and its text printed.
+//   exit_probe --data DATA --demo
 #include "shell/login_window.h"
 #include "shell/main_window.h"
 #include "shell/module1.h"
+#include "shell/startup.h"
 
 #include "platform/data/connection.h"
-#include "platform/data/stores.h"
+
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/menu_array.h"
 #include "platform/toolkit/prompter.h"
@@ -39,16 +40,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setLayoutDirection(Qt::RightToLeft);
-    if (app.arguments().size() < 2)
+    if (!shell::prepareData(shell::parseArguments(QApplication::arguments())).isEmpty())
         return 2;
-    const QString folder = app.arguments()[1];
-    platform::data::setDataFolder(folder);
-    platform::data::ensureStores(folder);
-    {
-        platform::data::Connection c;
-        c.Open(QStringLiteral("Initial Catalog=Velmar_Sana"));
-        c.execute(QStringLiteral("INSERT INTO password (username, password) VALUES ('demo', 'demo')"));
-    }
     AnswerOk prompter;
     platform::toolkit::setPrompter(&prompter);
 
