@@ -78,19 +78,39 @@ bool wholeNumber(const QString& text, qint64* value)
     return true;
 }
 
-void layBoxes(QWidget* body, const QList<BoxPlace>& boxes)
+void layBoxes(QWidget* body, const QList<BoxPlace>& boxes, const QColor& back)
 {
+    const QColor fill = back.isValid() ? back : masterdata::kit::boxBack;
     int n = 1;
     for (const BoxPlace& b : boxes) {
         if (b.kind == BoxPlace::List)
-            masterdata::kit::nameBox(body, b.name, b.left, b.top, b.width, b.height);
+            masterdata::kit::nameBox(body, b.name, b.left, b.top, b.width, b.height, fill);
         else if (b.kind == BoxPlace::Date)
             dateBox(body, b.name, b.left, b.top, b.width, b.height);
         else
-            masterdata::kit::textBox(body, b.name, b.left, b.top, b.width, b.height);
+            masterdata::kit::textBox(body, b.name, b.left, b.top, b.width, b.height, 0, fill);
         masterdata::kit::label(body, QStringLiteral("Label%1").arg(n++), b.caption, b.left + b.width + 60, b.top + 45,
                                b.labelWidth, 255);
     }
+}
+
+void layMotorcycleArea(QWidget* body, const QString& plateBox, BoxPlace::Kind plateKind)
+{
+    area(body, QStringLiteral("Frame1"), 90, 120, kNumbersWindowWidth - 180, 2220);
+    area(body, QStringLiteral("Frame2"), 90, 2460, kNumbersWindowWidth - 180, 1560);
+    // Two columns of boxes with their labels at their right; "NVB200 1402024001" needs some
+    // 1750 twips in the window's font.
+    constexpr int width = 2040, right = 4020, left = 180;
+    layBoxes(body,
+             {
+                 {plateBox, QStringLiteral("شماره پلاك"), right, 300, width, plateKind},
+                 {QStringLiteral("txtPelak_Serial"), QStringLiteral("شماره سريال پلاك"), left, 300, width},
+                 {QStringLiteral("txtMotor_No"), QStringLiteral("شماره موتور"), right, 720, width},
+                 {QStringLiteral("txtCover_NO"), QStringLiteral("شماره بدنه"), left, 720, width},
+                 {QStringLiteral("Text1"), QStringLiteral("شماره سند"), right, 1140, width},
+                 {QStringLiteral("txtKandid_Name"), QStringLiteral("نمايندگي"), left, 1560, right + width - left},
+             },
+             Qt::white);
 }
 
 QFrame* area(QWidget* body, const QString& name, int left, int top, int width, int height)

@@ -1,4 +1,5 @@
 #pragma once
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -57,8 +58,17 @@ struct BoxPlace {
     int height = 345;
 };
 
-// The boxes of the table, each with its caption (Label1, Label2, ... in table order) at its right.
-void layBoxes(QWidget* body, const QList<BoxPlace>& boxes);
+// The boxes of the table, each with its caption (Label1, Label2, ... in table order) at its right;
+// the boxes filled with `back`, else the code tables' box colour.
+void layBoxes(QWidget* body, const QList<BoxPlace>& boxes, const QColor& back = QColor());
+
+// The guarantee and insurance windows are this wide (twips), for their numbers.
+inline constexpr int kNumbersWindowWidth = 7560;
+// Their two framed areas and, in the upper one, the motorcycle's numbers: plate (`plateBox`, a
+// list where `plateKind` says so) and plate series, engine and frame, document, dealer. The
+// boxes hold the longest engine and frame numbers whole, and are white, as a box the user may
+// type in is.
+void layMotorcycleArea(QWidget* body, const QString& plateBox, BoxPlace::Kind plateKind);
 // A framed area behind the controls made after it.
 QFrame* area(QWidget* body, const QString& name, int left, int top, int width, int height);
 // A date box "####/##/##" with a blank prompt.

@@ -28,25 +28,6 @@ namespace kit = masterdata::kit;
 
 VELMAR_FORM(Form13);
 
-namespace {
-
-// The upper area: plate and series, engine and frame, document, dealer; each label at the
-// right of its box.
-const QList<BoxPlace>& boxes()
-{
-    static const QList<BoxPlace> list = {
-        {QStringLiteral("txtPelak"), QStringLiteral("شماره پلاك"), 3420, 300, 1800, BoxPlace::List},
-        {QStringLiteral("txtPelak_Serial"), QStringLiteral("شماره سريال پلاك"), 180, 300, 1560},
-        {QStringLiteral("txtMotor_No"), QStringLiteral("شماره موتور"), 3420, 720, 1800},
-        {QStringLiteral("txtCover_NO"), QStringLiteral("شماره بدنه"), 180, 720, 1560},
-        {QStringLiteral("Text1"), QStringLiteral("شماره سند"), 3420, 1140, 1800},
-        {QStringLiteral("txtKandid_Name"), QStringLiteral("نمايندگي"), 180, 1560, 5040},
-    };
-    return list;
-}
-
-} // namespace
-
 Form13::Form13() = default;
 Form13::~Form13() = default;
 
@@ -54,12 +35,9 @@ void Form13::buildControls(QWidget* body)
 {
     c_ = {};
     setCaption(QStringLiteral("ثبت گارانتي"));
-    setClientTwips(6720, 5040);
+    setClientTwips(kNumbersWindowWidth, 5040);
     kit::paintBody(body);
-    area(body, QStringLiteral("Frame1"), 90, 120, 6540, 2220);
-    area(body, QStringLiteral("Frame2"), 90, 2460, 6540, 1560);
-
-    layBoxes(body, boxes());
+    layMotorcycleArea(body, QStringLiteral("txtPelak"), BoxPlace::List);
     c_.txtPelak = body->findChild<QComboBox*>(QStringLiteral("txtPelak"));
     c_.txtPelak_Serial = body->findChild<QLineEdit*>(QStringLiteral("txtPelak_Serial"));
     c_.txtMotor_No = body->findChild<QLineEdit*>(QStringLiteral("txtMotor_No"));
@@ -69,20 +47,20 @@ void Form13::buildControls(QWidget* body)
 
     c_.Option1 = tk::control<QRadioButton>(body, QStringLiteral("Option1"));
     c_.Option1->setText(QStringLiteral("گارنتي استفاده شده"));
-    tk::place(c_.Option1, 4320, 2640, 2160, 315);
-    c_.txtDate = dateBox(body, QStringLiteral("txtDate"), 1500, 2640, 1380);
-    kit::label(body, QStringLiteral("Label7"), QStringLiteral("تاريخ گار انتي"), 2940, 2685, 1260, 255);
-    kit::label(body, QStringLiteral("Label8"), QStringLiteral("تاريخ استفاده"), 2940, 2985, 1260, 255)
+    tk::place(c_.Option1, 5160, 2640, 2160, 315);
+    c_.txtDate = dateBox(body, QStringLiteral("txtDate"), 2340, 2640, 1380);
+    kit::label(body, QStringLiteral("Label7"), QStringLiteral("تاريخ گار انتي"), 3780, 2685, 1260, 255);
+    kit::label(body, QStringLiteral("Label8"), QStringLiteral("تاريخ استفاده"), 3780, 2985, 1260, 255)
         ->setFont(tk::uiFont(8.25, true));
     c_.Check1 = tk::control<QCheckBox>(body, QStringLiteral("Check1"));
     c_.Check1->setText(QStringLiteral("دريافت کارت هوشمند"));
-    tk::place(c_.Check1, 4320, 3480, 2160, 315);
-    c_.Mask3 = dateBox(body, QStringLiteral("Mask3"), 1500, 3480, 1380);
-    kit::label(body, QStringLiteral("Label9"), QStringLiteral("تاريخ دريافت"), 2940, 3525, 1260, 255);
+    tk::place(c_.Check1, 5160, 3480, 2160, 315);
+    c_.Mask3 = dateBox(body, QStringLiteral("Mask3"), 2340, 3480, 1380);
+    kit::label(body, QStringLiteral("Label9"), QStringLiteral("تاريخ دريافت"), 3780, 3525, 1260, 255);
 
     // From right to left: save, exit.
-    c_.cmdOK = kit::button(body, QStringLiteral("cmdOK"), QStringLiteral("ثبت"), 3720, 4260, 1260, 435);
-    c_.cmdExit = kit::button(body, QStringLiteral("cmdExit"), QStringLiteral("خروج"), 1740, 4260, 1260, 435);
+    c_.cmdOK = kit::button(body, QStringLiteral("cmdOK"), QStringLiteral("ثبت"), 4140, 4260, 1260, 435);
+    c_.cmdExit = kit::button(body, QStringLiteral("cmdExit"), QStringLiteral("خروج"), 2160, 4260, 1260, 435);
 
     kit::tabOrder({c_.txtPelak, c_.txtPelak_Serial, c_.txtMotor_No, c_.txtCover_NO, c_.Text1, c_.txtKandid_Name,
                    c_.Option1, c_.txtDate, c_.Check1, c_.Mask3, c_.cmdOK, c_.cmdExit});

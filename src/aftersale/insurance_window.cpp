@@ -27,19 +27,6 @@ VELMAR_FORM(Form32);
 
 namespace {
 
-const QList<BoxPlace>& boxes()
-{
-    static const QList<BoxPlace> list = {
-        {QStringLiteral("Text2"), QStringLiteral("شماره پلاك"), 3420, 300, 1800},
-        {QStringLiteral("txtPelak_Serial"), QStringLiteral("شماره سريال پلاك"), 180, 300, 1560},
-        {QStringLiteral("txtMotor_No"), QStringLiteral("شماره موتور"), 3420, 720, 1800},
-        {QStringLiteral("txtCover_NO"), QStringLiteral("شماره بدنه"), 180, 720, 1560},
-        {QStringLiteral("Text1"), QStringLiteral("شماره سند"), 3420, 1140, 1800},
-        {QStringLiteral("txtKandid_Name"), QStringLiteral("نمايندگي"), 180, 1560, 5040},
-    };
-    return list;
-}
-
 // A key box: the Kandid_Q column it searches, and the column each box shows.
 struct KeyColumn {
     QString box, column;
@@ -60,11 +47,9 @@ void Form32::buildControls(QWidget* body)
 {
     c_ = {};
     setCaption(QStringLiteral("ثبت بيمه نامه"));
-    setClientTwips(6720, 5040);
+    setClientTwips(kNumbersWindowWidth, 5040);
     kit::paintBody(body);
-    area(body, QStringLiteral("Frame1"), 90, 120, 6540, 2220);
-    area(body, QStringLiteral("Frame2"), 90, 2460, 6540, 1560);
-    layBoxes(body, boxes());
+    layMotorcycleArea(body, QStringLiteral("Text2"), BoxPlace::Text);
     auto box = [body](const char* name) { return body->findChild<QLineEdit*>(QString::fromLatin1(name)); };
     c_.Text2 = box("Text2");
     c_.txtPelak_Serial = box("txtPelak_Serial");
@@ -76,18 +61,18 @@ void Form32::buildControls(QWidget* body)
     auto option = [body](const QString& name, const QString& text, int top) {
         auto* o = tk::control<QRadioButton>(body, name);
         o->setText(text);
-        tk::place(o, 4320, top, 2160, 315);
+        tk::place(o, 5160, top, 2160, 315);
         return o;
     };
     c_.Option2 = option(QStringLiteral("Option2"), QStringLiteral("بيمه نامه ندارد"), 2700);
     c_.Option1 = option(QStringLiteral("Option1"), QStringLiteral("بيمه نامه دارد"), 3300);
-    c_.Mask3 = dateBox(body, QStringLiteral("Mask3"), 1140, 3300, 1380);
-    kit::label(body, QStringLiteral("Label7"), QStringLiteral("تاريخ ارسال بيمه نامه"), 2580, 3345, 1680, 255);
+    c_.Mask3 = dateBox(body, QStringLiteral("Mask3"), 1980, 3300, 1380);
+    kit::label(body, QStringLiteral("Label7"), QStringLiteral("تاريخ ارسال بيمه نامه"), 3420, 3345, 1680, 255);
 
     // From right to left: save, report, exit.
-    c_.cmdOK = kit::button(body, QStringLiteral("cmdOK"), QStringLiteral("ثبت"), 4500, 4260, 1260, 435);
-    c_.Command1 = kit::button(body, QStringLiteral("Command1"), QStringLiteral("گزارش"), 2730, 4260, 1260, 435);
-    c_.cmdExit = kit::button(body, QStringLiteral("cmdExit"), QStringLiteral("خروج"), 960, 4260, 1260, 435);
+    c_.cmdOK = kit::button(body, QStringLiteral("cmdOK"), QStringLiteral("ثبت"), 4920, 4260, 1260, 435);
+    c_.Command1 = kit::button(body, QStringLiteral("Command1"), QStringLiteral("گزارش"), 3150, 4260, 1260, 435);
+    c_.cmdExit = kit::button(body, QStringLiteral("cmdExit"), QStringLiteral("خروج"), 1380, 4260, 1260, 435);
 
     kit::tabOrder({c_.Text2, c_.txtPelak_Serial, c_.txtMotor_No, c_.txtCover_NO, c_.Text1, c_.txtKandid_Name,
                    c_.Option2, c_.Option1, c_.Mask3, c_.cmdOK, c_.Command1, c_.cmdExit});

@@ -119,6 +119,9 @@ void Form23::Form_Activate()
     tk::attempt([this] { tk::setFocusTo(child<QWidget>(body(), QStringLiteral("Mask1"))); });
 }
 
+// The window object outlives its showing: its connection must not.
+void Form23::Form_Unload(int&) { Data1.Close(); }
+
 void Form23::Command1_Click()
 {
     auto* mask1 = child<tk::MaskedBox>(body(), QStringLiteral("Mask1"));
@@ -215,7 +218,11 @@ void Form24::Form_Activate()
     Dir1_Change();
 }
 
-void Form24::Form_Unload(int&) { Data2.reset(); }
+void Form24::Form_Unload(int&)
+{
+    Data2.reset();
+    Data1.Close();
+}
 
 QString Form24::folder() const { return tk::folderPath(child<QTreeView>(body(), QStringLiteral("Dir1"))); }
 

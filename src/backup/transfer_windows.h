@@ -18,10 +18,11 @@ protected:
     void buildControls(QWidget* body) override;
     void Form_Load() override;
     void Form_Activate() override;
+    void Form_Unload(int& Cancel) override;
 
 private:
     void Command1_Click();
-    platform::data::Connection Data1; // the program's Access file
+    platform::data::Connection Data1; // the program's Access file, open while the window is
 };
 
 // Receives a transfer file: opens it from the incoming folder, merges it into the stores and
@@ -47,7 +48,7 @@ private:
     QString chosenPath() const;
     QString folder() const;
 
-    platform::data::Connection Data1;   // the program's Access file
+    platform::data::Connection Data1;   // the program's Access file, open while the window is
     std::unique_ptr<ReceivedFile> Data2; // the received file, open from its opening to its filing
 };
 

@@ -139,7 +139,9 @@ void Form5::caption1()
         QStringLiteral("سيستم"), QStringLiteral("مدل"), QStringLiteral("شماره سند"), QStringLiteral("راهور"),
         QStringLiteral("نام راهور"), QStringLiteral("توضيحات"), QStringLiteral("فروش"), QStringLiteral("مبلغ فروش"),
         QStringLiteral("مبلغ ثبتي")};
-    const int widths[] = {950, 700, 900, 1000, 1000, 600, 750, 700, 500, 550, 1000, 500, 700, 800, 400, 900, 900};
+    // Wide enough for the demo's longest values in our font (the frame number "NVM125 1402024001",
+    // the office "راهور خراسان رضوي", rials of nine digits), wider than Tahoma needed.
+    const int widths[] = {1000, 700, 1700, 1560, 1860, 600, 750, 700, 650, 550, 1000, 500, 1450, 900, 400, 1000, 1000};
     QList<GridColumn> layout;
     for (int i = 0; i < captions.size(); ++i)
         layout.append({i, captions[i], widths[i]});

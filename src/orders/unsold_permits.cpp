@@ -40,6 +40,7 @@ const QStringList kCaptions = {QStringLiteral("سفارش"), QStringLiteral("ت�
                                QStringLiteral("رنگ"),   QStringLiteral("توضيحات")};
 const int kWidths[] = {800, 1500, 900, 800, 800, 1200, 900, 1200};
 const QString kChooseLine = QStringLiteral("سطر مورد نظر از اين سفارش را در جدول انتخاب كنيد");
+const QString kNoLines = QStringLiteral("براي اين سفارش سطري ثبت نشده است");
 
 } // namespace
 
@@ -221,7 +222,7 @@ void Form16::filterKeyPress(int column, int& KeyAscii)
 }
 
 // Deletes the line of the typed order that is chosen in the list; an order with one line
-// needs no choice.
+// needs no choice, and an order without lines is told so rather than asked for a choice.
 void Form16::cmdDelete_Click()
 {
     if (!kit::confirm(kit::deleteQuestion, kit::deleteTitle))
@@ -245,6 +246,10 @@ void Form16::cmdDelete_Click()
     });
     try {
         requery(Data6, QStringLiteral("SELECT * FROM Sale_Permision_Q WHERE Order_No=") + sqlText(number));
+        if (rs.RecordCount() == 0) {
+            msgBox(kNoLines);
+            return;
+        }
         int target = -1;
         for (int r = 0; r < rs.RecordCount() && target < 0; ++r) {
             bool same = true;

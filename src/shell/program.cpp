@@ -1,5 +1,4 @@
 #include "shell/program.h"
-#include "shell/module1.h"
 
 #include "platform/data/connection.h"
 
@@ -25,9 +24,9 @@ void End()
         handler();
         return;
     }
-    // Every write is committed as it is made; closing lets SQLite fold its write-ahead log.
-    Sql_Conn().Close();
-    Mdb_Conn().Close();
+    // Every write is committed as it is made; closing every connection, the windows' own too,
+    // lets SQLite fold its write-ahead log into the stores.
+    platform::data::closeAllConnections();
     std::fflush(nullptr);
     std::_Exit(0);
 }

@@ -4,7 +4,7 @@
 // Ending the program at once, as VB's End: no window's handler runs after it.
 namespace shell {
 
-// Closes both connections and ends the process. With a handler installed (tests), runs the
+// Closes every connection and ends the process. With a handler installed (tests), runs the
 // handler instead and returns; the caller then stops as if the process had ended.
 void End();
 

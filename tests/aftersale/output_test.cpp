@@ -6,6 +6,7 @@
 #include "aftersale/invoice_window.h"
 #include "platform/report/render.h"
 #include "shell/demo_data.h"
+#include "support/fit.h"
 
 #include <QDir>
 #include <QMdiSubWindow>
@@ -154,6 +155,43 @@ TEST_F(AftersaleOutput, WindowsAndReportsForALook)
     invoice.field("Field17").setText("1403/09/20");
     savePdf(invoice, "velmar_report28.pdf");
     EXPECT_FALSE(invoice.pageModel().texts("Field16").isEmpty());
+}
+
+// On the demo data, each box of the guarantee and insurance windows shows the widest value it
+// can be given whole, in its own font: no engine, frame or plate number runs out of its box.
+TEST_F(AftersaleTest, BoxesShowTheDemosWidestNumbersWhole)
+{
+    for (const char* table : {"daily_make", "produce", "color", "kandid", "orderr", "majore2", "buy", "garanty", "bime"})
+        stores.sql().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    QSqlDatabase main = stores.sql().database();
+    QSqlDatabase side = stores.mdb().database();
+    shell::seedDemo(main, side);
+    auto values = [&](const QString& column) {
+        QStringList out;
+        for (const QStringList& row : rows("SELECT DISTINCT " + column + " FROM Kandid_Q WHERE " + column + " IS NOT NULL"))
+            out << row[0];
+        return out;
+    };
+    auto& g = open<Form13>();
+    auto& i = open<Form32>();
+    const struct {
+        QLineEdit* box;
+        const char* column;
+    } boxes[] = {
+        {g.controls().txtPelak->lineEdit(), "Pelak"}, {g.controls().txtPelak_Serial, "Pelak_Serial"},
+        {g.controls().txtMotor_No, "motor_No"},        {g.controls().txtCover_NO, "Cover_No"},
+        {g.controls().Text1, "doc_No"},                {g.controls().txtKandid_Name, "Kandid_Name"},
+        {i.controls().Text2, "Pelak"},                 {i.controls().txtPelak_Serial, "Pelak_Serial"},
+        {i.controls().txtMotor_No, "motor_No"},        {i.controls().txtCover_NO, "Cover_No"},
+        {i.controls().Text1, "doc_No"},                {i.controls().txtKandid_Name, "Kandid_Name"},
+    };
+    for (const auto& b : boxes) {
+        const QStringList all = values(QLatin1String(b.column));
+        ASSERT_FALSE(all.isEmpty()) << b.column;
+        const QString widest = fit::widest(b.box->font(), all);
+        EXPECT_LE(fit::width(b.box->font(), widest), fit::room(b.box))
+            << b.box->objectName().toStdString() << " " << b.column << ": " << widest.toStdString();
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QPushButton>
 
 #include <sqlite3.h>
@@ -222,6 +223,39 @@ TEST_F(ExitBackup, EveryExitWritesOneArchiveOfTodayInTheDataFolder)
     Site restored([&](const QString& f) { unzip(archive, f); });
     EXPECT_EQ(dump(restored.sql(), QStringLiteral("daily_make")), dump(stores.sql(), QStringLiteral("daily_make")));
     EXPECT_EQ(dump(restored.sql(), QStringLiteral("buy")), dump(stores.sql(), QStringLiteral("buy")));
+}
+
+// A day of work on the demo data that made a transfer file, ended by the exit item: once the
+// program is gone no connection holds either store, so SQLite has folded its log back into the
+// store and removed it, and what was saved is in the store file itself. With the default
+// logging, the steps the windows skipped on the way left nothing in the terminal.
+TEST(ProgramExit, AfterATransferFileNoConnectionOutlivesTheProgram)
+{
+    QTemporaryDir dir;
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.remove(QStringLiteral("QT_LOGGING_RULES"));
+    probe.setProcessEnvironment(env);
+    probe.start(QStringLiteral(VELMAR_EXIT_PROBE), {QStringLiteral("--data"), dir.path(), QStringLiteral("--demo")});
+    ASSERT_TRUE(probe.waitForFinished(180000));
+    const QString out = QString::fromUtf8(probe.readAllStandardOutput());
+    const QString err = QString::fromUtf8(probe.readAllStandardError());
+    ASSERT_EQ(probe.exitCode(), 0) << out.toStdString() << err.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("box: فايل آماده ميباشد."))) << out.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("velmar.steps"))) << err.toStdString();
+
+    for (const char* store : {platform::data::kMainStoreFile, platform::data::kSideStoreFile}) {
+        const QFileInfo wal(QDir(dir.path()).filePath(QLatin1String(store) + QStringLiteral("-wal")));
+        EXPECT_TRUE(!wal.exists() || wal.size() == 0) << store << " keeps a log of " << wal.size() << " bytes";
+    }
+    // Read from the file alone: the log is gone, so the save must be in the store itself.
+    sqlite3* db = nullptr;
+    const QByteArray path = QFile::encodeName(QDir(dir.path()).filePath(QLatin1String(platform::data::kMainStoreFile)));
+    ASSERT_EQ(sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    EXPECT_EQ(platform::data::detail::scalar(db, QStringLiteral("SELECT color_name FROM color WHERE color_code='77'")).toString(),
+              QStringLiteral("probe"));
+    sqlite3_close(db);
 }
 
 } // namespace

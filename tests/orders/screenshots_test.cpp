@@ -6,6 +6,7 @@
 #include "orders/payments.h"
 #include "orders/unsold_permits.h"
 #include "shell/demo_data.h"
+#include "support/fit.h"
 #include "support/glyphs.h"
 
 #include <QDir>
@@ -82,6 +83,25 @@ TEST_F(DemoScreenshots, OrderRequestWithAnOrdersMotorcycles)
     retype(w.controls().Text3, firstOrder() + "\r");
     ASSERT_GT(w.controls().DataGrid1->model()->rowCount(), 0);
     check(&w, "velmar_order_request.png");
+}
+
+// Every value the demo holds shows whole in its column of the order request grid, in the grid's
+// own font: engine and frame numbers, names and notes are neither squeezed nor cut.
+TEST_F(DemoScreenshots, OrderRequestGridShowsTheDemosWidestValuesWhole)
+{
+    auto& w = open<orders::Form5>();
+    QTableView* grid = w.controls().DataGrid1;
+    ASSERT_GT(grid->model()->rowCount(), 0);
+    const QList<QStringList> all = rows("SELECT * FROM Daily_Make_Date_Q", &stores.mdb());
+    for (int column = 0; column <= 16; ++column) {
+        QStringList values;
+        for (const QStringList& row : all)
+            if (row.value(column) != QLatin1String("<null>"))
+                values << row.value(column);
+        const QString widest = fit::widest(grid->font(), values);
+        EXPECT_LE(fit::width(grid->font(), widest), fit::cellRoom(grid, column))
+            << grid->model()->headerData(column, Qt::Horizontal).toString().toStdString() << ": " << widest.toStdString();
+    }
 }
 
 TEST_F(DemoScreenshots, PaymentsOfAnOrder)

@@ -109,6 +109,21 @@ TEST_F(UnsoldPermits, DeleteTakesTheChosenLineOfTheTypedOrder)
     EXPECT_EQ(stores.scalar("SELECT count(*) FROM majore2 WHERE order_no='9'").toInt(), 0);
 }
 
+TEST_F(UnsoldPermits, DeletingForAnOrderWithoutLinesSaysSo)
+{
+    header("15", "1403/05/20", "0103"); // a header whose lines were never entered
+    open<Form16>();
+    for (const char* number : {"15", "404"}) {
+        grid()->setCurrentIndex(grid()->model()->index(0, 0)); // a line of another order chosen
+        retype(c().txtOrder_No, number);
+        prompter.answer(vbYes).answer(vbOK);
+        ui::click(c().cmdDelete);
+        EXPECT_EQ(prompter.texts().last(), s("براي اين سفارش سطري ثبت نشده است")) << number;
+        EXPECT_EQ(c().txtOrder_No->text(), QString::fromLatin1(number)); // kept, to be corrected
+    }
+    EXPECT_EQ(stores.scalar("SELECT count(*) FROM majore2").toInt(), 4);
+}
+
 TEST_F(UnsoldPermits, AnAmountChangedInTheListReachesItsLine)
 {
     open<Form16>();

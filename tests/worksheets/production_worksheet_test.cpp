@@ -3,6 +3,7 @@
 #include "worksheet_fixture.h"
 
 #include "platform/toolkit/masked_box.h"
+#include "support/fit.h"
 #include "worksheets/worksheet_windows.h"
 
 #include <QScrollBar>
@@ -25,6 +26,19 @@ TEST_F(WorksheetTest, MenuItemsOpenTheWorksheetsAndReportsAreRegistered)
     }
     EXPECT_NE(reports::get("ActiveReport41"), nullptr);
     EXPECT_NE(reports::get("ActiveReport42"), nullptr);
+}
+
+// Once the grid is laid out, every sort button shows its caption whole, the six-point ones over
+// the narrow flag columns ("ارسال سند") too, and still stands exactly over its column.
+TEST_F(WorksheetTest, Form6SortButtonsShowTheirCaptionsWhole)
+{
+    Form6& w = show<Form6>("Form6");
+    filter(w, "txtMotor_No", "VM");
+    for (int i = 0; i < 19; ++i) {
+        const QPushButton* b = w.sortButton(i);
+        EXPECT_LE(fit::width(b->font(), b->text()), fit::room(b)) << b->text().toStdString();
+        expectOver(w, i, b->objectName(), w.filterBox(i)->objectName());
+    }
 }
 
 TEST_F(WorksheetTest, Form6FiltersJoinInOrderAndCountInTheCaption)

@@ -80,6 +80,8 @@ void track(const std::shared_ptr<detail::Session>& s)
 
 } // namespace
 
+void closeAllConnections() { releaseAll(); }
+
 Connection::Connection() = default;
 
 Connection::~Connection()

@@ -57,6 +57,12 @@ private:
     std::shared_ptr<detail::Session> session_;
 };
 
+// Closes every connection of the process still open, wherever it is held (a window's own, a
+// data control's), rolling back what is uncommitted. The last connection to a store that closes
+// folds SQLite's write-ahead log into the store file; a process that ends with one open leaves
+// its saves in the log. For the program's end.
+void closeAllConnections();
+
 // Transaction tx(conn); ...; tx.commit(); -- rolled back when it goes out of scope uncommitted.
 // The outermost guard takes the write lock at once (BEGIN IMMEDIATE), so a number read inside it
 // cannot be taken by another writer; nested guards are savepoints. While it is open, a write

@@ -6,8 +6,9 @@
 
 namespace platform::toolkit {
 
-// Each skipped step of a silent handler ("velmar.steps", info) and each handler that stopped
-// on a failure ("velmar.handlers", warning; anything not a platform::Failure is critical).
+// Each skipped step of a silent handler ("velmar.steps", info, off unless the logging rules
+// turn it on) and each handler that stopped on a failure ("velmar.handlers", warning; anything
+// not a platform::Failure is critical).
 Q_DECLARE_LOGGING_CATEGORY(lcSteps)
 Q_DECLARE_LOGGING_CATEGORY(lcHandlers)
 

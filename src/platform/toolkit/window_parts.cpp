@@ -3,6 +3,7 @@
 #include "platform/toolkit/prompter.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +24,36 @@ void setBack(QWidget* w, QPalette::ColorRole role, const QColor& color)
     p.setColor(role, color);
     w->setPalette(p);
 }
+
+// The look of a locked box, kept in step with its read-only state.
+class LockedLook : public QObject {
+public:
+    using QObject::QObject;
+
+    static void apply(QLineEdit* box)
+    {
+        static const char* const kEditableBase = "editableBase";
+        QPalette p = box->palette();
+        if (box->isReadOnly()) {
+            if (!box->property(kEditableBase).isValid())
+                box->setProperty(kEditableBase, p.color(QPalette::Base));
+            p.setColor(QPalette::Base, Qt::transparent);
+        } else if (const QVariant editable = box->property(kEditableBase); editable.isValid()) {
+            p.setColor(QPalette::Base, editable.value<QColor>());
+            box->setProperty(kEditableBase, QVariant());
+        }
+        box->setPalette(p);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ReadOnlyChange)
+            if (auto* box = qobject_cast<QLineEdit*>(watched))
+                apply(box);
+        return false;
+    }
+};
 
 } // namespace
 
@@ -67,6 +98,7 @@ QLineEdit* textBox(QWidget* body, const QString& name, int left, int top, int wi
         box->setMaxLength(maxLength);
     setBack(box, QPalette::Base, back);
     place(box, left, top, width, height);
+    box->installEventFilter(new LockedLook(box));
     return box;
 }
 

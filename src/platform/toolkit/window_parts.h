@@ -20,7 +20,10 @@ void paintBody(QWidget* body, const QColor& back = QColor());
 // A filled rectangle lying under the controls made after it.
 QFrame* shape(QWidget* body, const QString& name, const QColor& fill, int left, int top, int width, int height);
 QLabel* label(QWidget* body, const QString& name, const QString& caption, int left, int top, int width, int height);
-// A flat text box with its text at the right; maxLength 0 is no limit.
+// A flat text box with its text at the right; maxLength 0 is no limit. Made read-only (a locked
+// box, which shows a value the user cannot change), it lets the panel behind it show through in
+// place of its own colour, so it does not look like a box waiting for input; made writable again
+// it takes its colour back.
 QLineEdit* textBox(QWidget* body, const QString& name, int left, int top, int width, int height,
                    int maxLength = 0, const QColor& back = QColor());
 // The name box: an editable drop-down list read right to left.

@@ -12,13 +12,19 @@
 #include "platform/toolkit/steps.h"
 #include "platform/toolkit/window_parts.h"
 
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTableView>
+
+#include <algorithm>
+#include <cmath>
 
 namespace platform::worksheet {
 
@@ -34,6 +40,19 @@ QList<Column> queryColumns(const QList<Pair>& pairs)
     for (const Pair& p : pairs)
         out << p.query;
     return out;
+}
+
+// The width a sort button needs to show its caption whole: the caption in the button's own
+// font and the room the style keeps around it. The layout's widths were made for Tahoma; the
+// six-point captions over the narrow flag columns are wider in our font.
+int captionWidth(const QPushButton* button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    return int(std::ceil(QFontMetricsF(button->font()).horizontalAdvance(button->text()))) + button->width()
+           - contents.width();
 }
 
 } // namespace
@@ -195,8 +214,10 @@ void Worksheet::caption1()
         return;
     QHeaderView* header = grid_->horizontalHeader();
     for (int i = 0; i < sheet_.widths.size() && i < header->count(); ++i)
-        if (sheet_.widths[i] > 0)
-            header->resizeSection(i, twips(sheet_.widths[i]));
+        if (sheet_.widths[i] > 0) {
+            const QPushButton* button = buttons_.value(i);
+            header->resizeSection(i, std::max(twips(sheet_.widths[i]), button ? captionWidth(button) : 0));
+        }
     for (int i = 0; i < header->count(); ++i)
         header->setSectionResizeMode(i, i >= sheet_.fixedFrom && i <= sheet_.fixedTo ? QHeaderView::Fixed
                                                                                     : QHeaderView::Interactive);

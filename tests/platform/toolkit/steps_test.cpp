@@ -40,15 +40,21 @@ TEST(SilentSteps, AFailingStepIsSkippedAndLoggedAndTheNextOnesRun)
     EXPECT_TRUE(found);
 }
 
-// Each skipped step leaves a line under its own category, with the failure's text.
-TEST(SilentSteps, SkippedStepsAreLoggedUnderTheirCategory)
+// Skipped steps stay out of a clerk's terminal; asked for, each leaves a line under its own
+// category, with the failure's text.
+TEST(SilentSteps, SkippedStepsAreLoggedUnderTheirCategoryOnlyWhenAskedFor)
 {
     static QStringList lines;
     lines.clear();
     const auto previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& message) {
         lines << QString::fromLatin1(context.category) + u' ' + message;
     });
-    silent({[] { throw platform::Failure(QStringLiteral("Either BOF or EOF is True")); }, [] {}});
+    auto skipOne = [] { silent({[] { throw platform::Failure(QStringLiteral("Either BOF or EOF is True")); }, [] {}}); };
+    skipOne();
+    EXPECT_TRUE(lines.isEmpty()) << lines.join(u'\n').toStdString();
+    QLoggingCategory::setFilterRules(QStringLiteral("velmar.steps.info=true"));
+    skipOne();
+    QLoggingCategory::setFilterRules(QString());
     qInstallMessageHandler(previous);
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("velmar.steps "))) << lines[0].toStdString();

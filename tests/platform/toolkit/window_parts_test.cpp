@@ -31,6 +31,27 @@ TEST(WindowParts, PlacedInTwipsCaptionsGrowAndColoursAreOptional)
     EXPECT_EQ(tinted->palette().color(QPalette::Base), QColor(1, 2, 3));
 }
 
+// A locked box shows the window behind it, an editable one its own colour, so the two never look
+// alike; unlocked, a box is filled again.
+TEST(WindowParts, LockedBoxesLookApartFromEditableOnes)
+{
+    QWidget body;
+    const QColor window(255, 255, 192), box(239, 245, 235);
+    paintBody(&body, window);
+    body.resize(200, 100);
+    QLineEdit* editable = textBox(&body, QStringLiteral("Text1"), 0, 0, 1500, 375, 0, box);
+    QLineEdit* locked = textBox(&body, QStringLiteral("Text2"), 0, 600, 1500, 375, 0, box);
+    locked->setReadOnly(true);
+    // A point inside each box, clear of its frame and text.
+    auto inside = [&body](QLineEdit* b) {
+        return body.grab().toImage().pixelColor(b->geometry().center() + QPoint(b->width() / 4, 0));
+    };
+    EXPECT_EQ(inside(editable), box);
+    EXPECT_EQ(inside(locked), window);
+    locked->setReadOnly(false);
+    EXPECT_EQ(inside(locked), box);
+}
+
 TEST(WindowParts, TabOrderFollowsTheIndexesAndConfirmIsYesOnly)
 {
     QWidget body;
