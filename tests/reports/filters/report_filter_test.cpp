@@ -203,7 +203,8 @@ TEST_F(ReportFilter, WithoutAFilterRowTheBoxesKeepTheirTextAndTheReportStillOpen
     EXPECT_TRUE(prompter.boxes().isEmpty());
 }
 
-// The buyer report asks which list: only the answers it offers open one, with its data source.
+// The buyer report asks which list: the answer read as a number from 1 to 8 opens one, with its
+// data source; 8 is offered nowhere and works all the same.
 TEST_F(ReportFilter, TheBuyerReportOpensTheListTheAnswerNames)
 {
     const struct Case {
@@ -218,10 +219,15 @@ TEST_F(ReportFilter, TheBuyerReportOpensTheListTheAnswerNames)
         {"5", "ActiveReport33", " SELECT * FROM Sanad_trans2_Q ORDER BY Doc_No"},
         {"6", "ActiveReport33", " SELECT * FROM Sanad_trans2_full_Q ORDER BY Doc_No"},
         {"7", "ActiveReport44", " SELECT * FROM Sanad_trans_Q ORDER BY recive_date,Doc_No"},
-        {"8", "", ""},
-        {"01", "", ""},
+        {"8", "ActiveReport45", " SELECT * FROM garanti2_Q where sharp_card= 1  ORDER BY kandid_code,barname"},
+        {"01", "ActiveReport9", " SELECT * FROM Sanad_Buy_Q ORDER BY Doc_No"},
+        {" 7 ", "ActiveReport44", " SELECT * FROM Sanad_trans_Q ORDER BY recive_date,Doc_No"},
         {"", "", ""}, // cancelled
         {"abc", "", ""},
+        {"1a", "", ""},
+        {"9", "", ""},
+        {"0", "", ""},
+        {"1.5", "", ""},
     };
     choose("allreports2", 6);
     for (const Case& c : cases) {
