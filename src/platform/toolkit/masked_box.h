@@ -16,7 +16,7 @@ public:
     QString mask() const { return mask_; }
     void setMask(const QString& mask);
 
-    QString Text() const;
+    virtual QString Text() const;
     // Hides QLineEdit::setText: throws platform::Failure (and keeps the box's text) when the text
     // does not fit the mask, as VB raises "invalid property value". "" empties the box. The caret
     // goes to the first place, so digits typed next fill the box from its start.

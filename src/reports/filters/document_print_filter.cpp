@@ -211,12 +211,9 @@ void Form22::print(bool documents)
                  {QStringLiteral("doc2"), doc2}},
                 2);
     if (documents && option == kOfficeOption) {
-        const QString office =
+        // A cancelled question is an empty name: the document prints without its office.
+        shell::Rahvar_Name =
             inputBox(QStringLiteral("لطفا نام راهور را وارد نمائيد"), QStringLiteral("تعيين نام راهور"), QString());
-        // A cancelled question prints nothing, rather than a document without its office.
-        if (office.isEmpty())
-            return;
-        shell::Rahvar_Name = office;
         openReport({prints.front(), {{QStringLiteral("Field9"), shell::Rahvar_Name}}, {}, {}, {}});
         return;
     }

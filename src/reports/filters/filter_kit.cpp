@@ -6,6 +6,7 @@
 #include "platform/toolkit/steps.h"
 #include "shell/navigation.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 
 namespace filters {
@@ -18,41 +19,54 @@ const QString kDateMask = QStringLiteral("####/##/##");
 
 BoundDateBox::BoundDateBox(QWidget* parent) : MaskedBox(parent, kDateMask)
 {
-    // Emptied by hand, the box is a date box again with its blank places.
-    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (!unmasking_ && mask().isEmpty() && text.isEmpty())
-            restoreMask();
-    });
+    // An edit that passes no key (the context menu's paste): what the box then shows stands.
+    connect(this, &QLineEdit::textEdited, this, [this] { held_.clear(); });
 }
 
 void BoundDateBox::setText(const QString& text)
 {
-    if (mask().isEmpty() && !text.isEmpty())
-        restoreMask();
+    held_.clear();
     if (fits(text)) {
         MaskedBox::setText(text);
         return;
     }
-    unmasking_ = true;
-    setMask(QString());
-    unmasking_ = false;
-    QLineEdit::setText(text);
+    // "99/99/99" shows as "  99/99/99": the bound in the date's places, the mask kept.
+    const QString shown = text.rightJustified(mask().size(), u' ');
+    MaskedBox::setText(fits(shown) ? shown : QString());
+    held_ = text;
 }
 
-void BoundDateBox::restoreMask()
+QString BoundDateBox::Text() const { return held_.isEmpty() ? MaskedBox::Text() : held_; }
+
+void BoundDateBox::dropHeld()
 {
-    const QSignalBlocker block(this);
-    setMask(kDateMask);
-    QLineEdit::clear();
+    MaskedBox::setText(QString());
+    held_.clear();
+    setCursorPosition(0);
 }
 
 void BoundDateBox::keyPressEvent(QKeyEvent* event)
 {
-    // Typing over an open bound that is all selected starts a date afresh.
-    const bool typing = !event->text().isEmpty() && event->text()[0].isPrint();
-    if (mask().isEmpty() && typing && selectedText() == text())
-        restoreMask();
+    if (!held_.isEmpty()) {
+        const bool erasing = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete ||
+                             event->matches(QKeySequence::Cut);
+        const bool typing = !event->text().isEmpty() && event->text()[0].isPrint();
+        if (erasing) {
+            dropHeld();
+            event->accept();
+            return;
+        }
+        if (typing || event->matches(QKeySequence::Paste))
+            dropHeld();
+    }
     MaskedBox::keyPressEvent(event);
+}
+
+void BoundDateBox::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (!held_.isEmpty() && !event->commitString().isEmpty())
+        dropHeld();
+    MaskedBox::inputMethodEvent(event);
 }
 
 void writeFilter(platform::data::Recordset& rs, const std::function<void()>& reset, const QString& sql,

@@ -21,21 +21,24 @@ inline const QString kLowDate = QStringLiteral("00/00/00");
 inline const QString kHighDate = QStringLiteral("99/99/99");
 
 // A date box ("####/##/##") that can also hold a text the mask does not take, such as the open
-// bounds "00/00/00" and "99/99/99": it then shows and gives that text as it is. Typing over the
-// whole text, or emptying it, brings the mask back.
+// bounds "00/00/00" and "99/99/99": Text() then gives that text as it is, and the box shows it in
+// its places where it fits them. The mask always stays: the first key that edits the box starts
+// a date afresh from its first place, and only digits are taken.
 class BoundDateBox : public platform::toolkit::MaskedBox {
     Q_OBJECT
 public:
     explicit BoundDateBox(QWidget* parent = nullptr);
-    // Any text: one that fits the mask is shown through it, any other as it is.
+    // Any text: one that fits the mask is shown through it, any other is held beside it.
     void setText(const QString& text);
+    QString Text() const override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
-    void restoreMask();
-    bool unmasking_ = false;
+    void dropHeld();
+    QString held_; // the text the mask does not take; empty when the box holds what it shows
 };
 
 // The text of a box, or `open` when the box holds `empty`.

@@ -130,9 +130,13 @@ void Form31::buildControls(QWidget* body)
     caption(QStringLiteral("Label3"), QStringLiteral(":تا تاريخ"), 3900);
     c_.Mask2 = dateBox(QStringLiteral("Mask2"), 2520);
 
+    c_.Label4 = control<QLabel>(body, QStringLiteral("Label4"));
+    c_.Label4->setFont(uiFont(9.75, true));
+    c_.Label4->setAlignment(Qt::AlignCenter);
+    place(c_.Label4, 240, 660, 9720, 315);
     c_.Chart1 = new ChartBox(body);
     c_.Chart1->setObjectName(QStringLiteral("Chart1"));
-    place(c_.Chart1, 240, 720, 9720, 5040);
+    place(c_.Chart1, 240, 1020, 9720, 4740);
 
     // The bottom row: "نمودار" and "بعدي" on the right, "گزارش" on the left.
     c_.Command1 = filterButton(body, QStringLiteral("Command1"), QStringLiteral("نمودار"), 8520, 5940);
@@ -171,6 +175,16 @@ void Form31::Command1_Click()
 {
     storeDates();
     const QString dealer = c_.Text1->text();
+    // The chart names its dealer, also one without orders in the range.
+    QString name;
+    attempt([&] {
+        platform::data::Recordset rs;
+        rs.Open(QStringLiteral("select kandid_name from kandid where kandid_code=") + sqlText(dealer) +
+                    QStringLiteral(" order by rowid"),
+                shell::Mdb_Conn());
+        name = textOrEmpty(rs, QStringLiteral("kandid_name"));
+    });
+    c_.Label4->setText(name);
     QStringList months;
     // The months first, then the crosstab with one column for each.
     attempt([&] {
@@ -199,6 +213,8 @@ void Form31::Command3_Click()
                  QStringLiteral(" order by kandid_code"));
         c_.Text1->setText(Rs2.RecordCount() > 0 ? textOrEmpty(Rs2, QStringLiteral("kandid_code")) : QStringLiteral("0"));
     });
+    // Paging through the dealers shows each one's chart at once.
+    Command1_Click();
 }
 
 void Form31::Command2_Click()

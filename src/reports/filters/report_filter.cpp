@@ -2,6 +2,7 @@
 #include "reports/filters/filter_layout.h"
 
 #include "platform/core/failure.h"
+#include "platform/core/vb.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/key_router.h"
@@ -16,6 +17,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <cmath>
 
 namespace filters {
 
@@ -118,10 +120,10 @@ const CodeEntry* findCode(int code)
 
 std::optional<Opening> buyerReport(const QString& answer)
 {
-    // Only what the question offers: "8" is offered nowhere and "01" is not one of its answers.
-    static const QStringList offered = {"1", "2", "3", "4", "5", "6", "7"};
-    const int n = int(offered.indexOf(answer)) + 1;
-    switch (n) {
+    // The answer is a number: "01" and " 1" are 1; 8 is not offered by the question and works.
+    const QString number = vb::asciiDigits(answer);
+    const double n = vb::IsNumeric(number) ? vb::Trim(number).toDouble() : 0;
+    switch (n == std::trunc(n) ? int(n) : 0) {
     case 1:
         return Opening{QStringLiteral("ActiveReport9"), {}, {}, QStringLiteral(" SELECT * FROM Sanad_Buy_Q ORDER BY Doc_No"), {}};
     case 2:
@@ -149,6 +151,9 @@ std::optional<Opening> buyerReport(const QString& answer)
     case 7:
         return Opening{QStringLiteral("ActiveReport44"), {}, {},
                        QStringLiteral(" SELECT * FROM Sanad_trans_Q ORDER BY recive_date,Doc_No"), {}};
+    case 8:
+        return Opening{QStringLiteral("ActiveReport45"), {}, {},
+                       QStringLiteral(" SELECT * FROM garanti2_Q where sharp_card= 1  ORDER BY kandid_code,barname"), {}};
     default:
         return std::nullopt;
     }

@@ -73,7 +73,7 @@ inline const QString kBuyerReportPrompt = QStringLiteral(
     "كلي=1 و دريافت شده=2 و دريافت نشده=3 و ارسال به نماينده=4    و ارسال اسناد مالکيت=5    و کليه اسناد=6      و "
     "گزارش شرکت=7");
 inline const QString kBuyerReportTitle = QStringLiteral("انتخاب نوع گزارش");
-// The buyer report for an answer to that question: only the answers it offers, "1" to "7".
+// The buyer report for an answer to that question, read as a number from 1 to 8.
 std::optional<Opening> buyerReport(const QString& answer);
 
 // The opening for a code and the boxes' texts; code 25 asks through the prompter. Nothing for a

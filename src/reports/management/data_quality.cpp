@@ -1,4 +1,5 @@
 #include "reports/management/data_quality.h"
+#include "reports/management/report_bounds.h"
 #include "shell/module1.h"
 
 #include "platform/data/sql_text.h"
@@ -81,6 +82,8 @@ MissingBounds MissingQuestions::read() const
             break;
         msgBox(QStringLiteral("لطفا تاريخ شروع گزارش را مشخص كنيد"), 0);
     }
+    // The default "81/01/01" and any short year mean the 1300s of the stored dates.
+    b.fromDate = fullYearDate(b.fromDate);
     return b;
 }
 

@@ -5,8 +5,10 @@
 #include "platform/core/failure.h"
 #include "platform/core/vb.h"
 #include "platform/data/data_control.h"
+#include "platform/report/render.h"
 #include "platform/toolkit/prompter.h"
 
+#include <QRegularExpression>
 #include <cmath>
 
 namespace management {
@@ -17,6 +19,25 @@ void ManagementReport::ActiveReport_ReportStart()
     openDataOrSay(reportSql());
     setPrintDate();
     resetCounters();
+}
+
+void ManagementReport::placeInGaps(const QString& sentenceLabel, const QStringList& fields)
+{
+    using platform::report::textWidth;
+    static const QRegularExpression blanks(QStringLiteral(" {2,}"));
+    const platform::report::Label& sentence = label(sentenceLabel);
+    const double start = sentence.left + sentence.width - sentence.padding;
+    auto run = blanks.globalMatch(sentence.caption);
+    for (const QString& name : fields) {
+        if (!run.hasNext())
+            return;
+        const QRegularExpressionMatch gap = run.next();
+        const double before = textWidth(sentence.caption.left(gap.capturedStart()), sentence.font);
+        const double width = textWidth(gap.captured(), sentence.font);
+        platform::report::Field& f = field(name);
+        f.setGeometry(start - before - width, sentence.top, width, f.height);
+        f.padding = 0;
+    }
 }
 
 bool ManagementReport::openDataOrSay(const QString& sql)

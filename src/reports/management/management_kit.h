@@ -46,6 +46,12 @@ protected:
     // that is not set prints blank.
     void fillLetterFoot(const QString& signatory, const QString& address, const QString& telFax);
 
+    // Sets each field over its run of blanks in a sentence label (the first field over the first
+    // run of two or more blanks from the sentence's start, and so on), measured in the label's
+    // printing font, so that what the field prints stands between the words around its gap. The
+    // sentence is one line, laid from the label's right edge.
+    void placeInGaps(const QString& sentenceLabel, const QStringList& fields);
+
     static double tableWidth(const QList<Column>& columns);
     // The same column table with the sums of one footer named anew: bound column -> sum field.
     static QList<Column> sumsNamed(QList<Column> columns, const QHash<QString, QString>& names);

@@ -5,6 +5,8 @@
 #include "platform/data/recordset.h"
 #include "platform/toolkit/prompter.h"
 
+#include <QRegularExpression>
+
 namespace management {
 
 using namespace platform::report;
@@ -23,6 +25,14 @@ FilterRow FilterRowReader::read() const
     } catch (const platform::Failure&) {
     }
     return b;
+}
+
+QString fullYearDate(const QString& typed)
+{
+    static const QRegularExpression shortYear(QStringLiteral("^\\d\\d/"));
+    if (typed == filters::kLowDate || typed == filters::kHighDate || !shortYear.match(typed).hasMatch())
+        return typed;
+    return QStringLiteral("13") + typed;
 }
 
 QString StatReport::firstValue(const QString& sql, const QString& fallback)

@@ -18,6 +18,11 @@ public:
     FilterRow read() const override;
 };
 
+// A date bound as typed, a two-digit year read as one of the 1300s ("81/01/01" is "1381/01/01"),
+// so that it compares with the register's four-digit dates; the open bounds "00/00/00" and
+// "99/99/99" and any other text stay as typed.
+QString fullYearDate(const QString& typed);
+
 // The statistics reports and letters: management reports that also read single values and
 // lay out captioned fields of their own height.
 class StatReport : public ManagementReport {

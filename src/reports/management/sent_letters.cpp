@@ -2,7 +2,6 @@
 #include "shell/module1.h"
 
 #include "platform/data/sql_text.h"
-#include "platform/report/render.h"
 #include "platform/toolkit/prompter.h"
 
 namespace management {
@@ -93,16 +92,6 @@ void SentLetter::addHandOver()
         .setFont(10)
         .setVisible(false);
     GroupFooter(1).setHeight(300);
-}
-
-void SentLetter::placeCount(const QString& letterLabel)
-{
-    const Label& text = label(letterLabel);
-    const double greeting = textWidth(kGreeting, text.font);
-    const double run = textWidth(kBlankRun, text.font);
-    Field& count = field(QStringLiteral("Field21"));
-    count.setGeometry(text.left + text.width - text.padding - greeting - run, text.top, run, 400);
-    count.padding = 0;
 }
 
 QString SentLetter::countSql(const LetterStep& step, const QString& dealer, const QString& date)
@@ -207,7 +196,7 @@ void ActiveReport25::ActiveReport_ReportStart()
         GroupHeader(2).setGroupKey(s.dateColumn);
         field(QStringLiteral("Field18")).setDataField(s.dateColumn);
         label(s.letterLabel).setVisible(true);
-        placeCount(s.letterLabel);
+        placeInGaps(s.letterLabel, {QStringLiteral("Field21")});
         if (!s.addressee.isEmpty()) {
             field(QStringLiteral("Field16")).setVisible(false);
             field(QStringLiteral("Field17")).setVisible(false);
@@ -255,7 +244,7 @@ ActiveReport29::ActiveReport29() : SentLetter(QStringLiteral("ActiveReport29"))
     head.addLabel(QStringLiteral("Label27"), 0, 1450, kRight, 800,
                   letter(QStringLiteral("فقره سند اوليه راهنمائي و رانندگي مخصوص موتورسيكلت") + kTail))
         .setFont(11);
-    placeCount(QStringLiteral("Label27"));
+    placeInGaps(QStringLiteral("Label27"), {QStringLiteral("Field21")});
     addHandOver();
 }
 

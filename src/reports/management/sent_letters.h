@@ -29,8 +29,6 @@ protected:
     // The letter head: titles, addressee, step date, the letter texts and the headings.
     platform::report::Section& addLetterHead(const QList<Column>& columns);
     void addHandOver();
-    // Puts the count field over the blank run after the greeting of the letter text.
-    void placeCount(const QString& letterLabel);
     LetterStep step_;
 };
 

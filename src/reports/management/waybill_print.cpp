@@ -81,20 +81,25 @@ ActiveReport13::ActiveReport13() : ManagementReport(QStringLiteral("ActiveReport
         .setFont(10, true);
     auto& acc = pf.addField(QStringLiteral("Field39"), 100, 400, kRight - 200, 600);
     acc.canGrow = false;
+    // The counts and the freight print in the blank runs of their sentences, placed where the
+    // runs fall in the printing font. The sentences read right to left: a period ends them.
     pf.addLabel(QStringLiteral("Label52"), 425, 1050, 10772, 340,
                 QStringLiteral("احتراما بدينوسيله تعداد                كارت موتور سيكلت               سند                كارت بيمه و                كارت گارانتي ارسال ميگردد"));
-    struct Gap { const char* field; const char* data; double left, width; };
-    for (const Gap& g : {Gap{"Field45", "kart", 8646, 567}, Gap{"Field46", "sanad", 6378, 567}, Gap{"Field48", "bime", 5102, 709},
-                         Gap{"Field49", "garanti", 3402, 567}})
-        pf.addField(QString::fromLatin1(g.field), g.left, 1050, g.width, 340, QString::fromLatin1(g.data))
-            .setAlignment(Align::Center);
+    QStringList counts;
+    for (const auto& [name, data] : {std::pair{"Field45", "kart"}, std::pair{"Field46", "sanad"}, std::pair{"Field48", "bime"},
+                                     std::pair{"Field49", "garanti"}}) {
+        pf.addField(QString::fromLatin1(name), 0, 1050, 0, 340, QString::fromLatin1(data)).setAlignment(Align::Center);
+        counts << QString::fromLatin1(name);
+    }
+    placeInGaps(QStringLiteral("Label52"), counts);
     pf.addLabel(QStringLiteral("Label53"), 425, 1420, 10772, 340,
-                QStringLiteral(".احتراما از بابت كرايه حمل و نقل مبلغ                                      ريال به راننده پرداخت نمائيد"));
-    pf.addField(QStringLiteral("Field50"), 6378, 1420, 1701, 340, QStringLiteral("k_haml"))
+                QStringLiteral("احتراما از بابت كرايه حمل و نقل مبلغ                                      ريال به راننده پرداخت نمائيد."));
+    pf.addField(QStringLiteral("Field50"), 0, 1420, 0, 340, QStringLiteral("k_haml"))
         .setFormat(QStringLiteral("#,##0"))
         .setAlignment(Align::Center);
+    placeInGaps(QStringLiteral("Label53"), {QStringLiteral("Field50")});
     pf.addLabel(QStringLiteral("Label62"), 425, 1790, 10772, 340,
-                QStringLiteral(".اجناس مشروحه فوق صحيح و سالم به همراه قطعات يدكي به اينجانب                                                      تحويل گرديد"));
+                QStringLiteral("اجناس مشروحه فوق صحيح و سالم به همراه قطعات يدكي به اينجانب                                                      تحويل گرديد."));
     pf.addLabel(QStringLiteral("Label54"), kRight - 1000, 2160, 900, 340, QStringLiteral("توضيحات")).setFont(10, true);
     auto& note = pf.addField(QStringLiteral("Field51"), 3600, 2160, kRight - 4700, 560, QStringLiteral("note"));
     note.canGrow = false;
@@ -109,7 +114,7 @@ ActiveReport13::ActiveReport13() : ManagementReport(QStringLiteral("ActiveReport
         pf.addLabel(QStringLiteral("Label%1").arg(56 + i), left, 2790, boxWidth, 300, boxes[i]).setFont(9, true).setAlignment(Align::Center);
     }
     pf.addLabel(QStringLiteral("Label63"), boxWidth, 3230, kRight - boxWidth, 300,
-                QStringLiteral(".کليه اجناس فوق تا تسويه حساب نزد شما امانت ميباشد و عندالمطالبه دريافت ميگردد"))
+                QStringLiteral("کليه اجناس فوق تا تسويه حساب نزد شما امانت ميباشد و عندالمطالبه دريافت ميگردد."))
         .setFont(9);
 }
 
@@ -157,10 +162,16 @@ void ActiveReport13::ActiveReport_ReportStart()
 void ActiveReport13::GroupHeader2_Format()
 {
     label(QStringLiteral("Label62"))
-        .setCaption(QStringLiteral(".اجناس مشروحه فوق  به طور امانت صحيح و سالم به همراه قطعات يدكي به اينجانب ") +
-                    vb::Trim(field(QStringLiteral("Field25")).text()) + QStringLiteral(" تحويل گرديد"));
-    QList<QVariant> names, quantities;
+        .setCaption(QStringLiteral("اجناس مشروحه فوق  به طور امانت صحيح و سالم به همراه قطعات يدكي به اينجانب ") +
+                    vb::Trim(field(QStringLiteral("Field25")).text()) + QStringLiteral(" تحويل گرديد."));
     auto& rs = Data1.Recordset();
+    // Nothing writes the second number and date: a waybill without them prints its own.
+    for (const auto& [name, own] : {std::pair{"Field22", "Bar_No"}, std::pair{"Field23", "Bar_Date"}}) {
+        platform::report::Field& f = field(QString::fromLatin1(name));
+        if (vb::Trim(f.text()).isEmpty() && rs.hasField(QString::fromLatin1(own)))
+            f.setValue(rs.Fields(QString::fromLatin1(own)).Value());
+    }
+    QList<QVariant> names, quantities;
     for (int i = 1; i <= kAccessories; ++i) {
         names << (rs.hasField(QStringLiteral("yadaki%1").arg(i)) ? rs.Fields(QStringLiteral("yadaki%1").arg(i)).Value() : QVariant());
         quantities << (rs.hasField(QStringLiteral("yadaki_amount%1").arg(i))

@@ -1,6 +1,7 @@
 // The document print filter: modes, the Enter chain, and the prints of each paper kind.
 #include "filters_fixture.h"
 
+#include "platform/report/report.h"
 #include "reports/filters/document_print_filter.h"
 
 #include <QCheckBox>
@@ -111,7 +112,8 @@ TEST_F(DocumentPrint, TheMenuItemSetsTheModeAtEveryActivation)
     EXPECT_TRUE(b.kardex);
 }
 
-// The office name: the typed name is printed and kept; a cancelled question prints nothing.
+// The office name: the typed name is printed and kept; a cancelled question prints the document
+// with an empty office name.
 TEST_F(DocumentPrint, TheOldWhitePaperAsksForTheOfficeName)
 {
     choose("allreports2", 11);
@@ -126,11 +128,17 @@ TEST_F(DocumentPrint, TheOldWhitePaperAsksForTheOfficeName)
     EXPECT_EQ(opened, QStringList{"ActiveReport49"});
     EXPECT_EQ(shell::Rahvar_Name, QString::fromUtf8("راهور تهران"));
 
+    auto officeField = [] {
+        return platform::report::reports::get(QStringLiteral("ActiveReport49"))->field(QStringLiteral("Field9")).text();
+    };
+    EXPECT_EQ(officeField(), QString::fromUtf8("راهور تهران"));
+
     opened.clear();
     prompter.answerInput(QString());
     ui::click(button("Command1"));
-    EXPECT_TRUE(opened.isEmpty()) << "cancelled: nothing printed";
-    EXPECT_EQ(shell::Rahvar_Name, QString::fromUtf8("راهور تهران"));
+    EXPECT_EQ(opened, QStringList{"ActiveReport49"}) << "cancelled: printed without an office name";
+    EXPECT_EQ(shell::Rahvar_Name, QString());
+    EXPECT_EQ(officeField(), QString());
 }
 
 // Prints that take the range as numbers take whole numbers only; the others any text.

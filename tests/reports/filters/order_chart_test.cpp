@@ -82,14 +82,26 @@ TEST_F(OrderChart, TheChartCountsTheDealersMotorcyclesPerOrderMonth)
     EXPECT_EQ(c->Chart1->chart().rowCount(), 0);
 }
 
+// "بعدي" steps to the next dealer in code order, names it and shows its chart.
 TEST_F(OrderChart, NextStepsThroughTheDealersInCodeOrder)
 {
-    QStringList seen;
-    for (int i = 0; i < 3; ++i) {
+    const struct Step {
+        const char* code;
+        const char* name;
+        QStringList chart;
+    } steps[] = {
+        {"0007", "نمايندگي رشت", {"1402/12=1", "1403/01=2", "1403/03=0"}},
+        {"0012", "نمايندگي تبريز", {"1403/02=1"}},
+        {"0", "", {}}, // past the last dealer: the first comes next
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.code);
         ui::click(c->Command3);
-        seen << c->Text1->text();
+        EXPECT_EQ(c->Text1->text(), QString::fromLatin1(step.code));
+        EXPECT_EQ(c->Label4->text(), QString::fromUtf8(step.name));
+        EXPECT_EQ(chartRows(c->Chart1->chart()), step.chart);
     }
-    EXPECT_EQ(seen, QStringList({"0007", "0012", "0"}));
+    EXPECT_EQ(filterRow().mid(0, 2), QStringList({"00/00/00", "99/99/99"}));
     stores.insert(QStringLiteral("kandid"), {{"kandid_code", "9"}});
     stores.insert(QStringLiteral("kandid"), {{"kandid_code", "10"}});
     retype("Form31", "Text1", QStringLiteral("0012"));

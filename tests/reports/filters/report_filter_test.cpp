@@ -109,11 +109,42 @@ TEST_F(ReportFilter, OpenBoundsAreStoredAsTextsAndComeBackOnTheNextActivation)
     choose("allreports8", 10);
     EXPECT_EQ(boxes(), open);
     EXPECT_EQ(ui::focused(), box("Form19", "Text1"));
-    EXPECT_EQ(box<QLineEdit>("Form19", "Text1")->selectedText(), QStringLiteral("00/00/00"));
+    auto* from = box<QLineEdit>("Form19", "Text1");
+    EXPECT_EQ(from->selectedText().trimmed(), QStringLiteral("00/00/00")) << "shown in the date's places";
+    EXPECT_EQ(from->selectedText(), from->displayText());
 
     // A date typed over the open bound is a date again.
     retype("Form19", "Text1", "14020505");
     EXPECT_EQ(textOf("Form19", "Text1"), QStringLiteral("1402/05/05"));
+}
+
+// A date box holding an open bound keeps its mask: a click into it and typing gives a date,
+// wherever the caret stood, and letters and quotes are not taken.
+TEST_F(ReportFilter, ADateBoxOverAnOpenBoundTakesOnlyADate)
+{
+    choose("allreports8", 10);
+    typeBounds(QStringList(10, QString()));
+    press("Form19", "Command1");
+    auto* to = box<BoundDateBox>("Form19", "Text2");
+    ASSERT_EQ(textOf("Form19", "Text2"), QStringLiteral("99/99/99"));
+    EXPECT_FALSE(to->inputMask().isEmpty());
+    const struct Case {
+        int caret; // where the click leaves the caret: its first place, its end
+        const char* typed;
+        const char* date;
+    } cases[] = {{10, "14031229", "1403/12/29"}, {0, "x'14030615", "1403/06/15"}, {10, "\b", "    /  /  "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.date);
+        to->setText(QStringLiteral("99/99/99"));
+        QTest::mouseClick(to, Qt::LeftButton, {}, QPoint(c.caret ? to->width() - 4 : 4, to->height() / 2));
+        ui::type(to, QString::fromLatin1(c.typed));
+        EXPECT_EQ(to->Text(), QString::fromLatin1(c.date));
+        EXPECT_FALSE(to->inputMask().isEmpty());
+    }
+    retype("Form19", "Text2", "14031229");
+    retype("Form19", "Text1", "14030101");
+    press("Form19", "Command1");
+    EXPECT_EQ(filterRow().mid(0, 2), QStringList({"1403/01/01", "1403/12/29"}));
 }
 
 TEST_F(ReportFilter, TypedTextIsStoredAsTypedAndPartDatesAreNotEmpty)
@@ -172,7 +203,8 @@ TEST_F(ReportFilter, WithoutAFilterRowTheBoxesKeepTheirTextAndTheReportStillOpen
     EXPECT_TRUE(prompter.boxes().isEmpty());
 }
 
-// The buyer report asks which list: only the answers it offers open one, with its data source.
+// The buyer report asks which list: the answer read as a number from 1 to 8 opens one, with its
+// data source; 8 is offered nowhere and works all the same.
 TEST_F(ReportFilter, TheBuyerReportOpensTheListTheAnswerNames)
 {
     const struct Case {
@@ -187,10 +219,15 @@ TEST_F(ReportFilter, TheBuyerReportOpensTheListTheAnswerNames)
         {"5", "ActiveReport33", " SELECT * FROM Sanad_trans2_Q ORDER BY Doc_No"},
         {"6", "ActiveReport33", " SELECT * FROM Sanad_trans2_full_Q ORDER BY Doc_No"},
         {"7", "ActiveReport44", " SELECT * FROM Sanad_trans_Q ORDER BY recive_date,Doc_No"},
-        {"8", "", ""},
-        {"01", "", ""},
+        {"8", "ActiveReport45", " SELECT * FROM garanti2_Q where sharp_card= 1  ORDER BY kandid_code,barname"},
+        {"01", "ActiveReport9", " SELECT * FROM Sanad_Buy_Q ORDER BY Doc_No"},
+        {" 7 ", "ActiveReport44", " SELECT * FROM Sanad_trans_Q ORDER BY recive_date,Doc_No"},
         {"", "", ""}, // cancelled
         {"abc", "", ""},
+        {"1a", "", ""},
+        {"9", "", ""},
+        {"0", "", ""},
+        {"1.5", "", ""},
     };
     choose("allreports2", 6);
     for (const Case& c : cases) {

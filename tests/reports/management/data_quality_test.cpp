@@ -30,9 +30,10 @@ protected:
                       {"Pelak_serial", m.serial}, {"Fix_Date", m.fix}});
     }
 
-    Report& openAsking(const QString& name, int16_t code, const QString& sort, const QString& sortPrompt)
+    Report& openAsking(const QString& name, int16_t code, const QString& sort, const QString& sortPrompt,
+                       const QString& from = QStringLiteral("1403/01/01"))
     {
-        prompter.answerInput(sort).answerInput("").answer(1).answerInput("1403/01/01");
+        prompter.answerInput(sort).answerInput("").answer(1).answerInput(from);
         Report& r = open(name, code);
         const auto& boxes = prompter.boxes();
         EXPECT_EQ(boxes.size(), 4);
@@ -126,4 +127,31 @@ TEST_F(DataQuality, MissingBuyerListsMotorcyclesWithoutANamedBuyer)
     openAsking("ActiveReport26", 0, "7", prompt);
     QApplication::processEvents();
     EXPECT_EQ(reports::detail::find(typeid(management::ActiveReport26)), nullptr);
+}
+
+// A two-digit year is a year of the 1300s: the default from-date lists from 1381 on; a date with
+// its four-digit year stays as typed.
+TEST_F(DataQuality, ATwoDigitYearIsOfThe1300s)
+{
+    addMotor({{"doc_no", "7"}, {"make_date", "1380/12/29"}});
+    addMotor({{"doc_no", "8"}, {"make_date", "1381/01/01"}});
+    const QString prompt = QStringLiteral("ترتيب شماره سند 1 --- ترتيب شماره موتور 2 --- ترتيب پلاك 3");
+    const struct Case {
+        const char* typed;
+        const char* printed;
+        QStringList docs;
+    } cases[] = {
+        {"81/01/01", "1381/01/01", {"1", "2", "3", "4", "5", "6", "8"}},
+        {"80/12/29", "1380/12/29", {"1", "2", "3", "4", "5", "6", "7", "8"}},
+        {"1403/01/02", "1403/01/02", {"2", "3", "4", "6"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Report& r = openAsking("ActiveReport26", 0, "1", prompt, QString::fromLatin1(c.typed));
+        EXPECT_EQ(r.pageModel().texts("Field2"), c.docs);
+        EXPECT_EQ(r.pageModel().pages[0].text("Field16"), QString::fromLatin1(c.printed));
+    }
+    const QString plates = QStringLiteral("ترتيب شماره سند 1 --- ترتيب شماره موتور 2 --- ترتيب شماره شاسي 3");
+    EXPECT_EQ(openAsking("ActiveReport24", 114, "1", plates, "81/01/01").pageModel().texts("Field2"),
+              QStringList({"2", "3", "5", "8"}));
 }

@@ -5,7 +5,9 @@
 #include "platform/report/render.h"
 #include "shell/demo_data.h"
 
+#include <QCheckBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -115,4 +117,125 @@ TEST_F(FromMenus, DailyProductionFromTheProductionFilter)
     EXPECT_EQ(r.pageModel().texts("Field18"), QStringList{QString::number(made)});
     EXPECT_EQ(r.pageModel().texts("Field12").size(), days);
     EXPECT_TRUE(pdf(r).contains(QString::number(made)));
+}
+
+namespace {
+
+// A word of a PDF page as `pdftotext -bbox` places it, in points from the top left.
+struct Word {
+    QString text;
+    QRectF box;
+};
+
+QList<Word> pdfWords(const QString& path, int page)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                                          QStringLiteral("-l"), QString::number(page), path, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    QList<Word> out;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        out.push_back({m.captured(5).normalized(QString::NormalizationForm_KC),
+                       QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                              QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return out;
+}
+
+// The words standing on the same line as `w`, right to left.
+QList<Word> lineOf(const QList<Word>& words, const Word& w)
+{
+    QList<Word> line;
+    for (const Word& o : words)
+        if (std::abs(o.box.center().y() - w.box.center().y()) < w.box.height() / 2)
+            line.push_back(o);
+    std::sort(line.begin(), line.end(), [](const Word& a, const Word& b) { return a.box.right() > b.box.right(); });
+    return line;
+}
+
+// pdftotext gives a Persian word letter by letter: letters that touch are joined again, read
+// from the right.
+QList<Word> joined(const QList<Word>& line)
+{
+    QList<Word> out;
+    for (const Word& w : line) {
+        if (!out.isEmpty() && out.back().box.left() - w.box.right() < 0.5)
+            out.back() = {out.back().text + w.text, out.back().box.united(w.box)};
+        else
+            out.push_back(w);
+    }
+    return out;
+}
+
+} // namespace
+
+// The waybill as the menu prints it, "بدون مجوز فروش" ticked: its own number and date where no
+// second ones were written, each count in its own gap of the sentence, and sentences that read
+// from their first word at the right.
+TEST_F(FromMenus, WaybillFromTheOperationalMenu)
+{
+    const QString bar = stores.scalar("select bar_no from order_bar order by rowid limit 1").toString();
+    const QString date = stores.scalar("select bar_date from order_bar order by rowid limit 1").toString();
+    const QString freight = grouped(stores.scalar("select k_haml from order_bar order by rowid limit 1").toLongLong());
+    ASSERT_FALSE(bar.isEmpty());
+    choose("allreports2", 9);
+    EXPECT_TRUE(box<QCheckBox>("Form19", "Check1")->isVisible());
+    EXPECT_TRUE(box<QCheckBox>("Form19", "Check1")->isChecked());
+    retype("Form19", "Text9", bar);
+    retype("Form19", "Text10", bar);
+    press("Form19", "Command1");
+    Report& r = shown("ActiveReport13");
+    ASSERT_FALSE(r.pageModel().pages.isEmpty());
+    const Page& page = r.pageModel().pages.front();
+    EXPECT_EQ(page.text("Field22"), bar);
+    EXPECT_EQ(page.text("Field23"), date);
+
+    const QString path = dir.filePath(QStringLiteral("waybill.pdf"));
+    ASSERT_TRUE(writePdf(r.pageModel(), path, r.title()));
+    if (const QString keep = qEnvironmentVariable("VELMAR_KEEP_PDF"); !keep.isEmpty()) {
+        QFile::remove(keep + QStringLiteral("/waybill.pdf"));
+        QFile::copy(path, keep + QStringLiteral("/waybill.pdf"));
+    }
+    const QList<Word> words = pdfWords(path, 1);
+    // The four counts and the freight stand apart from every letter of their sentences.
+    auto sentence = [&](const char* second) {
+        const QString word = QString::fromUtf8(second).normalized(QString::NormalizationForm_KC);
+        for (const Word& w : words) {
+            const QList<Word> line = lineOf(words, w);
+            const QList<Word> read = joined(line);
+            if (std::any_of(read.begin(), read.end(), [&](const Word& j) { return j.text == word; }))
+                return line;
+        }
+        return QList<Word>();
+    };
+    const QString count = page.text("Field45");
+    int values = 0;
+    for (const auto& [line, value] : {std::pair{sentence("بدينوسيله"), count}, std::pair{sentence("كرايه"), freight}}) {
+        for (const Word& w : line) {
+            if (w.text != value)
+                continue;
+            ++values;
+            for (const Word& o : line)
+                if (o.box != w.box)
+                    EXPECT_FALSE(o.box.intersects(w.box)) << w.text.toStdString() << " over " << o.text.toStdString();
+        }
+    }
+    EXPECT_EQ(values, 5) << "cards, documents, insurance and guarantee cards, freight";
+    // Each sentence starts at the right with its first word; a period only ends one.
+    QStringList seen;
+    for (const char* first : {"احتراما بدينوسيله", "احتراما از بابت", "اجناس مشروحه", "کليه اجناس"}) {
+        const QStringList two = QString::fromUtf8(first).normalized(QString::NormalizationForm_KC).split(u' ');
+        for (const Word& w : words) {
+            const QList<Word> line = joined(lineOf(words, w));
+            if (line.size() < 2 || line[1].text != two[1] || seen.contains(two.join(u' ')))
+                continue;
+            seen << two.join(u' ');
+            EXPECT_EQ(line[0].text, two[0]) << "the sentence of " << first << " starts at the right";
+        }
+    }
+    EXPECT_EQ(seen.size(), 4) << seen.join(u',').toStdString();
 }

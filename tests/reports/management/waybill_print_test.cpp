@@ -52,7 +52,7 @@ TEST_F(WaybillPrint, EachWaybillOnItsPageWithItsLinesAccessoriesAndReceipt)
     // The NULL quantity leaves its accessory out; an empty one prints nothing between the blanks.
     EXPECT_EQ(first.text("Field39"), QStringLiteral("آينه  2  عدد- باطري  1  عدد- ترمز    عدد- "));
     EXPECT_EQ(first.text("Label62"),
-              QStringLiteral(".اجناس مشروحه فوق  به طور امانت صحيح و سالم به همراه قطعات يدكي به اينجانب احمدي تحويل گرديد"));
+              QStringLiteral("اجناس مشروحه فوق  به طور امانت صحيح و سالم به همراه قطعات يدكي به اينجانب احمدي تحويل گرديد."));
     EXPECT_EQ(first.text("Field45"), "3");
     const Page& second = m.pages[1];
     EXPECT_EQ(second.texts("Field18"), QStringList{"1"});
