@@ -15,6 +15,7 @@
 #include <QSqlDatabase>
 #include <QTableView>
 #include <map>
+#include <vector>
 
 using namespace prints_test;
 using platform::report::Report;
@@ -29,12 +30,8 @@ struct Allowed {
     const char* second;
     const char* why;
 };
-const Allowed kAllowed[] = {
-    // The waybill letters' counts and freight print over the blanks of their sentences; that
-    // layout is being mended with the waybill print itself: drop these two once it is in.
-    {"ActiveReport13", "Label52", "*", "count fields over the sentence's blanks, mended with the waybill print"},
-    {"ActiveReport13", "Label53", "*", "freight field over the sentence's blank, mended with the waybill print"},
-};
+// None today: every layout keeps its texts apart.
+const std::vector<Allowed> kAllowed;
 
 bool allowed(const QString& report, const PageItem& a, const PageItem& b)
 {
