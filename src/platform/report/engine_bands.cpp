@@ -26,7 +26,7 @@ Engine::Content Engine::snapshot(Section& s)
         PageItem it = itemOf(PageItem::Kind::Text, t);
         it.rect = QRectF(t.left, t.top, t.width, t.height);
         it.text = text;
-        it.font = t.font;
+        it.font = fontToFit(text, t.font, t.width - 2 * t.padding, t.wordWrap);
         it.align = qtAlign(t);
         it.wordWrap = t.wordWrap;
         it.foreColor = t.foreColor;
@@ -80,6 +80,7 @@ Engine::Content Engine::snapshot(Section& s)
         case Control::Type::CheckBox: {
             const auto& cb = static_cast<const CheckBox&>(*ctl);
             PageItem it = textItem(cb, cb.caption);
+            it.font = cb.font; // its caption shares the box with the tick
             it.kind = PageItem::Kind::CheckBox;
             it.checked = cb.checked;
             push(std::move(it));

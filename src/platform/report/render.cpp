@@ -10,6 +10,9 @@
 #include <QTextLayout>
 #include <QTextOption>
 
+#include <algorithm>
+#include <cmath>
+
 namespace platform::report {
 
 namespace {
@@ -33,22 +36,56 @@ QString layoutText(QString t)
     return t;
 }
 
+bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+
+// Lines break at blanks only, never inside a number, date, code or word: the text gets a line
+// separator in place of each blank where a line ends (one character for one, so positions stay).
+QString breakAtBlanks(QString t, const QFont& font, double width)
+{
+    const QFontMetricsF fm(font, twipDevice());
+    auto fits = [&](int from, int to) { return fm.horizontalAdvance(t.mid(from, to - from)) <= width + 1; };
+    if (!t.contains(QChar::LineSeparator) && fits(0, int(t.size())))
+        return t;
+    int start = 0, lastBlank = -1;
+    for (int i = 0; i <= t.size(); ++i) {
+        const bool end = i == t.size() || t[i] == QChar::LineSeparator;
+        if (!end && !isBlank(t[i]))
+            continue;
+        if (lastBlank > start && !fits(start, i)) {
+            t[lastBlank] = QChar::LineSeparator;
+            start = lastBlank + 1;
+        }
+        if (end) {
+            start = i + 1;
+            lastBlank = -1;
+        } else {
+            lastBlank = i;
+        }
+    }
+    return t;
+}
+
 struct LaidOut {
-    // The font is resolved for the twip device when the layout is made.
-    LaidOut(const QString& text, const FontSpec& font) : layout(layoutText(text), font.toQFont(), twipDevice()) {}
+    // The font is resolved for the twip device when the layout is made; a wrapping text comes
+    // with its line ends already chosen.
+    LaidOut(const QString& text, const FontSpec& font, double width, bool wrap)
+        : layout(wrap ? breakAtBlanks(layoutText(text), font.toQFont(), width) : layoutText(text), font.toQFont(),
+                 twipDevice())
+    {
+    }
     QTextLayout layout;
     double height = 0;
     double naturalWidth = 0;
 };
 
-void layoutInto(LaidOut& out, const QString& text, double width, bool wrap, Qt::Alignment align)
+void layoutInto(LaidOut& out, const QString& text, double width, Qt::Alignment align)
 {
     QTextOption opt;
     // Alignment is on paper, not mirrored; the base direction follows the text's first strong
     // letter, so a Persian line keeps a Latin engine number as one left-to-right run.
     opt.setAlignment((align & Qt::AlignHorizontal_Mask) | Qt::AlignAbsolute);
     opt.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-    opt.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    opt.setWrapMode(QTextOption::NoWrap);
     out.layout.setTextOption(opt);
     out.layout.beginLayout();
     double y = 0;
@@ -77,8 +114,8 @@ void drawText(QPainter& p, const PageItem& it, const QRectF& box)
         return;
     const double inner = box.width() - 2 * it.padding;
     const QString text = fitText(it.text, it.font, inner, box.height(), it.wordWrap);
-    LaidOut lo(text, it.font);
-    layoutInto(lo, text, inner, it.wordWrap, it.align);
+    LaidOut lo(text, it.font, inner, it.wordWrap);
+    layoutInto(lo, text, inner, it.align);
     double top = box.top();
     if (it.align & Qt::AlignVCenter)
         top += std::max(0.0, (box.height() - lo.height) / 2);
@@ -175,22 +212,60 @@ void setPdfPage(QPdfWriter& w, const QSizeF& twips)
 
 TextExtent measureText(const QString& text, const FontSpec& font, double width, bool wordWrap)
 {
-    LaidOut lo(text, font);
-    layoutInto(lo, text, width, wordWrap, Qt::AlignRight);
+    LaidOut lo(text, font, width, wordWrap);
+    layoutInto(lo, text, width, Qt::AlignRight);
     return {lo.height, lo.layout.lineCount()};
 }
 
 double textWidth(const QString& text, const FontSpec& font)
 {
-    LaidOut lo(text, font);
-    layoutInto(lo, text, 1e7, false, Qt::AlignRight);
+    LaidOut lo(text, font, 1e7, false);
+    layoutInto(lo, text, 1e7, Qt::AlignRight);
     return lo.layout.lineCount() > 0 ? lo.layout.lineAt(0).horizontalAdvance() : 0;
+}
+
+static FontSpec fontForWords(const QString& text, const FontSpec& font, double width)
+{
+    constexpr double kSmallest = 3, kStep = 0.25;
+    const QString laid = layoutText(text);
+    auto widest = [&](const FontSpec& f) {
+        const QFontMetricsF fm(f.toQFont(), twipDevice());
+        double w = 0;
+        for (const QString& line : laid.split(QChar::LineSeparator))
+            for (const QString& word : line.split(u' ', Qt::SkipEmptyParts))
+                for (const QString& part : word.split(u'\t', Qt::SkipEmptyParts))
+                    w = std::max(w, fm.horizontalAdvance(part));
+        return w;
+    };
+    const double wide = widest(font);
+    if (wide <= width + 1 || width <= 0)
+        return font;
+    FontSpec smaller = font;
+    smaller.pointSize = std::max(kSmallest, std::floor(font.pointSize * width / wide / kStep) * kStep);
+    while (smaller.pointSize > kSmallest && widest(smaller) > width + 1)
+        smaller.pointSize -= kStep;
+    return smaller;
+}
+
+FontSpec fontToFit(const QString& text, const FontSpec& font, double width, bool wordWrap)
+{
+    if (text.isEmpty())
+        return font;
+    // Most texts fit their box on their lines as they are.
+    LaidOut lo(text, font, 1e7, false);
+    layoutInto(lo, text, 1e7, Qt::AlignRight);
+    if (lo.naturalWidth <= width + 1)
+        return font;
+    // Without wrapping only a text that is one word shrinks; a longer one keeps its sign of cut.
+    if (!wordWrap && std::any_of(text.begin(), text.end(), isBlank))
+        return font;
+    return fontForWords(text, font, width);
 }
 
 QString fitText(const QString& text, const FontSpec& font, double width, double height, bool wordWrap)
 {
-    LaidOut lo(text, font);
-    layoutInto(lo, text, width, wordWrap, Qt::AlignRight);
+    LaidOut lo(text, font, width, wordWrap);
+    layoutInto(lo, text, width, Qt::AlignRight);
     const QTextLayout& l = lo.layout;
     int shown = 0; // the first line always prints
     while (shown < l.lineCount() && (shown == 0 || l.lineAt(shown).y() + l.lineAt(shown).height() <= height + 1))

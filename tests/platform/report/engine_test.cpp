@@ -340,6 +340,55 @@ TEST_F(ReportEngine, FieldsWrapByDefaultAndTheirRuledRowGrowsWithThem)
     EXPECT_DOUBLE_EQ(fixed.find("Name")[1]->rect.top() - fixed.find("Name")[0]->rect.top(), 450);
 }
 
+// A field wraps at its blanks only. A dealer's total, a date, an engine number or a phone number
+// wider than its box prints whole on one line in smaller type, so no digit lands on the next
+// line; text of several words keeps its type and wraps between them.
+TEST_F(ReportEngine, NumbersPrintWholeAndTextWrapsOnlyBetweenWords)
+{
+    struct R : Report {
+        R() : Report("R")
+        {
+            Detail().setHeight(300);
+            Detail().addField("Narrow", 0, 0, 1000, 300, "v").setFont(10).setBorder(BorderAll);
+            Detail().addField("Wide", 3000, 0, 2500, 300, "v").setFont(10);
+        }
+    } r;
+    const QStringList whole{"11,420,000,000", "1403/05/12", "021-44556677", "VLM1A2345678", "Pelak-12345-67"};
+    const QStringList words{QStringLiteral("420,000 ريال"), QStringLiteral("ولمار سه چرخ باري 200")};
+    QVector<QVector<QVariant>> rows;
+    for (const QString& t : whole + words)
+        rows.push_back({t});
+    r.setRows(table({"v"}, rows));
+    const PageModel& m = r.run();
+    QVector<const PageItem*> narrow, wide;
+    for (const Page& p : m.pages) {
+        narrow += p.find("Narrow");
+        wide += p.find("Wide");
+    }
+    ASSERT_EQ(narrow.size(), whole.size() + words.size());
+    for (int i = 0; i < narrow.size(); ++i) {
+        const PageItem& it = *narrow[i];
+        const double inner = it.rect.width() - 2 * it.padding;
+        const QString what = it.text;
+        EXPECT_EQ(it.text, rows[i][0].toString());
+        EXPECT_EQ(fitText(it.text, it.font, inner, it.rect.height(), true), it.text) << what.toStdString() << ": cut";
+        if (i < whole.size()) {
+            EXPECT_LT(it.font.pointSize, 10) << what.toStdString();
+            EXPECT_GE(it.font.pointSize, 5) << what.toStdString();
+            EXPECT_EQ(measureText(it.text, it.font, inner, true).lines, 1) << what.toStdString();
+            EXPECT_DOUBLE_EQ(it.rect.height(), 300) << what.toStdString() << ": one line keeps the row";
+        } else {
+            // Every word fits alone: the text wraps, its row grows.
+            EXPECT_EQ(it.font.pointSize, 10) << what.toStdString();
+            EXPECT_GE(measureText(it.text, it.font, inner, true).lines, 2) << what.toStdString();
+            EXPECT_GT(it.rect.height(), 300 * 1.5) << what.toStdString() << ": the row grows";
+        }
+    }
+    // The same values in a box wide enough keep their type.
+    for (const PageItem* it : wide)
+        EXPECT_EQ(it->font.pointSize, 10) << it->text.toStdString();
+}
+
 // What a box prints of its text: all of it when it fits, else what fits ending in a sign.
 TEST(ReportText, ABoxCutsTextOnlyWithAnEllipsis)
 {
