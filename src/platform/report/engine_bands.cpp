@@ -149,6 +149,7 @@ Engine::Content Engine::snapshot(Section& s)
                 Block b;
                 b.top = yy;
                 b.height = band.height;
+                b.keepWithNext = band.keepWithNext;
                 for (PageItem it : band.items) {
                     translate(it, sr.left, yy);
                     b.items.push_back(int(c.items.size()));

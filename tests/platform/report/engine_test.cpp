@@ -389,6 +389,51 @@ TEST_F(ReportEngine, NumbersPrintWholeAndTextWrapsOnlyBetweenWords)
         EXPECT_EQ(it->font.pointSize, 10) << it->text.toStdString();
 }
 
+// A group header never stands alone at a page's foot: when its first row does not fit under it,
+// both start the next page; inside a subreport as on the page itself.
+TEST_F(ReportEngine, AGroupHeaderKeepsWithItsFirstRow)
+{
+    struct Dealers : Report {
+        Dealers() : Report("Dealers")
+        {
+            addGroup("GroupHeader1", "GroupFooter1", "dealer").setHeight(400).addField("Dealer", 0, 0, 3000, 400, "dealer");
+            Detail().setHeight(400);
+            Detail().addField("Row", 0, 0, 3000, 400, "n");
+        }
+        void ActiveReport_Initialize() override {}
+    } dealers;
+    struct Card : Report {
+        explicit Card(Report& child) : Report("Card")
+        {
+            ReportHeader().setHeight(400);
+            ReportHeader().addSubReport("SubReport1", 0, 0, 9000, 400).setReport(&child);
+        }
+    } card(dealers);
+    // A4 less the margins holds 40 bands of 400: the first dealer's header and 38 rows leave room
+    // for the second dealer's header only.
+    QVector<QVector<QVariant>> rows;
+    for (int i = 1; i <= 38; ++i)
+        rows.push_back({"0101", i});
+    for (int i = 39; i <= 42; ++i)
+        rows.push_back({"0102", i});
+    dealers.setRows(table({"dealer", "n"}, rows));
+
+    for (Report* r : {static_cast<Report*>(&dealers), static_cast<Report*>(&card)}) {
+        const PageModel& m = r->run();
+        const std::string which = r->name().toStdString();
+        ASSERT_EQ(m.pageCount(), 2) << which;
+        EXPECT_EQ(m.texts("Dealer"), QStringList({"0101", "0102"})) << which;
+        EXPECT_EQ(m.texts("Row"), numbers(1, 42)) << which;
+        EXPECT_EQ(m.pages[1].texts("Dealer"), QStringList({"0102"})) << which << ": moved to the next page";
+        const auto heads = m.pages[1].find("Dealer");
+        const auto first = m.pages[1].find("Row");
+        ASSERT_FALSE(heads.isEmpty() || first.isEmpty()) << which;
+        EXPECT_EQ(first.front()->text, "39") << which;
+        EXPECT_DOUBLE_EQ(first.front()->rect.top(), heads.front()->rect.bottom()) << which << ": right under it";
+        EXPECT_EQ(m.pages[0].texts("Row").last(), "38") << which;
+    }
+}
+
 // What a box prints of its text: all of it when it fits, else what fits ending in a sign.
 TEST(ReportText, ABoxCutsTextOnlyWithAnEllipsis)
 {
