@@ -44,8 +44,6 @@ QString breakAtBlanks(QString t, const QFont& font, double width)
 {
     const QFontMetricsF fm(font, twipDevice());
     auto fits = [&](int from, int to) { return fm.horizontalAdvance(t.mid(from, to - from)) <= width + 1; };
-    if (!t.contains(QChar::LineSeparator) && fits(0, int(t.size())))
-        return t;
     int start = 0, lastBlank = -1;
     for (int i = 0; i <= t.size(); ++i) {
         const bool end = i == t.size() || t[i] == QChar::LineSeparator;
@@ -65,42 +63,51 @@ QString breakAtBlanks(QString t, const QFont& font, double width)
     return t;
 }
 
+// A text laid out in a box of that width: on its own lines, and when it wraps and a line is
+// wider than the box, broken again at blanks. The font is resolved for the twip device.
 struct LaidOut {
-    // The font is resolved for the twip device when the layout is made; a wrapping text comes
-    // with its line ends already chosen.
-    LaidOut(const QString& text, const FontSpec& font, double width, bool wrap)
-        : layout(wrap ? breakAtBlanks(layoutText(text), font.toQFont(), width) : layoutText(text), font.toQFont(),
-                 twipDevice())
+    LaidOut(const QString& text, const FontSpec& font, double width, bool wrap, Qt::Alignment align = Qt::AlignRight)
+        : layout(layoutText(text), font.toQFont(), twipDevice())
     {
+        QTextOption opt;
+        // Alignment is on paper, not mirrored; the base direction follows the text's first strong
+        // letter, so a Persian line keeps a Latin engine number as one left-to-right run.
+        opt.setAlignment((align & Qt::AlignHorizontal_Mask) | Qt::AlignAbsolute);
+        opt.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+        opt.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(opt);
+        lay(width);
+        if (!wrap || naturalWidth <= width + 1)
+            return;
+        const QString broken = breakAtBlanks(layout.text(), layout.font(), width);
+        if (broken == layout.text())
+            return;
+        layout.setText(broken);
+        lay(width);
     }
     QTextLayout layout;
     double height = 0;
     double naturalWidth = 0;
-};
 
-void layoutInto(LaidOut& out, const QString& text, double width, Qt::Alignment align)
-{
-    QTextOption opt;
-    // Alignment is on paper, not mirrored; the base direction follows the text's first strong
-    // letter, so a Persian line keeps a Latin engine number as one left-to-right run.
-    opt.setAlignment((align & Qt::AlignHorizontal_Mask) | Qt::AlignAbsolute);
-    opt.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-    opt.setWrapMode(QTextOption::NoWrap);
-    out.layout.setTextOption(opt);
-    out.layout.beginLayout();
-    double y = 0;
-    for (;;) {
-        QTextLine line = out.layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(std::max(1.0, width));
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-        out.naturalWidth = std::max(out.naturalWidth, line.naturalTextWidth());
+private:
+    void lay(double width)
+    {
+        naturalWidth = 0;
+        layout.beginLayout();
+        double y = 0;
+        for (;;) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(std::max(1.0, width));
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+            naturalWidth = std::max(naturalWidth, line.naturalTextWidth());
+        }
+        layout.endLayout();
+        height = y;
     }
-    out.layout.endLayout();
-    out.height = y;
-}
+};
 
 QPen pen(const QColor& c, double weight, Qt::PenStyle style)
 {
@@ -114,8 +121,7 @@ void drawText(QPainter& p, const PageItem& it, const QRectF& box)
         return;
     const double inner = box.width() - 2 * it.padding;
     const QString text = fitText(it.text, it.font, inner, box.height(), it.wordWrap);
-    LaidOut lo(text, it.font, inner, it.wordWrap);
-    layoutInto(lo, text, inner, it.align);
+    const LaidOut lo(text, it.font, inner, it.wordWrap, it.align);
     double top = box.top();
     if (it.align & Qt::AlignVCenter)
         top += std::max(0.0, (box.height() - lo.height) / 2);
@@ -212,15 +218,13 @@ void setPdfPage(QPdfWriter& w, const QSizeF& twips)
 
 TextExtent measureText(const QString& text, const FontSpec& font, double width, bool wordWrap)
 {
-    LaidOut lo(text, font, width, wordWrap);
-    layoutInto(lo, text, width, Qt::AlignRight);
+    const LaidOut lo(text, font, width, wordWrap);
     return {lo.height, lo.layout.lineCount()};
 }
 
 double textWidth(const QString& text, const FontSpec& font)
 {
-    LaidOut lo(text, font, 1e7, false);
-    layoutInto(lo, text, 1e7, Qt::AlignRight);
+    const LaidOut lo(text, font, 1e7, false);
     return lo.layout.lineCount() > 0 ? lo.layout.lineAt(0).horizontalAdvance() : 0;
 }
 
@@ -247,25 +251,27 @@ static FontSpec fontForWords(const QString& text, const FontSpec& font, double w
     return smaller;
 }
 
-FontSpec fontToFit(const QString& text, const FontSpec& font, double width, bool wordWrap)
+TextFit fitToBox(const QString& text, const FontSpec& font, double width, bool wordWrap)
 {
     if (text.isEmpty())
-        return font;
-    // Most texts fit their box on their lines as they are.
-    LaidOut lo(text, font, 1e7, false);
-    layoutInto(lo, text, 1e7, Qt::AlignRight);
+        return {font, {}};
+    // Most texts fit their box as they are: laid out once.
+    const LaidOut lo(text, font, width, wordWrap);
+    const TextFit as{font, {lo.height, lo.layout.lineCount()}};
     if (lo.naturalWidth <= width + 1)
-        return font;
+        return as;
     // Without wrapping only a text that is one word shrinks; a longer one keeps its sign of cut.
     if (!wordWrap && std::any_of(text.begin(), text.end(), isBlank))
-        return font;
-    return fontForWords(text, font, width);
+        return as;
+    const FontSpec smaller = fontForWords(text, font, width);
+    if (smaller == font)
+        return as;
+    return {smaller, measureText(text, smaller, width, wordWrap)};
 }
 
 QString fitText(const QString& text, const FontSpec& font, double width, double height, bool wordWrap)
 {
-    LaidOut lo(text, font, width, wordWrap);
-    layoutInto(lo, text, width, Qt::AlignRight);
+    const LaidOut lo(text, font, width, wordWrap);
     const QTextLayout& l = lo.layout;
     int shown = 0; // the first line always prints
     while (shown < l.lineCount() && (shown == 0 || l.lineAt(shown).y() + l.lineAt(shown).height() <= height + 1))
