@@ -228,9 +228,12 @@ double textWidth(const QString& text, const FontSpec& font)
     return lo.layout.lineCount() > 0 ? lo.layout.lineAt(0).horizontalAdvance() : 0;
 }
 
-static FontSpec fontForWords(const QString& text, const FontSpec& font, double width)
+namespace {
+constexpr double kSmallest = 3, kStep = 0.25; // points
+
+// The size at which the widest word of the text, measured alone, fits the width.
+FontSpec fontForWords(const QString& text, const FontSpec& font, double width)
 {
-    constexpr double kSmallest = 3, kStep = 0.25;
     const QString laid = layoutText(text);
     auto widest = [&](const FontSpec& f) {
         const QFontMetricsF fm(f.toQFont(), twipDevice());
@@ -250,6 +253,7 @@ static FontSpec fontForWords(const QString& text, const FontSpec& font, double w
         smaller.pointSize -= kStep;
     return smaller;
 }
+} // namespace
 
 TextFit fitToBox(const QString& text, const FontSpec& font, double width, bool wordWrap)
 {
@@ -263,10 +267,16 @@ TextFit fitToBox(const QString& text, const FontSpec& font, double width, bool w
     // Without wrapping only a text that is one word shrinks; a longer one keeps its sign of cut.
     if (!wordWrap && std::any_of(text.begin(), text.end(), isBlank))
         return as;
-    const FontSpec smaller = fontForWords(text, font, width);
+    FontSpec smaller = fontForWords(text, font, width);
     if (smaller == font)
         return as;
-    return {smaller, measureText(text, smaller, width, wordWrap)};
+    // Checked in the text's own lines, where its words are shaped together.
+    for (;;) {
+        const LaidOut small(text, smaller, width, wordWrap);
+        if (small.naturalWidth <= width + 1 || smaller.pointSize <= kSmallest)
+            return {smaller, {small.height, small.layout.lineCount()}};
+        smaller.pointSize -= kStep;
+    }
 }
 
 QString fitText(const QString& text, const FontSpec& font, double width, double height, bool wordWrap)
