@@ -62,6 +62,8 @@ void approvalBoxes(Section& s, const QString& prefix, const QStringList& heading
 
 ActiveReport1::ActiveReport1() : Report_Base(QStringLiteral("ActiveReport1"))
 {
+    // Viewer and PDF take the name of the menu item that prints the permit.
+    setTitle(QStringLiteral("مجوز ترخيص"));
     setCounterFields({}, {});
     setDateField({});
     const double left = kRight - tableWidth();

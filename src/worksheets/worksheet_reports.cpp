@@ -78,6 +78,8 @@ constexpr double kPlateSplit = 3024;
 
 ActiveReport41::ActiveReport41() : WorksheetReport(QStringLiteral("ActiveReport41"))
 {
+    // Viewer and PDF take the name of the worksheet that prints it, without its row count.
+    setTitle(QStringLiteral("كاربرگ توليد"));
     pageSettings().orientation = 2;
     setCounterFields(QStringLiteral("Field8"), {});
     PageHeader().setHeight(1170);
@@ -126,6 +128,7 @@ ActiveReport41::ActiveReport41() : WorksheetReport(QStringLiteral("ActiveReport4
 
 ActiveReport42::ActiveReport42() : WorksheetReport(QStringLiteral("ActiveReport42"))
 {
+    setTitle(QStringLiteral("کاربرگ خريدار")); // as its worksheet's menu item
     // The table is 16016 twips wide: only a landscape page holds it whole.
     pageSettings().orientation = 2;
     setCounterFields(QStringLiteral("Field8"), QStringLiteral("Field9"));

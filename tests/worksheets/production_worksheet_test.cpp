@@ -240,3 +240,43 @@ TEST_F(WorksheetTest, PairsFollowTheirColumnsOnScrollAndResize)
 }
 
 } // namespace worksheets_test
+
+#include "platform/report/viewer.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace worksheets_test {
+
+// The printouts carry the name of the worksheet that prints them, without its row count: on
+// the viewer and in the PDF's name and title, never the report's class name.
+TEST_F(WorksheetTest, PrintoutsAreNamedAfterTheirWorksheet)
+{
+    const struct {
+        const char *window, *button, *report;
+        QString title;
+    } cases[] = {
+        {"Form6", "Command3", "ActiveReport41", QStringLiteral("كاربرگ توليد")},
+        {"Form34", "Command3", "ActiveReport41", QStringLiteral("كاربرگ توليد")},
+        {"Form30", "Command16", "ActiveReport42", QStringLiteral("کاربرگ خريدار")},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        Worksheet& w = show(c.window);
+        ui::click(button(w, c.button));
+        auto* r = reports::get(c.report);
+        ASSERT_NE(r, nullptr);
+        ASSERT_NE(r->viewer(), nullptr) << c.window;
+        EXPECT_EQ(r->viewer()->Caption(), c.title) << c.window;
+        const QString pdf = dir.filePath(r->title() + ".pdf");
+        ASSERT_TRUE(r->viewer()->savePdf(pdf)) << c.window;
+        QProcess info;
+        info.start("pdfinfo", {pdf});
+        info.waitForFinished();
+        const QString out = QString::fromUtf8(info.readAllStandardOutput());
+        EXPECT_EQ(out.section("Title:", 1).section('\n', 0, 0).trimmed(), c.title) << c.window;
+        r->viewer()->Unload();
+    }
+}
+
+} // namespace worksheets_test

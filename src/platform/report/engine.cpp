@@ -171,15 +171,23 @@ void Engine::emitBody(Section& s, int row)
     if (!s.visible)
         return;
     Content c = snapshot(s);
+    const bool breakAfter = s.newPage == NewPage::After || s.newPage == NewPage::BeforeAfter;
+    // A group header is never left alone at a page's foot: it waits for the band it heads.
+    const bool keepWithNext = s.kind() == Section::Kind::GroupHeader && !breakAfter;
     if (embedded_) {
         if (c.height > 0 || !c.items.isEmpty())
-            bands_.push_back({c.height, c.items});
+            bands_.push_back({c.height, c.items, keepWithNext});
         return;
     }
+    if (keepWithNext) {
+        held_.push_back({std::move(c), &s});
+        return;
+    }
+    placeHeld(c);
     place(c, s);
     if (s.kind() == Section::Kind::Detail && row >= 0)
         pageRows_.push_back(row);
-    if (s.newPage == NewPage::After || s.newPage == NewPage::BeforeAfter)
+    if (breakAfter)
         pendingBreak_ = true;
 }
 
@@ -244,6 +252,7 @@ PageModel Engine::run()
     placePageHeader(first); // the report header comes first on the first page, then the page header
     loop();
     emitBody(r.ReportFooter(), n_ > 0 ? n_ - 1 : -1);
+    placeHeld(Content{});
     endPage();
     resolvePageRefs();
     finish();

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QVector>
+#include <vector>
 
 namespace platform::report {
 
@@ -14,6 +15,7 @@ public:
     struct Band {
         double height = 0;
         QVector<PageItem> items; // x from the child's printable left, y from the band's top
+        bool keepWithNext = false; // a group header: it goes to a page with the band after it
     };
 
     explicit Engine(Report& report);
@@ -26,6 +28,7 @@ private:
     struct Content;
     struct PendingRef;
     struct Level;
+    struct Held;
 
     void start();
     void finish();
@@ -42,6 +45,7 @@ private:
     void stretch(Content& c, double growth, double anchor);
     void place(Content& c, Section& s);
     void placeSplit(Content& c, Section& s);
+    void placeHeld(const Content& next);
     void putItems(Content& c, double x0, double y0, const QVector<int>& which);
     void beginPage(bool withHeader = true);
     void placePageHeader(int row);
@@ -75,6 +79,7 @@ private:
     struct PlacedRef { int page, item, level, instance; SummaryRunning running; QString format; };
     QVector<PlacedRef> refs_;
     QVector<Band> bands_;
+    std::vector<Held> held_; // group headers laid out, waiting for the row they head
 };
 
 } // namespace platform::report

@@ -22,11 +22,14 @@ Engine::Content Engine::snapshot(Section& s)
         it.section = sec;
         return it;
     };
+    TextExtent extent; // of the last text item, in its box at its font
     auto textItem = [&](const TextControl& t, const QString& text) {
         PageItem it = itemOf(PageItem::Kind::Text, t);
         it.rect = QRectF(t.left, t.top, t.width, t.height);
         it.text = text;
-        it.font = t.font;
+        const TextFit fit = fitToBox(text, t.font, t.width - 2 * t.padding, t.wordWrap);
+        it.font = fit.font;
+        extent = fit.extent;
         it.align = qtAlign(t);
         it.wordWrap = t.wordWrap;
         it.foreColor = t.foreColor;
@@ -59,9 +62,8 @@ Engine::Content Engine::snapshot(Section& s)
             PageItem it = textItem(f, f.text());
             if (f.canGrow && f.wordWrap && !it.text.isEmpty()) {
                 // Only text that wraps grows its box; one line keeps the designed height.
-                const TextExtent ext = measureText(it.text, it.font, f.width - 2 * f.padding, f.wordWrap);
-                const double need = ext.height;
-                if (ext.lines > 1 && need > f.height) {
+                const double need = extent.height;
+                if (extent.lines > 1 && need > f.height) {
                     it.rect.setHeight(need);
                     if (need - f.height > growth) {
                         growth = need - f.height;
@@ -80,6 +82,7 @@ Engine::Content Engine::snapshot(Section& s)
         case Control::Type::CheckBox: {
             const auto& cb = static_cast<const CheckBox&>(*ctl);
             PageItem it = textItem(cb, cb.caption);
+            it.font = cb.font; // its caption shares the box with the tick
             it.kind = PageItem::Kind::CheckBox;
             it.checked = cb.checked;
             push(std::move(it));
@@ -148,6 +151,7 @@ Engine::Content Engine::snapshot(Section& s)
                 Block b;
                 b.top = yy;
                 b.height = band.height;
+                b.keepWithNext = band.keepWithNext;
                 for (PageItem it : band.items) {
                     translate(it, sr.left, yy);
                     b.items.push_back(int(c.items.size()));

@@ -107,6 +107,35 @@ void Engine::place(Content& c, Section& s)
     touchGroups();
 }
 
+// Group headers waiting for their first band go with it: when the page has no room for both,
+// they start the next page (unless even a fresh page could not hold them together).
+void Engine::placeHeld(const Content& next)
+{
+    if (held_.empty())
+        return;
+    const double fresh = freshBodyHeight();
+    double need = 0;
+    for (const Held& h : held_)
+        need += h.content.height;
+    if (next.height <= fresh + kEps) {
+        need += next.height;
+    } else {
+        // A band that runs on across pages: its first row of controls.
+        double first = next.height;
+        for (const Block& b : next.blocks)
+            first = std::min(first, b.top + b.height);
+        need += first;
+    }
+    if (!bodyEmpty_ && y_ + need > bodyBottom_ + kEps && need <= fresh + kEps) {
+        endPage();
+        beginPage();
+    }
+    std::vector<Held> held;
+    held.swap(held_);
+    for (Held& h : held)
+        place(h.content, *h.section);
+}
+
 // A band taller than what is left: its rows of controls go on across pages; a row that would be
 // cut moves whole to the next page and pushes the rest down; rules and frames taller than a
 // page are drawn piece by piece.
@@ -119,10 +148,12 @@ void Engine::placeSplit(Content& c, Section&)
     std::stable_sort(blocks.begin(), blocks.end(), [](const Block& a, const Block& b) { return a.top < b.top; });
     QVector<Block> rowsOf;
     for (const Block& b : blocks) {
-        if (!rowsOf.isEmpty() && b.top < rowsOf.back().top + rowsOf.back().height - kEps) {
+        const bool kept = !rowsOf.isEmpty() && rowsOf.back().keepWithNext;
+        if (kept || (!rowsOf.isEmpty() && b.top < rowsOf.back().top + rowsOf.back().height - kEps)) {
             Block& m = rowsOf.back();
             m.height = std::max(m.height, b.top + b.height - m.top);
             m.items += b.items;
+            m.keepWithNext = kept ? b.keepWithNext : m.keepWithNext || b.keepWithNext;
         } else {
             rowsOf.push_back(b);
         }

@@ -81,6 +81,7 @@ struct Engine::Block {
     double top = 0, height = 0;
     QVector<int> items;
     bool splittable = false; // a rule or frame taller than a page, drawn piecewise
+    bool keepWithNext = false; // a subreport's group header, kept on a page with the next block
 };
 
 struct Engine::PendingRef {
@@ -94,6 +95,11 @@ struct Engine::Content {
     QVector<PageItem> items;
     QVector<Block> blocks;
     QVector<PendingRef> refs;
+};
+
+struct Engine::Held {
+    Content content;
+    Section* section = nullptr;
 };
 
 } // namespace platform::report

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <cmath>
 
 namespace platform::report {
 
@@ -38,37 +39,78 @@ QString layoutText(QString t)
     return t;
 }
 
+bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+
+// Lines break at blanks only, never inside a number, date, code or word: the text gets a line
+// separator in place of each blank where a line ends (one character for one, so positions stay).
+QString breakAtBlanks(QString t, const QFont& font, double width)
+{
+    const QFontMetricsF fm(font, twipDevice());
+    auto fits = [&](int from, int to) { return fm.horizontalAdvance(t.mid(from, to - from)) <= width + 1; };
+    int start = 0, lastBlank = -1;
+    for (int i = 0; i <= t.size(); ++i) {
+        const bool end = i == t.size() || t[i] == QChar::LineSeparator;
+        if (!end && !isBlank(t[i]))
+            continue;
+        if (lastBlank > start && !fits(start, i)) {
+            t[lastBlank] = QChar::LineSeparator;
+            start = lastBlank + 1;
+        }
+        if (end) {
+            start = i + 1;
+            lastBlank = -1;
+        } else {
+            lastBlank = i;
+        }
+    }
+    return t;
+}
+
+// A text laid out in a box of that width: on its own lines, and when it wraps and a line is
+// wider than the box, broken again at blanks. The font is resolved for the twip device.
 struct LaidOut {
-    // The font is resolved for the twip device when the layout is made.
-    LaidOut(const QString& text, const FontSpec& font) : layout(layoutText(text), font.toQFont(), twipDevice()) {}
+    LaidOut(const QString& text, const FontSpec& font, double width, bool wrap, Qt::Alignment align = Qt::AlignRight)
+        : layout(layoutText(text), font.toQFont(), twipDevice())
+    {
+        QTextOption opt;
+        // Alignment is on paper, not mirrored; the base direction follows the text's first strong
+        // letter, so a Persian line keeps a Latin engine number as one left-to-right run.
+        opt.setAlignment((align & Qt::AlignHorizontal_Mask) | Qt::AlignAbsolute);
+        opt.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+        opt.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(opt);
+        lay(width);
+        if (!wrap || naturalWidth <= width + 1)
+            return;
+        const QString broken = breakAtBlanks(layout.text(), layout.font(), width);
+        if (broken == layout.text())
+            return;
+        layout.setText(broken);
+        lay(width);
+    }
     QTextLayout layout;
     double height = 0;
     double naturalWidth = 0;
-};
 
-void layoutInto(LaidOut& out, const QString& text, double width, bool wrap, Qt::Alignment align)
-{
-    QTextOption opt;
-    // Alignment is on paper, not mirrored; the base direction follows the text's first strong
-    // letter, so a Persian line keeps a Latin engine number as one left-to-right run.
-    opt.setAlignment((align & Qt::AlignHorizontal_Mask) | Qt::AlignAbsolute);
-    opt.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-    opt.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    out.layout.setTextOption(opt);
-    out.layout.beginLayout();
-    double y = 0;
-    for (;;) {
-        QTextLine line = out.layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(std::max(1.0, width));
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-        out.naturalWidth = std::max(out.naturalWidth, line.naturalTextWidth());
+private:
+    void lay(double width)
+    {
+        naturalWidth = 0;
+        layout.beginLayout();
+        double y = 0;
+        for (;;) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(std::max(1.0, width));
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+            naturalWidth = std::max(naturalWidth, line.naturalTextWidth());
+        }
+        layout.endLayout();
+        height = y;
     }
-    out.layout.endLayout();
-    out.height = y;
-}
+};
 
 QPen pen(const QColor& c, double weight, Qt::PenStyle style)
 {
@@ -85,8 +127,7 @@ void placeText(const PageItem& it, const QRectF& box,
         return;
     const double inner = box.width() - 2 * it.padding;
     const QString text = fitText(it.text, it.font, inner, box.height(), it.wordWrap);
-    LaidOut lo(text, it.font);
-    layoutInto(lo, text, inner, it.wordWrap, it.align);
+    const LaidOut lo(text, it.font, inner, it.wordWrap, it.align);
     double top = box.top();
     if (it.align & Qt::AlignVCenter)
         top += std::max(0.0, (box.height() - lo.height) / 2);
@@ -204,15 +245,13 @@ void setPdfPage(QPdfWriter& w, const QSizeF& twips)
 
 TextExtent measureText(const QString& text, const FontSpec& font, double width, bool wordWrap)
 {
-    LaidOut lo(text, font);
-    layoutInto(lo, text, width, wordWrap, Qt::AlignRight);
+    const LaidOut lo(text, font, width, wordWrap);
     return {lo.height, lo.layout.lineCount()};
 }
 
 double textWidth(const QString& text, const FontSpec& font)
 {
-    LaidOut lo(text, font);
-    layoutInto(lo, text, 1e7, false, Qt::AlignRight);
+    const LaidOut lo(text, font, 1e7, false);
     return lo.layout.lineCount() > 0 ? lo.layout.lineAt(0).horizontalAdvance() : 0;
 }
 
@@ -252,10 +291,60 @@ QVector<QRectF> printedTextRects(const PageItem& it)
     return out;
 }
 
+namespace {
+constexpr double kSmallest = 3, kStep = 0.25; // points
+
+// The size at which the widest word of the text, measured alone, fits the width.
+FontSpec fontForWords(const QString& text, const FontSpec& font, double width)
+{
+    const QString laid = layoutText(text);
+    auto widest = [&](const FontSpec& f) {
+        const QFontMetricsF fm(f.toQFont(), twipDevice());
+        double w = 0;
+        for (const QString& line : laid.split(QChar::LineSeparator))
+            for (const QString& word : line.split(u' ', Qt::SkipEmptyParts))
+                for (const QString& part : word.split(u'\t', Qt::SkipEmptyParts))
+                    w = std::max(w, fm.horizontalAdvance(part));
+        return w;
+    };
+    const double wide = widest(font);
+    if (wide <= width + 1 || width <= 0)
+        return font;
+    FontSpec smaller = font;
+    smaller.pointSize = std::max(kSmallest, std::floor(font.pointSize * width / wide / kStep) * kStep);
+    while (smaller.pointSize > kSmallest && widest(smaller) > width + 1)
+        smaller.pointSize -= kStep;
+    return smaller;
+}
+} // namespace
+
+TextFit fitToBox(const QString& text, const FontSpec& font, double width, bool wordWrap)
+{
+    if (text.isEmpty())
+        return {font, {}};
+    // Most texts fit their box as they are: laid out once.
+    const LaidOut lo(text, font, width, wordWrap);
+    const TextFit as{font, {lo.height, lo.layout.lineCount()}};
+    if (lo.naturalWidth <= width + 1)
+        return as;
+    // Without wrapping only a text that is one word shrinks; a longer one keeps its sign of cut.
+    if (!wordWrap && std::any_of(text.begin(), text.end(), isBlank))
+        return as;
+    FontSpec smaller = fontForWords(text, font, width);
+    if (smaller == font)
+        return as;
+    // Checked in the text's own lines, where its words are shaped together.
+    for (;;) {
+        const LaidOut small(text, smaller, width, wordWrap);
+        if (small.naturalWidth <= width + 1 || smaller.pointSize <= kSmallest)
+            return {smaller, {small.height, small.layout.lineCount()}};
+        smaller.pointSize -= kStep;
+    }
+}
+
 QString fitText(const QString& text, const FontSpec& font, double width, double height, bool wordWrap)
 {
-    LaidOut lo(text, font);
-    layoutInto(lo, text, width, wordWrap, Qt::AlignRight);
+    const LaidOut lo(text, font, width, wordWrap);
     const QTextLayout& l = lo.layout;
     int shown = 0; // the first line always prints
     while (shown < l.lineCount() && (shown == 0 || l.lineAt(shown).y() + l.lineAt(shown).height() <= height + 1))

@@ -23,6 +23,15 @@ TextExtent measureText(const QString& text, const FontSpec& font, double width, 
 // Width in twips of text on one line (trailing blanks included), for placing an item over a
 // run of a label's text.
 double textWidth(const QString& text, const FontSpec& font);
+// The font a box prints its text in, and the room the text takes in the box at that font: the
+// box's own font, or a smaller size of it when a single word or number is wider than the box,
+// so that it prints whole rather than split or cut. Without wrapping, only a text without
+// blanks is one word.
+struct TextFit {
+    FontSpec font;
+    TextExtent extent;
+};
+TextFit fitToBox(const QString& text, const FontSpec& font, double width, bool wordWrap);
 // What of the text a box of that size prints: all of it when it fits, else what fits with its
 // last line ending in "…" (a box is never cut without a sign).
 QString fitText(const QString& text, const FontSpec& font, double width, double height, bool wordWrap);

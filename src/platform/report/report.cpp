@@ -3,6 +3,7 @@
 #include "platform/report/viewer.h"
 
 #include "platform/core/failure.h"
+#include "platform/toolkit/mdi_host.h"
 #include "platform/toolkit/steps.h"
 
 #include <QCoreApplication>
@@ -209,8 +210,22 @@ void Report::raiseFormat(Section& s)
     }
 }
 
+namespace {
+// The window a report is shown from: the main window's active child, unless that is a viewer.
+QString openerCaption()
+{
+    auto* host = platform::toolkit::MdiHost::current();
+    platform::toolkit::Form* opener = host ? host->activeChild() : nullptr;
+    if (!opener || qobject_cast<ReportViewer*>(opener))
+        return {};
+    return opener->Caption();
+}
+} // namespace
+
 void Report::Show()
 {
+    if (const QString opener = openerCaption(); title_.isEmpty() && !opener.isEmpty())
+        openerTitle_ = opener;
     run();
     if (unloadPending_)
         return; // the report closed itself while it ran: there is nothing to show

@@ -67,9 +67,9 @@ public:
     Report& operator=(const Report&) = delete;
 
     const QString& name() const { return name_; }
-    // What the viewer, the PDF's file name and its title show: the report's own title, the class
-    // name only for a report that has none.
-    QString title() const { return title_.isEmpty() ? name_ : title_; }
+    // What the viewer, the PDF's file name and its title show: the report's own title; a report
+    // without one carries the caption of the window it was shown from, never its class name.
+    QString title() const { return title_.isEmpty() ? openerTitle_ : title_; }
     void setTitle(const QString& title) { title_ = title; }
 
     // Sections.
@@ -164,6 +164,7 @@ private:
 
     QString name_;
     QString title_;
+    QString openerTitle_;
     std::unique_ptr<Section> reportHeader_, pageHeader_, detail_, pageFooter_, reportFooter_;
     std::vector<std::pair<std::unique_ptr<Section>, std::unique_ptr<Section>>> groups_;
     QHash<QString, Control*> controls_;

@@ -340,6 +340,100 @@ TEST_F(ReportEngine, FieldsWrapByDefaultAndTheirRuledRowGrowsWithThem)
     EXPECT_DOUBLE_EQ(fixed.find("Name")[1]->rect.top() - fixed.find("Name")[0]->rect.top(), 450);
 }
 
+// A field wraps at its blanks only. A dealer's total, a date, an engine number or a phone number
+// wider than its box prints whole on one line in smaller type, so no digit lands on the next
+// line; text of several words keeps its type and wraps between them.
+TEST_F(ReportEngine, NumbersPrintWholeAndTextWrapsOnlyBetweenWords)
+{
+    struct R : Report {
+        R() : Report("R")
+        {
+            Detail().setHeight(300);
+            Detail().addField("Narrow", 0, 0, 1000, 300, "v").setFont(10).setBorder(BorderAll);
+            Detail().addField("Wide", 3000, 0, 2500, 300, "v").setFont(10);
+        }
+    } r;
+    const QStringList whole{"11,420,000,000", "1403/05/12", "021-44556677", "VLM1A2345678", "Pelak-12345-67"};
+    const QStringList words{QStringLiteral("420,000 ريال"), QStringLiteral("ولمار سه چرخ باري 200")};
+    QVector<QVector<QVariant>> rows;
+    for (const QString& t : whole + words)
+        rows.push_back({t});
+    r.setRows(table({"v"}, rows));
+    const PageModel& m = r.run();
+    QVector<const PageItem*> narrow, wide;
+    for (const Page& p : m.pages) {
+        narrow += p.find("Narrow");
+        wide += p.find("Wide");
+    }
+    ASSERT_EQ(narrow.size(), whole.size() + words.size());
+    for (int i = 0; i < narrow.size(); ++i) {
+        const PageItem& it = *narrow[i];
+        const double inner = it.rect.width() - 2 * it.padding;
+        const QString what = it.text;
+        EXPECT_EQ(it.text, rows[i][0].toString());
+        EXPECT_EQ(fitText(it.text, it.font, inner, it.rect.height(), true), it.text) << what.toStdString() << ": cut";
+        if (i < whole.size()) {
+            EXPECT_LT(it.font.pointSize, 10) << what.toStdString();
+            EXPECT_GE(it.font.pointSize, 5) << what.toStdString();
+            EXPECT_EQ(measureText(it.text, it.font, inner, true).lines, 1) << what.toStdString();
+            EXPECT_DOUBLE_EQ(it.rect.height(), 300) << what.toStdString() << ": one line keeps the row";
+        } else {
+            // Every word fits alone: the text wraps, its row grows.
+            EXPECT_EQ(it.font.pointSize, 10) << what.toStdString();
+            EXPECT_GE(measureText(it.text, it.font, inner, true).lines, 2) << what.toStdString();
+            EXPECT_GT(it.rect.height(), 300 * 1.5) << what.toStdString() << ": the row grows";
+        }
+    }
+    // The same values in a box wide enough keep their type.
+    for (const PageItem* it : wide)
+        EXPECT_EQ(it->font.pointSize, 10) << it->text.toStdString();
+}
+
+// A group header never stands alone at a page's foot: when its first row does not fit under it,
+// both start the next page; inside a subreport as on the page itself.
+TEST_F(ReportEngine, AGroupHeaderKeepsWithItsFirstRow)
+{
+    struct Dealers : Report {
+        Dealers() : Report("Dealers")
+        {
+            addGroup("GroupHeader1", "GroupFooter1", "dealer").setHeight(400).addField("Dealer", 0, 0, 3000, 400, "dealer");
+            Detail().setHeight(400);
+            Detail().addField("Row", 0, 0, 3000, 400, "n");
+        }
+        void ActiveReport_Initialize() override {}
+    } dealers;
+    struct Card : Report {
+        explicit Card(Report& child) : Report("Card")
+        {
+            ReportHeader().setHeight(400);
+            ReportHeader().addSubReport("SubReport1", 0, 0, 9000, 400).setReport(&child);
+        }
+    } card(dealers);
+    // A4 less the margins holds 40 bands of 400: the first dealer's header and 38 rows leave room
+    // for the second dealer's header only.
+    QVector<QVector<QVariant>> rows;
+    for (int i = 1; i <= 38; ++i)
+        rows.push_back({"0101", i});
+    for (int i = 39; i <= 42; ++i)
+        rows.push_back({"0102", i});
+    dealers.setRows(table({"dealer", "n"}, rows));
+
+    for (Report* r : {static_cast<Report*>(&dealers), static_cast<Report*>(&card)}) {
+        const PageModel& m = r->run();
+        const std::string which = r->name().toStdString();
+        ASSERT_EQ(m.pageCount(), 2) << which;
+        EXPECT_EQ(m.texts("Dealer"), QStringList({"0101", "0102"})) << which;
+        EXPECT_EQ(m.texts("Row"), numbers(1, 42)) << which;
+        EXPECT_EQ(m.pages[1].texts("Dealer"), QStringList({"0102"})) << which << ": moved to the next page";
+        const auto heads = m.pages[1].find("Dealer");
+        const auto first = m.pages[1].find("Row");
+        ASSERT_FALSE(heads.isEmpty() || first.isEmpty()) << which;
+        EXPECT_EQ(first.front()->text, "39") << which;
+        EXPECT_DOUBLE_EQ(first.front()->rect.top(), heads.front()->rect.bottom()) << which << ": right under it";
+        EXPECT_EQ(m.pages[0].texts("Row").last(), "38") << which;
+    }
+}
+
 // What a box prints of its text: all of it when it fits, else what fits ending in a sign.
 TEST(ReportText, ABoxCutsTextOnlyWithAnEllipsis)
 {

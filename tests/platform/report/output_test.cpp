@@ -237,15 +237,26 @@ TEST_F(ReportOutput, ViewerOwnsACopyToolThatAlsoReachesTheReport)
 }
 
 // The zoom box names the zoom the buttons reached; the viewer, the PDF's file name and its
-// title carry the report's own title, the class name only for a report without one.
+// title carry the report's own title, and for a report without one the caption of the window
+// it was shown from, never the class name.
 TEST_F(ReportOutput, ViewerNamesItsZoomAndTheReportsTitle)
 {
+    struct Host : platform::toolkit::MdiHost {};
+    struct Opener : platform::toolkit::Form {
+        Opener() { setCaption(QStringLiteral("کاربرگ نمونه")); }
+    };
+    forms::get<Host>().Show();
+    forms::get<Opener>().Show();
     auto& r = reports::get<ListReport>();
     r.setRows(table({"name", "amount"}, {{QStringLiteral("محصول"), 1}}));
     r.Show();
     ReportViewer* v = r.viewer();
     ASSERT_NE(v, nullptr);
-    EXPECT_EQ(v->windowTitle(), QStringLiteral("ListReport"));
+    EXPECT_EQ(v->windowTitle(), QStringLiteral("کاربرگ نمونه"));
+    const QString untitledPdf = dir.filePath(r.title() + ".pdf");
+    ASSERT_TRUE(v->savePdf(untitledPdf));
+    EXPECT_EQ(run("pdfinfo", {untitledPdf}).section("Title:", 1).section('\n', 0, 0).trimmed(),
+              QStringLiteral("کاربرگ نمونه"));
     auto* zoom = v->toolBar()->findChild<QComboBox*>();
     ASSERT_NE(zoom, nullptr);
     EXPECT_EQ(zoom->currentText(), QStringLiteral("100%"));
@@ -280,4 +291,6 @@ TEST_F(ReportOutput, ViewerNamesItsZoomAndTheReportsTitle)
     ASSERT_TRUE(v->savePdf(pdf));
     const QString info = run("pdfinfo", {pdf});
     EXPECT_EQ(info.section("Title:", 1).section('\n', 0, 0).trimmed(), QStringLiteral("گزارش محصول"));
+    reports::unloadAll();
+    forms::destroyAll();
 }

@@ -2,6 +2,7 @@
 #include "filters_fixture.h"
 
 #include "platform/report/report.h"
+#include "platform/report/viewer.h"
 
 using namespace filters_test;
 
@@ -35,5 +36,8 @@ TEST_F(FilterTest, TheOrderWindowsPermitPrintReachesThePermitThroughTheFilter)
     platform::report::Report* permit = platform::report::reports::get(QStringLiteral("ActiveReport1"));
     ASSERT_NE(permit, nullptr);
     ASSERT_NE(permit->viewer(), nullptr) << "the permit is shown";
+    // Named after what prints it, neither the filter window nor the report's class name.
+    EXPECT_EQ(permit->viewer()->windowTitle(), QStringLiteral("مجوز ترخيص"));
+    EXPECT_EQ(permit->title(), QStringLiteral("مجوز ترخيص")) << "the PDF's name and title";
     EXPECT_EQ(permit->pageModel().texts("Field1"), QStringList{"1801"}) << "that order only";
 }

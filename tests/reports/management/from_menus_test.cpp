@@ -82,7 +82,14 @@ TEST_F(FromMenus, DeliveriesFromTheOperationalMenu)
     const QString first = stores.scalar("select k.Kandid_Name from daily_make d join orderr o on o.order_no = d.order_no "
                                         "join kandid k on k.kandid_code = o.kandid_code where d.Sailled = 1 "
                                         "order by o.kandid_code limit 1").toString();
-    EXPECT_TRUE(pdf(r).contains(first.normalized(QString::NormalizationForm_KC))) << first.toStdString();
+    const QString text = pdf(r);
+    EXPECT_TRUE(text.contains(first.normalized(QString::NormalizationForm_KC))) << first.toStdString();
+    // Totals of billions print whole, on one line of their boxes: every dealer's and the grand one.
+    const qint64 total = count("select sum(price) from order_sailed_Q");
+    ASSERT_GT(total, 10'000'000'000);
+    EXPECT_EQ(r.pageModel().texts("Field18"), QStringList{grouped(total)});
+    for (const QString& sum : r.pageModel().texts("Field17") + r.pageModel().texts("Field18"))
+        EXPECT_TRUE(text.contains(sum)) << sum.toStdString();
 }
 
 TEST_F(FromMenus, PaymentsSummaryAndBalancesAgreeWithThePayments)
