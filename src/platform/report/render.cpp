@@ -18,6 +18,24 @@
 
 namespace platform::report {
 
+QString printOrder(const QString& text)
+{
+    QStringList lines = text.split(u'\n');
+    for (QString& line : lines) {
+        qsizetype n = 0;
+        while (n < line.size() && (line[n] == u'.' || line[n] == u':'))
+            ++n;
+        if (n == 0)
+            continue;
+        qsizetype i = n;
+        while (i < line.size() && line[i] == u' ')
+            ++i;
+        if (i < line.size() && line[i].direction() == QChar::DirAL)
+            line = line.mid(i) + line.left(n);
+    }
+    return lines.join(u'\n');
+}
+
 namespace {
 
 // Text is laid out on a 1440-dpi device, so one device unit is one twip wherever it is painted.
@@ -35,6 +53,7 @@ const QPaintDevice* twipDevice()
 QString layoutText(QString t)
 {
     t.remove(u'\r');
+    t = printOrder(t);
     t.replace(u'\n', QChar::LineSeparator);
     return t;
 }

@@ -68,8 +68,8 @@ void ActiveReport47::ActiveReport_ReportStart()
 {
     const QString title = QStringLiteral("انتخاب تاريخ گزارش");
     BuyerListAnswers a;
-    a.from = tk::inputBox(QStringLiteral("از تاريخ:"), title, QStringLiteral("00/00/00"));
-    a.to = tk::inputBox(QStringLiteral("تا تاريخ:"), title, QStringLiteral("99/99/99"));
+    a.from = fullYearDate(tk::inputBox(QStringLiteral("از تاريخ:"), title, QStringLiteral("00/00/00")));
+    a.to = fullYearDate(tk::inputBox(QStringLiteral("تا تاريخ:"), title, QStringLiteral("99/99/99")));
     a.product = tk::inputBox(QStringLiteral("لطفا كد سيستم را وارد نمائيد. در غير اينصورت عدد صفر را وارد كنيد"),
                              QStringLiteral("انتخاب نوع سيستم"), QStringLiteral("0"));
     openDataOrSay(buyerSql(a));

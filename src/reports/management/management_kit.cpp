@@ -27,12 +27,13 @@ void ManagementReport::placeInGaps(const QString& sentenceLabel, const QStringLi
     static const QRegularExpression blanks(QStringLiteral(" {2,}"));
     const platform::report::Label& sentence = label(sentenceLabel);
     const double start = sentence.left + sentence.width - sentence.padding;
-    auto run = blanks.globalMatch(sentence.caption);
+    const QString caption = platform::report::printOrder(sentence.caption);
+    auto run = blanks.globalMatch(caption);
     for (const QString& name : fields) {
         if (!run.hasNext())
             return;
         const QRegularExpressionMatch gap = run.next();
-        const double before = textWidth(sentence.caption.left(gap.capturedStart()), sentence.font);
+        const double before = textWidth(caption.left(gap.capturedStart()), sentence.font);
         const double width = textWidth(gap.captured(), sentence.font);
         platform::report::Field& f = field(name);
         f.setGeometry(start - before - width, sentence.top, width, f.height);

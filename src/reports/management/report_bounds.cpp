@@ -2,6 +2,7 @@
 #include "shell/module1.h"
 
 #include "platform/core/failure.h"
+#include "platform/core/vb.h"
 #include "platform/data/recordset.h"
 #include "platform/toolkit/prompter.h"
 
@@ -27,9 +28,10 @@ FilterRow FilterRowReader::read() const
     return b;
 }
 
-QString fullYearDate(const QString& typed)
+QString fullYearDate(const QString& answer)
 {
-    static const QRegularExpression shortYear(QStringLiteral("^\\d\\d/"));
+    static const QRegularExpression shortYear(QStringLiteral("^[0-9][0-9]/"));
+    const QString typed = vb::asciiDigits(answer);
     if (typed == filters::kLowDate || typed == filters::kHighDate || !shortYear.match(typed).hasMatch())
         return typed;
     return QStringLiteral("13") + typed;

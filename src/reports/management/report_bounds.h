@@ -20,7 +20,7 @@ public:
 
 // A date bound as typed, a two-digit year read as one of the 1300s ("81/01/01" is "1381/01/01"),
 // so that it compares with the register's four-digit dates; the open bounds "00/00/00" and
-// "99/99/99" and any other text stay as typed.
+// "99/99/99" and any other text stay as typed. Persian digits count as digits.
 QString fullYearDate(const QString& typed);
 
 // The statistics reports and letters: management reports that also read single values and

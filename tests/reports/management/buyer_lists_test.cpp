@@ -75,6 +75,23 @@ TEST_F(BuyerLists, BuyersByProductionDateFromTheMenu)
     EXPECT_LT(count, docs.size());
 }
 
+// Date bounds typed with a two-digit year, in either digits, are years of the 1300s, as the
+// filter windows' default "81/01/01" is 1381/01/01.
+TEST_F(BuyerLists, ShortYearsAreYearsOfThe1300s)
+{
+    auto listed = [&](const QString& from, const QString& to) {
+        reports::unloadAll();
+        ScriptedPrompter prompter;
+        prompter.answerInput(from).answerInput(to).answerInput("0");
+        return texts(show("ActiveReport47"), "Field6");
+    };
+    const QStringList all = listed("1381/01/01", "99/99/99");
+    ASSERT_FALSE(all.isEmpty());
+    EXPECT_EQ(listed("81/01/01", "99/99/99"), all);
+    EXPECT_EQ(listed(QStringLiteral("۸۱/۰۱/۰۱"), "99/99/99"), all);
+    EXPECT_EQ(listed("00/00/00", "99/12/29"), QStringList()) << "1399/12/29 is before every sale";
+}
+
 TEST_F(BuyerLists, RegionListNumbersEachRegionAndHandsItsTextToBothExports)
 {
     ScriptedPrompter prompter;

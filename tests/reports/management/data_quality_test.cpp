@@ -144,10 +144,11 @@ TEST_F(DataQuality, ATwoDigitYearIsOfThe1300s)
         {"81/01/01", "1381/01/01", {"1", "2", "3", "4", "5", "6", "8"}},
         {"80/12/29", "1380/12/29", {"1", "2", "3", "4", "5", "6", "7", "8"}},
         {"1403/01/02", "1403/01/02", {"2", "3", "4", "6"}},
+        {"\u06F8\u06F1/\u06F0\u06F1/\u06F0\u06F1", "1381/01/01", {"1", "2", "3", "4", "5", "6", "8"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
-        Report& r = openAsking("ActiveReport26", 0, "1", prompt, QString::fromLatin1(c.typed));
+        SCOPED_TRACE(QString::fromUtf8(c.typed).toStdString());
+        Report& r = openAsking("ActiveReport26", 0, "1", prompt, QString::fromUtf8(c.typed));
         EXPECT_EQ(r.pageModel().texts("Field2"), c.docs);
         EXPECT_EQ(r.pageModel().pages[0].text("Field16"), QString::fromLatin1(c.printed));
     }

@@ -52,7 +52,7 @@ TEST_F(DealerLetters, RequestLetterFromTheAnswersAndTheDealersRow)
     EXPECT_EQ(p.text("Label25"), QStringLiteral("3     سري سند مالكيت"));
     EXPECT_EQ(p.text("Label1"), kCompany);
     const QString text = pdfText(r, "velmar_ActiveReport50.pdf");
-    EXPECT_TRUE(hasWords(text, QStringLiteral(".آن نمايندگي محترم به پيوست تقديم ميگردد"))) << text.toStdString();
+    EXPECT_TRUE(hasWords(text, QStringLiteral("آن نمايندگي محترم به پيوست تقديم ميگردد."))) << text.toStdString();
     // The signatory and the three lines under the frame: head office, telephone and fax, factory.
     EXPECT_TRUE(hasWords(text, QStringLiteral("مدير عامل مهدي نوري")) && hasWords(text, QStringLiteral("آدرس تبريز خيابان امام"))
                 && hasWords(text, QStringLiteral("تلفن فاکس کارخانه جاده صنعتي")))
