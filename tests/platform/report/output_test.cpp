@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QApplication>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -293,4 +294,27 @@ TEST_F(ReportOutput, ViewerNamesItsZoomAndTheReportsTitle)
     EXPECT_EQ(info.section("Title:", 1).section('\n', 0, 0).trimmed(), QStringLiteral("گزارش محصول"));
     reports::unloadAll();
     forms::destroyAll();
+}
+
+// A Persian line written with its period or colon first (for a left-to-right box) prints that
+// mark at its left end, after its last word.
+TEST_F(ReportOutput, ALeadingPeriodOrColonEndsItsPersianLine)
+{
+    for (const QString& text : {QStringLiteral(".احتراما ارسال ميگردد"), QStringLiteral(":تاريخ ارسال")}) {
+        Sentence r(text);
+        const QString pdf = dir.filePath("p.pdf");
+        ASSERT_TRUE(writePdf(r.run(), pdf, "Sentence"));
+        const QString words = run("pdftotext", {"-bbox", pdf, "-"});
+        static const QRegularExpression word(QStringLiteral("<word xMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+        double mark = -1, leftmost = 1e9;
+        for (auto it = word.globalMatch(words); it.hasNext();) {
+            const auto m = it.next();
+            const double x = m.captured(1).toDouble();
+            leftmost = std::min(leftmost, x);
+            if (m.captured(2) == text.left(1))
+                mark = x;
+        }
+        ASSERT_GE(mark, 0) << words.toStdString();
+        EXPECT_EQ(mark, leftmost) << text.toStdString();
+    }
 }
