@@ -155,15 +155,16 @@ UpgradeProgress& upgradeProgress()
 }
 
 // Runs the work of making an index over rows that were there before it. The user hears of it
-// only when it takes long (a register of many years): then the notice follows the work.
-bool watched(sqlite3* db, int index, int count, bool told, const std::function<void()>& work)
+// only when the upgrade (`clock`, from its start) takes long (a register of many years): then
+// the notice follows the work.
+bool watched(sqlite3* db, const QElapsedTimer& clock, int index, int count, bool told,
+             const std::function<void()>& work)
 {
     struct Watch {
-        QElapsedTimer clock;
+        const QElapsedTimer& clock;
         double done;
         bool told = false;
-    } watch{{}, double(index) / count, told};
-    watch.clock.start();
+    } watch{clock, double(index) / count, told};
     sqlite3_progress_handler(
         db, 20000,
         [](void* w) {
@@ -289,18 +290,20 @@ void addMissingObjects(Store store, const QString& path)
                                          [](const Group& g) { return !g.index.isEmpty() || g.built; }));
     bool told = false;
     int filled = 0;
+    QElapsedTimer clock;
+    clock.start();
     for (const Group& g : groups) {
         try {
             detail::exec(db.get(), u"BEGIN IMMEDIATE"_s);
             if (g.built) {
-                told = watched(db.get(), filled++, toFill, told, [&] { detail::exec(db.get(), g.statements[0]); });
+                told = watched(db.get(), clock, filled++, toFill, told, [&] { detail::exec(db.get(), g.statements[0]); });
             } else {
                 for (const QString& st : g.statements)
                     detail::exec(db.get(), st);
             }
             if (!g.index.isEmpty()) {
                 const QString fill = u"INSERT INTO \""_s + g.index + u"\" (\""_s + g.index + u"\") VALUES ('rebuild')"_s;
-                told = watched(db.get(), filled++, toFill, told, [&] { detail::exec(db.get(), fill); });
+                told = watched(db.get(), clock, filled++, toFill, told, [&] { detail::exec(db.get(), fill); });
             }
             detail::exec(db.get(), u"COMMIT"_s);
         } catch (const Failure& f) {
