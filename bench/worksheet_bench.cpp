@@ -196,6 +196,8 @@ void open(benchmark::State& state, int rows)
 
 const std::vector<Case> kCases = {
     {"FilterEngineTail", "Form6", [](auto& w, auto& r) { box(w, "txtMotor_No", r.fragment); w.filterEnter(2); }},
+    // A quarter of the register: the engine numbers of one engine size.
+    {"FilterEngineQuarter", "Form6", [](auto& w, auto&) { box(w, "txtMotor_No", "150"); w.filterEnter(2); }},
     {"FilterProduct", "Form6", [](auto& w, auto& r) { box(w, "txtPro_Name", r.product); w.filterEnter(1); }},
     {"DateRangeMonth", "Form6",
      [](auto& w, auto&) {
