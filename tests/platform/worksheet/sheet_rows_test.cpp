@@ -93,7 +93,7 @@ TEST_F(SheetRowsTest, ModelShowsTheRowsAndResetsOnEveryOpen)
 
 // A page far down is read by skipping to it, not by computing every row before it again: a
 // column that costs something per row is computed for the pages read, not for the register.
-// After a sort the rows still come in the sort's order, page after page.
+// The rows still come in the query's order (an index's, or the table's), page after page.
 TEST_F(SheetRowsTest, FarPagesAreReadWithoutComputingTheRowsBeforeThem)
 {
     stores.sql().execute("WITH RECURSIVE c(i) AS (SELECT 1001 UNION ALL SELECT i + 1 FROM c WHERE i < 20000) "
