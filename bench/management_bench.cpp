@@ -77,6 +77,7 @@ BENCHMARK(BM_DailyListYearQuery)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_DailyListYearPageModel(benchmark::State& state)
 {
+    store(); // the register is built before the clock runs, whichever benchmark comes first
     int pages = 0;
     for (auto _ : state)
         pages = yearList().pageCount();

@@ -1,6 +1,8 @@
-// The production worksheet Form6 over 100,000 and then 1,000,000 motorcycles: each filter and
-// sort timed to the grid's first screen, side by side with the sqlite3 library stepping the
-// very statement the window opened to its last row, on its own connection to the same file.
+// The worksheets over 100,000 and then 1,000,000 motorcycles: each opening, filter and sort
+// timed to the grid's first screen (or, scrolled, its last), side by side with the sqlite3
+// library stepping the very statement the window opened to its last row, on its own
+// connection to the same file. VELMAR_BENCH_DATA names a folder that keeps the grown store
+// from one run to the next (generating a million motorcycles takes minutes).
 #include "bench_memory.h"
 
 #include "bench_store.h"
@@ -18,6 +20,7 @@
 #include <QEvent>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QSqlDatabase>
 #include <QTableView>
@@ -42,9 +45,14 @@ struct Register {
 
     Register()
     {
-        openDemoStores(dir.path(), side);
-        sqlite3_open_v2(QDir(dir.path()).filePath(QStringLiteral("velmar_sana.sqlite")).toUtf8().constData(), &raw,
-                        SQLITE_OPEN_READONLY, nullptr);
+        const QString kept = qEnvironmentVariable("VELMAR_BENCH_DATA");
+        const QString folder = kept.isEmpty() ? dir.path() : kept;
+        const QString file = QDir(folder).filePath(QStringLiteral("velmar_sana.sqlite"));
+        if (QFileInfo::exists(file))
+            openStores(folder, side);
+        else
+            openDemoStores(folder, side);
+        sqlite3_open_v2(file.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
     }
 
     void grow(int to)
@@ -104,48 +112,58 @@ Register& store(int rows)
     return *r;
 }
 
-// The grid's first screen: every cell of the rows it shows.
-int firstScreen(worksheets::Form6& w)
+using platform::worksheet::Worksheet;
+
+// The grid's first screen, or its last when scrolled to the end: every cell of the rows it shows.
+int screen(Worksheet& w, bool last)
 {
     const QAbstractItemModel* m = w.grid()->model();
+    const int from = last ? std::max(0, m->rowCount() - 30) : 0;
     int cells = 0;
-    for (int r = 0; r < std::min(m->rowCount(), 30); ++r)
+    for (int r = from; r < std::min(m->rowCount(), from + 30); ++r)
         for (int c = 0; c < m->columnCount(); ++c)
             cells += m->data(m->index(r, c)).isValid();
     return cells;
 }
 
-worksheets::Form6& freshWindow()
+Worksheet& freshWindow(const QString& name)
 {
-    auto& w = forms::get<worksheets::Form6>();
+    auto& w = forms::get(name);
     w.Unload();
     // The controls of the last load go now, as the event loop would take them.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     w.Show();
-    return forms::get<worksheets::Form6>();
+    return static_cast<Worksheet&>(forms::get(name));
 }
 
-void box(worksheets::Form6& w, const char* name, const QString& text)
+void box(Worksheet& w, const char* name, const QString& text)
 {
     w.body()->findChild<QLineEdit*>(QString::fromLatin1(name))->setText(text);
 }
 
-using Action = std::function<void(worksheets::Form6&, Register&)>;
+using Action = std::function<void(Worksheet&, Register&)>;
 
-void run(benchmark::State& state, int rows, const Action& action)
+struct Case {
+    const char* name;
+    const char* window;
+    Action action;
+    bool lastScreen = false; // the grid dragged to its last row
+};
+
+void run(benchmark::State& state, int rows, const Case& c)
 {
     Register& reg = store(rows);
     double sqlite = 0, ours = 0, oursMb = 0, sqliteMb = 0;
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto& w = freshWindow();
+        auto& w = freshWindow(QString::fromLatin1(c.window));
         state.ResumeTiming();
         const double before = statusMb("VmRSS:");
         QElapsedTimer t;
         t.start();
-        action(w, reg);
-        benchmark::DoNotOptimize(firstScreen(w));
+        c.action(w, reg);
+        benchmark::DoNotOptimize(screen(w, c.lastScreen));
         ours += t.nsecsElapsed() / 1e6;
         state.PauseTiming();
         const double between = statusMb("VmRSS:");
@@ -170,25 +188,42 @@ void open(benchmark::State& state, int rows)
 {
     store(rows);
     for (auto _ : state) {
-        auto& w = freshWindow();
-        benchmark::DoNotOptimize(firstScreen(w));
+        auto& w = freshWindow(QStringLiteral("Form6"));
+        benchmark::DoNotOptimize(screen(w, false));
     }
     state.counters["peak_rss_MB"] = statusMb("VmHWM:");
 }
 
-const std::vector<std::pair<const char*, Action>> kCases = {
-    {"FilterEngineTail", [](auto& w, auto& r) { box(w, "txtMotor_No", r.fragment); w.filterEnter(2); }},
-    {"FilterProduct", [](auto& w, auto& r) { box(w, "txtPro_Name", r.product); w.filterEnter(1); }},
-    {"DateRangeMonth",
+const std::vector<Case> kCases = {
+    {"FilterEngineTail", "Form6", [](auto& w, auto& r) { box(w, "txtMotor_No", r.fragment); w.filterEnter(2); }},
+    // A quarter of the register: the engine numbers of one engine size.
+    {"FilterEngineQuarter", "Form6", [](auto& w, auto&) { box(w, "txtMotor_No", "150"); w.filterEnter(2); }},
+    {"FilterProduct", "Form6", [](auto& w, auto& r) { box(w, "txtPro_Name", r.product); w.filterEnter(1); }},
+    {"DateRangeMonth", "Form6",
      [](auto& w, auto&) {
          w.body()->template findChild<platform::toolkit::MaskedBox*>("Mask2")->setText("1402/07/01");
          w.body()->template findChild<platform::toolkit::MaskedBox*>("Mask3")->setText("1402/07/30");
-         w.Command2_Click();
+         static_cast<worksheets::Form6&>(w).Command2_Click();
      }},
-    {"ResetWholeView", [](auto& w, auto&) { w.filterEnter(1); }}, // Enter in an empty box
-    {"SortDocumentNumber", [](auto& w, auto&) { w.sortClick(6); }},
-    {"SortEngineNumber", [](auto& w, auto&) { w.sortClick(2); }},
-    {"SortDealerName", [](auto& w, auto&) { w.sortClick(9); }},
+    {"ResetWholeView", "Form6", [](auto& w, auto&) { w.filterEnter(1); }}, // Enter in an empty box
+    {"SortDocumentNumber", "Form6", [](auto& w, auto&) { w.sortClick(6); }},
+    {"SortEngineNumber", "Form6", [](auto& w, auto&) { w.sortClick(2); }},
+    {"SortDealerName", "Form6", [](auto& w, auto&) { w.sortClick(9); }},
+    {"SortDocumentNumberLastRow", "Form6", [](auto& w, auto&) { w.sortClick(6); }, true},
+    {"ResetLastRow", "Form6", [](auto& w, auto&) { w.filterEnter(1); }, true},
+    {"Form34SortDocumentNumber", "Form34", [](auto& w, auto&) { w.sortClick(5); }},
+    {"SortProductCode", "Form6", [](auto& w, auto&) { w.sortClick(0); }},
+    // The order worksheet opens on its whole view; Enter in an empty product box shows it again.
+    {"Form15Open", "Form15",
+     [](auto& w, auto&) {
+         w.Unload();
+         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+         w.Show();
+     }},
+    {"Form15EmptyEnter", "Form15", [](auto& w, auto&) { w.filterEnter(12); }},
+    {"Form15SortPrice", "Form15", [](auto& w, auto&) { w.sortClick(5); }},
+    {"Form15SortDocument", "Form15", [](auto& w, auto&) { w.sortClick(7); }},
+    {"Form15LastRow", "Form15", [](auto&, auto&) {}, true},
 };
 
 [[maybe_unused]] const bool registered = [] {
@@ -197,9 +232,9 @@ const std::vector<std::pair<const char*, Action>> kCases = {
                                      [rows](benchmark::State& s) { open(s, rows); })
             ->Unit(benchmark::kMillisecond)
             ->Iterations(5);
-        for (const auto& [name, action] : kCases)
-            benchmark::RegisterBenchmark(QStringLiteral("BM_Worksheet%1/%2").arg(name).arg(rows).toStdString().c_str(),
-                                         [rows, action = action](benchmark::State& s) { run(s, rows, action); })
+        for (const Case& c : kCases)
+            benchmark::RegisterBenchmark(QStringLiteral("BM_Worksheet%1/%2").arg(c.name).arg(rows).toStdString().c_str(),
+                                         [rows, c](benchmark::State& s) { run(s, rows, c); })
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(3);
     }

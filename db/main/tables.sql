@@ -331,6 +331,18 @@ CREATE INDEX IF NOT EXISTS daily_make_make_date ON daily_make (make_date);
 CREATE INDEX IF NOT EXISTS daily_make_order_no ON daily_make (order_no, barname);
 CREATE INDEX IF NOT EXISTS daily_make_barname ON daily_make (barname);
 CREATE INDEX IF NOT EXISTS daily_make_docint ON daily_make (DocInt);
+-- Every sort the worksheets offer on the register's own columns reads one of these in order
+-- instead of sorting the whole register; each is spelled as the statement's ORDER BY reaches
+-- the store (a document number read as a number keeps the column's NOCASE, or it is not used).
+CREATE INDEX IF NOT EXISTS daily_make_doc_number ON daily_make (CAST(doc_no AS integer) COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS daily_make_date_doc_number ON daily_make (make_date, CAST(doc_no AS integer) COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS daily_make_pro_code ON daily_make (pro_code);
+CREATE INDEX IF NOT EXISTS daily_make_pelak_serial ON daily_make (Pelak_serial);
+CREATE INDEX IF NOT EXISTS daily_make_design ON daily_make (design);
+CREATE INDEX IF NOT EXISTS daily_make_model ON daily_make (Model);
+CREATE INDEX IF NOT EXISTS daily_make_sailled ON daily_make (Sailled);
+CREATE INDEX IF NOT EXISTS daily_make_price ON daily_make (Price);
+CREATE INDEX IF NOT EXISTS daily_make_price_sabt ON daily_make (Price_Sabt);
 CREATE INDEX IF NOT EXISTS produce_pro_code ON produce (pro_code);
 CREATE INDEX IF NOT EXISTS color_code ON color (color_code);
 CREATE INDEX IF NOT EXISTS design_code ON design (design_code);

@@ -174,6 +174,18 @@ SELECT pro_name, motor_no, cover_no, color_name, design_name, doc_no, order_no, 
        bime_kandid, kart_oil, make_date, pro_code
 FROM Daily_Make_Q;
 
+-- The order worksheet's view: the rows and columns it reads of Daily_Make_Date_V, the names and
+-- the dealer looked up in the select list, so its count and its sorts on the register's own
+-- columns never join the code tables.
+CREATE VIEW IF NOT EXISTS Daily_Make_Order_V AS
+SELECT d.Pelak_serial AS Pelak_serial, d.Pelak AS Pelak,
+       (SELECT o.kandid_code FROM orderr o WHERE o.order_no = d.order_no ORDER BY o.rowid LIMIT 1) AS Kandid_code,
+       d.order_no AS order_no, d.Price_Sabt AS Price_Sabt, d.Price AS Price, d.Sailled AS Sailled,
+       d.doc_no AS doc_no, d.Model AS Model, d.design AS design, d.Cover_No AS Cover_No, d.motor_No AS motor_No,
+       (SELECT x.Pro_Name FROM produce x WHERE x.pro_code = d.pro_code ORDER BY x.rowid LIMIT 1) AS Pro_Name,
+       (SELECT x.color_name FROM color x WHERE x.color_code = d.Color ORDER BY x.rowid LIMIT 1) AS color_name
+FROM daily_make d;
+
 -- The buyer worksheet reads buy_daily_Q (guarantee, insurance and invoice views).
 -- ==== end of worksheet views ====
 

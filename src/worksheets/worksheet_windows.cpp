@@ -187,8 +187,8 @@ Sheet form15Sheet()
                                            "Doc_No, Model, Design, Cover_NO, Motor_No,Pro_Name,Color_Name");
     Sheet s;
     s.caption = QStringLiteral("كاربرگ سفارش");
-    s.where = QStringLiteral(" SELECT %1 FROM Daily_Make_Date_V WHERE").arg(columns);
-    s.start = QStringLiteral("SELECT %1 FROM Daily_Make_Date_V").arg(columns);
+    s.where = QStringLiteral(" SELECT %1 FROM Daily_Make_Order_V WHERE").arg(columns);
+    s.start = QStringLiteral("SELECT %1 FROM Daily_Make_Order_V").arg(columns);
     s.allEmpty = s.start;
     const QList<Row> rows = {
         {"Command1", "سريال پلاك", "Text1", "Pelak_Serial", Kind::Like, " Pelak_Serial like ", " ORDER BY Pelak_Serial", " ORDER BY Pelak_Serial"},

@@ -17,6 +17,7 @@
 #include <cerrno>
 
 #include <algorithm>
+#include <functional>
 
 namespace platform::data {
 
@@ -153,16 +154,17 @@ UpgradeProgress& upgradeProgress()
     return p;
 }
 
-// Fills a search index made over rows that were there before it. The user hears of it only
-// when it takes long (a register of many years): then the notice follows the work.
-bool fillIndex(sqlite3* db, const QString& table, int index, int count, bool told)
+// Runs the work of making an index over rows that were there before it. The user hears of it
+// only when the upgrade (`clock`, from its start) takes long (a register of many years): then
+// the notice follows the work.
+bool watched(sqlite3* db, const QElapsedTimer& clock, int index, int count, bool told,
+             const std::function<void()>& work)
 {
     struct Watch {
-        QElapsedTimer clock;
+        const QElapsedTimer& clock;
         double done;
         bool told = false;
-    } watch{{}, double(index) / count, told};
-    watch.clock.start();
+    } watch{clock, double(index) / count, told};
     sqlite3_progress_handler(
         db, 20000,
         [](void* w) {
@@ -175,7 +177,7 @@ bool fillIndex(sqlite3* db, const QString& table, int index, int count, bool tol
         },
         &watch);
     try {
-        detail::exec(db, u"INSERT INTO \""_s + table + u"\" (\""_s + table + u"\") VALUES ('rebuild')"_s);
+        work();
     } catch (...) {
         sqlite3_progress_handler(db, 0, nullptr, nullptr);
         throw;
@@ -263,6 +265,7 @@ void addMissingObjects(Store store, const QString& path)
     struct Group {
         QStringList statements;
         QString index; // to fill, when the group is a search index
+        bool built = false; // an index built over the rows there are
     };
     QList<Group> groups;
     QList<bool> taken(todo.size(), false);
@@ -270,7 +273,7 @@ void addMissingObjects(Store store, const QString& path)
         if (taken[i])
             continue;
         const Created c = createdObject(todo[i]);
-        Group g{{todo[i]}, {}};
+        Group g{{todo[i]}, {}, c.type == u"index"};
         if (c.type == u"table" && todo[i].contains(u"VIRTUAL"_s, Qt::CaseInsensitive) && readsAnotherTable(todo[i])) {
             g.index = c.name;
             for (qsizetype j = i + 1; j < todo.size(); ++j)
@@ -282,17 +285,26 @@ void addMissingObjects(Store store, const QString& path)
         groups << g;
     }
     for (const QStringList& r : replaced)
-        groups << Group{r, {}};
-    const int toFill = int(std::count_if(groups.cbegin(), groups.cend(), [](const Group& g) { return !g.index.isEmpty(); }));
+        groups << Group{r, {}, false};
+    const int toFill = int(std::count_if(groups.cbegin(), groups.cend(),
+                                         [](const Group& g) { return !g.index.isEmpty() || g.built; }));
     bool told = false;
     int filled = 0;
+    QElapsedTimer clock;
+    clock.start();
     for (const Group& g : groups) {
         try {
             detail::exec(db.get(), u"BEGIN IMMEDIATE"_s);
-            for (const QString& st : g.statements)
-                detail::exec(db.get(), st);
-            if (!g.index.isEmpty())
-                told = fillIndex(db.get(), g.index, filled++, toFill, told);
+            if (g.built) {
+                told = watched(db.get(), clock, filled++, toFill, told, [&] { detail::exec(db.get(), g.statements[0]); });
+            } else {
+                for (const QString& st : g.statements)
+                    detail::exec(db.get(), st);
+            }
+            if (!g.index.isEmpty()) {
+                const QString fill = u"INSERT INTO \""_s + g.index + u"\" (\""_s + g.index + u"\") VALUES ('rebuild')"_s;
+                told = watched(db.get(), clock, filled++, toFill, told, [&] { detail::exec(db.get(), fill); });
+            }
             detail::exec(db.get(), u"COMMIT"_s);
         } catch (const Failure& f) {
             if (!sqlite3_get_autocommit(db.get()))

@@ -16,8 +16,10 @@ using platform::data::detail::Statement;
 
 struct SheetRows::State {
     QString source;
-    QString adapted;
+    QString adapted; // the statement as run: the query within a window of rows (limit, offset)
     QVariantList params;
+    bool windowed = false;   // `adapted` is the query within a window
+    bool byPosition = false; // a page is read by skipping to it: no sort stands between the rows
     QStringList names;
     int count = 0;
     // Pages in hand, the most recently used first.
@@ -42,6 +44,22 @@ void readRow(const Statement& q, int columns, std::vector<QVariant>& into)
         into.push_back(q.value(c));
 }
 
+// The query within a window of its rows, the window's bounds bound after the query's own
+// values. Every read of one open runs this same text, so the database keeps one plan and one
+// order for all of them; the rows skipped before the window are not computed, only passed.
+QString windowed(const QString& sql, int params)
+{
+    return QStringLiteral("SELECT * FROM (%1\n) LIMIT ?%2 OFFSET ?%3")
+        .arg(sql, QString::number(params + 1), QString::number(params + 2));
+}
+
+void bindWindow(Statement& q, const QVariantList& params, qint64 rows, qint64 skip)
+{
+    q.bindAll(params);
+    q.bind(int(params.size()) + 1, rows);
+    q.bind(int(params.size()) + 2, skip);
+}
+
 } // namespace
 
 void SheetRows::Open(const QString& sql, const QString& unordered)
@@ -51,16 +69,30 @@ void SheetRows::Open(const QString& sql, const QString& unordered)
     next->source = sql;
     platform::data::AdaptedStatement st = platform::data::adaptStatement(sql);
     st.sql = platform::data::narrowWithTrigramIndex(h, st.sql); // filter boxes' LIKEs through the number index
-    next->adapted = st.sql;
     next->params = st.params;
 
-    Statement q(h, st.sql);
-    if (q.isEmpty())
-        throw Failure(QStringLiteral("The SQL text holds no statement."));
-    q.bindAll(st.params);
-    const int columns = sqlite3_column_count(q.get());
-    for (int c = 0; c < columns; ++c)
-        next->names << QString::fromUtf8(sqlite3_column_name(q.get(), c));
+    // The names as the query itself gives them (a window over it would rename a repeated one).
+    int columns = 0;
+    {
+        Statement plain(h, st.sql);
+        if (plain.isEmpty())
+            throw Failure(QStringLiteral("The SQL text holds no statement."));
+        columns = sqlite3_column_count(plain.get());
+        for (int c = 0; c < columns; ++c)
+            next->names << QString::fromUtf8(sqlite3_column_name(plain.get(), c));
+    }
+    next->adapted = windowed(st.sql, int(st.params.size()));
+    std::unique_ptr<Statement> opened;
+    try {
+        opened = std::make_unique<Statement>(h, next->adapted);
+        bindWindow(*opened, st.params, -1, 0);
+    } catch (const Failure&) {
+        // A text that cannot stand inside a window (a trailing ";") is read as it is.
+        next->adapted = st.sql;
+        opened = std::make_unique<Statement>(h, st.sql);
+        opened->bindAll(st.params);
+    }
+    Statement& q = *opened;
     // The first page is kept. The count, when there are more rows: a query that sorted has all
     // its rows at hand, so stepping on to its end is cheap; one that did not would compute every
     // remaining row, where a count of the same query without its order (the caller's, when it
@@ -78,8 +110,10 @@ void SheetRows::Open(const QString& sql, const QString& unordered)
         readRow(q, columns, first);
         ++n;
     }
+    const bool sorted = sqlite3_stmt_status(q.get(), SQLITE_STMTSTATUS_SORT, 0) > 0;
+    next->windowed = next->adapted != st.sql;
+    next->byPosition = !sorted && next->windowed;
     if (more) {
-        const bool sorted = sqlite3_stmt_status(q.get(), SQLITE_STMTSTATUS_SORT, 0) > 0;
         if (sorted) {
             // Rows a sort has at hand cost little to keep, and reading them again later would
             // mean sorting everything again: as many pages as are kept are kept for the scroll.
@@ -150,19 +184,28 @@ const SheetRows::Page* SheetRows::page(int index) const
             pages.splice(pages.begin(), pages, it);
             return &pages.front().second;
         }
-    // The page is read by running the same statement again and stepping past the rows before
-    // it: the same plan gives the same order, so rows of equal sort keys never move between
-    // pages (LIMIT and OFFSET may sort them otherwise). Nothing stays pending between events,
-    // so the connection's writes are never held up by a grid. The pages after it come along,
-    // for a grid scrolled on.
+    // The page is read by running the statement of the open again: the same text keeps the
+    // same plan and so the same order, and rows of equal sort keys never move between pages.
+    // Where no sort stands between the rows, the database skips to the page itself without
+    // computing the rows before it; after a sort (whose window would be a different sort) the
+    // rows before it are stepped past. Nothing stays pending between events, so the
+    // connection's writes are never held up by a grid. The pages after it come along, for a
+    // grid scrolled on.
     try {
         const int columns = int(s_->names.size());
         Statement q(handleOf(conn_), s_->adapted);
-        q.bindAll(s_->params);
         const qint64 skip = qint64(index) * kPageRows;
-        for (qint64 i = 0; i < skip; ++i)
-            if (!q.step())
-                return nullptr;
+        if (s_->byPosition) {
+            bindWindow(q, s_->params, qint64(kPagesPerRead) * kPageRows, skip);
+        } else {
+            if (s_->windowed)
+                bindWindow(q, s_->params, -1, 0);
+            else
+                q.bindAll(s_->params);
+            for (qint64 i = 0; i < skip; ++i)
+                if (!q.step())
+                    return nullptr;
+        }
         for (int k = 0; k < kPagesPerRead; ++k) {
             Page rows;
             rows.reserve(size_t(kPageRows) * columns);

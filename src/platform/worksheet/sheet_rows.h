@@ -20,8 +20,8 @@ namespace platform::worksheet {
 
 // A worksheet's record set for a grid over a view of any size: Open runs the query once, keeps
 // its first page and steps on to the last row only to count them; other pages are read when
-// the grid scrolls to them (the same statement, stepped past the rows before them) and only a
-// bounded number of pages is kept. A failed Open throws platform::Failure and leaves the rows of the last
+// the grid scrolls to them (the same statement, skipping to them) and only a bounded number of
+// pages is kept. A failed Open throws platform::Failure and leaves the rows of the last
 // successful one in place.
 class SheetRows {
 public:

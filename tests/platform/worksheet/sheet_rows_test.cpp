@@ -8,6 +8,7 @@
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace platform::worksheet;
 
@@ -88,4 +89,35 @@ TEST_F(SheetRowsTest, ModelShowsTheRowsAndResetsOnEveryOpen)
     rows.Close();
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_EQ(rows.Source(), "SELECT n, tie FROM t WHERE n <= 300 ORDER BY n");
+}
+
+// A page far down is read by skipping to it, not by computing every row before it again: a
+// column that costs something per row is computed for the pages read, not for the register.
+// The rows still come in the query's order (an index's, or the table's), page after page.
+TEST_F(SheetRowsTest, FarPagesAreReadWithoutComputingTheRowsBeforeThem)
+{
+    stores.sql().execute("WITH RECURSIVE c(i) AS (SELECT 1001 UNION ALL SELECT i + 1 FROM c WHERE i < 20000) "
+                         "INSERT INTO t SELECT i, 'b' || (i % 3) FROM c");
+    stores.sql().execute("CREATE INDEX t_n ON t (n)");
+    static int computed = 0;
+    sqlite3_create_function_v2(
+        stores.sql().handle(), "costly", 1, SQLITE_UTF8, nullptr,
+        [](sqlite3_context* ctx, int, sqlite3_value** v) {
+            ++computed;
+            sqlite3_result_value(ctx, v[0]);
+        },
+        nullptr, nullptr, nullptr);
+    const struct {
+        const char* sql;
+        int last;
+    } cases[] = {{"SELECT n, costly(tie) FROM t ORDER BY n DESC", 1}, {"SELECT n, costly(tie) FROM t", 20000}};
+    for (const auto& c : cases) {
+        rows.Open(c.sql);
+        ASSERT_EQ(rows.RecordCount(), 20000) << c.sql;
+        computed = 0;
+        EXPECT_EQ(rows.value(19999, 0).toInt(), c.last) << c.sql;
+        EXPECT_EQ(rows.value(19999, 1).toString(), QStringLiteral("b%1").arg(c.last % 3)) << c.sql;
+        EXPECT_LE(computed, SheetRows::kPageRows * SheetRows::kPagesPerRead) << c.sql;
+        EXPECT_EQ(rows.value(10000, 0).toInt(), c.last == 1 ? 10000 : 10001) << c.sql;
+    }
 }
