@@ -5,6 +5,8 @@
 
 #include <QHeaderView>
 
+#include <limits>
+
 using namespace orders_test;
 using orders::Form14;
 
@@ -125,6 +127,37 @@ TEST_F(Payments, AnAmountMustBeAWholeNumberAboveZero)
     // A Persian-keyboard amount is a number.
     pay("1201", 1, QString::fromUtf8("۲۵۰"));
     EXPECT_EQ(stores.scalar("SELECT Price_Payment FROM payment WHERE order_no='1201'").toLongLong(), 250);
+}
+
+// A 19-digit amount would overflow every sum of the dealer: no box takes more than 15 digits, and
+// a sum that cannot be held (a row stored before the bound) is told, not shown empty.
+TEST_F(Payments, AnAmountPastFifteenDigitsIsRefusedAndAnOverflowingSumIsTold)
+{
+    const QString tooLarge = s("مبلغ بيش از حد مجاز است؛ حداكثر 15 رقم وارد كنيد.");
+    open<Form14>();
+    for (const QString& amount : {QString("9223372036854775807"), QString::fromUtf8("۱۰۰۰۰۰۰۰۰۰۰۰۰۰۰۰")}) {
+        SCOPED_TRACE(amount.toStdString());
+        prompter.answer(vbOK);
+        pay("1201", 1, amount);
+        EXPECT_EQ(prompter.texts(), QStringList{tooLarge});
+        prompter.clear();
+    }
+    pay("1201", 1, "000999999999999999"); // fifteen digits after the zeros
+    EXPECT_TRUE(prompter.boxes().isEmpty()) << prompter.texts().join(u'|').toStdString();
+    EXPECT_EQ(stores.scalar("SELECT Price_Payment FROM payment WHERE order_no='1201'").toLongLong(), 999'999'999'999'999);
+
+    retype(c().Text3, "1202\r");
+    prompter.answer(vbOK);
+    typeInCell(grid(), 0, 1, "9223372036854775807");
+    EXPECT_EQ(prompter.texts(), QStringList{tooLarge});
+    EXPECT_EQ(stores.scalar("SELECT Price_Payment FROM payment WHERE order_no='1202'").toLongLong(), 400'000'000);
+    prompter.clear();
+
+    stores.insert("payment", {{"order_no", "1202"}, {"Price_Payment", std::numeric_limits<qint64>::max()}});
+    prompter.answer(vbOK);
+    retype(c().Text3, "1202\r");
+    EXPECT_EQ(prompter.texts(),
+              QStringList{s("جمع مبالغ از حد مجاز بيشتر است و نمايش داده نمي شود؛ مبالغ ثبت شده را بررسي كنيد.")});
 }
 
 TEST_F(Payments, AnUnknownOrderIsToldAndTakesNoPayment)
