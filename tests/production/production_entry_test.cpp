@@ -51,6 +51,17 @@ protected:
         pick(c().Combo1, QStringLiteral("01"));
     }
 
+    // Document 41 stored the day before; the window open on motorcycle 42, which it numbers 42.
+    void proposing42()
+    {
+        motorcycle(QStringLiteral("41"), QStringLiteral("1403/01/19"), QStringLiteral("VM125E7000041"),
+                   QStringLiteral("NVM125 1403000041"));
+        show();
+        startDay();
+        motorcycleNumbers(QStringLiteral("7000042"), QStringLiteral("1403000042"));
+        ASSERT_EQ(c().Text7->text(), QStringLiteral("42"));
+    }
+
     void clickRow(int row)
     {
         QTableView* grid = c().DataGrid2;
@@ -437,12 +448,7 @@ TEST_F(ProductionEntry, TheProposedNumberIsTakenAgainWhenTheRowIsWritten)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         stores.sql().execute(QStringLiteral("DELETE FROM daily_make"));
-        motorcycle(QStringLiteral("41"), QStringLiteral("1403/01/19"), QStringLiteral("VM125E7000041"),
-                   QStringLiteral("NVM125 1403000041"));
-        show();
-        startDay();
-        motorcycleNumbers(QStringLiteral("7000042"), QStringLiteral("1403000042"));
-        ASSERT_EQ(c().Text7->text(), QStringLiteral("42"));
+        ASSERT_NO_FATAL_FAILURE(proposing42());
         motorcycle(QStringLiteral("42"), QStringLiteral("1403/01/20"), k.othersEngine, QStringLiteral("NVM150 1403000100"),
                    {{"pro_code", "1102"}});
         for (int i = 0; i < k.boxes.size(); ++i)
@@ -462,12 +468,7 @@ TEST_F(ProductionEntry, TheProposedNumberIsTakenAgainWhenTheRowIsWritten)
 // Enter that accepts it: the proposal moves on to the next free number and nothing is said.
 TEST_F(ProductionEntry, AProposalAnotherProgramTookMovesOnWithoutAWord)
 {
-    motorcycle(QStringLiteral("41"), QStringLiteral("1403/01/19"), QStringLiteral("VM125E7000041"),
-               QStringLiteral("NVM125 1403000041"));
-    show();
-    startDay();
-    motorcycleNumbers(QStringLiteral("7000042"), QStringLiteral("1403000042"));
-    ASSERT_EQ(c().Text7->text(), QStringLiteral("42"));
+    ASSERT_NO_FATAL_FAILURE(proposing42());
 
     QProcess other;
     other.start(QStringLiteral(VELMAR_STORE_WRITER),
