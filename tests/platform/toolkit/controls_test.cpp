@@ -2,6 +2,7 @@
 
 #include "platform/core/failure.h"
 #include "platform/toolkit/controls.h"
+#include "platform/toolkit/fitting_delegate.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/mdi_host.h"
 #include "platform/toolkit/menu_array.h"
@@ -20,7 +21,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QStandardItemModel>
 #include <QStatusBar>
+#include <QStyleOptionViewItem>
 
 #include <functional>
 
@@ -249,7 +252,7 @@ TEST(ComboItems, ALongListBehavesAsTheListBoxItStandsFor)
 namespace {
 
 // A NUL or line break from the clipboard, a drop or a program never stays in a box of any
-// kind; a tab does.
+// kind, nor in a grid cell being edited; a tab does.
 TEST(TextBoxes, TakeNoControlCharacters)
 {
     QWidget window;
@@ -257,6 +260,9 @@ TEST(TextBoxes, TakeNoControlCharacters)
     auto* plainMasked = new MaskedBox(&window, QString());
     auto* dated = new MaskedBox(&window);
     QComboBox* combo = comboBox(&window, QStringLiteral("Combo1"));
+    QStandardItemModel cells(1, 1);
+    FittingDelegate delegate;
+    QWidget* cellEditor = delegate.createEditor(&window, QStyleOptionViewItem(), cells.index(0, 0));
     const QString dirty = QStringLiteral("12") + QChar(0) + QStringLiteral("3\r\n4\t5") + QChar(0x1b);
     const QString clean = QStringLiteral("1234\t5");
     struct Box {
@@ -266,7 +272,8 @@ TEST(TextBoxes, TakeNoControlCharacters)
     };
     const QList<Box> boxes = {{"text box", text, clean},
                               {"masked box without a mask", plainMasked, clean},
-                              {"editable combo", combo->lineEdit(), clean}};
+                              {"editable combo", combo->lineEdit(), clean},
+                              {"grid cell editor", qobject_cast<QLineEdit*>(cellEditor), clean}};
     const QList<std::pair<const char*, std::function<void(QLineEdit*)>>> ways = {
         {"Ctrl+V", [](QLineEdit* e) { ui::key(e, Qt::Key_V, Qt::ControlModifier); }},
         {"Paste", [](QLineEdit* e) { e->paste(); }},
