@@ -13,6 +13,7 @@ using orders::Form14;
 namespace {
 
 const QColor kGreen(0, 255, 0), kRed(255, 0, 0);
+const QString kMoneyTooLarge = QString::fromUtf8("مبلغ بيش از حد مجاز است؛ حداكثر 15 رقم وارد كنيد.");
 
 class Payments : public OrderTest {
 protected:
@@ -133,13 +134,12 @@ TEST_F(Payments, AnAmountMustBeAWholeNumberAboveZero)
 // a sum that cannot be held (a row stored before the bound) is told, not shown empty.
 TEST_F(Payments, AnAmountPastFifteenDigitsIsRefusedAndAnOverflowingSumIsTold)
 {
-    const QString tooLarge = s("مبلغ بيش از حد مجاز است؛ حداكثر 15 رقم وارد كنيد.");
     open<Form14>();
     for (const QString& amount : {QString("9223372036854775807"), QString::fromUtf8("۱۰۰۰۰۰۰۰۰۰۰۰۰۰۰۰")}) {
         SCOPED_TRACE(amount.toStdString());
         prompter.answer(vbOK);
         pay("1201", 1, amount);
-        EXPECT_EQ(prompter.texts(), QStringList{tooLarge});
+        EXPECT_EQ(prompter.texts(), QStringList{kMoneyTooLarge});
         prompter.clear();
     }
     pay("1201", 1, "000999999999999999"); // fifteen digits after the zeros
@@ -149,7 +149,7 @@ TEST_F(Payments, AnAmountPastFifteenDigitsIsRefusedAndAnOverflowingSumIsTold)
     retype(c().Text3, "1202\r");
     prompter.answer(vbOK);
     typeInCell(grid(), 0, 1, "9223372036854775807");
-    EXPECT_EQ(prompter.texts(), QStringList{tooLarge});
+    EXPECT_EQ(prompter.texts(), QStringList{kMoneyTooLarge});
     EXPECT_EQ(stores.scalar("SELECT Price_Payment FROM payment WHERE order_no='1202'").toLongLong(), 400'000'000);
     prompter.clear();
 
@@ -195,6 +195,10 @@ TEST_F(Payments, PricesTypedForAnOrdersMotorcyclesAreItsValue)
             ++row;
         ASSERT_LT(row, r.DataGrid1->model()->rowCount()) << engine;
         typeInCell(r.DataGrid1, row, 14, "1");
+        prompter.answer(vbOK);
+        typeInCell(r.DataGrid1, row, 15, "9223372036854775807"); // past fifteen digits: refused
+        EXPECT_EQ(prompter.texts(), QStringList{kMoneyTooLarge});
+        prompter.clear();
         typeInCell(r.DataGrid1, row, 15, price);
         typeInCell(r.DataGrid1, row, 16, registered);
     }
