@@ -227,9 +227,18 @@ void Form14::totals(bool paymentsFirst)
         dealerValue();
         dealerPaid();
     }
-    const qint64 dealerBalance = rials(c_.Text2->text()) - rials(c_.Text11->text());
-    c_.Text5->setText(QString::number(dealerBalance));
-    paintBalance(c_.Text5, dealerBalance);
+    // A balance over a sum that could not be held would be a false figure: it stays empty.
+    auto balance = [&](QLineEdit* box, QLineEdit* paid, QLineEdit* value, int tooLargeBefore) {
+        if (sums.tooLarge() > tooLargeBefore) {
+            box->clear();
+            return;
+        }
+        const qint64 b = rials(paid->text()) - rials(value->text());
+        box->setText(QString::number(b));
+        paintBalance(box, b);
+    };
+    balance(c_.Text5, c_.Text2, c_.Text11, 0);
+    const int dealerTooLarge = sums.tooLarge();
     sums.attempt([&] {
         requery(Data4, QStringLiteral("SELECT * FROM Sum_Price_Order_Q WHERE Order_No=") + order);
         c_.Text7->setText(total(Data4, QStringLiteral("Price")));
@@ -238,9 +247,7 @@ void Form14::totals(bool paymentsFirst)
         requery(Data4, QStringLiteral("SELECT * FROM Sum_Payment_Order_Q WHERE Order_No=") + order);
         c_.Text8->setText(total(Data4, QStringLiteral("Price_Payment")));
     });
-    const qint64 orderBalance = rials(c_.Text8->text()) - rials(c_.Text7->text());
-    c_.Text12->setText(QString::number(orderBalance));
-    paintBalance(c_.Text12, orderBalance);
+    balance(c_.Text12, c_.Text8, c_.Text7, dealerTooLarge);
     sums.tell();
 }
 

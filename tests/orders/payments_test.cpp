@@ -158,6 +158,9 @@ TEST_F(Payments, AnAmountPastFifteenDigitsIsRefusedAndAnOverflowingSumIsTold)
     retype(c().Text3, "1202\r");
     EXPECT_EQ(prompter.texts(),
               QStringList{s("جمع مبالغ از حد مجاز بيشتر است و نمايش داده نمي شود؛ مبالغ ثبت شده را بررسي كنيد.")});
+    EXPECT_TRUE(c().Text5->text().isEmpty());  // no balance over a sum not held
+    EXPECT_TRUE(c().Text12->text().isEmpty());
+    EXPECT_EQ(c().Text7->text(), QStringLiteral("400000000")); // the order's value is still shown
 }
 
 TEST_F(Payments, AnUnknownOrderIsToldAndTakesNoPayment)

@@ -18,7 +18,7 @@ bool SumSteps::attempt(const Step& step)
         step();
         return true;
     } catch (const SumTooLarge&) {
-        tooLarge_ = true;
+        ++tooLarge_;
         return false;
     } catch (const Failure& f) {
         qCInfo(lcSteps, "step skipped: %s", qPrintable(f.message()));
@@ -28,9 +28,9 @@ bool SumSteps::attempt(const Step& step)
 
 void SumSteps::tell()
 {
-    if (tooLarge_)
+    if (tooLarge_ > 0)
         msgBox(kSumTooLargeText);
-    tooLarge_ = false;
+    tooLarge_ = 0;
 }
 
 } // namespace platform::toolkit

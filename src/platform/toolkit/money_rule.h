@@ -15,10 +15,11 @@ bool moneyAccepted(const QString& typed);
 class SumSteps {
 public:
     bool attempt(const Step& step);
+    int tooLarge() const { return tooLarge_; } // the steps whose sum could not be held
     void tell();
 
 private:
-    bool tooLarge_ = false;
+    int tooLarge_ = 0;
 };
 
 } // namespace platform::toolkit
