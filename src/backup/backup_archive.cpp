@@ -50,7 +50,7 @@ QString archivePath(const QString& folder, const QString& persianDate)
     return dir + QStringLiteral("Reror") + dateDigits(persianDate) + QStringLiteral(".zip");
 }
 
-QString exitFolder() { return QDir(data::dataFolder()).filePath(QStringLiteral("backup_reror")); }
+QString exitFolder() { return QDir(data::dataFolder()).filePath(QString::fromLatin1(data::kExitBackupFolder)); }
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "platform/toolkit/prompter.h"
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
+#include "platform/toolkit/money_rule.h"
 #include "shell/module1.h"
 
 #include <QLineEdit>
@@ -161,6 +162,8 @@ void Form27::Command1_Click()
         msgBox(texts::kIncomplete);
         return;
     }
+    if (!platform::toolkit::moneyAccepted(c_.Text7->text()))
+        return;
     if (msgBox(texts::kAskMove, vbYesNo | vbDefaultButton2, texts::kMoveTitle) != vbYes)
         return;
     const QString order = c_.Text5->text();

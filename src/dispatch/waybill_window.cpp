@@ -15,6 +15,7 @@
 #include "platform/toolkit/prompter.h"
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
+#include "platform/toolkit/money_rule.h"
 #include "shell/module1.h"
 #include "shell/navigation.h"
 
@@ -484,6 +485,8 @@ void Form12::cmdOK_Click()
         msgBox(texts::kIncomplete);
         return;
     }
+    if (!platform::toolkit::moneyAccepted(c_.Text39->text()))
+        return;
     const bool noMotorcycle = c_.Text20->currentText().isEmpty() || c_.Text21->currentText().isEmpty();
     auto& conn = shell::Sql_Conn();
     Refusal refusal = Refusal::None;

@@ -12,6 +12,7 @@
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
+#include "platform/toolkit/money_rule.h"
 #include "platform/toolkit/prompter.h"
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
@@ -310,6 +311,8 @@ void Form11::Command1_Click()
         msgBox(kBadProduct);
         return;
     }
+    if (!moneyAccepted(c_.Text8->text()) || !moneyAccepted(c_.Text14->text()))
+        return;
     qint64 amount = 0, price = 0, priceSabt = 0;
     auto number = [](const QString& typed, qint64& value) { return typed.trimmed().isEmpty() || wholeNumber(typed, value); };
     if (!wholeNumber(c_.Text5->text(), amount) || !number(c_.Text8->text(), price) || !number(c_.Text14->text(), priceSabt)) {

@@ -8,6 +8,7 @@
 #include "platform/toolkit/fitting_delegate.h"
 #include "platform/toolkit/form.h"
 #include "platform/toolkit/masked_box.h"
+#include "platform/toolkit/money_rule.h"
 #include "shell/module1.h"
 
 #include <QHeaderView>
@@ -141,6 +142,8 @@ void onDeleteKey(QWidget* control, std::function<void()> handler)
 bool numberCell(const QVariant& value)
 {
     qint64 n = 0;
+    if (!tk::moneyAccepted(value.toString()))
+        return false;
     if (value.toString().trimmed().isEmpty() || wholeNumber(value.toString(), n))
         return true;
     tk::msgBox(QStringLiteral("مبلغ و تعداد بايد عدد صحيح باشد"));

@@ -10,6 +10,7 @@
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
+#include "platform/toolkit/money_rule.h"
 #include "platform/toolkit/prompter.h"
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
@@ -126,7 +127,11 @@ void Form14::buildControls(QWidget* body)
     // An amount typed in the grid must be one the save would take; the figures follow each change.
     model->check = [](int column, const QVariant& value) {
         qint64 rials = 0;
-        if (column != 1 || paymentAmount(value.toString(), rials))
+        if (column != 1)
+            return true;
+        if (!moneyAccepted(value.toString()))
+            return false;
+        if (paymentAmount(value.toString(), rials))
             return true;
         msgBox(kAmountNotValid);
         return false;
@@ -200,8 +205,9 @@ void Form14::caption1()
 void Form14::totals(bool paymentsFirst)
 {
     const QString dealer = sqlText(c_.Text1->text()), order = sqlText(c_.Text3->text());
+    SumSteps sums;
     auto dealerValue = [&] {
-        attempt([&] {
+        sums.attempt([&] {
             requery(Data4, (paymentsFirst ? QStringLiteral("SELECT * FROM Sum_Price_Kandid_Q WHERE Kandid_Code=")
                                           : QStringLiteral("SELECT * FROM Sum_Price_Kandid_Q WHERE kandid_Code="))
                                + dealer);
@@ -209,7 +215,7 @@ void Form14::totals(bool paymentsFirst)
         });
     };
     auto dealerPaid = [&] {
-        attempt([&] {
+        sums.attempt([&] {
             requery(Data5, QStringLiteral("SELECT * FROM Sum_Payment_Kandid_Q WHERE Kandid_Code=") + dealer);
             c_.Text2->setText(total(Data5, QStringLiteral("Price_Payment")));
         });
@@ -221,20 +227,28 @@ void Form14::totals(bool paymentsFirst)
         dealerValue();
         dealerPaid();
     }
-    const qint64 dealerBalance = rials(c_.Text2->text()) - rials(c_.Text11->text());
-    c_.Text5->setText(QString::number(dealerBalance));
-    paintBalance(c_.Text5, dealerBalance);
-    attempt([&] {
+    // A balance over a sum that could not be held would be a false figure: it stays empty.
+    auto balance = [&](QLineEdit* box, QLineEdit* paid, QLineEdit* value, int tooLargeBefore) {
+        if (sums.tooLarge() > tooLargeBefore) {
+            box->clear();
+            return;
+        }
+        const qint64 b = rials(paid->text()) - rials(value->text());
+        box->setText(QString::number(b));
+        paintBalance(box, b);
+    };
+    balance(c_.Text5, c_.Text2, c_.Text11, 0);
+    const int dealerTooLarge = sums.tooLarge();
+    sums.attempt([&] {
         requery(Data4, QStringLiteral("SELECT * FROM Sum_Price_Order_Q WHERE Order_No=") + order);
         c_.Text7->setText(total(Data4, QStringLiteral("Price")));
     });
-    attempt([&] {
+    sums.attempt([&] {
         requery(Data4, QStringLiteral("SELECT * FROM Sum_Payment_Order_Q WHERE Order_No=") + order);
         c_.Text8->setText(total(Data4, QStringLiteral("Price_Payment")));
     });
-    const qint64 orderBalance = rials(c_.Text8->text()) - rials(c_.Text7->text());
-    c_.Text12->setText(QString::number(orderBalance));
-    paintBalance(c_.Text12, orderBalance);
+    balance(c_.Text12, c_.Text8, c_.Text7, dealerTooLarge);
+    sums.tell();
 }
 
 void Form14::Text3_KeyPress(int& KeyAscii)
@@ -329,6 +343,8 @@ void Form14::Command9_Click()
         msgBox(kEnterAmount);
         return;
     }
+    if (!moneyAccepted(c_.Text9->text()))
+        return;
     qint64 amount = 0;
     if (!paymentAmount(c_.Text9->text(), amount)) {
         msgBox(kAmountNotValid);

@@ -298,6 +298,18 @@ void Form3::Text3_KeyPress(int& KeyAscii)
 
 qint64 Form3::nextDocument() { return daily_make::nextDocument(Rs1); }
 
+// The proposal's rule, stepping over a number stored that the rule does not count or that
+// another program took since the proposal.
+qint64 Form3::freeDocument()
+{
+    qint64 next = nextDocument();
+    while (foundOrThrow(Rs1, daily_make::byDocument(QString::number(next))))
+        ++next;
+    return next;
+}
+
+bool Form3::showsProposal() const { return proposed_ > 0 && c_.Text7->text() == QString::number(proposed_); }
+
 void Form3::Text7_GotFocus()
 {
     bool hit = true;
@@ -325,6 +337,14 @@ void Form3::Text7_KeyPress(int& KeyAscii)
     attempt([&] {
         hit = foundOrThrow(Rs1, daily_make::byDocument(c_.Text7->text()));
     });
+    // The window's own proposal, taken meanwhile by another program, moves on without a word.
+    if (hit && showsProposal())
+        attempt([&] {
+            const qint64 next = freeDocument();
+            c_.Text7->setText(QString::number(next));
+            proposed_ = next;
+            hit = false;
+        });
     if (hit) {
         msgBox(texts::kDocTaken);
         return;

@@ -36,6 +36,8 @@ public:
     void Srch(const QString& column, const QString& typed);
     // The next document number: the largest whole DocInt of the rows made after 1387, plus 1.
     qint64 nextDocument();
+    qint64 freeDocument(); // nextDocument, past any number already stored
+    bool showsProposal() const; // the document box holds the window's own proposal
 
     // Look-ups, save, delete and numbering.
     platform::data::Recordset Rs1;

@@ -50,7 +50,7 @@ void Form3::Command1_Click()
     const QString design = itemCode(c_.Combo2->currentText(), 3);
     // The window's own proposal names a new row: the number is taken again when the row is
     // written, so a row someone else saved under it meanwhile is no row of this save.
-    const bool proposal = proposed_ > 0 && doc == QString::number(proposed_);
+    const bool proposal = showsProposal();
     // The row this save overwrites is no duplicate of itself.
     const QString others = proposal ? QString() : otherThanDocument(doc);
     const QString& title = texts::kInputCheck;
@@ -91,12 +91,8 @@ void Form3::Command1_Click()
             if (!changed) {
                 // The proposal is taken again: a number another office used meanwhile, or a
                 // stored row the proposal's rule does not count, gives way to the next free one.
-                if (proposal) {
-                    qint64 next = nextDocument();
-                    while (foundOrThrow(Rs1, daily_make::byDocument(QString::number(next))))
-                        ++next;
-                    written = QString::number(next);
-                }
+                if (proposal)
+                    written = QString::number(freeDocument());
                 daily_make::write(Rs1, written,
                                   {product, engine, frame, colour, design, c_.Text6->text(), c_.Text9->Text(),
                                    c_.Text11->Text()});

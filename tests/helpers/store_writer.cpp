@@ -3,6 +3,8 @@
 // each. Prints the number of saves it was told were done. With START it first makes the stores
 // as the program's start does, and the probe table if it is missing.
 //   store_writer DATA TAG FIRST COUNT [DELAY_MS [START]]
+// With SQL it runs one statement on the main store in a transaction of its own and prints 1:
+//   store_writer DATA SQL STATEMENT
 #include "platform/core/failure.h"
 #include "platform/data/connection.h"
 #include "platform/data/stores.h"
@@ -19,6 +21,21 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
+    if (a.size() == 4 && a[2] == u"SQL"_s) {
+        setDataFolder(a[1]);
+        try {
+            Connection sql;
+            sql.Open(u"Initial Catalog=Velmar_Sana"_s);
+            Transaction tx(sql);
+            sql.execute(a[3]);
+            tx.commit();
+        } catch (const platform::Failure& f) {
+            std::fprintf(stderr, "%s\n", f.what());
+            return 1;
+        }
+        std::printf("1\n");
+        return 0;
+    }
     if (a.size() < 5)
         return 2;
     setDataFolder(a[1]);

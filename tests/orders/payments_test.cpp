@@ -5,12 +5,15 @@
 
 #include <QHeaderView>
 
+#include <limits>
+
 using namespace orders_test;
 using orders::Form14;
 
 namespace {
 
 const QColor kGreen(0, 255, 0), kRed(255, 0, 0);
+const QString kMoneyTooLarge = QString::fromUtf8("مبلغ بيش از حد مجاز است؛ حداكثر 15 رقم وارد كنيد.");
 
 class Payments : public OrderTest {
 protected:
@@ -127,6 +130,39 @@ TEST_F(Payments, AnAmountMustBeAWholeNumberAboveZero)
     EXPECT_EQ(stores.scalar("SELECT Price_Payment FROM payment WHERE order_no='1201'").toLongLong(), 250);
 }
 
+// A 19-digit amount would overflow every sum of the dealer: no box takes more than 15 digits, and
+// a sum that cannot be held (a row stored before the bound) is told, not shown empty.
+TEST_F(Payments, AnAmountPastFifteenDigitsIsRefusedAndAnOverflowingSumIsTold)
+{
+    open<Form14>();
+    for (const QString& amount : {QString("9223372036854775807"), QString::fromUtf8("۱۰۰۰۰۰۰۰۰۰۰۰۰۰۰۰")}) {
+        SCOPED_TRACE(amount.toStdString());
+        prompter.answer(vbOK);
+        pay("1201", 1, amount);
+        EXPECT_EQ(prompter.texts(), QStringList{kMoneyTooLarge});
+        prompter.clear();
+    }
+    pay("1201", 1, "000999999999999999"); // fifteen digits after the zeros
+    EXPECT_TRUE(prompter.boxes().isEmpty()) << prompter.texts().join(u'|').toStdString();
+    EXPECT_EQ(stores.scalar("SELECT Price_Payment FROM payment WHERE order_no='1201'").toLongLong(), 999'999'999'999'999);
+
+    retype(c().Text3, "1202\r");
+    prompter.answer(vbOK);
+    typeInCell(grid(), 0, 1, "9223372036854775807");
+    EXPECT_EQ(prompter.texts(), QStringList{kMoneyTooLarge});
+    EXPECT_EQ(stores.scalar("SELECT Price_Payment FROM payment WHERE order_no='1202'").toLongLong(), 400'000'000);
+    prompter.clear();
+
+    stores.insert("payment", {{"order_no", "1202"}, {"Price_Payment", std::numeric_limits<qint64>::max()}});
+    prompter.answer(vbOK);
+    retype(c().Text3, "1202\r");
+    EXPECT_EQ(prompter.texts(),
+              QStringList{s("جمع مبالغ از حد مجاز بيشتر است و نمايش داده نمي شود؛ مبالغ ثبت شده را بررسي كنيد.")});
+    EXPECT_TRUE(c().Text5->text().isEmpty());  // no balance over a sum not held
+    EXPECT_TRUE(c().Text12->text().isEmpty());
+    EXPECT_EQ(c().Text7->text(), QStringLiteral("400000000")); // the order's value is still shown
+}
+
 TEST_F(Payments, AnUnknownOrderIsToldAndTakesNoPayment)
 {
     open<Form14>();
@@ -162,6 +198,10 @@ TEST_F(Payments, PricesTypedForAnOrdersMotorcyclesAreItsValue)
             ++row;
         ASSERT_LT(row, r.DataGrid1->model()->rowCount()) << engine;
         typeInCell(r.DataGrid1, row, 14, "1");
+        prompter.answer(vbOK);
+        typeInCell(r.DataGrid1, row, 15, "9223372036854775807"); // past fifteen digits: refused
+        EXPECT_EQ(prompter.texts(), QStringList{kMoneyTooLarge});
+        prompter.clear();
         typeInCell(r.DataGrid1, row, 15, price);
         typeInCell(r.DataGrid1, row, 16, registered);
     }

@@ -5,6 +5,7 @@
 #include "production/production_entry.h"
 
 #include <QHeaderView>
+#include <QProcess>
 #include <QTest>
 
 using namespace production_test;
@@ -48,6 +49,17 @@ protected:
         retype(c().Text2, engine);
         retype(c().Text3, frame);
         pick(c().Combo1, QStringLiteral("01"));
+    }
+
+    // Document 41 stored the day before; the window open on motorcycle 42, which it numbers 42.
+    void proposing42()
+    {
+        motorcycle(QStringLiteral("41"), QStringLiteral("1403/01/19"), QStringLiteral("VM125E7000041"),
+                   QStringLiteral("NVM125 1403000041"));
+        show();
+        startDay();
+        motorcycleNumbers(QStringLiteral("7000042"), QStringLiteral("1403000042"));
+        ASSERT_EQ(c().Text7->text(), QStringLiteral("42"));
     }
 
     void clickRow(int row)
@@ -436,12 +448,7 @@ TEST_F(ProductionEntry, TheProposedNumberIsTakenAgainWhenTheRowIsWritten)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         stores.sql().execute(QStringLiteral("DELETE FROM daily_make"));
-        motorcycle(QStringLiteral("41"), QStringLiteral("1403/01/19"), QStringLiteral("VM125E7000041"),
-                   QStringLiteral("NVM125 1403000041"));
-        show();
-        startDay();
-        motorcycleNumbers(QStringLiteral("7000042"), QStringLiteral("1403000042"));
-        ASSERT_EQ(c().Text7->text(), QStringLiteral("42"));
+        ASSERT_NO_FATAL_FAILURE(proposing42());
         motorcycle(QStringLiteral("42"), QStringLiteral("1403/01/20"), k.othersEngine, QStringLiteral("NVM150 1403000100"),
                    {{"pro_code", "1102"}});
         for (int i = 0; i < k.boxes.size(); ++i)
@@ -455,6 +462,31 @@ TEST_F(ProductionEntry, TheProposedNumberIsTakenAgainWhenTheRowIsWritten)
         prompter.clear();
         w().Unload();
     }
+}
+
+// Another program on the same folder saves the proposed number between the proposal and the
+// Enter that accepts it: the proposal moves on to the next free number and nothing is said.
+TEST_F(ProductionEntry, AProposalAnotherProgramTookMovesOnWithoutAWord)
+{
+    ASSERT_NO_FATAL_FAILURE(proposing42());
+
+    QProcess other;
+    other.start(QStringLiteral(VELMAR_STORE_WRITER),
+                {stores.folder(), QStringLiteral("SQL"),
+                 QStringLiteral("INSERT INTO daily_make (doc_no, DocInt, make_date, pro_code, motor_No, Cover_No) "
+                                "VALUES ('42', 42, '1403/01/20', '1102', 'VM150E7000100', 'NVM150 1403000100')")});
+    ASSERT_TRUE(other.waitForFinished(20000));
+    ASSERT_EQ(other.exitCode(), 0) << other.readAllStandardError().toStdString();
+
+    ui::enter(c().Text7);
+    EXPECT_TRUE(prompter.boxes().isEmpty()) << prompter.texts().join(u'|').toStdString();
+    EXPECT_EQ(c().Text7->text(), QStringLiteral("43"));
+    EXPECT_EQ(focusName(), QStringLiteral("Text6"));
+    ui::type(c().Text6, QStringLiteral("\r"));
+    ui::enter(c().Command1);
+    EXPECT_TRUE(prompter.boxes().isEmpty()) << prompter.texts().join(u'|').toStdString();
+    EXPECT_EQ(register_(QStringLiteral("doc_no, motor_No")),
+              (QList<QStringList>{{"41", "VM125E7000041"}, {"42", "VM150E7000100"}, {"43", "VM125E7000042"}}));
 }
 
 TEST_F(ProductionEntry, EachStepCutsTheCodesItsOwnWay)

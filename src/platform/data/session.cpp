@@ -1,6 +1,7 @@
 #include "platform/data/session.h"
 #include "platform/data/connection.h"
 #include "platform/core/failure.h"
+#include "platform/core/money.h"
 #include "platform/core/vb.h"
 #include "platform/data/dialect.h"
 #include "platform/data/sql_tokens.h"
@@ -18,6 +19,11 @@ void fail(sqlite3* db)
     const int code = sqlite3_errcode(db) & 0xff;
     if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
         throw Failure(kStoreBusyText);
+    // SUM over integers that leave 64 bits
+    if (code == SQLITE_ERROR && qstrcmp(sqlite3_errmsg(db), "integer overflow") == 0)
+        throw SumTooLarge();
+    if (code == SQLITE_CORRUPT)
+        throw Failure(damagedStoreNotice(QString::fromUtf8(sqlite3_db_filename(db, "main"))));
     throw Failure(QString::fromUtf8(sqlite3_errmsg(db)));
 }
 

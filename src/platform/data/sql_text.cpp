@@ -8,6 +8,9 @@ QString sqlText(const QString& value)
     out.reserve(value.size() + 2);
     out += u'\'';
     for (const QChar c : value) {
+        // SQLite ends the statement at a NUL: what follows would be read as SQL.
+        if (c.isNull())
+            continue;
         out += c;
         if (c == u'\'')
             out += u'\'';

@@ -4,7 +4,8 @@
 namespace platform::data {
 
 // Every value a user typed reaches SQL through this: the text between single quotes, each
-// quote doubled, so nothing typed can change the statement ("O'Neil" -> 'O''Neil').
+// quote doubled, so nothing typed can change the statement ("O'Neil" -> 'O''Neil'). A NUL is
+// left out.
 QString sqlText(const QString& value);
 
 } // namespace platform::data

@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 
 #include <sqlite3.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -145,6 +146,28 @@ void createStore(Store store, const QString& path)
         QFile::remove(part + u"-shm"_s);
         throw Failure(u"ساختن پرونده داده ممكن نشد:\n"_s + QDir::toNativeSeparators(path) + u"\n"_s
                       + f.message());
+    }
+}
+
+// A start killed while it built a store leaves its part file and journal behind. Those of a
+// program that is gone are removed; a running program's part is its own, whatever it is.
+void removeDeadParts(const QString& folder)
+{
+    const QDir dir(folder);
+    for (const char* store : {kMainStoreFile, kSideStoreFile}) {
+        const QString prefix = QString::fromLatin1(store) + u".part"_s;
+        for (const QString& name : dir.entryList({prefix + u"*"_s}, QDir::Files | QDir::Hidden | QDir::System)) {
+            QString digits = name.mid(prefix.size());
+            if (const qsizetype dash = digits.indexOf(u'-'); dash >= 0)
+                digits.truncate(dash); // -journal, -wal, -shm
+            bool number = false;
+            const qint64 pid = digits.toLongLong(&number);
+            if (!number || pid <= 0 || pid == QCoreApplication::applicationPid())
+                continue;
+            if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+                continue; // alive, or not ours to ask about
+            QFile::remove(dir.filePath(name));
+        }
     }
 }
 
@@ -394,15 +417,55 @@ void checkStoreFile(const QString& path)
     }
 }
 
+QString damagedStoreNotice(const QString& path)
+{
+    const QDir backups(QDir(QFileInfo(path).absolutePath()).filePath(QString::fromLatin1(kExitBackupFolder)));
+    const QStringList archives = backups.entryList({u"Reror*.zip"_s}, QDir::Files, QDir::Time);
+    const QString last = archives.isEmpty()
+        ? u"نسخه پشتيباني در اين پوشه پيدا نشد:\n"_s + QDir::toNativeSeparators(backups.absolutePath())
+        : u"آخرين نسخه پشتيبان:\n"_s + QDir::toNativeSeparators(backups.absoluteFilePath(archives.first()));
+    return u"پرونده داده آسيب ديده است و نمي توان با آن كار كرد:\n"_s + QDir::toNativeSeparators(path)
+           + u"\n"_s + last;
+}
+
+namespace {
+
+// PRAGMA quick_check, given a few seconds: a store too large to read through in that time is
+// not held up at start (a damaged page is then told when a statement meets it).
+void checkStoreIntact(const QString& path)
+{
+    RawDb db(path, SQLITE_OPEN_READWRITE);
+    QElapsedTimer clock;
+    clock.start();
+    sqlite3_progress_handler(
+        db.get(), 10000, [](void* c) { return static_cast<QElapsedTimer*>(c)->elapsed() > 3000 ? 1 : 0; }, &clock);
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db.get(), "PRAGMA quick_check(1)", -1, &st, nullptr);
+    QString verdict = u"ok"_s;
+    if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW)
+        verdict = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    sqlite3_progress_handler(db.get(), 0, nullptr, nullptr);
+    const int code = rc & 0xff;
+    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB || verdict != u"ok"_s)
+        throw Failure(damagedStoreNotice(path));
+}
+
+} // namespace
+
 void ensureStores(const QString& folder)
 {
     if (!QDir().mkpath(folder))
         throw Failure(u"پوشه داده را نمي توان ساخت:\n"_s + QDir::toNativeSeparators(folder));
+    removeDeadParts(folder);
     // Both files are checked before either is touched.
     for (Store store : {Store::Main, Store::Side}) {
         const QString path = storePath(store, folder);
-        if (QFileInfo::exists(path))
+        if (QFileInfo::exists(path)) {
             checkStoreFile(path);
+            if (QFileInfo(path).size() > 0)
+                checkStoreIntact(path);
+        }
     }
     for (Store store : {Store::Main, Store::Side}) {
         const QString path = storePath(store, folder);

@@ -26,7 +26,8 @@ Store resolveConnectionText(const QString& text);
 // Creates a missing store from the definitions in db/ (tables, views, fixed rows). An existing
 // store is never dropped or rewritten: only objects it lacks by name (a table, view, index or
 // trigger added by a later version) are created. Throws platform::Failure when a store is not
-// an SQLite database or cannot be written; such a file is left exactly as it was.
+// an SQLite database, cannot be written, or is damaged (damagedStoreNotice; the check is cut
+// short on a store too large to read through at start); such a file is left exactly as it was.
 void ensureStores(const QString& folder = dataFolder());
 
 // Told while ensureStores fills a search index that an older store gains, when that takes
@@ -39,5 +40,12 @@ inline const QString kUpgradeNotice = QStringLiteral("در حال آماده ك�
 
 // Throws platform::Failure when the file exists but is not a writable SQLite database.
 void checkStoreFile(const QString& path);
+
+// The folder in the data folder where the program leaves its backup at every exit.
+inline constexpr auto kExitBackupFolder = "backup_reror";
+
+// What the clerk reads when SQLite finds a store damaged: which file, and the newest backup
+// archive of the exit backups to restore it from.
+QString damagedStoreNotice(const QString& path);
 
 } // namespace platform::data

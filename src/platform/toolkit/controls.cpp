@@ -9,15 +9,62 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QValidator>
+
+#include <algorithm>
 
 namespace platform::toolkit {
+
+namespace {
+
+bool controlCharacter(QChar c) { return c.unicode() < 0x20 && c != u'\t'; }
+
+// Every route into a QLineEdit (keys, paste, drop, insert, setText) passes its validator, which
+// may rewrite the text before anyone hears of the change.
+class PlainTextFilter : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override
+    {
+        if (std::none_of(input.cbegin(), input.cend(), controlCharacter))
+            return Acceptable;
+        int before = 0;
+        for (int i = 0; i < pos && i < input.size(); ++i)
+            before += controlCharacter(input[i]) ? 1 : 0;
+        input = plainText(input);
+        pos -= before;
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+QString plainText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text)
+        if (!controlCharacter(c))
+            out += c;
+    return out;
+}
+
+void keepPlainText(QLineEdit* box)
+{
+    if (box && !box->validator())
+        box->setValidator(new PlainTextFilter(box));
+}
 
 void applyControlDefaults(QWidget* control)
 {
     if (auto* combo = qobject_cast<QComboBox*>(control)) {
         combo->setInsertPolicy(QComboBox::NoInsert);
-        if (combo->isEditable())
+        if (combo->isEditable()) {
             combo->setCompleter(nullptr);
+            keepPlainText(combo->lineEdit());
+        }
+    } else if (auto* box = qobject_cast<QLineEdit*>(control)) {
+        keepPlainText(box);
     } else if (auto* button = qobject_cast<QPushButton*>(control)) {
         button->setAutoDefault(false);
     } else if (auto* view = qobject_cast<QAbstractItemView*>(control)) {

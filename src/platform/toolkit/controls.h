@@ -15,9 +15,14 @@ class QWidget;
 namespace platform::toolkit {
 
 // Makes a control with its name (objectName) and the defaults that make it behave as the
-// windows expect: combo boxes never add typed text to their list nor complete it, and
-// buttons are no dialog's default.
+// windows expect: combo boxes never add typed text to their list nor complete it, buttons
+// are no dialog's default, and text boxes take no control characters (keepPlainText).
 void applyControlDefaults(QWidget* control);
+
+// Text entering the box (typed, pasted, dropped, inserted or set) loses its control characters
+// but tab: a NUL or a line break from the clipboard would otherwise reach the stores.
+void keepPlainText(QLineEdit* box);
+QString plainText(const QString& text);
 
 template <class W> W* control(QWidget* parent, const QString& name)
 {

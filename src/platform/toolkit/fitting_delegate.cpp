@@ -1,8 +1,10 @@
 #include "platform/toolkit/fitting_delegate.h"
+#include "platform/toolkit/controls.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QEvent>
 #include <QStyle>
 #include <QTableView>
@@ -10,6 +12,14 @@
 #include <algorithm>
 
 namespace platform::toolkit {
+
+QWidget* FittingDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                       const QModelIndex& index) const
+{
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    keepPlainText(qobject_cast<QLineEdit*>(editor));
+    return editor;
+}
 
 QFont FittingDelegate::fitted(const QFont& font, const QString& text, int room)
 {

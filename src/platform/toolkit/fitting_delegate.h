@@ -21,6 +21,9 @@ public:
     // `font` as narrow as `text` needs to fit into `room` pixels, down to kNarrowest.
     static QFont fitted(const QFont& font, const QString& text, int room);
 
+    // A cell's editor takes no control characters, as every text box.
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 };

@@ -1,4 +1,5 @@
 #include "platform/toolkit/masked_box.h"
+#include "platform/toolkit/controls.h"
 #include "platform/core/failure.h"
 #include "platform/core/vb.h"
 
@@ -39,6 +40,7 @@ MaskedBox::MaskedBox(QWidget* parent, const QString& mask)
 {
     setLayoutDirection(Qt::LeftToRight);
     setMask(mask);
+    keepPlainText(this);
     // Pasted, dropped or inserted text passes no key handler: convert whatever arrives.
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (mask_.isEmpty())

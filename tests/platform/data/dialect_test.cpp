@@ -72,6 +72,8 @@ TEST(SqlText, QuotesAndDoublesQuotes)
         {QString(), u"''"_s},
         {u"''"_s, u"''''''"_s},
         {u"علي'رضا"_s, u"'علي''رضا'"_s},
+        // SQLite would end the statement at a NUL and read the rest as SQL
+        {u"12"_s + QChar(0) + u"' OR '1'='1"_s, u"'12'' OR ''1''=''1'"_s},
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(sqlText(in), out) << in.toStdString();

@@ -5,9 +5,11 @@
 #include "support/store_fixture.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QRegularExpression>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -162,6 +164,89 @@ TEST_F(StoreFiles, AReadOnlyStoreIsRefusedAndLeftAlone)
     EXPECT_NO_THROW(c.Open(texts::SqlConnStr)); // the other store still opens
     EXPECT_EQ(fileHash(side()), before);
     QFile::setPermissions(side(), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// A start killed while building the stores leaves its part files; the next start removes those
+// of a program that is gone and leaves a running program's alone.
+TEST_F(StoreFiles, PartFilesOfAProgramThatIsGoneAreRemovedAtStart)
+{
+    QProcess gone;
+    gone.start(u"true"_s, {});
+    ASSERT_TRUE(gone.waitForStarted());
+    const qint64 deadPid = gone.processId();
+    ASSERT_TRUE(gone.waitForFinished());
+    QProcess running;
+    running.start(u"sleep"_s, {u"30"_s});
+    ASSERT_TRUE(running.waitForStarted());
+    const qint64 livePid = running.processId();
+
+    auto part = [&](const char* store, qint64 pid, const QString& suffix = {}) {
+        return QDir(dir.path()).filePath(QString::fromLatin1(store) + u".part"_s + QString::number(pid) + suffix);
+    };
+    const QStringList dead = {part(kMainStoreFile, deadPid), part(kMainStoreFile, deadPid, u"-journal"_s),
+                              part(kSideStoreFile, deadPid)};
+    const QStringList live = {part(kMainStoreFile, livePid), part(kMainStoreFile, livePid, u"-journal"_s)};
+    for (const QString& path : dead + live) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("half a store");
+    }
+    ensureStores(dir.path());
+    for (const QString& path : dead)
+        EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
+    for (const QString& path : live)
+        EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+    EXPECT_EQ(scalar(u"Initial Catalog=Velmar_Sana"_s, u"SELECT count(*) FROM filter"_s).toInt(), 1);
+    running.kill();
+    running.waitForFinished();
+}
+
+// A damaged page inside the main store: the start refuses it in Persian and names the newest
+// exit backup; a statement that meets the page is told the same, never SQLite's English.
+TEST_F(StoreFiles, ADamagedStoreIsToldInPersianWithTheLastBackup)
+{
+    ensureStores(dir.path());
+    raw(main(), "CREATE TABLE probe (n INTEGER, t TEXT);"
+                "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 2000)"
+                " INSERT INTO probe SELECT n, printf('%0200d', n) FROM r;");
+    const QDir backups(QDir(dir.path()).filePath(QString::fromLatin1(kExitBackupFolder)));
+    ASSERT_TRUE(backups.mkpath(u"."_s));
+    const std::pair<QString, int> archives[] = {{u"Reror14030105.zip"_s, 0}, {u"Reror14030101.zip"_s, -3600}};
+    for (const auto& [name, age] : archives) {
+        QFile f(backups.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("zip");
+        f.flush();
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(age), QFileDevice::FileModificationTime));
+    }
+    const qint64 page = scalar(u"Initial Catalog=Velmar_Sana"_s, u"PRAGMA page_size"_s).toLongLong();
+    const qint64 root = scalar(u"Initial Catalog=Velmar_Sana"_s,
+                               u"SELECT rootpage FROM sqlite_master WHERE name = 'probe'"_s).toLongLong();
+    ASSERT_GT(root, 1);
+    {
+        QFile f(main());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek((root - 1) * page);
+        f.write(QByteArray(int(page), '\xa5'));
+    }
+    const QString last = QDir::toNativeSeparators(backups.filePath(u"Reror14030105.zip"_s));
+    try {
+        ensureStores(dir.path());
+        ADD_FAILURE() << "a damaged store was taken";
+    } catch (const Failure& f) {
+        EXPECT_TRUE(f.message().startsWith(u"پرونده داده آسيب ديده است"_s)) << f.what();
+        EXPECT_TRUE(f.message().contains(QDir::toNativeSeparators(main()))) << f.what();
+        EXPECT_TRUE(f.message().contains(last)) << f.what();
+    }
+    Connection c;
+    c.Open(u"Initial Catalog=Velmar_Sana"_s);
+    try {
+        c.execute(u"UPDATE probe SET n = n + 1"_s);
+        ADD_FAILURE() << "a statement over the damaged page ran";
+    } catch (const Failure& f) {
+        EXPECT_TRUE(f.message().startsWith(u"پرونده داده آسيب ديده است"_s)) << f.what();
+        EXPECT_TRUE(f.message().contains(last)) << f.what();
+    }
 }
 
 TEST_F(StoreFiles, AnEmptyFileBecomesAStore)

@@ -2,6 +2,8 @@
 
 #include "platform/core/failure.h"
 #include "platform/toolkit/controls.h"
+#include "platform/toolkit/fitting_delegate.h"
+#include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/mdi_host.h"
 #include "platform/toolkit/menu_array.h"
 #include "platform/toolkit/status_panels.h"
@@ -11,13 +13,19 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QStandardItemModel>
 #include <QStatusBar>
+#include <QStyleOptionViewItem>
+
+#include <functional>
 
 using namespace platform::toolkit;
 
@@ -240,3 +248,56 @@ TEST(ComboItems, ALongListBehavesAsTheListBoxItStandsFor)
     EXPECT_EQ(observe(true), observe(false));
     EXPECT_EQ(observe(true).first(), QStringLiteral("3|۱۲ ب ۳۴۵|120#12#-1"));
 }
+
+namespace {
+
+// A NUL or line break from the clipboard, a drop or a program never stays in a box of any
+// kind, nor in a grid cell being edited; a tab does.
+TEST(TextBoxes, TakeNoControlCharacters)
+{
+    QWidget window;
+    auto* text = control<QLineEdit>(&window, QStringLiteral("Text1"));
+    auto* plainMasked = new MaskedBox(&window, QString());
+    auto* dated = new MaskedBox(&window);
+    QComboBox* combo = comboBox(&window, QStringLiteral("Combo1"));
+    QStandardItemModel cells(1, 1);
+    FittingDelegate delegate;
+    QWidget* cellEditor = delegate.createEditor(&window, QStyleOptionViewItem(), cells.index(0, 0));
+    const QString dirty = QStringLiteral("12") + QChar(0) + QStringLiteral("3\r\n4\t5") + QChar(0x1b);
+    const QString clean = QStringLiteral("1234\t5");
+    struct Box {
+        const char* kind;
+        QLineEdit* edit;
+        QString expected;
+    };
+    const QList<Box> boxes = {{"text box", text, clean},
+                              {"masked box without a mask", plainMasked, clean},
+                              {"editable combo", combo->lineEdit(), clean},
+                              {"grid cell editor", qobject_cast<QLineEdit*>(cellEditor), clean}};
+    const QList<std::pair<const char*, std::function<void(QLineEdit*)>>> ways = {
+        {"Ctrl+V", [](QLineEdit* e) { ui::key(e, Qt::Key_V, Qt::ControlModifier); }},
+        {"Paste", [](QLineEdit* e) { e->paste(); }},
+        {"insert (a drop)", [&](QLineEdit* e) { e->insert(dirty); }},
+        {"setText", [&](QLineEdit* e) { e->setText(dirty); }},
+    };
+    window.show();
+    for (const Box& b : boxes) {
+        for (const auto& [way, enter] : ways) {
+            QGuiApplication::clipboard()->setText(dirty);
+            b.edit->clear();
+            b.edit->setFocus();
+            enter(b.edit);
+            EXPECT_EQ(b.edit->text(), b.expected) << b.kind << ", " << way;
+        }
+    }
+    EXPECT_EQ(combo->currentText(), clean);
+    // A date box keeps its mask and reads the digits around a NUL.
+    QGuiApplication::clipboard()->setText(QStringLiteral("1403") + QChar(0) + QStringLiteral("0716"));
+    dated->setFocus();
+    dated->setCursorPosition(0);
+    dated->paste();
+    EXPECT_FALSE(dated->text().contains(QChar(0)));
+    EXPECT_EQ(dated->Text().left(4), QStringLiteral("1403"));
+}
+
+} // namespace
