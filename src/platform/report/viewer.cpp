@@ -163,8 +163,8 @@ void ReportViewer::refreshView()
         zoomBox_->setCurrentIndex(at);
     }
     if (pageLabel_) {
-        // While later pages are still to be laid out, the count so far with a "+".
-        const QString more = report_.allPagesLaidOut() ? QString() : QStringLiteral("+");
+        // While later pages are still to be laid out: the count so far "and more".
+        const QString more = report_.allPagesLaidOut() ? QString() : QStringLiteral(" و بیشتر");
         pageLabel_->setText(QStringLiteral(" %1 / %2%3 ").arg(pageCount() ? page_ + 1 : 0).arg(pageCount()).arg(more));
     }
     if (view_)

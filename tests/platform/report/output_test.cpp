@@ -231,14 +231,14 @@ TEST_F(ReportOutput, ViewerLaysPagesOutAsTheyAreAskedForAndThePdfHasThemAll)
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(v->pageCount(), 1);
     EXPECT_LT(r.details, 60) << "only the first page's rows";
-    EXPECT_EQ(status->text().trimmed(), "1 / 1+");
+    EXPECT_EQ(status->text().trimmed(), QStringLiteral("1 / 1 و بیشتر"));
     EXPECT_EQ(r.pagesLaidOut().pages[0].text("Field8"), "1");
 
     v->toolAction("Next")->trigger();
     v->toolAction("Next")->trigger();
     EXPECT_EQ(v->currentPage(), 2);
     EXPECT_EQ(v->pageCount(), 3);
-    EXPECT_EQ(status->text().trimmed(), "3 / 3+");
+    EXPECT_EQ(status->text().trimmed(), QStringLiteral("3 / 3 و بیشتر"));
 
     const QString pdf = dir.filePath("days.pdf");
     ASSERT_TRUE(v->savePdf(pdf));
