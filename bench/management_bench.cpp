@@ -16,6 +16,8 @@
 #include "reports/management/daily_production.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPainter>
@@ -35,10 +37,17 @@ struct YearRegister {
     YearRegister()
     {
         QString folder = qEnvironmentVariable("VELMAR_YEAR_STORE");
-        const bool kept = !folder.isEmpty() && QFileInfo::exists(folder + QStringLiteral("/velmar_sana.sqlite"));
+        // Written once the register is whole.
+        const QString whole = folder + QStringLiteral("/register.whole");
+        const bool kept = !folder.isEmpty() && QFileInfo::exists(whole);
         if (folder.isEmpty()) {
             temp = std::make_unique<QTemporaryDir>();
             folder = temp->path();
+        } else if (!kept && QFileInfo::exists(folder + QStringLiteral("/velmar_sana.sqlite"))) {
+            // A run broken off while writing, or some other store: never written over.
+            qFatal("%s holds a store that is not a whole register; remove it or name an empty folder", qPrintable(folder));
+        } else {
+            QDir().mkpath(folder);
         }
         if (kept) {
             platform::data::setDataFolder(folder);
@@ -52,6 +61,8 @@ struct YearRegister {
             QSqlDatabase main = shell::Sql_Conn().database();
             shell::generateProduction(main, 1'000'000, 11);
             shell::Sql_Conn().execute(QStringLiteral("ANALYZE"));
+            if (!temp)
+                QFile(whole).open(QIODevice::WriteOnly);
         }
         shell::Sql_ConnStr = QStringLiteral("SQLOLEDB.1;Initial Catalog=Velmar_Sana");
         shell::Company_Title = QStringLiteral("شركت نمونه موتور");
@@ -160,7 +171,7 @@ void BM_DailyListYearPdf(benchmark::State& state)
 BENCHMARK(BM_DailyListYearPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same pages drawn straight with QPainter on QPdfWriter: every text in its box with its font
-// and alignment, every line, nothing of ours in between.
+// and alignment, every line and every ruled side of a box, nothing of ours in between.
 void BM_DailyListYearQtAlone(benchmark::State& state)
 {
     store();
@@ -180,9 +191,20 @@ void BM_DailyListYearQtAlone(benchmark::State& state)
             for (const report::PageItem& it : page.items) {
                 if (it.kind == report::PageItem::Kind::Line) {
                     p.drawLine(it.line);
-                } else if (it.kind == report::PageItem::Kind::Text && !it.text.isEmpty()) {
-                    p.setFont(it.font.toQFont());
-                    p.drawText(it.rect, int(it.align) | (it.wordWrap ? Qt::TextWordWrap : 0), it.text);
+                } else if (it.kind == report::PageItem::Kind::Text) {
+                    if (!it.text.isEmpty()) {
+                        p.setFont(it.font.toQFont());
+                        p.drawText(it.rect, int(it.align) | (it.wordWrap ? Qt::TextWordWrap : 0), it.text);
+                    }
+                    const QRectF& b = it.rect;
+                    if (it.borderSides & report::BorderLeft)
+                        p.drawLine(b.topLeft(), b.bottomLeft());
+                    if (it.borderSides & report::BorderRight)
+                        p.drawLine(b.topRight(), b.bottomRight());
+                    if (it.borderSides & report::BorderTop)
+                        p.drawLine(b.topLeft(), b.topRight());
+                    if (it.borderSides & report::BorderBottom)
+                        p.drawLine(b.bottomLeft(), b.bottomRight());
                 }
             }
         }

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <cmath>
 
 namespace platform::report {
@@ -112,6 +113,16 @@ private:
     }
 };
 
+// Every line within the box's height (the first always prints) and none wider than the box.
+bool printsWhole(const LaidOut& lo, double width, double height)
+{
+    const QTextLayout& l = lo.layout;
+    for (int i = 1; i < l.lineCount(); ++i)
+        if (l.lineAt(i).y() + l.lineAt(i).height() > height + 1)
+            return false;
+    return lo.naturalWidth <= width + 1;
+}
+
 QPen pen(const QColor& c, double weight, Qt::PenStyle style)
 {
     QPen p(c, std::max(1.0, weight), style, Qt::FlatCap, Qt::MiterJoin);
@@ -126,8 +137,17 @@ void placeText(const PageItem& it, const QRectF& box,
     if (it.text.isEmpty())
         return;
     const double inner = box.width() - 2 * it.padding;
-    const QString text = fitText(it.text, it.font, inner, box.height(), it.wordWrap);
-    const LaidOut lo(text, it.font, inner, it.wordWrap, it.align);
+    // Most texts print whole: laid out once; the others again, cut to what the box holds.
+    std::optional<LaidOut> laid;
+    laid.emplace(it.text, it.font, inner, it.wordWrap, it.align);
+    if (!printsWhole(*laid, inner, box.height())) {
+        const QString text = fitText(it.text, it.font, inner, box.height(), it.wordWrap);
+        if (text != it.text) {
+            laid.reset();
+            laid.emplace(text, it.font, inner, it.wordWrap, it.align);
+        }
+    }
+    const LaidOut& lo = *laid;
     double top = box.top();
     if (it.align & Qt::AlignVCenter)
         top += std::max(0.0, (box.height() - lo.height) / 2);
@@ -345,12 +365,12 @@ TextFit fitToBox(const QString& text, const FontSpec& font, double width, bool w
 QString fitText(const QString& text, const FontSpec& font, double width, double height, bool wordWrap)
 {
     const LaidOut lo(text, font, width, wordWrap);
+    if (printsWhole(lo, width, height))
+        return text;
     const QTextLayout& l = lo.layout;
     int shown = 0; // the first line always prints
     while (shown < l.lineCount() && (shown == 0 || l.lineAt(shown).y() + l.lineAt(shown).height() <= height + 1))
         ++shown;
-    if (shown == l.lineCount() && lo.naturalWidth <= width + 1)
-        return text;
     // The last line shown ends in an ellipsis, so a reader sees that more was there.
     const QString all = layoutText(text);
     const int from = shown > 0 ? l.lineAt(shown - 1).textStart() : 0;

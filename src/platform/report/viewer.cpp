@@ -197,20 +197,30 @@ QAction* ReportViewer::toolAction(const QString& caption) const
     return nullptr;
 }
 
+namespace {
+// A wait cursor while the pages still to come are laid out or written.
+struct Busy {
+    Busy() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Busy() { QGuiApplication::restoreOverrideCursor(); }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+};
+} // namespace
+
 void ReportViewer::builtIn(const QString& caption)
 {
     if (caption == QLatin1String("First")) setPage(0);
     else if (caption == QLatin1String("Previous")) setPage(page_ - 1);
     else if (caption == QLatin1String("Next")) setPage(page_ + 1);
     else if (caption == QLatin1String("Last")) {
-        report_.pageModel(); // every page, to know which is last
+        layOutAll(); // to know which page is last
         setPage(pageCount() - 1);
     }
     else if (caption == QLatin1String("Zoom In")) setZoom(zoom_ * 1.25);
     else if (caption == QLatin1String("Zoom Out")) setZoom(zoom_ / 1.25);
     else if (caption == QLatin1String("Print")) {
+        layOutAll(); // the dialog offers every page
         printWithDialog(report_.pageModel(), this);
-        refreshView();
     }
     else if (caption == QLatin1String("Copy")) QGuiApplication::clipboard()->setImage(renderPage(page_, 1.0));
     else if (caption == QLatin1String("PDF")) {
@@ -229,11 +239,22 @@ void ReportViewer::pressTool(const QString& caption)
     report_.toolbarClick(caption);
 }
 
+void ReportViewer::layOutAll()
+{
+    if (report_.allPagesLaidOut())
+        return;
+    {
+        Busy busy;
+        report_.pageModel();
+    }
+    refreshView(); // the count is final now
+}
+
 bool ReportViewer::savePdf(const QString& path)
 {
-    const bool ok = writePdf(report_.pageModel(), path, report_.title());
-    refreshView(); // every page is laid out now: the count is final
-    return ok;
+    layOutAll();
+    Busy busy;
+    return writePdf(report_.pageModel(), path, report_.title());
 }
 
 QImage ReportViewer::renderPage(int page, double zoom) const
