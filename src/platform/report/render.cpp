@@ -1,5 +1,6 @@
 #include "platform/report/render.h"
 
+#include <QCache>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QRawFont>
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <optional>
 #include <cmath>
 
 namespace platform::report {
@@ -113,6 +113,37 @@ private:
     }
 };
 
+// A report prints the same texts again and again (headings, names, dates, row numbers): each is
+// shaped once in its box and font, and kept for a while.
+struct LayoutKey {
+    QString text;
+    FontSpec font;
+    double width;
+    bool wrap;
+    int align;
+    bool operator==(const LayoutKey&) const = default;
+};
+
+size_t qHash(const LayoutKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.text, k.font.family, k.font.pointSize, k.font.bold, k.font.italic, k.font.underline,
+                      k.width, k.wrap, k.align);
+}
+
+// Valid until the next call.
+const LaidOut& laidOut(const QString& text, const FontSpec& font, double width, bool wrap,
+                       Qt::Alignment align = Qt::AlignRight)
+{
+    static QCache<LayoutKey, LaidOut> cache(4096);
+    const int horizontal = int(align & Qt::AlignHorizontal_Mask);
+    LayoutKey key{text, font, width, wrap, horizontal};
+    if (const LaidOut* hit = cache.object(key))
+        return *hit;
+    auto* made = new LaidOut(text, font, width, wrap, Qt::Alignment(horizontal));
+    cache.insert(std::move(key), made);
+    return *made;
+}
+
 // Every line within the box's height (the first always prints) and none wider than the box.
 bool printsWhole(const LaidOut& lo, double width, double height)
 {
@@ -138,14 +169,10 @@ void placeText(const PageItem& it, const QRectF& box,
         return;
     const double inner = box.width() - 2 * it.padding;
     // Most texts print whole: laid out once; the others again, cut to what the box holds.
-    std::optional<LaidOut> laid;
-    laid.emplace(it.text, it.font, inner, it.wordWrap, it.align);
+    const LaidOut* laid = &laidOut(it.text, it.font, inner, it.wordWrap, it.align);
     if (!printsWhole(*laid, inner, box.height())) {
         const QString text = fitText(it.text, it.font, inner, box.height(), it.wordWrap);
-        if (text != it.text) {
-            laid.reset();
-            laid.emplace(text, it.font, inner, it.wordWrap, it.align);
-        }
+        laid = &laidOut(text, it.font, inner, it.wordWrap, it.align);
     }
     const LaidOut& lo = *laid;
     double top = box.top();
@@ -265,13 +292,13 @@ void setPdfPage(QPdfWriter& w, const QSizeF& twips)
 
 TextExtent measureText(const QString& text, const FontSpec& font, double width, bool wordWrap)
 {
-    const LaidOut lo(text, font, width, wordWrap);
+    const LaidOut& lo = laidOut(text, font, width, wordWrap);
     return {lo.height, lo.layout.lineCount()};
 }
 
 double textWidth(const QString& text, const FontSpec& font)
 {
-    const LaidOut lo(text, font, 1e7, false);
+    const LaidOut& lo = laidOut(text, font, 1e7, false);
     return lo.layout.lineCount() > 0 ? lo.layout.lineAt(0).horizontalAdvance() : 0;
 }
 
@@ -343,7 +370,7 @@ TextFit fitToBox(const QString& text, const FontSpec& font, double width, bool w
     if (text.isEmpty())
         return {font, {}};
     // Most texts fit their box as they are: laid out once.
-    const LaidOut lo(text, font, width, wordWrap);
+    const LaidOut& lo = laidOut(text, font, width, wordWrap);
     const TextFit as{font, {lo.height, lo.layout.lineCount()}};
     if (lo.naturalWidth <= width + 1)
         return as;
@@ -355,7 +382,7 @@ TextFit fitToBox(const QString& text, const FontSpec& font, double width, bool w
         return as;
     // Checked in the text's own lines, where its words are shaped together.
     for (;;) {
-        const LaidOut small(text, smaller, width, wordWrap);
+        const LaidOut& small = laidOut(text, smaller, width, wordWrap);
         if (small.naturalWidth <= width + 1 || smaller.pointSize <= kSmallest)
             return {smaller, {small.height, small.layout.lineCount()}};
         smaller.pointSize -= kStep;
@@ -364,7 +391,7 @@ TextFit fitToBox(const QString& text, const FontSpec& font, double width, bool w
 
 QString fitText(const QString& text, const FontSpec& font, double width, double height, bool wordWrap)
 {
-    const LaidOut lo(text, font, width, wordWrap);
+    const LaidOut& lo = laidOut(text, font, width, wordWrap);
     if (printsWhole(lo, width, height))
         return text;
     const QTextLayout& l = lo.layout;
@@ -402,7 +429,7 @@ void paintPage(QPainter& p, const Page& page, double scale)
 bool writePdf(const PageModel& model, const QString& path, const QString& title, QString* error)
 {
     QPdfWriter w(path);
-    w.setResolution(1200);
+    w.setResolution(int(kTwipsPerInch)); // one device unit a twip: pages print without a transform
     w.setTitle(title);
     w.setCreator(QStringLiteral("velmar"));
     w.setPageMargins(QMarginsF(0, 0, 0, 0));
