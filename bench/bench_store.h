@@ -7,9 +7,9 @@
 #include <QSqlDatabase>
 #include <QString>
 
-// Both stores made fresh from db/ in `folder`, Sql_Conn open on the main one and `side` on the
-// side one, filled with the demo's data.
-inline void openDemoStores(const QString& folder, platform::data::Connection& side)
+// Both stores of `folder` (made from db/ when missing), Sql_Conn open on the main one and `side`
+// on the side one.
+inline void openStores(const QString& folder, platform::data::Connection& side)
 {
     platform::data::setDataFolder(folder);
     platform::data::ensureStores(folder);
@@ -17,6 +17,12 @@ inline void openDemoStores(const QString& folder, platform::data::Connection& si
     shell::Sql_Conn().setProvider(QStringLiteral("SQLOLEDB.1;Initial Catalog=Velmar_Sana"));
     shell::Sql_Conn().Open();
     side.Open(QStringLiteral("MSDASQL.1;DBQ=e:\\data\\reror_varek.mdb"));
+}
+
+// Both stores made fresh from db/ in `folder`, opened, filled with the demo's data.
+inline void openDemoStores(const QString& folder, platform::data::Connection& side)
+{
+    openStores(folder, side);
     QSqlDatabase main = shell::Sql_Conn().database();
     QSqlDatabase sideDb = side.database();
     shell::seedDemo(main, sideDb);

@@ -50,12 +50,7 @@ struct YearRegister {
             QDir().mkpath(folder);
         }
         if (kept) {
-            platform::data::setDataFolder(folder);
-            platform::data::ensureStores(folder);
-            shell::Sql_Conn().Close();
-            shell::Sql_Conn().setProvider(QStringLiteral("SQLOLEDB.1;Initial Catalog=Velmar_Sana"));
-            shell::Sql_Conn().Open();
-            side.Open(QStringLiteral("MSDASQL.1;DBQ=e:\\data\\reror_varek.mdb"));
+            openStores(folder, side);
         } else {
             openDemoStores(folder, side);
             QSqlDatabase main = shell::Sql_Conn().database();
