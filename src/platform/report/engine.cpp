@@ -290,9 +290,11 @@ bool Engine::layOut(int page)
         return page < model_.pageCount();
     r.running_ = true;
     for (;;) {
-        resolvePageRefs(false);
-        if (page < finalPages())
-            break;
+        if (page < model_.pageCount() - 1) { // filled: final once its page counts are known
+            resolvePageRefs(false);
+            if (page < finalPages())
+                break;
+        }
         if (!stepRow()) {
             end();
             return page < model_.pageCount();

@@ -129,8 +129,9 @@ void Engine::resolvePageRefs(bool final)
     if (refs_.isEmpty())
         return;
     const int total = model_.pageCount();
-    QVector<PlacedRef> open;
-    for (const PlacedRef& ref : refs_) {
+    qsizetype open = 0; // the refs still waiting, kept at the front
+    for (qsizetype i = 0; i < refs_.size(); ++i) {
+        const PlacedRef& ref = refs_[i];
         std::pair<int, int> span{0, total - 1};
         bool found = false, ended = false;
         if (ref.level >= 0) {
@@ -145,7 +146,9 @@ void Engine::resolvePageRefs(bool final)
                         || (ref.running == SummaryRunning::Group && (found || ref.level < 0 || ref.instance <= 0))
                         || (ref.running == SummaryRunning::None && ended);
         if (!known) {
-            open.push_back(ref);
+            if (open != i)
+                refs_[open] = ref;
+            ++open;
             continue;
         }
         int value = total;
@@ -156,7 +159,7 @@ void Engine::resolvePageRefs(bool final)
         }
         model_.pages[ref.page].items[ref.item].text = formatValue(value, ref.format);
     }
-    refs_.swap(open);
+    refs_.resize(open);
 }
 
 } // namespace platform::report
