@@ -173,9 +173,10 @@ void ReportViewer::refreshView()
 
 void ReportViewer::setPage(int page)
 {
+    const int laid = pageCount();
     report_.layOutPage(std::max(0, page));
     page = std::clamp(page, 0, std::max(0, pageCount() - 1));
-    if (page == page_)
+    if (page == page_ && pageCount() == laid)
         return;
     page_ = page;
     refreshView();
