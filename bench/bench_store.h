@@ -7,7 +7,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
-// The stores of `folder` (made from db/ when missing), Sql_Conn open on the main one and `side`
+// Both stores of `folder` (made from db/ when missing), Sql_Conn open on the main one and `side`
 // on the side one.
 inline void openStores(const QString& folder, platform::data::Connection& side)
 {
@@ -19,7 +19,7 @@ inline void openStores(const QString& folder, platform::data::Connection& side)
     side.Open(QStringLiteral("MSDASQL.1;DBQ=e:\\data\\reror_varek.mdb"));
 }
 
-// Both stores made fresh from db/ in `folder`, filled with the demo's data.
+// Both stores made fresh from db/ in `folder`, opened, filled with the demo's data.
 inline void openDemoStores(const QString& folder, platform::data::Connection& side)
 {
     openStores(folder, side);

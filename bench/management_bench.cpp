@@ -1,36 +1,64 @@
 // The heaviest management report, the daily production list over a full year of a register
-// of 1,000,000 motorcycles: its page model (what the viewer waits for before the first page),
-// its PDF, and the same pages drawn by Qt alone for comparison.
+// of 1,000,000 motorcycles: its first page in the viewer, its whole page model, its PDF, and the
+// same pages drawn by Qt alone for comparison.
+//
+// The register takes minutes to write: VELMAR_YEAR_STORE names a folder that keeps it between
+// runs (made there on the first run, opened as it is on the next ones).
+#include "bench_memory.h"
 #include "bench_store.h"
 
 #include "platform/data/recordset.h"
 #include "platform/report/render.h"
 #include "platform/report/report.h"
+#include "platform/report/viewer.h"
 #include "platform/toolkit/forms.h"
 #include "reports/filters/filter_kit.h"
 #include "reports/management/daily_production.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
 
 namespace report = platform::report;
 
 struct YearRegister {
-    QTemporaryDir dir;
+    std::unique_ptr<QTemporaryDir> temp;
     platform::data::Connection side;
-    QString year;
 
     YearRegister()
     {
-        openDemoStores(dir.path(), side);
-        QSqlDatabase main = shell::Sql_Conn().database();
-        shell::generateProduction(main, 1'000'000, 11);
-        shell::Sql_Conn().execute(QStringLiteral("ANALYZE"));
+        QString folder = qEnvironmentVariable("VELMAR_YEAR_STORE");
+        // Written once the register is whole.
+        const QString whole = folder + QStringLiteral("/register.whole");
+        const bool kept = !folder.isEmpty() && QFileInfo::exists(whole);
+        if (folder.isEmpty()) {
+            temp = std::make_unique<QTemporaryDir>();
+            folder = temp->path();
+        } else if (!kept && QFileInfo::exists(folder + QStringLiteral("/velmar_sana.sqlite"))) {
+            // A run broken off while writing, or some other store: never written over.
+            qFatal("%s holds a store that is not a whole register; remove it or name an empty folder", qPrintable(folder));
+        } else {
+            QDir().mkpath(folder);
+        }
+        if (kept) {
+            openStores(folder, side);
+        } else {
+            openDemoStores(folder, side);
+            QSqlDatabase main = shell::Sql_Conn().database();
+            shell::generateProduction(main, 1'000'000, 11);
+            shell::Sql_Conn().execute(QStringLiteral("ANALYZE"));
+            if (!temp)
+                QFile(whole).open(QIODevice::WriteOnly);
+        }
         shell::Sql_ConnStr = QStringLiteral("SQLOLEDB.1;Initial Catalog=Velmar_Sana");
         shell::Company_Title = QStringLiteral("شركت نمونه موتور");
         shell::Report_Code = 26;
@@ -45,9 +73,15 @@ struct YearRegister {
             else
                 edit->setText(text);
         }
+        // The first read of a store fresh from a bulk write of a million rows costs minutes of
+        // CPU on the report's connection; a clerk's store never comes straight from such a write.
+        platform::data::Recordset warm;
+        warm.Open(management::ActiveReport10::dailySql(26, {"1403/01/01", "1403/12/29", "000000", "999999", 3}),
+                  shell::Sql_Conn());
     }
 };
 
+// Called in each benchmark's set-up, so the register is made before any timed loop.
 YearRegister& store()
 {
     static YearRegister s;
@@ -56,7 +90,6 @@ YearRegister& store()
 
 const report::PageModel& yearList()
 {
-    store();
     return report::reports::get<management::ActiveReport10>().run();
 }
 
@@ -75,18 +108,55 @@ void BM_DailyListYearQuery(benchmark::State& state)
 }
 BENCHMARK(BM_DailyListYearQuery)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// What the clerk waits for: the report shown in its viewer with page 1 painted. Later pages are
+// laid out as they are asked for: `laid_out` is how many are ready, `grew_MB` the resident
+// memory the open viewer added, `rss_MB` the whole process then.
+void BM_DailyListYearFirstPage(benchmark::State& state)
+{
+    store();
+    auto& r = report::reports::get<management::ActiveReport10>();
+    r.setKeepInstance(true);
+    int laidOut = 0;
+    double grew = 0, rss = 0;
+    for (auto _ : state) {
+        const double before = statusMb("VmRSS:");
+        r.Show();
+        report::ReportViewer* v = r.viewer();
+        const QImage first = v->renderPage(0, 1.0);
+        benchmark::DoNotOptimize(first.constBits());
+        laidOut = v->pageCount();
+        rss = statusMb("VmRSS:");
+        grew = rss - before;
+        state.PauseTiming();
+        v->Unload();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["laid_out"] = laidOut;
+    state.counters["grew_MB"] = grew;
+    state.counters["rss_MB"] = rss;
+}
+BENCHMARK(BM_DailyListYearFirstPage)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+// The whole report laid out at once, as the PDF and the printer need it.
 void BM_DailyListYearPageModel(benchmark::State& state)
 {
-    store(); // the register is built before the clock runs, whichever benchmark comes first
+    store();
     int pages = 0;
-    for (auto _ : state)
+    double grew = 0;
+    for (auto _ : state) {
+        const double before = statusMb("VmRSS:");
         pages = yearList().pageCount();
+        grew = statusMb("VmRSS:") - before;
+    }
     state.counters["pages"] = pages;
+    state.counters["grew_MB"] = grew;
 }
 BENCHMARK(BM_DailyListYearPageModel)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 void BM_DailyListYearPdf(benchmark::State& state)
 {
+    store();
     const report::PageModel& model = yearList();
     QTemporaryDir dir;
     for (auto _ : state)
@@ -96,9 +166,10 @@ void BM_DailyListYearPdf(benchmark::State& state)
 BENCHMARK(BM_DailyListYearPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same pages drawn straight with QPainter on QPdfWriter: every text in its box with its font
-// and alignment, every line, nothing of ours in between.
+// and alignment, every line and every ruled side of a box, nothing of ours in between.
 void BM_DailyListYearQtAlone(benchmark::State& state)
 {
+    store();
     const report::PageModel& model = yearList();
     QTemporaryDir dir;
     for (auto _ : state) {
@@ -115,9 +186,20 @@ void BM_DailyListYearQtAlone(benchmark::State& state)
             for (const report::PageItem& it : page.items) {
                 if (it.kind == report::PageItem::Kind::Line) {
                     p.drawLine(it.line);
-                } else if (it.kind == report::PageItem::Kind::Text && !it.text.isEmpty()) {
-                    p.setFont(it.font.toQFont());
-                    p.drawText(it.rect, int(it.align) | (it.wordWrap ? Qt::TextWordWrap : 0), it.text);
+                } else if (it.kind == report::PageItem::Kind::Text) {
+                    if (!it.text.isEmpty()) {
+                        p.setFont(it.font.toQFont());
+                        p.drawText(it.rect, int(it.align) | (it.wordWrap ? Qt::TextWordWrap : 0), it.text);
+                    }
+                    const QRectF& b = it.rect;
+                    if (it.borderSides & report::BorderLeft)
+                        p.drawLine(b.topLeft(), b.bottomLeft());
+                    if (it.borderSides & report::BorderRight)
+                        p.drawLine(b.topRight(), b.bottomRight());
+                    if (it.borderSides & report::BorderTop)
+                        p.drawLine(b.topLeft(), b.topRight());
+                    if (it.borderSides & report::BorderBottom)
+                        p.drawLine(b.bottomLeft(), b.bottomRight());
                 }
             }
         }

@@ -3,6 +3,8 @@
 
 #include "platform/data/recordset.h"
 
+#include <limits>
+
 namespace platform::report {
 
 using namespace engine_parts;
@@ -33,7 +35,10 @@ private:
 
 } // namespace
 
-Engine::Engine(Report& report) : r(report), levels_(std::make_unique<std::vector<Level>>()) {}
+Engine::Engine(Report& report, PageModel* out)
+    : r(report), levels_(std::make_unique<std::vector<Level>>()), model_(out ? *out : own_)
+{
+}
 
 Engine::~Engine() = default;
 
@@ -191,54 +196,61 @@ void Engine::emitBody(Section& s, int row)
         pendingBreak_ = true;
 }
 
-void Engine::loop()
+void Engine::headers(int i)
 {
     auto& lv = *levels_;
-    const int L = int(lv.size());
-    auto headers = [&](int i) {
-        for (int k = 0; k < L; ++k) {
-            if (i <= 0 || !bound_ || lv[k].gid[i] != lv[k].gid[i - 1]) {
-                lv[k].active = ++lv[k].instance;
-                emitBody(*lv[k].header, i);
-            }
+    for (size_t k = 0; k < lv.size(); ++k) {
+        if (i <= 0 || !bound_ || lv[k].gid[i] != lv[k].gid[i - 1]) {
+            lv[k].active = ++lv[k].instance;
+            emitBody(*lv[k].header, i);
         }
-    };
-    auto footers = [&](int i) {
-        for (int k = L - 1; k >= 0; --k) {
-            if (!bound_ || i == n_ - 1 || lv[k].gid[i + 1] != lv[k].gid[i]) {
-                emitBody(*lv[k].footer, i);
-                lv[k].active = 0;
-            }
-        }
-    };
-    if (bound_) {
-        for (int i = 0; i < n_; ++i) {
-            headers(i);
-            emitBody(r.Detail(), i);
-            footers(i);
-        }
-        return;
     }
-    int k = 0;
-    for (;;) {
-        bool eof = false;
-        try {
-            r.ActiveReport_FetchData(eof);
-        } catch (const std::exception&) {
-            eof = true;
-        }
-        if (eof)
-            break;
-        if (k == 0)
-            headers(-1);
-        emitBody(r.Detail(), -1);
-        ++k;
-    }
-    if (k > 0)
-        footers(-1);
 }
 
-PageModel Engine::run()
+void Engine::footers(int i)
+{
+    auto& lv = *levels_;
+    for (int k = int(lv.size()) - 1; k >= 0; --k) {
+        if (!bound_ || i == n_ - 1 || lv[k].gid[i + 1] != lv[k].gid[i]) {
+            emitBody(*lv[k].footer, i);
+            lv[k].active = 0;
+        }
+    }
+}
+
+bool Engine::stepRow()
+{
+    if (bound_) {
+        if (next_ >= n_)
+            return false;
+        const int i = next_++;
+        headers(i);
+        emitBody(r.Detail(), i);
+        footers(i);
+        return true;
+    }
+    if (next_ < 0)
+        return false;
+    bool eof = false;
+    try {
+        r.ActiveReport_FetchData(eof);
+    } catch (const std::exception&) {
+        eof = true;
+    }
+    if (eof) {
+        if (next_ > 0)
+            footers(-1);
+        next_ = -1;
+        return false;
+    }
+    if (next_ == 0)
+        headers(-1);
+    emitBody(r.Detail(), -1);
+    ++next_;
+    return true;
+}
+
+void Engine::begin()
 {
     start();
     ps_ = r.page_;
@@ -250,12 +262,62 @@ PageModel Engine::run()
     beginPage(false);
     emitBody(r.ReportHeader(), first);
     placePageHeader(first); // the report header comes first on the first page, then the page header
-    loop();
+}
+
+void Engine::end()
+{
     emitBody(r.ReportFooter(), n_ > 0 ? n_ - 1 : -1);
     placeHeld(Content{});
     endPage();
-    resolvePageRefs();
+    resolvePageRefs(true);
+    done_ = true;
     finish();
+}
+
+int Engine::finalPages() const
+{
+    if (done_)
+        return model_.pageCount();
+    int n = std::max(0, model_.pageCount() - 1);
+    for (const PlacedRef& ref : refs_)
+        n = std::min(n, ref.page);
+    return n;
+}
+
+bool Engine::layOut(int page)
+{
+    if (done_)
+        return page < model_.pageCount();
+    r.running_ = true;
+    for (;;) {
+        if (page < model_.pageCount() - 1) { // filled: final once its page counts are known
+            resolvePageRefs(false);
+            if (page < finalPages())
+                break;
+        }
+        if (!stepRow()) {
+            end();
+            return page < model_.pageCount();
+        }
+    }
+    // Paused until the viewer asks for more; a handler that unloaded the report ends it now.
+    r.running_ = false;
+    if (r.unloadPending_)
+        r.endLater();
+    return true;
+}
+
+void Engine::layOutAll()
+{
+    layOut(std::numeric_limits<int>::max());
+}
+
+PageModel Engine::run()
+{
+    begin();
+    while (stepRow()) {
+    }
+    end();
     return std::move(model_);
 }
 
@@ -265,7 +327,8 @@ QVector<Engine::Band> Engine::runEmbedded()
     start();
     const int first = n_ > 0 ? 0 : -1;
     emitBody(r.ReportHeader(), first);
-    loop();
+    while (stepRow()) {
+    }
     emitBody(r.ReportFooter(), n_ > 0 ? n_ - 1 : -1);
     finish();
     return std::move(bands_);

@@ -18,10 +18,21 @@ public:
         bool keepWithNext = false; // a group header: it goes to a page with the band after it
     };
 
-    explicit Engine(Report& report);
+    // Pages go to `out` when given (the report's own model), else to the engine's.
+    explicit Engine(Report& report, PageModel* out = nullptr);
     ~Engine();
     PageModel run();
     QVector<Band> runEmbedded();
+
+    // A run laid out as its pages are asked for: begin() starts it (events up to the first
+    // page's header), layOut(page) goes on until that page is final or the report has ended.
+    void begin();
+    bool layOut(int page); // false when the report ended before that page
+    void layOutAll();
+    bool done() const { return done_; }
+    // Pages that nothing will change any more: every page once the run ended, else those before
+    // the page being filled and before the first page whose page count is not yet known.
+    int finalPages() const;
 
 private:
     struct Block;
@@ -34,7 +45,10 @@ private:
     void finish();
     void resolveRows();
     void buildGroups();
-    void loop();
+    void headers(int row);
+    void footers(int row);
+    bool stepRow(); // one row (or fetched record) laid out; false once the rows have ended
+    void end();
     void setRow(int row);
     void fill(Section& s);
     QVariant summarize(const Field& f, const Section& s);
@@ -52,7 +66,7 @@ private:
     void endPage();
     void touchGroups();
     double freshBodyHeight() const;
-    void resolvePageRefs();
+    void resolvePageRefs(bool final);
 
     Report& r;
     bool embedded_ = false;
@@ -61,6 +75,8 @@ private:
     bool bound_ = false;
     int n_ = 0;
     int cur_ = -1;
+    int next_ = 0; // the next row (or the number of records fetched)
+    bool done_ = false;
     struct Prefix { QVector<double> sum; QVector<int> count; };
     QHash<int, Prefix> prefix_;
     const Prefix& prefixOf(int column);
@@ -68,7 +84,8 @@ private:
     std::unique_ptr<std::vector<Level>> levels_;
 
     // Pages.
-    PageModel model_;
+    PageModel own_;
+    PageModel& model_;
     QSizeF paper_;
     PageSettings ps_;
     double y_ = 0, bodyBottom_ = 0, pageHeaderHeight_ = 0;
@@ -77,7 +94,7 @@ private:
     int lastPlaced_ = -1;
     QVector<int> pageRows_;
     struct PlacedRef { int page, item, level, instance; SummaryRunning running; QString format; };
-    QVector<PlacedRef> refs_;
+    QVector<PlacedRef> refs_; // page counts not yet written
     QVector<Band> bands_;
     std::vector<Held> held_; // group headers laid out, waiting for the row they head
 };

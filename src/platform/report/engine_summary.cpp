@@ -122,18 +122,36 @@ QVariant Engine::summarize(const Field& f, const Section& s)
     return {};
 }
 
-void Engine::resolvePageRefs()
+// Writes the page counts whose pages are known: a page's own number at once, a number within
+// its group once the group has begun, a count of pages once its group (or the report) has ended.
+void Engine::resolvePageRefs(bool final)
 {
+    if (refs_.isEmpty())
+        return;
     const int total = model_.pageCount();
-    for (const PlacedRef& ref : refs_) {
-        int value = total;
+    qsizetype open = 0; // the refs still waiting, kept at the front
+    for (qsizetype i = 0; i < refs_.size(); ++i) {
+        const PlacedRef& ref = refs_[i];
         std::pair<int, int> span{0, total - 1};
+        bool found = false, ended = false;
         if (ref.level >= 0) {
-            const auto& pages = (*levels_)[ref.level].pages;
-            auto it = pages.find(ref.instance);
-            if (it != pages.end())
+            const Level& L = (*levels_)[ref.level];
+            auto it = L.pages.find(ref.instance);
+            found = it != L.pages.end();
+            if (found)
                 span = it.value();
+            ended = found && L.active != ref.instance;
         }
+        const bool known = final || ref.running == SummaryRunning::All
+                        || (ref.running == SummaryRunning::Group && (found || ref.level < 0 || ref.instance <= 0))
+                        || (ref.running == SummaryRunning::None && ended);
+        if (!known) {
+            if (open != i)
+                refs_[open] = ref;
+            ++open;
+            continue;
+        }
+        int value = total;
         switch (ref.running) {
         case SummaryRunning::All: value = ref.page + 1; break;
         case SummaryRunning::Group: value = ref.page - span.first + 1; break;
@@ -141,6 +159,7 @@ void Engine::resolvePageRefs()
         }
         model_.pages[ref.page].items[ref.item].text = formatValue(value, ref.format);
     }
+    refs_.resize(open);
 }
 
 } // namespace platform::report

@@ -1,5 +1,6 @@
 #include "platform/report/render.h"
 
+#include <QCache>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QRawFont>
@@ -131,6 +132,47 @@ private:
     }
 };
 
+// A report prints the same texts again and again (headings, names, dates, row numbers): each is
+// shaped once in its box and font, and kept for a while.
+struct LayoutKey {
+    QString text;
+    FontSpec font;
+    double width;
+    bool wrap;
+    int align;
+    bool operator==(const LayoutKey&) const = default;
+};
+
+size_t qHash(const LayoutKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.text, k.font.family, k.font.pointSize, k.font.bold, k.font.italic, k.font.underline,
+                      k.width, k.wrap, k.align);
+}
+
+// Valid until the next call.
+const LaidOut& laidOut(const QString& text, const FontSpec& font, double width, bool wrap,
+                       Qt::Alignment align = Qt::AlignRight)
+{
+    static QCache<LayoutKey, LaidOut> cache(4096);
+    const int horizontal = int(align & Qt::AlignHorizontal_Mask);
+    LayoutKey key{text, font, width, wrap, horizontal};
+    if (const LaidOut* hit = cache.object(key))
+        return *hit;
+    auto* made = new LaidOut(text, font, width, wrap, Qt::Alignment(horizontal));
+    cache.insert(std::move(key), made);
+    return *made;
+}
+
+// Every line within the box's height (the first always prints) and none wider than the box.
+bool printsWhole(const LaidOut& lo, double width, double height)
+{
+    const QTextLayout& l = lo.layout;
+    for (int i = 1; i < l.lineCount(); ++i)
+        if (l.lineAt(i).y() + l.lineAt(i).height() > height + 1)
+            return false;
+    return lo.naturalWidth <= width + 1;
+}
+
 QPen pen(const QColor& c, double weight, Qt::PenStyle style)
 {
     QPen p(c, std::max(1.0, weight), style, Qt::FlatCap, Qt::MiterJoin);
@@ -145,8 +187,13 @@ void placeText(const PageItem& it, const QRectF& box,
     if (it.text.isEmpty())
         return;
     const double inner = box.width() - 2 * it.padding;
-    const QString text = fitText(it.text, it.font, inner, box.height(), it.wordWrap);
-    const LaidOut lo(text, it.font, inner, it.wordWrap, it.align);
+    // Most texts print whole: laid out once; the others again, cut to what the box holds.
+    const LaidOut* laid = &laidOut(it.text, it.font, inner, it.wordWrap, it.align);
+    if (!printsWhole(*laid, inner, box.height())) {
+        const QString text = fitText(it.text, it.font, inner, box.height(), it.wordWrap);
+        laid = &laidOut(text, it.font, inner, it.wordWrap, it.align);
+    }
+    const LaidOut& lo = *laid;
     double top = box.top();
     if (it.align & Qt::AlignVCenter)
         top += std::max(0.0, (box.height() - lo.height) / 2);
@@ -264,13 +311,13 @@ void setPdfPage(QPdfWriter& w, const QSizeF& twips)
 
 TextExtent measureText(const QString& text, const FontSpec& font, double width, bool wordWrap)
 {
-    const LaidOut lo(text, font, width, wordWrap);
+    const LaidOut& lo = laidOut(text, font, width, wordWrap);
     return {lo.height, lo.layout.lineCount()};
 }
 
 double textWidth(const QString& text, const FontSpec& font)
 {
-    const LaidOut lo(text, font, 1e7, false);
+    const LaidOut& lo = laidOut(text, font, 1e7, false);
     return lo.layout.lineCount() > 0 ? lo.layout.lineAt(0).horizontalAdvance() : 0;
 }
 
@@ -342,7 +389,7 @@ TextFit fitToBox(const QString& text, const FontSpec& font, double width, bool w
     if (text.isEmpty())
         return {font, {}};
     // Most texts fit their box as they are: laid out once.
-    const LaidOut lo(text, font, width, wordWrap);
+    const LaidOut& lo = laidOut(text, font, width, wordWrap);
     const TextFit as{font, {lo.height, lo.layout.lineCount()}};
     if (lo.naturalWidth <= width + 1)
         return as;
@@ -354,7 +401,7 @@ TextFit fitToBox(const QString& text, const FontSpec& font, double width, bool w
         return as;
     // Checked in the text's own lines, where its words are shaped together.
     for (;;) {
-        const LaidOut small(text, smaller, width, wordWrap);
+        const LaidOut& small = laidOut(text, smaller, width, wordWrap);
         if (small.naturalWidth <= width + 1 || smaller.pointSize <= kSmallest)
             return {smaller, {small.height, small.layout.lineCount()}};
         smaller.pointSize -= kStep;
@@ -363,13 +410,13 @@ TextFit fitToBox(const QString& text, const FontSpec& font, double width, bool w
 
 QString fitText(const QString& text, const FontSpec& font, double width, double height, bool wordWrap)
 {
-    const LaidOut lo(text, font, width, wordWrap);
+    const LaidOut& lo = laidOut(text, font, width, wordWrap);
+    if (printsWhole(lo, width, height))
+        return text;
     const QTextLayout& l = lo.layout;
     int shown = 0; // the first line always prints
     while (shown < l.lineCount() && (shown == 0 || l.lineAt(shown).y() + l.lineAt(shown).height() <= height + 1))
         ++shown;
-    if (shown == l.lineCount() && lo.naturalWidth <= width + 1)
-        return text;
     // The last line shown ends in an ellipsis, so a reader sees that more was there.
     const QString all = layoutText(text);
     const int from = shown > 0 ? l.lineAt(shown - 1).textStart() : 0;
@@ -401,7 +448,7 @@ void paintPage(QPainter& p, const Page& page, double scale)
 bool writePdf(const PageModel& model, const QString& path, const QString& title, QString* error)
 {
     QPdfWriter w(path);
-    w.setResolution(1200);
+    w.setResolution(int(kTwipsPerInch)); // one device unit a twip: pages print without a transform
     w.setTitle(title);
     w.setCreator(QStringLiteral("velmar"));
     w.setPageMargins(QMarginsF(0, 0, 0, 0));

@@ -131,10 +131,47 @@ const PageModel& Report::run()
 {
     if (running_)
         return model_;
+    layout_.reset();
     Engine e(*this);
     model_ = e.run();
     return model_;
 }
+
+const PageModel& Report::pageModel() const
+{
+    if (layout_ && !running_) {
+        layout_->layOutAll();
+        layout_.reset();
+    }
+    return model_;
+}
+
+void Report::runFirstPage()
+{
+    if (running_)
+        return;
+    layout_.reset();
+    model_ = {};
+    layout_ = std::make_unique<Engine>(*this, &model_);
+    layout_->begin();
+    layout_->layOut(0); // pauses the run (not running any more) unless it ended
+    if (layout_->done())
+        layout_.reset();
+}
+
+bool Report::layOutPage(int page)
+{
+    if (!layout_ || running_)
+        return page < finalPageCount();
+    const bool there = layout_->layOut(page);
+    if (layout_->done())
+        layout_.reset();
+    return there;
+}
+
+int Report::finalPageCount() const { return layout_ ? layout_->finalPages() : model_.pageCount(); }
+
+bool Report::allPagesLaidOut() const { return !layout_; }
 
 void Report::initialize()
 {
@@ -226,7 +263,7 @@ void Report::Show()
 {
     if (const QString opener = openerCaption(); title_.isEmpty() && !opener.isEmpty())
         openerTitle_ = opener;
-    run();
+    runFirstPage();
     if (unloadPending_)
         return; // the report closed itself while it ran: there is nothing to show
     if (viewer_) {

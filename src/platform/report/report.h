@@ -109,8 +109,19 @@ public:
 
     // Runs the report into its page model (events raised in order); no window.
     const PageModel& run();
-    const PageModel& pageModel() const { return model_; }
+    // Every page of the last run; pages the viewer has not asked for yet are laid out first.
+    const PageModel& pageModel() const;
     bool isRunning() const { return running_; }
+
+    // The viewer's run: pages are laid out as they are asked for, so the first shows at once.
+    // Starts the run and lays out its first page.
+    void runFirstPage();
+    // Lays out up to that page (0-based); false when the report has no such page.
+    bool layOutPage(int page);
+    // The pages laid out so far that will not change any more; all of them once the run is done.
+    const PageModel& pagesLaidOut() const { return model_; }
+    int finalPageCount() const;
+    bool allPagesLaidOut() const;
 
     // Runs the report and shows it in its modeless viewer (an open viewer is reused).
     void Show();
@@ -172,6 +183,7 @@ private:
     Toolbar toolbar_;
     std::shared_ptr<RowSource> rows_;
     PageModel model_;
+    mutable std::unique_ptr<Engine> layout_; // a run whose later pages are still to be laid out
     bool running_ = false;
     bool keepInstance_ = false;
     bool initialized_ = false;

@@ -48,8 +48,8 @@ public:
     }
     QSize sizeHint() const override
     {
-        const auto& m = v_.report_.pageModel();
-        if (m.pages.isEmpty())
+        const auto& m = v_.report_.pagesLaidOut();
+        if (v_.pageCount() == 0)
             return {400, 300};
         const QSizeF s = m.pages[v_.page_].size * (v_.zoom_ * kScreenDpi / kTwipsPerInch);
         return s.toSize() + QSize(20, 20);
@@ -66,8 +66,7 @@ protected:
     {
         QPainter p(this);
         p.fillRect(rect(), palette().color(QPalette::Dark));
-        const auto& m = v_.report_.pageModel();
-        if (m.pages.isEmpty())
+        if (v_.pageCount() == 0)
             return;
         if (cache_.isNull()) {
             cache_ = v_.renderPage(v_.page_, v_.zoom_);
@@ -136,7 +135,7 @@ void ReportViewer::Form_Unload(int&)
     deleteLater();
 }
 
-int ReportViewer::pageCount() const { return report_.pageModel().pageCount(); }
+int ReportViewer::pageCount() const { return report_.finalPageCount(); }
 
 void ReportViewer::reload()
 {
@@ -163,16 +162,21 @@ void ReportViewer::refreshView()
         }
         zoomBox_->setCurrentIndex(at);
     }
-    if (pageLabel_)
-        pageLabel_->setText(QStringLiteral(" %1 / %2 ").arg(pageCount() ? page_ + 1 : 0).arg(pageCount()));
+    if (pageLabel_) {
+        // While later pages are still to be laid out: the count so far "and more".
+        const QString more = report_.allPagesLaidOut() ? QString() : QStringLiteral(" و بیشتر");
+        pageLabel_->setText(QStringLiteral(" %1 / %2%3 ").arg(pageCount() ? page_ + 1 : 0).arg(pageCount()).arg(more));
+    }
     if (view_)
         view_->invalidate();
 }
 
 void ReportViewer::setPage(int page)
 {
+    const int laid = pageCount();
+    report_.layOutPage(std::max(0, page));
     page = std::clamp(page, 0, std::max(0, pageCount() - 1));
-    if (page == page_)
+    if (page == page_ && pageCount() == laid)
         return;
     page_ = page;
     refreshView();
@@ -194,15 +198,31 @@ QAction* ReportViewer::toolAction(const QString& caption) const
     return nullptr;
 }
 
+namespace {
+// A wait cursor while the pages still to come are laid out or written.
+struct Busy {
+    Busy() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Busy() { QGuiApplication::restoreOverrideCursor(); }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+};
+} // namespace
+
 void ReportViewer::builtIn(const QString& caption)
 {
     if (caption == QLatin1String("First")) setPage(0);
     else if (caption == QLatin1String("Previous")) setPage(page_ - 1);
     else if (caption == QLatin1String("Next")) setPage(page_ + 1);
-    else if (caption == QLatin1String("Last")) setPage(pageCount() - 1);
+    else if (caption == QLatin1String("Last")) {
+        layOutAll(); // to know which page is last
+        setPage(pageCount() - 1);
+    }
     else if (caption == QLatin1String("Zoom In")) setZoom(zoom_ * 1.25);
     else if (caption == QLatin1String("Zoom Out")) setZoom(zoom_ / 1.25);
-    else if (caption == QLatin1String("Print")) printWithDialog(report_.pageModel(), this);
+    else if (caption == QLatin1String("Print")) {
+        layOutAll(); // the dialog offers every page
+        printWithDialog(report_.pageModel(), this);
+    }
     else if (caption == QLatin1String("Copy")) QGuiApplication::clipboard()->setImage(renderPage(page_, 1.0));
     else if (caption == QLatin1String("PDF")) {
         const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("PDF"), report_.title() + QStringLiteral(".pdf"),
@@ -220,13 +240,29 @@ void ReportViewer::pressTool(const QString& caption)
     report_.toolbarClick(caption);
 }
 
-bool ReportViewer::savePdf(const QString& path) { return writePdf(report_.pageModel(), path, report_.title()); }
+void ReportViewer::layOutAll()
+{
+    if (report_.allPagesLaidOut())
+        return;
+    {
+        Busy busy;
+        report_.pageModel();
+    }
+    refreshView(); // the count is final now
+}
+
+bool ReportViewer::savePdf(const QString& path)
+{
+    layOutAll();
+    Busy busy;
+    return writePdf(report_.pageModel(), path, report_.title());
+}
 
 QImage ReportViewer::renderPage(int page, double zoom) const
 {
-    const auto& m = report_.pageModel();
-    if (page < 0 || page >= m.pageCount())
+    if (page < 0 || !report_.layOutPage(page))
         return {};
+    const auto& m = report_.pagesLaidOut();
     const double scale = zoom * kScreenDpi / kTwipsPerInch;
     const QSize px = (m.pages[page].size * scale).toSize();
     QImage img(px, QImage::Format_ARGB32_Premultiplied);

@@ -50,6 +50,7 @@ private:
     friend class PageView;
     void builtIn(const QString& caption);
     void refreshView();
+    void layOutAll(); // every page still to come, under a wait cursor
 
     Report& report_;
     QPointer<QToolBar> bar_;

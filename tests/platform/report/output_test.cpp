@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
 #include <QMdiArea>
 #include <QApplication>
 #include <QProcess>
@@ -122,12 +123,12 @@ TEST_F(ReportOutput, ViewerShowsPagesAndRaisesToolbarClickWithTheCaption)
     for (QAction* a : v->toolBar()->actions())
         excell += a->data().toString() == "To Excell";
     EXPECT_EQ(excell, 1);
-    EXPECT_EQ(v->pageCount(), 3);
 
     v->toolAction("Next")->trigger();
     EXPECT_EQ(v->currentPage(), 1);
     v->toolAction("Last")->trigger();
     EXPECT_EQ(v->currentPage(), 2);
+    EXPECT_EQ(v->pageCount(), 3);
     v->toolAction("Copy")->trigger();
     EXPECT_TRUE(exported.isEmpty());
     v->toolAction("To Excell")->trigger();
@@ -158,6 +159,129 @@ TEST_F(ReportOutput, ViewerPaintsOnlyThePageOnScreen)
         for (int x = 0; x < img.width(); x += 2)
             dark += qGray(img.pixel(x, y)) < 128;
     EXPECT_GT(dark, 100);
+}
+
+namespace {
+// Every text of every page, page by page: two runs that print alike compare equal.
+QStringList pageTexts(const PageModel& m)
+{
+    QStringList out;
+    for (int p = 0; p < m.pageCount(); ++p)
+        for (const PageItem& it : m.pages[p].items)
+            if (!it.text.isEmpty())
+                out << QStringLiteral("%1 %2 %3").arg(p).arg(it.name, it.text);
+    return out;
+}
+
+int pdfPages(const QString& path)
+{
+    return run("pdfinfo", {path}).section("Pages:", 1).trimmed().section('\n', 0, 0).toInt();
+}
+
+// A day list: a page counter and a row counter kept by the handlers, a count per day.
+struct DayList : Report {
+    int details = 0;
+    DayList() : Report("DayList")
+    {
+        PageHeader().setHeight(800);
+        PageHeader().addLabel("Title", 3000, 0, 6000, 400, QStringLiteral("گزارش توليد روزانه"));
+        PageHeader().addField("Field8", 0, 400, 1500, 400);
+        Section& day = addGroup("GroupHeader1", "GroupFooter1", "day");
+        day.setHeight(450);
+        day.addField("Day", 6000, 0, 3000, 400, "day");
+        Detail().setHeight(400);
+        Detail().addField("Field1", 8300, 0, 700, 400).setBorder(BorderAll);
+        Detail().addField("Engine", 4000, 0, 4300, 400, "motor_no").setBorder(BorderAll);
+        GroupFooter(1).setHeight(450);
+        GroupFooter(1).addField("Count", 6000, 0, 1500, 400, "motor_no").setSummary(SummaryType::SubTotal, SummaryFunc::Count);
+        ReportFooter().setHeight(450);
+        ReportFooter().addField("Total", 6000, 0, 1500, 400, "motor_no").setSummary(SummaryType::GrandTotal, SummaryFunc::Count);
+        QVector<QVector<QVariant>> rows;
+        for (int i = 0; i < 3000; ++i)
+            rows.push_back({QStringLiteral("1403/01/%1").arg(1 + i / 70, 2, 10, QChar('0')), QStringLiteral("ABC %1").arg(i)});
+        setRows(table({"day", "motor_no"}, rows));
+    }
+    void ActiveReport_ReportStart() override
+    {
+        field("Field8").setText("0");
+        field("Field1").setText("0");
+    }
+    void PageHeader_Format() override { bump(field("Field8")); }
+    void Detail_Format() override
+    {
+        ++details;
+        bump(field("Field1"));
+    }
+    void GroupFooter1_Format() override { field("Field1").setText("0"); }
+};
+} // namespace
+
+// The viewer shows page 1 before the later pages are laid out; the count grows as the clerk
+// pages on, and printing or saving still gets every page, the same pages as a whole run.
+TEST_F(ReportOutput, ViewerLaysPagesOutAsTheyAreAskedForAndThePdfHasThemAll)
+{
+    auto& r = reports::get<DayList>();
+    const QStringList whole = pageTexts(r.run());
+    const int total = r.pageModel().pageCount();
+    ASSERT_GT(total, 80);
+
+    r.details = 0;
+    r.Show();
+    ReportViewer* v = r.viewer();
+    auto* status = v->findChild<QLabel*>();
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(v->pageCount(), 1);
+    EXPECT_LT(r.details, 60) << "only the first page's rows";
+    EXPECT_EQ(status->text().trimmed(), QStringLiteral("1 / 1 و بیشتر"));
+    EXPECT_EQ(r.pagesLaidOut().pages[0].text("Field8"), "1");
+
+    v->toolAction("Next")->trigger();
+    v->toolAction("Next")->trigger();
+    EXPECT_EQ(v->currentPage(), 2);
+    EXPECT_EQ(v->pageCount(), 3);
+    EXPECT_EQ(status->text().trimmed(), QStringLiteral("3 / 3 و بیشتر"));
+
+    const QString pdf = dir.filePath("days.pdf");
+    ASSERT_TRUE(v->savePdf(pdf));
+    EXPECT_EQ(pdfPages(pdf), total);
+    EXPECT_EQ(v->pageCount(), total);
+    EXPECT_EQ(status->text().trimmed(), QStringLiteral("3 / %1").arg(total));
+    EXPECT_EQ(pageTexts(r.pageModel()), whole);
+
+    // Shown again, the run starts afresh: its counters too.
+    r.Show();
+    EXPECT_EQ(v->pageCount(), 1);
+    v->toolAction("Last")->trigger();
+    EXPECT_EQ(v->currentPage(), total - 1);
+    EXPECT_EQ(pageTexts(r.pagesLaidOut()), whole);
+}
+
+// "Page N of M": a page that prints a count of pages shows once that count is known: a group's
+// at the group's end, the report's at its end.
+TEST_F(ReportOutput, PageCountsInTheViewerAreThoseOfTheWholeRun)
+{
+    auto& g = reports::get<GroupedReport>();
+    g.setRows(groupedRows(300));
+    const QStringList whole = pageTexts(g.run());
+    const int total = g.pageModel().pageCount();
+    ASSERT_GT(total, 4);
+    g.Show();
+    ReportViewer* v = g.viewer();
+    EXPECT_EQ(v->pageCount(), 1) << "the first dealer's card ends on page 1";
+    EXPECT_EQ(g.pagesLaidOut().pages[0].text("CardPages"), "1");
+    v->toolAction("Next")->trigger();
+    EXPECT_EQ(g.pagesLaidOut().pages[1].text("CardPages"), QString::number(total - 1));
+    EXPECT_EQ(pageTexts(g.pageModel()), whole);
+
+    auto& list = reports::get<ListReport>();
+    QVector<QVector<QVariant>> rows;
+    for (int i = 1; i <= 200; ++i)
+        rows.push_back({QStringLiteral("محصول %1").arg(i), i});
+    list.setRows(table({"name", "amount"}, rows));
+    const QStringList listed = pageTexts(list.run());
+    list.Show();
+    EXPECT_EQ(list.pagesLaidOut().pages[0].text("PageCount"), QString::number(list.viewer()->pageCount()));
+    EXPECT_EQ(pageTexts(list.pagesLaidOut()), listed);
 }
 
 TEST_F(ReportOutput, ClosingTheViewerEndsTheInstanceUnlessItIsKept)

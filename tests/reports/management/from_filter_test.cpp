@@ -3,8 +3,10 @@
 #include "reports/filters/filters_fixture.h"
 
 #include "platform/report/report.h"
+#include "platform/report/viewer.h"
 #include "shell/demo_data.h"
 
+#include <QLabel>
 #include <QSqlDatabase>
 
 using filters_test::FilterTest;
@@ -77,4 +79,35 @@ TEST_F(FromFilter, StatisticsLettersAndBuyerListsOpenWithTheBoundsTyped)
     ASSERT_EQ(prompter.boxes().size(), 4);
     EXPECT_EQ(prompter.boxes()[2].title, QStringLiteral("انتخاب نوع گزارش"));
     EXPECT_EQ(prompter.boxes()[3].title, QStringLiteral("تنظيم فاصله از پائين"));
+}
+
+// The daily production list over a register of thousands: the viewer shows page 1 while the rest
+// waits; the last page, reached with "Last", counts every motorcycle and numbers every page.
+TEST_F(FromFilter, DailyProductionListShowsItsFirstPageBeforeLayingOutTheRest)
+{
+    QSqlDatabase main = stores.sql().database();
+    shell::generateProduction(main, 4000, 7);
+    choose("allreports2", 8);
+    for (const char* b : {"Text1", "Text2", "Text3", "Text4"})
+        retype("Form20", b, "");
+    press("Form20", "Command1");
+    auto& list = shown("ActiveReport10");
+    platform::report::ReportViewer* v = list.viewer();
+    auto* status = v->findChild<QLabel*>();
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(v->pageCount(), 1);
+    EXPECT_EQ(status->text().trimmed(), QStringLiteral("1 / 1 و بیشتر"));
+    EXPECT_LT(list.pagesLaidOut().texts("Field13").size(), 40);
+
+    v->toolAction("Last")->trigger();
+    const int pages = v->pageCount();
+    EXPECT_GT(pages, 100);
+    EXPECT_EQ(v->currentPage(), pages - 1);
+    EXPECT_EQ(status->text().trimmed(), QStringLiteral("%1 / %1").arg(pages));
+    const QString all = stores.scalar("SELECT count(*) FROM Daily_Make_Date_Q WHERE make_date>='00/00/00' AND "
+                                      "make_date<='99/99/99' AND doc_no>='000000' AND doc_no<='999999'").toString();
+    const auto& m = list.pagesLaidOut();
+    EXPECT_EQ(m.texts("Field18"), QStringList{all});
+    EXPECT_EQ(m.texts("Field13").size(), all.toInt());
+    EXPECT_EQ(m.pages.back().text("Field8"), QString::number(pages));
 }

@@ -64,7 +64,7 @@ TEST_F(WaybillPrint, PoliceVariantAndTheTickLastOnlyForTheirRun)
 {
     tick(true);
     Report& police = open("ActiveReport13", 345);
-    const Page& p = police.pageModel().pages[0];
+    const Page p = police.pageModel().pages[0]; // a copy: the next opening runs the same report anew
     EXPECT_EQ(p.texts("Field38"), QStringList({QStringLiteral("سواري"), QStringLiteral("سواري")}));
     EXPECT_TRUE(p.find("Field30").isEmpty());
     EXPECT_TRUE(p.find("Label47").isEmpty());
