@@ -202,11 +202,7 @@ la_ssize_t writeOut(archive* a, void* client, const void* buffer, size_t length)
     return la_ssize_t(length);
 }
 
-// The deflate level of the archive's one entry: level 1 costs a fraction of the default's
-// time for an archive a few per cent larger (bench/README.md).
-constexpr const char* kCompressionLevel = "1";
-
-void pack(const QString& work, const QString& part, const QString& folder)
+void pack(const QString& work, const QString& part, const QString& folder, int level)
 {
     QFile in(work);
     if (!in.open(QIODevice::ReadOnly))
@@ -230,7 +226,7 @@ void pack(const QString& work, const QString& part, const QString& folder)
         std::unique_ptr<archive, ArchiveFree> zip(archive_write_new());
         archive* a = zip.get();
         check(a, archive_write_set_format_zip(a));
-        check(a, archive_write_set_format_option(a, "zip", "compression-level", kCompressionLevel));
+        check(a, archive_write_set_format_option(a, "zip", "compression-level", QByteArray::number(level).constData()));
         check(a, archive_write_open2(a, &out, nullptr, writeOut, nullptr, nullptr));
         std::unique_ptr<archive_entry, decltype(&archive_entry_free)> entry(archive_entry_new(), archive_entry_free);
         archive_entry_set_pathname(entry.get(), archiveEntryName().toUtf8().constData());
@@ -257,7 +253,7 @@ void pack(const QString& work, const QString& part, const QString& folder)
 
 } // namespace
 
-void writeArchive(const QString& path)
+void writeArchive(const QString& path, int compressionLevel)
 {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QFileInfo(folder).isDir())
@@ -267,7 +263,7 @@ void writeArchive(const QString& path)
     // disks, and a backup killed on the way leaves its parts where the next one clears them.
     try {
         snapshot(workName(path), folder);
-        pack(workName(path), partName(path), folder);
+        pack(workName(path), partName(path), folder, compressionLevel);
         if (std::rename(QFile::encodeName(partName(path)).constData(), QFile::encodeName(path).constData()) != 0)
             failWriting(errno, folder);
     } catch (const Failure&) {

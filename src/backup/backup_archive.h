@@ -29,7 +29,9 @@ QString exitFolder();
 // failed backup leaves an earlier archive of that name as it was, and no partial file; what a
 // backup killed on the way left there is removed by the next one. Throws platform::Failure with
 // the cause in Persian and the folder.
-void writeArchive(const QString& path);
+// `compressionLevel` is the deflate level of the archive's entry (0 stores it as it is).
+inline constexpr int kArchiveCompression = 1;
+void writeArchive(const QString& path, int compressionLevel = kArchiveCompression);
 
 // Writes the folder's archive for the date, making the folder first when `makeFolder` (the exit
 // backup's own folder) and not otherwise (a folder the user chose). A failure is told in one
