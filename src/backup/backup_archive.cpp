@@ -88,6 +88,8 @@ namespace {
 [[noreturn]] void failWriting(sqlite3* db, const QString& folder)
 {
     int err = sqlite3_system_errno(db);
+    if (!err) // the error of the statement is gone by the time the transaction ends: the file keeps it
+        sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &err);
     const int code = sqlite3_errcode(db) & 0xff;
     if (code == SQLITE_FULL)
         err = ENOSPC;
@@ -123,15 +125,16 @@ void removeLeftovers(const QString& folder)
     }
 }
 
-// Copies the main store page by page into `work` (one read, so one moment of the store), then
-// keeps only the backed-up tables and their indexes.
+// Copies the backed-up tables of the main store with their indexes into `work`, in one read
+// of the store (one moment of it, whatever the program writes meanwhile). The tables are made
+// with the store's own definitions and filled by SQLite's table-to-table copy, which keeps each
+// row's rowid and fills the indexes in order; the search indexes and their triggers stay out
+// (the program makes both again when it opens a store that lacks them).
 void snapshot(const QString& work, const QString& folder)
 {
     const QString store = data::storePath(data::Store::Main);
     if (!QFileInfo::exists(store))
         throw Failure(QStringLiteral("پرونده داده پيدا نشد: ") + QDir::toNativeSeparators(store));
-    // Only read from; opened for writing so that SQLite may make the log files a reader needs.
-    SqliteFile source(store, SQLITE_OPEN_READWRITE);
     // Made here first, so that a folder that refuses it says why in the system's own terms.
     const int fd = ::open(QFile::encodeName(work).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
@@ -140,33 +143,30 @@ void snapshot(const QString& work, const QString& folder)
     SqliteFile made(work, SQLITE_OPEN_READWRITE);
     sqlite3* copy = made.get();
     try {
-        sqlite3_backup* job = sqlite3_backup_init(copy, "main", source.get(), "main");
-        if (!job)
-            detail::fail(copy);
-        const int rc = sqlite3_backup_step(job, -1);
-        sqlite3_backup_finish(job);
-        if (rc != SQLITE_DONE)
-            detail::fail(copy);
-
-        // A file that stands alone: no write-ahead log beside it in the archive.
-        detail::exec(copy, QStringLiteral("PRAGMA journal_mode=DELETE"));
-        QStringList drops;
+        // A new file that is thrown away unless whole needs no journal of its own.
+        detail::exec(copy, QStringLiteral("PRAGMA journal_mode=OFF"));
+        detail::exec(copy, QStringLiteral("ATTACH DATABASE ?1 AS store"), {store});
+        detail::exec(copy, QStringLiteral("BEGIN"));
+        QStringList tables, definitions;
         {
-            // Triggers go too: the search indexes they write are not backed up, and the program
-            // makes both again when it opens a store that lacks them.
-            detail::Statement objects(copy, QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN "
-                                                           "('table', 'view', 'trigger') AND name NOT LIKE 'sqlite%'"));
+            detail::Statement objects(copy, QStringLiteral("SELECT type, tbl_name, sql FROM store.sqlite_master "
+                                                           "WHERE type IN ('table', 'index') AND sql IS NOT NULL "
+                                                           "ORDER BY type = 'index', rowid"));
             while (objects.step()) {
-                const QString type = objects.value(0).toString(), name = objects.value(1).toString();
-                if (type != QLatin1String("table") || !backedUpTables().contains(name, Qt::CaseInsensitive))
-                    drops << QStringLiteral("DROP %1 IF EXISTS %2").arg(type.toUpper(), quoted(name));
+                const QString table = objects.value(1).toString();
+                if (!backedUpTables().contains(table, Qt::CaseInsensitive))
+                    continue;
+                if (objects.value(0).toString() == QLatin1String("table"))
+                    tables << table;
+                definitions << objects.value(2).toString();
             }
         }
-        detail::exec(copy, QStringLiteral("BEGIN"));
-        for (const QString& drop : drops)
-            detail::exec(copy, drop);
+        for (const QString& definition : definitions)
+            detail::exec(copy, definition);
+        for (const QString& table : tables)
+            detail::exec(copy, QStringLiteral("INSERT INTO main.%1 SELECT * FROM store.%1").arg(quoted(table)));
         detail::exec(copy, QStringLiteral("COMMIT"));
-        detail::exec(copy, QStringLiteral("VACUUM"));
+        detail::exec(copy, QStringLiteral("DETACH DATABASE store"));
     } catch (const Failure&) {
         failWriting(copy, folder);
     }

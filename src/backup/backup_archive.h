@@ -23,8 +23,8 @@ QString archivePath(const QString& folder, const QString& persianDate);
 // The exit backup's folder: backup_reror in the data folder.
 QString exitFolder();
 
-// Writes the archive at `path` from the main store of the data folder. The snapshot is taken
-// through SQLite's backup API, so the program may hold the store open and keep writing. The
+// Writes the archive at `path` from the main store of the data folder. The snapshot is one read
+// of the store, so the program may hold the store open and keep writing. The
 // archive is written under a temporary name beside `path` and renamed over it when whole, so a
 // failed backup leaves an earlier archive of that name as it was, and no partial file; what a
 // backup killed on the way left there is removed by the next one. Throws platform::Failure with

@@ -60,6 +60,10 @@ protected:
             const QStringList rows = dump(expected, table);
             EXPECT_FALSE(rows.isEmpty()) << table.toStdString();
             EXPECT_EQ(dump(restored.sql(), table), rows) << table.toStdString();
+            // Record sets write back by rowid: each row keeps its own.
+            const QString rowids = QStringLiteral("SELECT group_concat(rowid) FROM (SELECT rowid FROM %1 ORDER BY rowid)").arg(table);
+            EXPECT_EQ(data::detail::scalar(restored.sql().handle(), rowids), data::detail::scalar(expected.handle(), rowids))
+                << table.toStdString();
         }
         for (const char* left : {"fidback", "password", "Filter"})
             EXPECT_TRUE(dump(restored.sql(), QLatin1String(left)).isEmpty()) << left;
@@ -69,6 +73,8 @@ protected:
 TEST_F(Backup, ArchiveRestoresEveryRowOfTheBackedUpTables)
 {
     const QString archive = QDir(stores.folder()).filePath(QStringLiteral("out/Reror14030716.zip"));
+    for (const char* table : {"daily_make", "buy", "kandid"}) // rowids that do not start at 1
+        data::detail::exec(stores.sql().handle(), QStringLiteral("DELETE FROM %1 WHERE rowid = 1").arg(QLatin1String(table)));
     ASSERT_TRUE(backup::backUpInto(QFileInfo(archive).path(), QStringLiteral("1403/07/16")));
     expectRestores(archive, stores.sql());
     EXPECT_EQ(filesIn(QFileInfo(archive).path()), QStringList{QStringLiteral("Reror14030716.zip")});
