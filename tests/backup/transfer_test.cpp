@@ -405,3 +405,20 @@ TEST_F(Receive, ColumnsAreMatchedByNameWhereverTheFileHasThem)
     EXPECT_EQ(merge(last, 1), QStringList{QStringLiteral("فايل انتخاب شده فايل انتقالي نيست")});
     EXPECT_EQ(dump(site->sql(), QStringLiteral("daily_make")), before);
 }
+
+TEST_F(Receive, FileInAFolderWithBlanksAndSignsInItsNameIsRead)
+{
+    const QString folder = QDir(incoming).filePath(QStringLiteral("رسيده ها #1 %20?"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = QDir(folder).filePath(QStringLiteral("reror_temp 2.sqlite"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(sent_);
+    }
+    backup::ReceivedFile file(path);
+    const backup::Counts counts = file.mergeInto(site->sql(), {});
+    EXPECT_EQ(counts.production, 3);
+    EXPECT_EQ(counts.buyers, 2);
+    EXPECT_EQ(dump(site->sql(), QStringLiteral("buy"), QStringLiteral("doc_no <> '0900'")), sentBuyers);
+}
