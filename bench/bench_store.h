@@ -7,6 +7,14 @@
 #include <QSqlDatabase>
 #include <QString>
 
+// The generated register's size: VELMAR_REGISTER_ROWS, 100,000 by default.
+inline int benchRows()
+{
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("VELMAR_REGISTER_ROWS", &ok);
+    return ok && n > 0 ? n : 100000;
+}
+
 // Both stores of `folder` (made from db/ when missing), Sql_Conn open on the main one and `side`
 // on the side one.
 inline void openStores(const QString& folder, platform::data::Connection& side)

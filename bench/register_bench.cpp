@@ -41,12 +41,7 @@ namespace data = platform::data;
 
 namespace {
 
-int registerRows()
-{
-    bool ok = false;
-    const int n = qEnvironmentVariableIntValue("VELMAR_REGISTER_ROWS", &ok);
-    return ok && n > 0 ? n : 100000;
-}
+int registerRows() { return benchRows(); }
 
 // Starts a new peak of resident memory (VmHWM) from what is resident now.
 void resetPeak()

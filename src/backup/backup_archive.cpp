@@ -12,12 +12,17 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
-#include <QTemporaryDir>
+#include <QRegularExpression>
 #include <archive.h>
 #include <archive_entry.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace backup {
 
@@ -54,78 +59,174 @@ QString exitFolder() { return QDir(data::dataFolder()).filePath(QString::fromLat
 
 namespace {
 
-// Copies the main store page by page into `work` (one read, so one moment of the store), then
-// keeps only the backed-up tables and their indexes.
-void snapshot(const QString& work)
+// What stopped a write, told in the office's words: the cause, then the folder.
+[[noreturn]] void failWriting(int err, const QString& folder, const QString& detail = {})
+{
+    QString cause;
+    switch (err) {
+    case ENOSPC:
+    case EFBIG:
+    case EDQUOT:
+        cause = QStringLiteral("فضاي خالي ديسك كافي نيست.");
+        break;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        cause = QStringLiteral("اجازه نوشتن در اين پوشه نيست.");
+        break;
+    case ENOENT:
+    case ENOTDIR:
+        cause = QStringLiteral("اين پوشه وجود ندارد.");
+        break;
+    default:
+        cause = detail.isEmpty() ? QString::fromLocal8Bit(std::strerror(err)) : detail;
+    }
+    throw Failure(cause + QStringLiteral("\nپوشه: ") + QDir::toNativeSeparators(folder));
+}
+
+// A failed SQLite step on a file being written: the system's error behind it when there is one.
+[[noreturn]] void failWriting(sqlite3* db, const QString& folder)
+{
+    int err = sqlite3_system_errno(db);
+    if (!err) // the error of the statement is gone by the time the transaction ends: the file keeps it
+        sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &err);
+    const int code = sqlite3_errcode(db) & 0xff;
+    if (code == SQLITE_FULL)
+        err = ENOSPC;
+    else if (code == SQLITE_READONLY && !err)
+        err = EROFS;
+    failWriting(err, folder, QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+// The files a backup writes beside its archive before the archive is whole carry the writing
+// process's id: "<archive>.part<pid>" and its work store "<archive>.part<pid>.sqlite".
+QString partName(const QString& archive) { return archive + QStringLiteral(".part") + QString::number(::getpid()); }
+QString workName(const QString& archive) { return partName(archive) + QStringLiteral(".sqlite"); }
+
+void removeWork(const QString& archive)
+{
+    for (const QString& file : {workName(archive), workName(archive) + QStringLiteral("-journal"), partName(archive)})
+        QFile::remove(file);
+}
+
+// Removes what a backup killed in mid-write left in `folder`: the part files of a process that
+// is gone (or of this one). Those of a live program may still be growing, and stay.
+void removeLeftovers(const QString& folder)
+{
+    static const QRegularExpression part(QStringLiteral("^Reror.*\\.zip\\.part(\\d+)(\\.sqlite(-journal)?)?$"));
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) {
+        const QRegularExpressionMatch m = part.match(name);
+        if (!m.hasMatch())
+            continue;
+        const pid_t pid = pid_t(m.captured(1).toLongLong());
+        if (pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH))
+            QFile::remove(dir.filePath(name));
+    }
+}
+
+// Copies the backed-up tables of the main store with their indexes into `work`, in one read
+// of the store (one moment of it, whatever the program writes meanwhile). The tables are made
+// with the store's own definitions and filled by SQLite's table-to-table copy, which keeps each
+// row's rowid and fills the indexes in order; the search indexes and their triggers stay out
+// (the program makes both again when it opens a store that lacks them).
+void snapshot(const QString& work, const QString& folder)
 {
     const QString store = data::storePath(data::Store::Main);
     if (!QFileInfo::exists(store))
         throw Failure(QStringLiteral("پرونده داده پيدا نشد: ") + QDir::toNativeSeparators(store));
-    // Only read from; opened for writing so that SQLite may make the log files a reader needs.
-    SqliteFile source(store, SQLITE_OPEN_READWRITE);
-    SqliteFile copy(work, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    sqlite3_backup* job = sqlite3_backup_init(copy.get(), "main", source.get(), "main");
-    if (!job)
-        detail::fail(copy.get());
-    const int rc = sqlite3_backup_step(job, -1);
-    sqlite3_backup_finish(job);
-    if (rc != SQLITE_DONE)
-        throw Failure(QString::fromUtf8(sqlite3_errstr(rc)));
-
-    // A file that stands alone: no write-ahead log beside it in the archive.
-    detail::exec(copy.get(), QStringLiteral("PRAGMA journal_mode=DELETE"));
-    QStringList drops;
-    {
-        // Triggers go too: the search indexes they write are not backed up, and the program
-        // makes both again when it opens a store that lacks them.
-        detail::Statement objects(copy.get(), QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN "
-                                                             "('table', 'view', 'trigger') AND name NOT LIKE 'sqlite%'"));
-        while (objects.step()) {
-            const QString type = objects.value(0).toString(), name = objects.value(1).toString();
-            if (type != QLatin1String("table") || !backedUpTables().contains(name, Qt::CaseInsensitive))
-                drops << QStringLiteral("DROP %1 IF EXISTS %2").arg(type.toUpper(), quoted(name));
+    // Made here first, so that a folder that refuses it says why in the system's own terms.
+    const int fd = ::open(QFile::encodeName(work).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        failWriting(errno, folder);
+    ::close(fd);
+    SqliteFile made(work, SQLITE_OPEN_READWRITE);
+    sqlite3* copy = made.get();
+    try {
+        // A new file that is thrown away unless whole needs no journal of its own.
+        detail::exec(copy, QStringLiteral("PRAGMA journal_mode=OFF"));
+        detail::exec(copy, QStringLiteral("ATTACH DATABASE ?1 AS store"), {store});
+        detail::exec(copy, QStringLiteral("BEGIN"));
+        QStringList tables, definitions;
+        {
+            detail::Statement objects(copy, QStringLiteral("SELECT type, tbl_name, sql FROM store.sqlite_master "
+                                                           "WHERE type IN ('table', 'index') AND sql IS NOT NULL "
+                                                           "ORDER BY type = 'index', rowid"));
+            while (objects.step()) {
+                const QString table = objects.value(1).toString();
+                if (!backedUpTables().contains(table, Qt::CaseInsensitive))
+                    continue;
+                if (objects.value(0).toString() == QLatin1String("table"))
+                    tables << table;
+                definitions << objects.value(2).toString();
+            }
         }
+        for (const QString& definition : definitions)
+            detail::exec(copy, definition);
+        for (const QString& table : tables)
+            detail::exec(copy, QStringLiteral("INSERT INTO main.%1 SELECT * FROM store.%1").arg(quoted(table)));
+        detail::exec(copy, QStringLiteral("COMMIT"));
+        detail::exec(copy, QStringLiteral("DETACH DATABASE store"));
+    } catch (const Failure&) {
+        failWriting(copy, folder);
     }
-    detail::exec(copy.get(), QStringLiteral("BEGIN"));
-    for (const QString& drop : drops)
-        detail::exec(copy.get(), drop);
-    detail::exec(copy.get(), QStringLiteral("COMMIT"));
-    detail::exec(copy.get(), QStringLiteral("VACUUM"));
 }
 
 struct ArchiveFree {
     void operator()(archive* a) const { archive_write_free(a); }
 };
 
-la_ssize_t writeOut(archive* a, void* file, const void* buffer, size_t length)
+// The archive file being written: its descriptor and the error that stopped a write.
+struct Output {
+    int fd = -1;
+    int error = 0;
+};
+
+la_ssize_t writeOut(archive* a, void* client, const void* buffer, size_t length)
 {
-    auto* out = static_cast<QSaveFile*>(file);
-    const qint64 written = out->write(static_cast<const char*>(buffer), qint64(length));
-    if (written != qint64(length)) {
-        archive_set_error(a, EIO, "%s", qPrintable(out->errorString()));
-        return -1;
+    auto* out = static_cast<Output*>(client);
+    const char* at = static_cast<const char*>(buffer);
+    size_t left = length;
+    while (left > 0) {
+        const ssize_t n = ::write(out->fd, at, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            out->error = n < 0 ? errno : ENOSPC;
+            archive_set_error(a, out->error, "%s", std::strerror(out->error));
+            return -1;
+        }
+        at += n;
+        left -= size_t(n);
     }
-    return la_ssize_t(written);
+    return la_ssize_t(length);
 }
 
-void check(archive* a, int rc)
-{
-    if (rc < ARCHIVE_WARN)
-        throw Failure(QString::fromUtf8(archive_error_string(a) ? archive_error_string(a) : "archive error"));
-}
-
-void pack(const QString& work, const QString& path)
+void pack(const QString& work, const QString& part, const QString& folder, int level)
 {
     QFile in(work);
     if (!in.open(QIODevice::ReadOnly))
         throw Failure(in.errorString());
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        throw Failure(out.errorString() + u'\n' + QDir::toNativeSeparators(path));
+    Output out;
+    out.fd = ::open(QFile::encodeName(part).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out.fd < 0)
+        failWriting(errno, folder);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{out.fd};
+    auto check = [&](archive* a, int rc) {
+        if (rc >= ARCHIVE_WARN)
+            return;
+        if (out.error)
+            failWriting(out.error, folder);
+        throw Failure(QString::fromUtf8(archive_error_string(a) ? archive_error_string(a) : "archive error"));
+    };
     {
         std::unique_ptr<archive, ArchiveFree> zip(archive_write_new());
         archive* a = zip.get();
         check(a, archive_write_set_format_zip(a));
+        check(a, archive_write_set_format_option(a, "zip", "compression-level", QByteArray::number(level).constData()));
         check(a, archive_write_open2(a, &out, nullptr, writeOut, nullptr, nullptr));
         std::unique_ptr<archive_entry, decltype(&archive_entry_free)> entry(archive_entry_new(), archive_entry_free);
         archive_entry_set_pathname(entry.get(), archiveEntryName().toUtf8().constData());
@@ -146,27 +247,37 @@ void pack(const QString& work, const QString& path)
         }
         check(a, archive_write_close(a));
     }
-    if (!out.commit())
-        throw Failure(out.errorString() + u'\n' + QDir::toNativeSeparators(path));
+    if (::fsync(out.fd) != 0)
+        failWriting(errno, folder);
 }
 
 } // namespace
 
-void writeArchive(const QString& path)
+void writeArchive(const QString& path, int compressionLevel)
 {
-    QTemporaryDir work;
-    if (!work.isValid())
-        throw Failure(work.errorString());
-    const QString file = work.filePath(archiveEntryName());
-    snapshot(file);
-    pack(file, path);
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        failWriting(ENOENT, folder);
+    removeLeftovers(folder);
+    // Everything is written beside the archive, so the rename that makes it whole cannot cross
+    // disks, and a backup killed on the way leaves its parts where the next one clears them.
+    try {
+        snapshot(workName(path), folder);
+        pack(workName(path), partName(path), folder, compressionLevel);
+        if (std::rename(QFile::encodeName(partName(path)).constData(), QFile::encodeName(path).constData()) != 0)
+            failWriting(errno, folder);
+    } catch (const Failure&) {
+        removeWork(path);
+        throw;
+    }
+    removeWork(path);
 }
 
-bool backUpInto(const QString& folder, const QString& persianDate)
+bool backUpInto(const QString& folder, const QString& persianDate, bool makeFolder)
 {
     try {
-        if (!QDir().mkpath(folder))
-            throw Failure(QStringLiteral("پوشه ساخته نشد: ") + QDir::toNativeSeparators(folder));
+        if (makeFolder && !QDir().mkpath(folder))
+            failWriting(errno ? errno : EACCES, folder);
         writeArchive(archivePath(folder, persianDate));
         return true;
     } catch (const Failure& f) {

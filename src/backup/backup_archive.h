@@ -23,16 +23,20 @@ QString archivePath(const QString& folder, const QString& persianDate);
 // The exit backup's folder: backup_reror in the data folder.
 QString exitFolder();
 
-// Writes the archive at `path` from the main store of the data folder. The snapshot is taken
-// through SQLite's backup API, so the program may hold the store open and keep writing. The
+// Writes the archive at `path` from the main store of the data folder. The snapshot is one read
+// of the store, so the program may hold the store open and keep writing. The
 // archive is written under a temporary name beside `path` and renamed over it when whole, so a
-// failed backup leaves an earlier archive of that name as it was, and no partial file.
-// Throws platform::Failure with the reason.
-void writeArchive(const QString& path);
+// failed backup leaves an earlier archive of that name as it was, and no partial file; what a
+// backup killed on the way left there is removed by the next one. Throws platform::Failure with
+// the cause in Persian and the folder.
+// `compressionLevel` is the deflate level of the archive's entry (0 stores it as it is).
+inline constexpr int kArchiveCompression = 1;
+void writeArchive(const QString& path, int compressionLevel = kArchiveCompression);
 
-// Makes the folder if it is missing, then writes its archive for the date. A failure is told
-// in one notice ("تهيه نسخه پشتيبان انجام نشد" and the reason); returns whether it was written.
-bool backUpInto(const QString& folder, const QString& persianDate);
+// Writes the folder's archive for the date, making the folder first when `makeFolder` (the exit
+// backup's own folder) and not otherwise (a folder the user chose). A failure is told in one
+// notice ("تهيه نسخه پشتيبان انجام نشد", the cause and the folder); returns whether it was written.
+bool backUpInto(const QString& folder, const QString& persianDate, bool makeFolder = true);
 
 // The backup the program makes every time it ends.
 void BackUp_Reror();

@@ -60,7 +60,7 @@ QString FrmBackUp::getdate(const QString& shortDate) const { return shell::Persi
 void FrmBackUp::Command1_Click()
 {
     const QString folder = tk::withSeparator(tk::folderPath(Dir1()));
-    backUpInto(folder, getdate(shell::shortDate(QDate::currentDate())));
+    backUpInto(folder, getdate(shell::shortDate(QDate::currentDate())), false);
 }
 
 } // namespace backup

@@ -65,10 +65,11 @@ QString createStatement(sqlite3* db, const QString& table)
         .toString();
 }
 
-QStringList columnsOf(sqlite3* db, const QString& table)
+QStringList columnsOf(sqlite3* db, const QString& table, const QString& schema)
 {
     QStringList columns;
-    detail::Statement info(db, QStringLiteral("PRAGMA %1.table_info(%2)").arg(quoted(schemaOf(db, table)), quoted(table)));
+    detail::Statement info(db, QStringLiteral("PRAGMA %1.table_info(%2)")
+                                   .arg(quoted(schema.isEmpty() ? schemaOf(db, table) : schema), quoted(table)));
     while (info.step())
         columns << info.value(1).toString();
     return columns;

@@ -28,7 +28,8 @@ private:
 QString schemaOf(sqlite3* db, const QString& table);
 // The statement that created the table, and its columns in order.
 QString createStatement(sqlite3* db, const QString& table);
-QStringList columnsOf(sqlite3* db, const QString& table);
+// The columns of the table in `schema` ("" for the schema schemaOf finds).
+QStringList columnsOf(sqlite3* db, const QString& table, const QString& schema = {});
 
 // A name between double quotes, for statements built from column names.
 QString quoted(const QString& name);

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 #include <QVariant>
 #include <cerrno>
 #include <cstdio>
@@ -32,57 +33,89 @@ const QString newerFile = QStringLiteral("اين فايل انتقالي با ن
 
 QString inData(const QString& relative) { return QDir(data::dataFolder()).filePath(relative); }
 
-// A read of the source that sees one moment of the stores, ended with the object.
+// A read (and what it writes to attached files) that sees one moment of the stores, ended with
+// the object: committed when asked, else rolled back.
 class ReadTransaction {
 public:
     explicit ReadTransaction(sqlite3* db) : db_(db) { detail::exec(db_, QStringLiteral("BEGIN")); }
     ~ReadTransaction()
     {
-        try {
-            detail::exec(db_, QStringLiteral("COMMIT"));
-        } catch (const Failure&) {
-        }
+        if (db_)
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    void commit()
+    {
+        detail::exec(db_, QStringLiteral("COMMIT"));
+        db_ = nullptr;
     }
 
 private:
     sqlite3* db_;
 };
 
-void bindRow(sqlite3_stmt* target, sqlite3_stmt* row, int columns, int firstParam = 1)
-{
-    for (int j = 0; j < columns; ++j)
-        if (sqlite3_bind_value(target, firstParam + j, sqlite3_column_value(row, j)) != SQLITE_OK)
-            detail::fail(sqlite3_db_handle(target));
-}
-
-void runOnce(detail::Statement& st)
-{
-    st.step();
-    sqlite3_reset(st.get());
-    sqlite3_clear_bindings(st.get());
-}
-
-int copyRows(sqlite3* source, sqlite3* target, const QString& table, const QString& where,
-             const QVariantList& bounds, const Progress& progress)
-{
-    const QString from = quoted(schemaOf(source, table)) + u'.' + quoted(table);
-    const int columns = int(columnsOf(source, table).size());
-    const int rows = detail::scalar(source, QStringLiteral("SELECT count(*) FROM ") + from + where, bounds).toInt();
-    detail::Statement read(source, QStringLiteral("SELECT * FROM ") + from + where + QStringLiteral(" ORDER BY rowid"));
-    read.bindAll(bounds);
-    QStringList params;
-    for (int j = 1; j <= columns; ++j)
-        params << u'?' + QString::number(j);
-    detail::Statement write(target, QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(quoted(table), params.join(u',')));
-    int done = 0;
-    while (read.step()) {
-        bindRow(write.get(), read.get(), columns);
-        runOnce(write);
-        ++done;
-        if (progress)
-            progress(done, rows);
+// Another SQLite file attached to a connection of the program while the object lives, so that
+// rows move between the two in whole statements.
+class Attached {
+public:
+    Attached(sqlite3* db, const QString& path, const char* schema, bool readOnly) : db_(db), schema_(schema)
+    {
+        QString name = path;
+        if (readOnly)
+            name = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded)
+                + QStringLiteral("?mode=ro");
+        detail::exec(db_, QStringLiteral("ATTACH DATABASE ?1 AS ") + QLatin1String(schema_), {name});
     }
-    return done;
+    ~Attached()
+    {
+        const QByteArray detach = QByteArrayLiteral("DETACH DATABASE ") + schema_;
+        sqlite3_exec(db_, detach.constData(), nullptr, nullptr, nullptr);
+    }
+    Attached(const Attached&) = delete;
+    Attached& operator=(const Attached&) = delete;
+
+private:
+    sqlite3* db_;
+    const char* schema_;
+};
+
+// The transfer file's schema while it is attached.
+constexpr const char* kFileSchema = "transfer_file";
+
+QString in(const char* schema, const QString& table) { return QLatin1String(schema) + u'.' + quoted(table); }
+QString in(const QString& schema, const QString& table) { return quoted(schema) + u'.' + quoted(table); }
+
+// The columns of `theirs` that `ours` has too, in our order and with our spelling; a column is
+// matched by its name (letter case aside), wherever it stands.
+QStringList sharedColumns(const QStringList& ours, const QStringList& theirs)
+{
+    QStringList shared;
+    for (const QString& column : ours)
+        if (theirs.contains(column, Qt::CaseInsensitive))
+            shared << column;
+    return shared;
+}
+
+QString columnList(const QStringList& columns, const QString& prefix = {})
+{
+    QStringList out;
+    for (const QString& c : columns)
+        out << prefix + quoted(c);
+    return out.join(u',');
+}
+
+// Copies the rows of `table` that `where` admits from the program's stores into the attached
+// transfer file, column by column by name, in the order they were registered.
+int copyRows(sqlite3* db, const QString& table, const QString& where, const QVariantList& bounds,
+             const Progress& progress)
+{
+    const QString from = in(schemaOf(db, table), table);
+    const QStringList columns = sharedColumns(columnsOf(db, table), columnsOf(db, table, QLatin1String(kFileSchema)));
+    const int rows = detail::exec(db, QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3%4 ORDER BY rowid")
+                                         .arg(in(kFileSchema, table), columnList(columns), from, where),
+                                  bounds);
+    if (progress)
+        progress(rows, rows);
+    return rows;
 }
 
 void removeWithJournal(const QString& file)
@@ -120,16 +153,18 @@ Counts writeTransferFile(data::Connection& source, const QString& path, const QS
             SqliteFile out(part, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
             detail::exec(out.get(), QStringLiteral("PRAGMA application_id = %1").arg(kTransferId));
             detail::exec(out.get(), QStringLiteral("PRAGMA user_version = %1").arg(kTransferFormat));
-            detail::exec(out.get(), QStringLiteral("BEGIN"));
-            const ReadTransaction oneMoment(src);
             for (const char* table : {"daily_make", "buy"})
                 detail::exec(out.get(), createStatement(src, QLatin1String(table)));
-            counts.production = copyRows(src, out.get(), QStringLiteral("daily_make"),
+        }
+        {
+            // The rows go over in two statements of one transaction: one moment of the stores.
+            const Attached file(src, part, kFileSchema, false);
+            ReadTransaction oneMoment(src);
+            counts.production = copyRows(src, QStringLiteral("daily_make"),
                                          QStringLiteral(" WHERE make_date >= ?1 AND make_date <= ?2"),
                                          {fromDate, toDate}, progress);
-            counts.buyers = copyRows(src, out.get(), QStringLiteral("buy"), {}, {}, progress);
-            detail::exec(out.get(), QStringLiteral("COMMIT"));
-            out.close();
+            counts.buyers = copyRows(src, QStringLiteral("buy"), {}, {}, progress);
+            oneMoment.commit();
         }
         if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0)
             throw Failure(QString::fromLocal8Bit(std::strerror(errno)) + u'\n' + QDir::toNativeSeparators(path));
@@ -239,72 +274,58 @@ struct Phase {
     QStringList keys; // matched with IS, so an empty key matches an empty key
 };
 
-int mergeTable(sqlite3* received, sqlite3* target, const Phase& phase, const QString& date,
-               const ReceivedFile::RowShown& shown, const Progress& progress)
+// Merges one table of the attached file into the stores in three statements: each chosen
+// received row finds this site's first row with its key; the rows found are written over and
+// the others added. Of received rows sharing a key the last one counts, as if each were merged
+// in turn. Columns are matched by name; a column of the file this site lacks is left out, and a
+// column the file lacks keeps this site's value.
+int mergeTable(sqlite3* db, const Phase& phase, const QString& date, const ReceivedFile::RowShown& shown,
+               const Progress& progress)
 {
-    const QStringList theirs = columnsOf(received, phase.table);
-    const QStringList ours = columnsOf(target, phase.table);
-    // Columns go by position; columns past the end of this site's table are left out.
-    const int columns = int(std::min(theirs.size(), ours.size()));
-    const QString table = quoted(schemaOf(target, phase.table)) + u'.' + quoted(phase.table);
-    QStringList names, params, sets, match;
-    for (int j = 0; j < columns; ++j) {
-        names << quoted(ours[j]);
-        params << u'?' + QString::number(j + 1);
-        sets << quoted(ours[j]) + QStringLiteral(" = ?") + QString::number(j + 1);
-    }
-    for (int k = 0; k < phase.keys.size(); ++k)
-        match << quoted(phase.keys[k]) + QStringLiteral(" IS ?") + QString::number(k + 1);
-    detail::Statement find(target, QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY rowid LIMIT 1")
-                                       .arg(table, match.join(QStringLiteral(" AND "))));
-    detail::Statement add(target, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                      .arg(table, names.join(u','), params.join(u',')));
-    detail::Statement update(target, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
-                                         .arg(table, sets.join(u','), QString::number(columns + 1)));
-
-    auto at = [&theirs](const QString& name) {
-        for (int j = 0; j < theirs.size(); ++j)
-            if (theirs[j].compare(name, Qt::CaseInsensitive) == 0)
-                return j;
-        return -1;
-    };
-    QList<int> keyAt;
-    for (const QString& key : phase.keys)
-        keyAt << at(key);
-    const int dateAt = at(QStringLiteral("make_date"));
-    const int docAt = at(QStringLiteral("doc_no"));
+    const QString theirs = in(kFileSchema, phase.table);
+    const QString ours = in(schemaOf(db, phase.table), phase.table);
+    const QStringList columns =
+        sharedColumns(columnsOf(db, phase.table), columnsOf(db, phase.table, QLatin1String(kFileSchema)));
     const bool oneDate = !date.isEmpty() && phase.table == QLatin1String("daily_make");
     const QString where = oneDate ? QStringLiteral(" WHERE make_date = ?1") : QString();
     const QVariantList bound = oneDate ? QVariantList{date} : QVariantList{};
-    const int rows = detail::scalar(received, QStringLiteral("SELECT count(*) FROM ") + quoted(phase.table) + where,
-                                    bound)
-                         .toInt();
-    detail::Statement read(received, QStringLiteral("SELECT * FROM ") + quoted(phase.table) + where
-                                         + QStringLiteral(" ORDER BY rowid"));
-    read.bindAll(bound);
-    int done = 0;
-    while (read.step()) {
-        for (int k = 0; k < keyAt.size(); ++k)
-            if (sqlite3_bind_value(find.get(), k + 1, sqlite3_column_value(read.get(), keyAt[k])) != SQLITE_OK)
-                detail::fail(target);
-        const bool found = find.step();
-        const qlonglong rowid = found ? sqlite3_column_int64(find.get(), 0) : 0;
-        sqlite3_reset(find.get());
-        if (found) {
-            bindRow(update.get(), read.get(), columns);
-            sqlite3_bind_int64(update.get(), columns + 1, rowid);
-            runOnce(update);
-        } else {
-            bindRow(add.get(), read.get(), columns);
-            runOnce(add);
-        }
-        if (shown)
-            shown(dateAt >= 0 ? read.value(dateAt) : QVariant(), docAt >= 0 ? read.value(docAt) : QVariant());
-        ++done;
-        if (progress)
-            progress(done, rows);
+
+    QStringList match, sets;
+    for (const QString& key : phase.keys)
+        match << QStringLiteral("t.%1 IS r.%1").arg(quoted(key));
+    for (const QString& c : columns)
+        sets << QStringLiteral("%1 = r.%1").arg(quoted(c));
+
+    detail::exec(db, QStringLiteral("DROP TABLE IF EXISTS temp.transfer_match; "
+                                    "CREATE TEMP TABLE transfer_match (theirs INTEGER PRIMARY KEY, ours INTEGER)"));
+    const int rows = detail::exec(
+        db,
+        QStringLiteral("INSERT INTO temp.transfer_match SELECT r.rowid, (SELECT t.rowid FROM %1 AS t WHERE %2 "
+                       "ORDER BY t.rowid LIMIT 1) FROM %3 AS r WHERE r.rowid IN (SELECT max(rowid) FROM %3%4 "
+                       "GROUP BY %5)")
+            .arg(ours, match.join(QStringLiteral(" AND ")), theirs, where, columnList(phase.keys)),
+        bound);
+    detail::exec(db, QStringLiteral("UPDATE %1 AS t SET %2 FROM (SELECT ours, max(theirs) AS theirs FROM "
+                                    "temp.transfer_match WHERE ours IS NOT NULL GROUP BY ours) AS m JOIN %3 AS r "
+                                    "ON r.rowid = m.theirs WHERE t.rowid = m.ours")
+                         .arg(ours, sets.join(u','), theirs));
+    detail::exec(db, QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM temp.transfer_match AS m JOIN %4 AS r "
+                                    "ON r.rowid = m.theirs WHERE m.ours IS NULL ORDER BY m.theirs")
+                         .arg(ours, columnList(columns), columnList(columns, QStringLiteral("r.")), theirs));
+    detail::exec(db, QStringLiteral("DROP TABLE temp.transfer_match"));
+
+    if (shown) {
+        // The boxes show the last row merged.
+        const bool hasDate = columns.contains(QStringLiteral("make_date"), Qt::CaseInsensitive);
+        detail::Statement last(db, QStringLiteral("SELECT %1, doc_no FROM %2%3 ORDER BY rowid DESC LIMIT 1")
+                                       .arg(hasDate ? QStringLiteral("make_date") : QStringLiteral("NULL"), theirs, where));
+        last.bindAll(bound);
+        if (last.step())
+            shown(last.value(0), last.value(1));
     }
-    return done;
+    if (progress)
+        progress(rows, rows);
+    return rows;
 }
 
 } // namespace
@@ -317,13 +338,12 @@ Counts ReceivedFile::mergeInto(data::Connection& target, const QString& date, co
     if (!db)
         throw Failure(QStringLiteral("The connection is closed."));
     Counts counts;
+    const Attached file(db, path_, kFileSchema, true);
     data::Transaction tx(target);
-    const ReadTransaction oneMoment(d_->db());
-    counts.production = mergeTable(d_->db(), db, {QStringLiteral("daily_make"),
-                                                  {QStringLiteral("motor_No"), QStringLiteral("Cover_No"),
-                                                   QStringLiteral("doc_no")}},
+    counts.production = mergeTable(db, {QStringLiteral("daily_make"),
+                                        {QStringLiteral("motor_No"), QStringLiteral("Cover_No"), QStringLiteral("doc_no")}},
                                    date, shown, production);
-    counts.buyers = mergeTable(d_->db(), db, {QStringLiteral("buy"), {QStringLiteral("doc_no")}}, date, shown, buyers);
+    counts.buyers = mergeTable(db, {QStringLiteral("buy"), {QStringLiteral("doc_no")}}, date, shown, buyers);
     tx.commit();
     return counts;
 }

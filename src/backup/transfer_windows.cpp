@@ -296,8 +296,7 @@ void Form24::Command1_Click()
         };
         const Progress production = barProgress(bar, repaint);
         const Progress buyers = [&](int row, int rows) {
-            if (row == 1)
-                text1->setText(QString::number(rows));
+            text1->setText(QString::number(rows));
             production(row, rows);
         };
         if (!Data1.isOpen())

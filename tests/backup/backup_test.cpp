@@ -16,6 +16,7 @@
 #include <QPushButton>
 
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 
 using namespace backup_test;
 namespace data = platform::data;
@@ -59,6 +60,10 @@ protected:
             const QStringList rows = dump(expected, table);
             EXPECT_FALSE(rows.isEmpty()) << table.toStdString();
             EXPECT_EQ(dump(restored.sql(), table), rows) << table.toStdString();
+            // Record sets write back by rowid: each row keeps its own.
+            const QString rowids = QStringLiteral("SELECT group_concat(rowid) FROM (SELECT rowid FROM %1 ORDER BY rowid)").arg(table);
+            EXPECT_EQ(data::detail::scalar(restored.sql().handle(), rowids), data::detail::scalar(expected.handle(), rowids))
+                << table.toStdString();
         }
         for (const char* left : {"fidback", "password", "Filter"})
             EXPECT_TRUE(dump(restored.sql(), QLatin1String(left)).isEmpty()) << left;
@@ -68,6 +73,8 @@ protected:
 TEST_F(Backup, ArchiveRestoresEveryRowOfTheBackedUpTables)
 {
     const QString archive = QDir(stores.folder()).filePath(QStringLiteral("out/Reror14030716.zip"));
+    for (const char* table : {"daily_make", "buy", "kandid"}) // rowids that do not start at 1
+        data::detail::exec(stores.sql().handle(), QStringLiteral("DELETE FROM %1 WHERE rowid = 1").arg(QLatin1String(table)));
     ASSERT_TRUE(backup::backUpInto(QFileInfo(archive).path(), QStringLiteral("1403/07/16")));
     expectRestores(archive, stores.sql());
     EXPECT_EQ(filesIn(QFileInfo(archive).path()), QStringList{QStringLiteral("Reror14030716.zip")});
@@ -113,6 +120,13 @@ TEST_F(Backup, SnapshotOfTheLiveStoreLeavesOutWhatIsNotCommittedAndDoesNotWait)
     EXPECT_EQ(dump(restored.sql(), QStringLiteral("daily_make")), committed);
 }
 
+// The notice of a backup that failed: its cause and the folder it was writing to.
+QString failedNotice(const char* cause, const QString& folder)
+{
+    return QStringLiteral("تهيه نسخه پشتيبان انجام نشد:\n") + QString::fromUtf8(cause) + QStringLiteral("\nپوشه: ")
+        + QDir::toNativeSeparators(QDir(folder).absolutePath());
+}
+
 TEST_F(Backup, FailedBackupKeepsTheLastGoodArchiveAndTellsWhy)
 {
     const QString folder = QDir(stores.folder()).filePath(QStringLiteral("backups"));
@@ -128,8 +142,7 @@ TEST_F(Backup, FailedBackupKeepsTheLastGoodArchiveAndTellsWhy)
             FullDisk full(4096);
             EXPECT_FALSE(backup::backUpInto(folder, QStringLiteral("1403/07/16")));
         }
-        ASSERT_EQ(prompter.boxes().size(), 1);
-        EXPECT_TRUE(prompter.boxes()[0].text.startsWith(QStringLiteral("تهيه نسخه پشتيبان انجام نشد")));
+        EXPECT_EQ(prompter.texts(), QStringList{failedNotice("فضاي خالي ديسك كافي نيست.", folder)});
         EXPECT_EQ(contentsOf(archive), good);
         EXPECT_EQ(filesIn(folder), QStringList{QFileInfo(archive).fileName()}) << "no partial archive";
     }
@@ -141,11 +154,102 @@ TEST_F(Backup, FailedBackupKeepsTheLastGoodArchiveAndTellsWhy)
             GTEST_SKIP() << "cannot make a folder read-only here";
         prompter.answer(platform::toolkit::vbOK);
         EXPECT_FALSE(backup::backUpInto(folder, QStringLiteral("1403/07/16")));
-        ASSERT_EQ(prompter.boxes().size(), 1);
-        EXPECT_TRUE(prompter.boxes()[0].text.startsWith(QStringLiteral("تهيه نسخه پشتيبان انجام نشد")));
+        EXPECT_EQ(prompter.texts(), QStringList{failedNotice("اجازه نوشتن در اين پوشه نيست.", folder)});
         EXPECT_EQ(contentsOf(archive), good);
         EXPECT_EQ(filesIn(folder), QStringList{QFileInfo(archive).fileName()});
     }
+}
+
+// A disk of `bytes` mounted on `folder` while the object lives; ok() is false where mounting
+// is not allowed (not root).
+class SmallDisk {
+public:
+    SmallDisk(const QString& folder, const char* size) : path_(QFile::encodeName(folder))
+    {
+        QDir().mkpath(folder);
+        mounted_ = ::mount("tmpfs", path_.constData(), "tmpfs", 0, (QByteArray("size=") + size).constData()) == 0;
+    }
+    ~SmallDisk()
+    {
+        if (mounted_)
+            ::umount2(path_.constData(), MNT_DETACH);
+    }
+    bool ok() const { return mounted_; }
+    // Fills the disk up to `room` bytes with a file of its own.
+    void leave(qint64 room)
+    {
+        struct statvfs fs {};
+        ::statvfs(path_.constData(), &fs);
+        QFile filler(QFile::decodeName(path_) + QStringLiteral("/filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        filler.write(QByteArray(qint64(fs.f_bavail) * qint64(fs.f_frsize) - room, 'x'));
+    }
+
+private:
+    QByteArray path_;
+    bool mounted_ = false;
+};
+
+TEST_F(Backup, FailedBackupSaysTheCauseAndTheFolder)
+{
+    const QString disk = QDir(stores.folder()).filePath(QStringLiteral("disk"));
+    SmallDisk small(disk, "1m");
+    if (!small.ok())
+        GTEST_SKIP() << "cannot mount a small disk here";
+    small.leave(0);
+    prompter.answer(platform::toolkit::vbOK);
+    EXPECT_FALSE(backup::backUpInto(disk, QStringLiteral("1403/07/16")));
+    EXPECT_EQ(prompter.texts(), QStringList{failedNotice("فضاي خالي ديسك كافي نيست.", disk)});
+    EXPECT_EQ(filesIn(disk), QStringList{QStringLiteral("filler")}) << "nothing half-written stays";
+
+    // The folder the window shows is gone by the time the button is pressed: not made again.
+    const QString chosen = QDir(stores.folder()).filePath(QStringLiteral("stick"));
+    QDir().mkpath(chosen);
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(chosen);
+    auto& w = open<backup::FrmBackUp>();
+    QDir::setCurrent(before);
+    QDir(chosen).removeRecursively();
+    prompter.clear();
+    prompter.answer(platform::toolkit::vbOK);
+    ui::click(ui::find<QPushButton>(&w, QStringLiteral("Command1")));
+    EXPECT_EQ(prompter.texts(), QStringList{failedNotice("اين پوشه وجود ندارد.", chosen)});
+    EXPECT_FALSE(QFileInfo::exists(chosen));
+}
+
+// A backup process ended by the system in mid-write (the file-size limit's signal): it leaves
+// nothing in the system's temporary folder, and the next backup clears what it left beside
+// the archive, but not the parts of a backup still running in another program.
+TEST_F(Backup, BackupEndedInMidWriteLeavesNoCopyBehindOnceTheNextOneRan)
+{
+    const QString folder = QDir(stores.folder()).filePath(QStringLiteral("backups"));
+    QDir().mkpath(folder);
+    const QString archive = backup::archivePath(folder, QStringLiteral("1403/07/16"));
+    QTemporaryDir temporary;
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), temporary.path());
+    probe.setProcessEnvironment(env);
+    probe.setChildProcessModifier([] {
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 32 * 1024;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, SIG_DFL);
+    });
+    probe.start(QStringLiteral(VELMAR_BACKUP_PROBE), {stores.folder(), archive});
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    ASSERT_EQ(probe.exitStatus(), QProcess::CrashExit) << probe.readAllStandardError().toStdString();
+    EXPECT_TRUE(QDir(temporary.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        << QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(u' ').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(archive));
+    EXPECT_FALSE(filesIn(folder).isEmpty()) << "the parts it was writing";
+
+    const QString running = QFileInfo(archive).fileName() + QStringLiteral(".part") + QString::number(::getppid());
+    QFile(QDir(folder).filePath(running)).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(backup::backUpInto(folder, QStringLiteral("1403/07/16")));
+    EXPECT_EQ(filesIn(folder), (QStringList{QFileInfo(archive).fileName(), running}));
+    expectRestores(archive, stores.sql());
 }
 
 TEST_F(Backup, WindowWritesTodaysArchiveIntoTheChosenFolderAndTellsOnlyAFailure)

@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace backup_test;
 namespace data = platform::data;
 namespace tk = platform::toolkit;
@@ -332,3 +334,91 @@ TEST_F(Receive, MergeAsksFirstAndNeedsAChosenFile)
 }
 
 } // namespace
+
+namespace {
+
+// The file made at the sending site, written again with its tables' columns in reverse order
+// and a column this program never had (format mark and version unchanged), less `left` out.
+QByteArray reordered(const QString& sentPath, const QString& path, const QString& left = {})
+{
+    {
+        backup::SqliteFile out(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        data::detail::exec(out.get(), QStringLiteral("PRAGMA application_id = 1447842388; PRAGMA user_version = %1")
+                                          .arg(backup::kTransferFormat));
+        data::detail::exec(out.get(), QStringLiteral("ATTACH ?1 AS sent"), {sentPath});
+        for (const char* table : {"daily_make", "buy"}) {
+            QStringList columns = backup::columnsOf(out.get(), QLatin1String(table), QStringLiteral("sent"));
+            columns.removeAll(left);
+            std::reverse(columns.begin(), columns.end());
+            data::detail::exec(out.get(), QStringLiteral("CREATE TABLE main.%1 (%2, extra TEXT)")
+                                              .arg(QLatin1String(table), columns.join(u',')));
+            data::detail::exec(out.get(), QStringLiteral("INSERT INTO main.%1 (%2, extra) SELECT %2, 'x' FROM sent.%1 ORDER BY rowid")
+                                              .arg(QLatin1String(table), columns.join(u',')));
+        }
+        data::detail::exec(out.get(), QStringLiteral("DETACH sent"));
+    }
+    return contentsOf(path);
+}
+
+} // namespace
+
+TEST_F(Receive, ColumnsAreMatchedByNameWhereverTheFileHasThem)
+{
+    const QString sentPath = QDir(stores.folder()).filePath(QStringLiteral("sent.sqlite"));
+    {
+        QFile f(sentPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(sent_);
+    }
+    // Merged as sent, to compare with.
+    deliver();
+    auto& w = window();
+    clickItem(files(w), QStringLiteral("Reror_temp.sqlite"), true);
+    merge(w);
+    const QStringList production = dump(site->sql(), QStringLiteral("daily_make"));
+    const QStringList buyers = dump(site->sql(), QStringLiteral("buy"));
+    ASSERT_TRUE(production.join(u'\n').contains(QStringLiteral("'M-2'|'C-2'")));
+
+    // The same rows with the columns reversed give the same stores, once or twice received.
+    deliver(QStringLiteral("reror_temp_reversed.sqlite"),
+            reordered(sentPath, QDir(stores.folder()).filePath(QStringLiteral("reversed.sqlite"))));
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time);
+        auto& again = window();
+        clickItem(files(again), QStringLiteral("reror_temp_reversed.sqlite"), true);
+        EXPECT_EQ(ui::find<QLineEdit>(&again, QStringLiteral("Text1"))->text(), QStringLiteral("3"));
+        EXPECT_EQ(merge(again), QStringList{});
+        EXPECT_EQ(dump(site->sql(), QStringLiteral("daily_make")), production);
+        EXPECT_EQ(dump(site->sql(), QStringLiteral("buy")), buyers);
+    }
+
+    // A file without a column the merge finds rows by is refused whole.
+    deliver(QStringLiteral("reror_temp_nocover.sqlite"),
+            reordered(sentPath, QDir(stores.folder()).filePath(QStringLiteral("nocover.sqlite")), QStringLiteral("Cover_No")));
+    data::detail::exec(site->sql().handle(), QStringLiteral("DELETE FROM daily_make WHERE doc_no <> '0900'"));
+    const QStringList before = dump(site->sql(), QStringLiteral("daily_make"));
+    auto& last = window();
+    prompter.clear();
+    prompter.answer(tk::vbOK);
+    clickItem(files(last), QStringLiteral("reror_temp_nocover.sqlite"), true);
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("فايل انتخاب شده فايل انتقالي نيست")});
+    EXPECT_EQ(merge(last, 1), QStringList{QStringLiteral("فايل انتخاب شده فايل انتقالي نيست")});
+    EXPECT_EQ(dump(site->sql(), QStringLiteral("daily_make")), before);
+}
+
+TEST_F(Receive, FileInAFolderWithBlanksAndSignsInItsNameIsRead)
+{
+    const QString folder = QDir(incoming).filePath(QStringLiteral("رسيده ها #1 %20?"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = QDir(folder).filePath(QStringLiteral("reror_temp 2.sqlite"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(sent_);
+    }
+    backup::ReceivedFile file(path);
+    const backup::Counts counts = file.mergeInto(site->sql(), {});
+    EXPECT_EQ(counts.production, 3);
+    EXPECT_EQ(counts.buyers, 2);
+    EXPECT_EQ(dump(site->sql(), QStringLiteral("buy"), QStringLiteral("doc_no <> '0900'")), sentBuyers);
+}
