@@ -3,7 +3,8 @@
 set -euo pipefail
 PKGS=(cmake g++ ninja-build pkg-config ccache qt6-base-dev libqt6sql6-sqlite libsqlite3-dev
       qt6-charts-dev libxlsxwriter-dev libarchive-dev fonts-noto-core fonts-dejavu-core
-      libgtest-dev libgmock-dev libbenchmark-dev poppler-utils fontconfig qt6-translations-l10n)
+      libgtest-dev libgmock-dev libbenchmark-dev poppler-utils fontconfig qt6-translations-l10n
+      libpq-dev postgresql postgresql-contrib)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,0 +1,215 @@
+#include "platform/data/server_session.h"
+#include "platform/core/failure.h"
+
+#include <libpq-fe.h>
+
+#include <memory>
+#include <poll.h>
+#include <vector>
+
+namespace platform::data {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Type oids of pg_type that read back as numbers; everything else reads as text.
+enum : Oid { kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kFloat4 = 700, kFloat8 = 701, kNumeric = 1700 };
+
+QString serverMessage(const PGconn* conn) { return QString::fromUtf8(PQerrorMessage(conn)).trimmed(); }
+
+[[noreturn]] void unreachable(const PGconn* conn)
+{
+    throw Failure(kServerUnreachableText + u'\n' + serverMessage(conn));
+}
+
+QVariant cell(const PGresult* r, int row, int col)
+{
+    if (PQgetisnull(r, row, col))
+        return {};
+    const char* v = PQgetvalue(r, row, col);
+    switch (PQftype(r, col)) {
+    case kInt2:
+    case kInt4:
+    case kInt8:
+        return QByteArray(v).toLongLong();
+    case kFloat4:
+    case kFloat8:
+    case kNumeric:
+        return QByteArray(v).toDouble();
+    case kBool:
+        return qlonglong(v[0] == 't' ? 1 : 0); // a flag reads 0/1, as on the file store
+    default:
+        return QString::fromUtf8(v, PQgetlength(r, row, col));
+    }
+}
+
+// Values travel as text; the server gives each the type its place in the statement needs.
+struct Params {
+    explicit Params(const QVariantList& values)
+    {
+        texts.reserve(values.size());
+        for (const QVariant& v : values) {
+            if (v.isNull())
+                texts.emplace_back();
+            else if (v.typeId() == QMetaType::Bool)
+                texts.emplace_back(v.toBool() ? "1" : "0");
+            else
+                texts.emplace_back(v.toString().toUtf8());
+            nulls.push_back(v.isNull());
+        }
+        for (size_t i = 0; i < texts.size(); ++i)
+            pointers.push_back(nulls[i] ? nullptr : texts[i].constData());
+    }
+    int count() const { return int(pointers.size()); }
+    const char* const* values() const { return pointers.empty() ? nullptr : pointers.data(); }
+
+    std::vector<QByteArray> texts;
+    std::vector<bool> nulls;
+    std::vector<const char*> pointers;
+};
+
+struct ResultFree {
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+using Result = std::unique_ptr<PGresult, ResultFree>;
+
+QString resultMessage(const PGresult* r) { return QString::fromUtf8(PQresultErrorMessage(r)).trimmed(); }
+
+} // namespace
+
+ServerSession::ServerSession(const QString& connectionText) : text_(connectionText)
+{
+    conn_ = PQconnectdb(connectionText.toUtf8().constData());
+    if (!conn_)
+        throw Failure(kServerUnreachableText);
+    if (PQstatus(conn_) != CONNECTION_OK) {
+        const QString message = kServerUnreachableText + u'\n' + serverMessage(conn_);
+        PQfinish(conn_);
+        conn_ = nullptr;
+        throw Failure(message);
+    }
+    PQsetClientEncoding(conn_, "UTF8");
+}
+
+ServerSession::~ServerSession()
+{
+    if (conn_)
+        PQfinish(conn_);
+}
+
+bool ServerSession::inTransaction() const
+{
+    return conn_ && PQtransactionStatus(conn_) != PQTRANS_IDLE && PQtransactionStatus(conn_) != PQTRANS_UNKNOWN;
+}
+
+namespace {
+
+// Outside a transaction a connection the server closed (a restart, an administrator) is found
+// before the statement goes out, so it can be made again with nothing lost. Idle, the server
+// sends nothing unless it is closing: read what waits until the end shows.
+void dropIfClosed(PGconn* conn)
+{
+    for (int i = 0; i < 8 && PQstatus(conn) == CONNECTION_OK; ++i) {
+        pollfd fd{PQsocket(conn), POLLIN, 0};
+        if (::poll(&fd, 1, 0) <= 0)
+            return;
+        if (!PQconsumeInput(conn))
+            return;
+        while (PGnotify* n = PQnotifies(conn))
+            PQfreemem(n);
+    }
+}
+
+} // namespace
+
+void ServerSession::ensureConnected()
+{
+    if (PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) == PQTRANS_IDLE)
+        dropIfClosed(conn_);
+    if (PQstatus(conn_) == CONNECTION_OK)
+        return;
+    PQreset(conn_);
+    if (PQstatus(conn_) != CONNECTION_OK)
+        unreachable(conn_);
+    PQsetClientEncoding(conn_, "UTF8");
+}
+
+int ServerSession::exec(const QString& sql, const QVariantList& params)
+{
+    ensureConnected();
+    const Params p(params);
+    const QByteArray text = sql.toUtf8();
+    Result r(PQexecParams(conn_, text.constData(), p.count(), nullptr, p.values(), nullptr, nullptr, 0));
+    const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        if (PQstatus(conn_) != CONNECTION_OK)
+            unreachable(conn_); // the server went away during the statement: nothing is stored
+        throw Failure(r ? resultMessage(r.get()) : serverMessage(conn_));
+    }
+    return QByteArray(PQcmdTuples(r.get())).toInt();
+}
+
+QVariant ServerSession::scalar(const QString& sql, const QVariantList& params)
+{
+    QVariant first;
+    bool have = false;
+    stream(sql, params, [&](const QVariantList& row) {
+        if (!have && !row.isEmpty())
+            first = row.first();
+        have = true;
+    });
+    return first;
+}
+
+void ServerSession::stream(const QString& sql, const QVariantList& params, const RowSink& onRow,
+                           QStringList* columns)
+{
+    ensureConnected();
+    const Params p(params);
+    const QByteArray text = sql.toUtf8();
+    if (!PQsendQueryParams(conn_, text.constData(), p.count(), nullptr, p.values(), nullptr, nullptr, 0)
+        || !PQsetSingleRowMode(conn_)) {
+        if (PQstatus(conn_) != CONNECTION_OK)
+            unreachable(conn_);
+        throw Failure(serverMessage(conn_));
+    }
+    // Every result must be read before the connection takes the next statement, also after
+    // an error or when onRow throws: keep reading, then report the first failure.
+    QString error;
+    std::exception_ptr thrown;
+    bool named = columns == nullptr;
+    QVariantList row;
+    while (PGresult* raw = PQgetResult(conn_)) {
+        const Result r(raw);
+        const ExecStatusType status = PQresultStatus(raw);
+        if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) {
+            if (!named) {
+                for (int c = 0; c < PQnfields(raw); ++c)
+                    columns->append(QString::fromUtf8(PQfname(raw, c)));
+                named = true;
+            }
+            if (status == PGRES_TUPLES_OK || thrown || !error.isEmpty())
+                continue; // the end of the rows carries none of its own
+            row.clear();
+            for (int c = 0; c < PQnfields(raw); ++c)
+                row.append(cell(raw, 0, c));
+            try {
+                onRow(row);
+            } catch (...) {
+                thrown = std::current_exception();
+            }
+        } else if (status != PGRES_COMMAND_OK && error.isEmpty()) {
+            error = resultMessage(raw);
+        }
+    }
+    if (thrown)
+        std::rethrow_exception(thrown);
+    if (!error.isEmpty()) {
+        if (PQstatus(conn_) != CONNECTION_OK)
+            unreachable(conn_);
+        throw Failure(error);
+    }
+}
+
+} // namespace platform::data

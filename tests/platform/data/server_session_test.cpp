@@ -1,0 +1,105 @@
+#include "platform/core/failure.h"
+#include "platform/data/server_session.h"
+#include "support/server_fixture.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+using namespace platform::data;
+using namespace Qt::StringLiterals;
+using platform::Failure;
+using velmar_test::testServer;
+
+namespace {
+
+QString failureOf(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const Failure& f) {
+        return f.message();
+    }
+    return {};
+}
+
+TEST(ServerSession, ServerThatDoesNotAnswerGivesThePersianNotice)
+{
+    // A socket folder where no server listens, so nothing leaves this machine.
+    const QString message =
+        failureOf([] { ServerSession s(u"host=/nonexistent/velmar port=1 dbname=velmar connect_timeout=2"_s); });
+    EXPECT_TRUE(message.startsWith(kServerUnreachableText)) << message.toStdString();
+    // The server's own words follow for whoever keeps the server.
+    EXPECT_GT(message.size(), kServerUnreachableText.size() + 1);
+}
+
+TEST(ServerSession, StreamsRowsWithTheirTypesAndKeepsTypedTextAsValues)
+{
+    VELMAR_NEEDS_SERVER();
+    ServerSession s(testServer());
+    s.exec(u"CREATE TEMP TABLE t (n integer, name text, price bigint, f boolean)"_s);
+    const QString typed = u"O'Neil; DROP TABLE t; --"_s;
+    s.exec(u"INSERT INTO t VALUES ($1, $2, $3, $4)"_s, {1, u"موتور ۱۲۵"_s, qlonglong(12'500'000'000), true});
+    s.exec(u"INSERT INTO t VALUES ($1, $2, $3, $4)"_s, {2, typed, QVariant(), false});
+    EXPECT_EQ(s.exec(u"UPDATE t SET price = price WHERE n >= $1"_s, {1}), 2);
+
+    QStringList columns;
+    QList<QVariantList> rows;
+    s.stream(u"SELECT n, name, price, f FROM t ORDER BY n"_s, {},
+             [&](const QVariantList& row) { rows << row; }, &columns);
+    EXPECT_EQ(columns, (QStringList{u"n"_s, u"name"_s, u"price"_s, u"f"_s}));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0], (QVariantList{qlonglong(1), u"موتور ۱۲۵"_s, qlonglong(12'500'000'000), qlonglong(1)}));
+    EXPECT_EQ(rows[1][1], typed);
+    EXPECT_TRUE(rows[1][2].isNull());
+    EXPECT_EQ(rows[1][3], qlonglong(0));
+    EXPECT_EQ(s.scalar(u"SELECT count(*) FROM t"_s), qlonglong(2));
+    EXPECT_TRUE(s.scalar(u"SELECT n FROM t WHERE n > 5"_s).isNull()); // no row reads as null
+}
+
+TEST(ServerSession, FailureAfterSomeRowsIsReportedAndTheSessionGoesOn)
+{
+    VELMAR_NEEDS_SERVER();
+    ServerSession s(testServer());
+    QList<qlonglong> seen;
+    const QString message = failureOf([&] {
+        s.stream(u"SELECT 6 / (3 - g) FROM generate_series(1, 5) g"_s, {},
+                 [&](const QVariantList& row) { seen << row[0].toLongLong(); });
+    });
+    EXPECT_FALSE(message.isEmpty()); // division by zero at the third row, not a short result
+    EXPECT_EQ(seen, (QList<qlonglong>{3, 6}));
+    // A sink that gives up stops nothing half read: the next statement runs.
+    EXPECT_THROW(s.stream(u"SELECT g FROM generate_series(1, 1000) g"_s, {},
+                          [](const QVariantList&) { throw Failure(u"stop"_s); }),
+                 Failure);
+    EXPECT_EQ(s.scalar(u"SELECT 7"_s), qlonglong(7));
+}
+
+TEST(ServerSession, ConnectionDroppedByTheServerIsMadeAgainByTheNextAction)
+{
+    VELMAR_NEEDS_SERVER();
+    ServerSession s(testServer());
+    ServerSession admin(testServer());
+    const auto dropAndWait = [&](const QVariant& pid) {
+        admin.exec(u"SELECT pg_terminate_backend($1)"_s, {pid});
+        while (admin.scalar(u"SELECT count(*) FROM pg_stat_activity WHERE pid = $1"_s, {pid}).toLongLong() > 0) {
+        }
+    };
+
+    dropAndWait(s.scalar(u"SELECT pg_backend_pid()"_s));
+    EXPECT_EQ(s.scalar(u"SELECT 1"_s), qlonglong(1));
+
+    // Inside a transaction what it did is gone with the connection: the statement fails (nothing
+    // is reported done), and the action after it starts on a fresh connection.
+    const QString table = u"kept_"_s + QString::number(QCoreApplication::applicationPid());
+    s.exec(u"CREATE TABLE "_s + table + u" (n integer)"_s);
+    s.exec(u"BEGIN"_s);
+    s.exec(u"INSERT INTO "_s + table + u" VALUES (1)"_s);
+    ASSERT_TRUE(s.inTransaction());
+    dropAndWait(s.scalar(u"SELECT pg_backend_pid()"_s));
+    EXPECT_TRUE(failureOf([&] { s.exec(u"COMMIT"_s); }).startsWith(kServerUnreachableText));
+    EXPECT_FALSE(s.inTransaction());
+    EXPECT_EQ(s.scalar(u"SELECT count(*) FROM "_s + table), qlonglong(0));
+    s.exec(u"DROP TABLE "_s + table);
+}
+
+} // namespace
