@@ -49,7 +49,7 @@ ProcedureSource& procedureSource()
     static ProcedureSource source;
     return source;
 }
-QHash<QString, AdaptedStatement>& cache()
+QHash<QString, AdaptedStatement>& cache() // keyed by the target's letter and the text
 {
     static QHash<QString, AdaptedStatement> c;
     return c;
@@ -75,9 +75,10 @@ QString literal(const QVariant& v)
     }
 }
 
-QString quoteIdent(const QString& name)
+// The server folds unquoted names to lower case, and the schema's names are made unquoted.
+QString quoteIdent(const QString& name, SqlTarget target = SqlTarget::Sqlite)
 {
-    QString q = name;
+    QString q = target == SqlTarget::Postgres ? name.toLower() : name;
     q.replace(u'"', QStringLiteral("\"\""));
     return u'"' + q + u'"';
 }
@@ -169,13 +170,14 @@ std::optional<ProcCall> parseProcCall(const Tokens& all)
 
 class Rewriter {
 public:
-    explicit Rewriter(const Tokens& t) : t_(t) {}
+    Rewriter(const Tokens& t, SqlTarget target) : t_(t), pg_(target == SqlTarget::Postgres) {}
 
     QString all() { return scope(0, t_.size()); }
     QString range(qsizetype b, qsizetype e) { return scope(b, e); }
 
 private:
     const Tokens& t_;
+    const bool pg_;
 
     qsizetype nextSig(qsizetype i, qsizetype e) const
     {
@@ -279,7 +281,7 @@ private:
                             break;
                         }
                         if (tok.isWord(u"isnull") && a.size() == 2) {
-                            out += u"ifnull("_s + scope(a[0].first, a[0].second) + u','
+                            out += (pg_ ? u"COALESCE("_s : u"ifnull("_s) + scope(a[0].first, a[0].second) + u','
                                    + scope(a[1].first, a[1].second) + u')';
                             i = close;
                             break;
@@ -296,6 +298,10 @@ private:
                     out += u"vb_"_s + tok.text.toLower();
                     break;
                 }
+                if (pg_ && tok.isWord(u"like")) {
+                    out += u"ILIKE"_s;
+                    break;
+                }
                 out += tok.text;
                 break;
             }
@@ -305,7 +311,7 @@ private:
                     ++i;
                     break;
                 }
-                out += tok.text;
+                out += pg_ ? quoteIdent(tok.name(), SqlTarget::Postgres) : tok.text;
                 break;
             case Tok::Punct:
                 if (tok.isPunct(u"(")) {
@@ -401,13 +407,13 @@ private:
             limit = u" LIMIT (SELECT CAST(COUNT(*) * "_s + count
                     + u" / 100.0 + 0.999999999 AS INTEGER) FROM (SELECT "_s
                     + (quantifier >= 0 ? t_[quantifier].text + u' ' : QString())
-                    + scope(last + 1, order).trimmed() + u"))"_s;
+                    + scope(last + 1, order).trimmed() + (pg_ ? u") AS top_share)"_s : u"))"_s);
         }
         return last;
     }
 };
 
-AdaptedStatement callProcedure(const ProcCall& call, bool inlineValues)
+AdaptedStatement callProcedure(const ProcCall& call, bool inlineValues, SqlTarget target)
 {
     const ProcedureSource& source = procedureSource();
     const QString body = source ? source(call.name) : defaultProcedure(call.name);
@@ -440,46 +446,47 @@ AdaptedStatement callProcedure(const ProcCall& call, bool inlineValues)
                 out.params << call.args[found].second;
                 slot = bound.size() - 1;
             }
-            tok.text = u'?' + QString::number(slot + 1);
+            tok.text = (target == SqlTarget::Postgres ? u'$' : u'?') + QString::number(slot + 1);
         }
         tok.kind = Tok::Param;
     }
-    out.sql = Rewriter(t).all().trimmed();
+    out.sql = Rewriter(t, target).all().trimmed();
     return out;
 }
 
-AdaptedStatement adapt(const QString& sql, bool inlineValues)
+AdaptedStatement adapt(const QString& sql, bool inlineValues, SqlTarget target)
 {
     const Tokens t = tokenize(sql);
     if (const auto call = parseProcCall(t))
-        return callProcedure(*call, inlineValues);
-    return {Rewriter(t).all(), {}};
+        return callProcedure(*call, inlineValues, target);
+    return {Rewriter(t, target).all(), {}};
 }
 
 } // namespace
 
-AdaptedStatement adaptStatement(const QString& sql)
+AdaptedStatement adaptStatement(const QString& sql, SqlTarget target)
 {
+    const QString key = (target == SqlTarget::Postgres ? u'P' : u'S') + sql;
     {
         QMutexLocker lock(&cacheMutex());
-        const auto it = cache().constFind(sql);
+        const auto it = cache().constFind(key);
         if (it != cache().constEnd())
             return *it;
     }
-    AdaptedStatement out = adapt(sql, false);
+    AdaptedStatement out = adapt(sql, false, target);
     QMutexLocker lock(&cacheMutex());
     if (cache().size() >= kCacheLimit)
         cache().clear();
-    cache().insert(sql, out);
+    cache().insert(key, out);
     return out;
 }
 
-QString adaptSql(const QString& sql)
+QString adaptSql(const QString& sql, SqlTarget target)
 {
-    const AdaptedStatement s = adaptStatement(sql);
+    const AdaptedStatement s = adaptStatement(sql, target);
     if (s.params.isEmpty())
         return s.sql;
-    return adapt(sql, true).sql;
+    return adapt(sql, true, target).sql;
 }
 
 void setProcedureSource(ProcedureSource source)
@@ -490,7 +497,8 @@ void setProcedureSource(ProcedureSource source)
 }
 
 QString adaptCrosstab(const QString& sql,
-                      const std::function<QVariantList(const QString& adaptedSql)>& distinctValues)
+                      const std::function<QVariantList(const QString& adaptedSql)>& distinctValues,
+                      SqlTarget target)
 {
     // Every Open asks; only a text that begins with TRANSFORM is worth taking apart.
     if (!QStringView(sql).trimmed().startsWith(u"transform", Qt::CaseInsensitive))
@@ -569,22 +577,24 @@ QString adaptCrosstab(const QString& sql,
 
     if (!fixedValues)
         values = distinctValues(adaptSql(u"SELECT DISTINCT "_s + pivotExpr + u' ' + fromWhere.trimmed()
-                                         + u" ORDER BY 1"_s));
+                                         + u" ORDER BY 1"_s, target));
 
     // One column per pivot value; a cell without rows stays empty (NULL), as Jet leaves it.
     QStringList cells;
     for (const QVariant& v : values) {
-        const QString cond = u"("_s + pivotExpr + u") IS "_s + literal(v);
+        // IS compares with NULL as well; the server spells it out.
+        const QString cond = u"("_s + pivotExpr
+                             + (target == SqlTarget::Postgres ? u") IS NOT DISTINCT FROM "_s : u") IS "_s) + literal(v);
         const QString inner = argument == u"*" ? u"1"_s : u"("_s + argument + u')';
         const QString name = v.isNull() ? u"<>"_s : v.toString();
         cells << u"CASE WHEN SUM(CASE WHEN "_s + cond + u" THEN 1 ELSE 0 END) > 0 THEN "_s
                      + aggregate + u"(CASE WHEN "_s + cond + u" THEN "_s + inner
-                     + u" END) END AS "_s + quoteIdent(name);
+                     + u" END) END AS "_s + quoteIdent(name, target);
     }
     QString selectList = join(t, select + 1, from).trimmed();
     if (!cells.isEmpty())
         selectList += u", "_s + cells.join(u", "_s);
-    return adaptSql(u"SELECT "_s + selectList + u' ' + join(t, from, pivot).trimmed());
+    return adaptSql(u"SELECT "_s + selectList + u' ' + join(t, from, pivot).trimmed(), target);
 }
 
 } // namespace platform::data

@@ -74,6 +74,9 @@ struct ResultFree {
 };
 using Result = std::unique_ptr<PGresult, ResultFree>;
 
+// The server's notices ("already exists, skipping") are no errors and no business of the terminal.
+void quiet(void*, const char*) {}
+
 QString resultMessage(const PGresult* r) { return QString::fromUtf8(PQresultErrorMessage(r)).trimmed(); }
 
 } // namespace
@@ -89,6 +92,7 @@ ServerSession::ServerSession(const QString& connectionText) : text_(connectionTe
         conn_ = nullptr;
         throw Failure(message);
     }
+    PQsetNoticeProcessor(conn_, quiet, nullptr);
     PQsetClientEncoding(conn_, "UTF8");
 }
 
@@ -105,29 +109,22 @@ bool ServerSession::inTransaction() const
 
 namespace {
 
-// Outside a transaction a connection the server closed (a restart, an administrator) is found
-// before the statement goes out, so it can be made again with nothing lost. Idle, the server
-// sends nothing unless it is closing: read what waits until the end shows.
-void dropIfClosed(PGconn* conn)
+// Idle, the server sends nothing unless it is ending the connection (a restart, an
+// administrator, a timeout): whatever waits to be read says so, before the end itself may show.
+bool closing(PGconn* conn)
 {
-    for (int i = 0; i < 8 && PQstatus(conn) == CONNECTION_OK; ++i) {
-        pollfd fd{PQsocket(conn), POLLIN, 0};
-        if (::poll(&fd, 1, 0) <= 0)
-            return;
-        if (!PQconsumeInput(conn))
-            return;
-        while (PGnotify* n = PQnotifies(conn))
-            PQfreemem(n);
-    }
+    pollfd fd{PQsocket(conn), POLLIN, 0};
+    return ::poll(&fd, 1, 0) != 0;
 }
 
 } // namespace
 
+// Outside a transaction a connection the server is ending is made again before the statement
+// goes out, so nothing is lost; inside one, the statement fails with what the server says.
 void ServerSession::ensureConnected()
 {
-    if (PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) == PQTRANS_IDLE)
-        dropIfClosed(conn_);
-    if (PQstatus(conn_) == CONNECTION_OK)
+    const bool ok = PQstatus(conn_) == CONNECTION_OK;
+    if (ok && !(PQtransactionStatus(conn_) == PQTRANS_IDLE && closing(conn_)))
         return;
     PQreset(conn_);
     if (PQstatus(conn_) != CONNECTION_OK)

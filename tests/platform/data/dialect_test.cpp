@@ -2,6 +2,8 @@
 #include "platform/data/dialect.h"
 #include "platform/data/recordset.h"
 #include "platform/data/sql_text.h"
+#include "platform/data/server_session.h"
+#include "support/server_fixture.h"
 #include "support/store_fixture.h"
 
 #include <gtest/gtest.h>
@@ -13,15 +15,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// out is the SQLite text; pg the server's where it differs (null: the same as out).
 struct Case {
     const char* what;
     const char* in;
     const char* out;
+    const char* pg = nullptr;
 };
 
 const Case kCases[] = {
     {"N'' literal", "SELECT * FROM t WHERE a =N'12' And b like N'%x%'",
-     "SELECT * FROM t WHERE a ='12' And b like '%x%'"},
+     "SELECT * FROM t WHERE a ='12' And b like '%x%'", "SELECT * FROM t WHERE a ='12' And b ILIKE '%x%'"},
     {"N inside a literal stays", "SELECT 'it''s N''x''' FROM t", "SELECT 'it''s N''x''' FROM t"},
     {"top 100 percent dropped",
      "SELECT top 100 percent cast(doc_no as integer) as doc_no FROM Daily_Make WHERE (Pelak is null) "
@@ -38,11 +42,13 @@ const Case kCases[] = {
     {"nested convert, sized type, style dropped", "SELECT convert(varchar(10), convert(int, x), 111) FROM t",
      "SELECT CAST(CAST(x AS int) AS varchar(10)) FROM t"},
     {"two-argument isnull", "select isnull(max(cast(bar_no as integer)),0)+1 bar_no from order_bar",
-     "select ifnull(max(cast(bar_no as integer)),0)+1 bar_no from order_bar"},
+     "select ifnull(max(cast(bar_no as integer)),0)+1 bar_no from order_bar",
+     "select COALESCE(max(cast(bar_no as integer)),0)+1 bar_no from order_bar"},
     {"Jet one-argument isnull", "SELECT * FROM Daily_Make_Date_Q WHERE ISNULL(Order_No) and Sailled=0",
      "SELECT * FROM Daily_Make_Date_Q WHERE (Order_No IS NULL) and Sailled=0"},
     {"dbo. prefixes", "SELECT dbo.daily_make.pro_code FROM dbo.daily_make LEFT OUTER JOIN [dbo].[Produce] ON 1",
-     "SELECT daily_make.pro_code FROM daily_make LEFT OUTER JOIN [Produce] ON 1"},
+     "SELECT daily_make.pro_code FROM daily_make LEFT OUTER JOIN [Produce] ON 1",
+     "SELECT daily_make.pro_code FROM daily_make LEFT OUTER JOIN \"produce\" ON 1"},
     {"left/right calls renamed, joins not", "SELECT RIGHT(a,2) FROM t LEFT JOIN u ON LEFT(make_date, 4) > '1387'",
      "SELECT vb_right(a,2) FROM t LEFT JOIN u ON vb_left(make_date, 4) > '1387'"},
     {"len/val stay calls", "SELECT * FROM Payment WHERE len(x) > 1 order by val(Order_No)",
@@ -54,15 +60,28 @@ const Case kCases[] = {
      "SELECT a + b, '5' + 1, price+1 FROM t"},
     {"nothing inside literals, names or comments changes",
      "SELECT 'top 5 dbo.x isnull(a) N''b'' True + convert(int,1)', [dbo x] -- top 5 dbo.x\nFROM t",
-     "SELECT 'top 5 dbo.x isnull(a) N''b'' True + convert(int,1)', [dbo x] -- top 5 dbo.x\nFROM t"},
+     "SELECT 'top 5 dbo.x isnull(a) N''b'' True + convert(int,1)', [dbo x] -- top 5 dbo.x\nFROM t",
+     "SELECT 'top 5 dbo.x isnull(a) N''b'' True + convert(int,1)', \"dbo x\" -- top 5 dbo.x\nFROM t"},
     {"bracketed names kept", "SELECT [order_date], [Left] FROM [Orderr] RIGHT JOIN (x) ON 1",
-     "SELECT [order_date], [Left] FROM [Orderr] RIGHT JOIN (x) ON 1"},
+     "SELECT [order_date], [Left] FROM [Orderr] RIGHT JOIN (x) ON 1",
+     "SELECT \"order_date\", \"left\" FROM \"orderr\" RIGHT JOIN (x) ON 1"},
+    {"quoted names, a quote inside doubled", "SELECT \"Kandid_Name\", `a\"b` FROM t",
+     "SELECT \"Kandid_Name\", `a\"b` FROM t", "SELECT \"kandid_name\", \"a\"\"b\" FROM t"},
+    {"not like", "SELECT * FROM t WHERE a NOT LIKE 'x%'", "SELECT * FROM t WHERE a NOT LIKE 'x%'",
+     "SELECT * FROM t WHERE a NOT ILIKE 'x%'"},
+    {"top percent share",
+     "SELECT TOP 50 PERCENT a FROM t ORDER BY a",
+     "SELECT a FROM t ORDER BY a LIMIT (SELECT CAST(COUNT(*) * 50 / 100.0 + 0.999999999 AS INTEGER) FROM (SELECT a FROM t))",
+     "SELECT a FROM t ORDER BY a LIMIT (SELECT CAST(COUNT(*) * 50 / 100.0 + 0.999999999 AS INTEGER) FROM (SELECT a FROM t) AS top_share)"},
 };
 
-TEST(Dialect, RewritesEveryForm)
+TEST(Dialect, RewritesEveryFormForBothTargets)
 {
-    for (const Case& c : kCases)
+    for (const Case& c : kCases) {
         EXPECT_EQ(adaptSql(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.what;
+        EXPECT_EQ(adaptSql(QString::fromUtf8(c.in), SqlTarget::Postgres), QString::fromUtf8(c.pg ? c.pg : c.out))
+            << c.what << " (server)";
+    }
 }
 
 TEST(SqlText, QuotesAndDoublesQuotes)
@@ -200,12 +219,77 @@ TEST_F(Procedures, TypedQuoteInAParameterStaysText)
     EXPECT_TRUE(adaptSql(call).contains(u"'1'' OR ''1''=''1'"_s)) << adaptSql(call).toStdString();
 }
 
+TEST_F(Procedures, CallOnTheServerBindsItsValuesInOrder)
+{
+    const AdaptedStatement st =
+        adaptStatement(u"EXEC sp_orders @flag=1, @no2='100', @no1=N'1'"_s, SqlTarget::Postgres);
+    EXPECT_EQ(st.sql, u"SELECT order_no FROM payment WHERE order_no >= $1 AND order_no <= $2 "
+                      u"AND $3 = 1 AND ($1 IS NOT NULL) ORDER BY val(order_no)"_s);
+    EXPECT_EQ(st.params, (QVariantList{u"1"_s, u"100"_s, qlonglong(1)}));
+}
+
 TEST_F(Procedures, UnknownProcedureOrMissingParameterFails)
 {
     Recordset rs;
     EXPECT_THROW(rs.Open(u"sp_nothing @a='1'"_s, stores.sql()), Failure);
     EXPECT_THROW(rs.Open(u"sp_orders @no1='1',@flag=1"_s, stores.sql()), Failure);
     EXPECT_FALSE(rs.isOpen());
+}
+
+// ---- the same texts on the database server ------------------------------------------------------
+
+// What a text adapted for the server reads there, first column of each row.
+QStringList serverColumn(platform::data::ServerSession& s, const QString& sql)
+{
+    QStringList out;
+    s.stream(adaptSql(sql, SqlTarget::Postgres), {}, [&](const QVariantList& row) {
+        out << (row[0].isNull() ? u"NULL"_s : row[0].toString());
+    });
+    return out;
+}
+
+TEST_F(DialectOnStore, ServerReadsWhatTheStoreReads)
+{
+    VELMAR_NEEDS_SERVER();
+    platform::data::ServerSession server(velmar_test::testServer());
+    server.exec(u"CREATE TEMP TABLE payment (order_no text, price_payment bigint)"_s);
+    server.exec(u"INSERT INTO payment VALUES ('10', 1), ('9', 1), ('100', 1)"_s);
+    const char* texts[] = {
+        "SELECT isnull(NULL, N'x')", "SELECT isnull(NULL)", "SELECT isnull(1)", "SELECT convert(integer, '0012')",
+        "SELECT 'a' + N'b' + 'c'", "SELECT 'ABC' like 'a%'", "SELECT 'abc' LIKE N'%B%'", "SELECT 'abc' NOT LIKE 'A%'",
+        "SELECT True", "SELECT TOP 2 [Order_No] FROM dbo.[Payment] ORDER BY convert(integer, order_no)",
+        "SELECT TOP 50 PERCENT order_no FROM payment ORDER BY convert(integer, order_no) DESC",
+        "SELECT TOP 100 PERCENT count(*) FROM payment WHERE order_no Like '1%'",
+    };
+    for (const char* text : texts)
+        EXPECT_EQ(serverColumn(server, QString::fromUtf8(text)), column(QString::fromUtf8(text), stores.sql()))
+            << text;
+}
+
+TEST(DialectOnServer, CrosstabGivesOneColumnPerPivotValue)
+{
+    VELMAR_NEEDS_SERVER();
+    platform::data::ServerSession server(velmar_test::testServer());
+    server.exec(u"CREATE TEMP TABLE orderr (order_no text, order_date text, kandid_code text)"_s);
+    server.exec(u"CREATE TEMP TABLE daily_make (doc_no text, order_no text)"_s);
+    server.exec(u"INSERT INTO orderr VALUES ('1', '1403/01', '0101'), ('2', '1403/02', '0101'), "
+                u"('3', NULL, '0102')"_s);
+    server.exec(u"INSERT INTO daily_make VALUES ('d1', '1'), ('d2', '1'), ('d3', '2')"_s);
+    const QString text = u"TRANSFORM Count(daily_make.doc_no) AS CountOfdoc_no SELECT Orderr.kandid_code "
+                         u"FROM daily_make RIGHT JOIN Orderr ON daily_make.order_no = Orderr.order_no "
+                         u"GROUP BY Orderr.kandid_code ORDER BY Orderr.kandid_code PIVOT [order_date]"_s;
+    const QString sql = adaptCrosstab(text, [&](const QString& distinct) {
+        QVariantList values;
+        server.stream(distinct, {}, [&](const QVariantList& row) { values << row[0]; });
+        return values;
+    }, SqlTarget::Postgres);
+    QStringList columns;
+    QList<QVariantList> rows;
+    server.stream(sql, {}, [&](const QVariantList& row) { rows << row; }, &columns);
+    EXPECT_EQ(columns, (QStringList{u"kandid_code"_s, u"1403/01"_s, u"1403/02"_s, u"<>"_s}));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0], (QVariantList{u"0101"_s, qlonglong(2), qlonglong(1), QVariant()}));
+    EXPECT_EQ(rows[1], (QVariantList{u"0102"_s, QVariant(), QVariant(), qlonglong(0)}));
 }
 
 } // namespace
