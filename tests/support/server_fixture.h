@@ -1,4 +1,7 @@
 #pragma once
+#include "platform/data/server_session.h"
+
+#include <QCoreApplication>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -7,6 +10,34 @@ namespace velmar_test {
 // The throwaway database server scripts/test starts ($VELMAR_TEST_SERVER, a libpq connection
 // text); empty when none runs.
 inline QString testServer() { return qEnvironmentVariable("VELMAR_TEST_SERVER"); }
+
+// A database of its own on the test server for one test, dropped when it ends, so test
+// programs running at once never see each other's schemas.
+class ScratchDatabase {
+public:
+    ScratchDatabase()
+    {
+        static int made = 0;
+        name_ = QStringLiteral("velmar_scratch_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
+        platform::data::ServerSession(testServer()).exec(QStringLiteral("CREATE DATABASE ") + name_);
+    }
+    ~ScratchDatabase()
+    {
+        try {
+            platform::data::ServerSession(testServer())
+                .exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name_));
+        } catch (...) {
+        }
+    }
+    ScratchDatabase(const ScratchDatabase&) = delete;
+    ScratchDatabase& operator=(const ScratchDatabase&) = delete;
+
+    // The test server's connection text with this database (libpq takes the last dbname).
+    QString text() const { return testServer() + QStringLiteral(" dbname=") + name_; }
+
+private:
+    QString name_;
+};
 
 } // namespace velmar_test
 

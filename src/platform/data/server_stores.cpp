@@ -1,0 +1,121 @@
+#include "platform/data/server_stores.h"
+#include "platform/core/failure.h"
+#include "platform/data/dialect.h"
+#include "platform/data/server_session.h"
+#include "platform/data/sql_tokens.h"
+
+#include <QFile>
+
+namespace platform::data {
+
+using namespace sql;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString resource(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Failure(u"The store definition %1 is missing."_s.arg(path));
+    return QString::fromUtf8(f.readAll());
+}
+
+enum class Script { Tables, Rows, ServerOwn };
+
+void runScript(ServerSession& s, const QString& path, Script kind)
+{
+    for (const QString& st : splitStatements(resource(path))) {
+        if (kind == Script::ServerOwn) {
+            s.exec(st); // written for the server: nothing to adapt, and function bodies must stay
+            continue;
+        }
+        const QString text = kind == Script::Tables ? serverTableDefinition(st) : st;
+        if (!text.isEmpty())
+            s.exec(adaptSql(text, SqlTarget::Postgres));
+    }
+}
+
+QString schemaPath(const char* first, const char* second = nullptr)
+{
+    QString path = QString::fromLatin1(first);
+    if (second)
+        path += u", "_s + QString::fromLatin1(second);
+    return path + u", public"_s;
+}
+
+} // namespace
+
+QString serverTableDefinition(const QString& statement)
+{
+    const Tokens t = tokenize(statement);
+    QList<qsizetype> sig;
+    for (qsizetype i = 0; i < t.size(); ++i)
+        if (t[i].significant())
+            sig << i;
+    const auto word = [&](qsizetype k, QStringView w) { return k < sig.size() && t[sig[k]].isWord(w); };
+    // The files' search indexes: the server's are made apart (db/pg).
+    if (word(0, u"create") && (word(1, u"virtual") || word(1, u"trigger")))
+        return {};
+    const bool table = word(0, u"create") && word(1, u"table");
+
+    QString out;
+    qsizetype lastClose = -1;
+    if (table)
+        for (qsizetype i = t.size() - 1; i >= 0; --i)
+            if (t[i].isPunct(u")")) {
+                lastClose = i;
+                break;
+            }
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const Token& tok = t[i];
+        if (i == lastClose) {
+            while (!out.isEmpty() && out.back().isSpace())
+                out.chop(1);
+            out += u",\n    rowid bigint GENERATED ALWAYS AS IDENTITY\n"_s;
+        }
+        if (tok.isWord(u"collate")) {
+            const qsizetype n = nextSignificant(t, i + 1);
+            if (n >= 0 && t[n].isWord(u"nocase")) {
+                // TEXT COLLATE NOCASE: the type itself ignores case.
+                const qsizetype p = prevSignificant(t, i - 1);
+                if (p >= 0 && t[p].isWord(u"text")) {
+                    const qsizetype at = out.lastIndexOf(t[p].text);
+                    out = out.left(at) + u"citext"_s;
+                }
+                i = n;
+                continue;
+            }
+        }
+        out += tok.isWord(u"integer") && table ? u"bigint"_s : tok.text;
+    }
+    return out;
+}
+
+void ensureServerStores(ServerSession& s)
+{
+    const QString main = QString::fromLatin1(kMainServerSchema);
+    const QString side = QString::fromLatin1(kSideServerSchema);
+    s.exec(u"BEGIN"_s);
+    try {
+        // Two programs starting on an empty server: the second waits, then finds it all made.
+        s.exec(u"SELECT pg_advisory_xact_lock(hashtext('velmar stores'))"_s);
+        s.exec(u"CREATE EXTENSION IF NOT EXISTS citext"_s);
+        s.exec(u"CREATE SCHEMA IF NOT EXISTS "_s + main);
+        s.exec(u"CREATE SCHEMA IF NOT EXISTS "_s + side);
+        s.exec(u"SET LOCAL search_path TO "_s + schemaPath(kMainServerSchema));
+        runScript(s, u":/db/pg/functions.sql"_s, Script::ServerOwn);
+        runScript(s, u":/db/main/tables.sql"_s, Script::Tables);
+        runScript(s, u":/db/main/rows.sql"_s, Script::Rows);
+        s.exec(u"SET LOCAL search_path TO "_s + schemaPath(kSideServerSchema, kMainServerSchema));
+        runScript(s, u":/db/side/tables.sql"_s, Script::Tables);
+        runScript(s, u":/db/side/rows.sql"_s, Script::Rows);
+        s.exec(u"COMMIT"_s);
+    } catch (const Failure&) {
+        if (s.inTransaction())
+            s.exec(u"ROLLBACK"_s);
+        throw;
+    }
+}
+
+} // namespace platform::data

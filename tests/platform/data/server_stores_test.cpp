@@ -1,0 +1,129 @@
+#include "platform/core/failure.h"
+#include "platform/data/dialect.h"
+#include "platform/data/recordset.h"
+#include "platform/data/server_session.h"
+#include "platform/data/server_stores.h"
+#include "support/server_fixture.h"
+#include "support/store_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform::data;
+using namespace Qt::StringLiterals;
+using velmar_test::ScratchDatabase;
+using velmar_test::StoreTest;
+
+namespace {
+
+TEST(ServerTableDefinition, TranslatesTheFilesDefinitions)
+{
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"CREATE TABLE IF NOT EXISTS t (\n    a TEXT COLLATE NOCASE,\n    n INTEGER DEFAULT 0,\n    d TEXT\n);",
+         "CREATE TABLE IF NOT EXISTS t (\n    a citext,\n    n bigint DEFAULT 0,\n    d TEXT,\n"
+         "    rowid bigint GENERATED ALWAYS AS IDENTITY\n);"},
+        {"CREATE INDEX IF NOT EXISTS t_a ON t (a);", "CREATE INDEX IF NOT EXISTS t_a ON t (a);"},
+        {"CREATE VIRTUAL TABLE IF NOT EXISTS s USING fts5(a, tokenize='trigram');", ""},
+        {"CREATE TRIGGER IF NOT EXISTS s_i AFTER INSERT ON t BEGIN\n INSERT INTO s(rowid, a) VALUES (new.rowid, new.a);\nEND;", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(serverTableDefinition(QString::fromUtf8(c.in)).toStdString(), c.out) << c.in;
+}
+
+// Column names of every table, in order, as the file stores define them.
+QMap<QString, QStringList> fileTables(Connection& conn, const QString& schema)
+{
+    QMap<QString, QStringList> out;
+    Recordset tables;
+    tables.Open(u"SELECT name FROM "_s + schema
+                    + u".sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
+                      u"AND name NOT LIKE '%trigram%' AND name <> 'company'"_s,
+                conn);
+    for (; !tables.Eof(); tables.MoveNext()) {
+        const QString name = tables.Fields(0).Value().toString();
+        Recordset cols;
+        cols.Open(u"SELECT name FROM pragma_table_info('"_s + name + u"', '"_s + schema + u"') ORDER BY cid"_s, conn);
+        for (; !cols.Eof(); cols.MoveNext())
+            out[name.toLower()] << cols.Fields(0).Value().toString().toLower();
+    }
+    return out;
+}
+
+QMap<QString, QStringList> serverTables(ServerSession& s, const char* schema)
+{
+    QMap<QString, QStringList> out;
+    s.stream(u"SELECT table_name, column_name FROM information_schema.columns WHERE table_schema = $1 "
+             u"ORDER BY table_name, ordinal_position"_s,
+             {QString::fromLatin1(schema)}, [&](const QVariantList& row) {
+                 out[row[0].toString()] << row[1].toString();
+             });
+    return out;
+}
+
+TEST_F(StoreTest, ServerStoresHoldTheFilesTablesWithARowKey)
+{
+    VELMAR_NEEDS_SERVER();
+    ScratchDatabase db;
+    ServerSession s(db.text());
+    ensureServerStores(s);
+
+    for (const auto& [schema, files] : {std::pair{kMainServerSchema, fileTables(stores.sql(), u"main"_s)},
+                                        std::pair{kSideServerSchema, fileTables(stores.mdb(), u"main"_s)}}) {
+        ASSERT_TRUE(files.contains(schema == kMainServerSchema ? u"daily_make"_s : u"menulist"_s));
+        QMap<QString, QStringList> expected = files;
+        for (QStringList& columns : expected)
+            columns << u"rowid"_s;
+        EXPECT_EQ(serverTables(s, schema), expected) << schema;
+    }
+    s.exec(u"SET search_path TO reror_varek, velmar_sana, public"_s);
+    EXPECT_EQ(s.scalar(u"SELECT count(*) FROM filter"_s), qlonglong(1));
+    // Codes ignore case, as the files' NOCASE columns do; the row key numbers the rows.
+    s.exec(u"INSERT INTO kandid (kandid_code) VALUES ('ab7'), ('AB8')"_s);
+    EXPECT_EQ(s.scalar(u"SELECT string_agg(kandid_code, ',' ORDER BY rowid) FROM kandid "
+                       u"WHERE kandid_code IN ('AB7', 'ab8')"_s),
+              u"ab7,AB8"_s);
+}
+
+TEST(ServerStores, SecondStartAddsWhatIsMissingAndKeepsEveryRow)
+{
+    VELMAR_NEEDS_SERVER();
+    ScratchDatabase db;
+    ServerSession s(db.text());
+    // A main schema of an earlier version: one table of its own shape, holding a row.
+    s.exec(u"CREATE SCHEMA velmar_sana"_s);
+    s.exec(u"CREATE TABLE velmar_sana.color (color_code text, color_name text, old_note text)"_s);
+    s.exec(u"INSERT INTO velmar_sana.color VALUES ('01', 'قرمز', 'x')"_s);
+    ensureServerStores(s);
+    ensureServerStores(s);
+    EXPECT_EQ(s.scalar(u"SELECT color_name || old_note FROM velmar_sana.color"_s), u"قرمزx"_s);
+    EXPECT_EQ(s.scalar(u"SELECT count(*) FROM velmar_sana.filter"_s), qlonglong(1));
+    EXPECT_EQ(s.scalar(u"SELECT count(*) FROM information_schema.tables WHERE table_schema = 'velmar_sana' "
+                       u"AND table_name = 'daily_make'"_s),
+              qlonglong(1));
+}
+
+// The functions the system's texts call mean on the server what they mean on the files.
+TEST_F(StoreTest, ServerFunctionsFollowVb)
+{
+    VELMAR_NEEDS_SERVER();
+    ScratchDatabase db;
+    ServerSession s(db.text());
+    ensureServerStores(s);
+    s.exec(u"SET search_path TO velmar_sana, public"_s);
+    const char* exprs[] = {
+        "val(' 1 2abc')", "val('abc')", "val('-3.5x')", "val('')", "val(NULL)", "val(7)",
+        "left('1403/07/16', 4)", "right('1403/07/16', 2)", "len('علي')", "left(NULL, 2)",
+        "mid('1403/07/16', 6, 2)", "mid('1403/07/16', 9)", "isnull(NULL, 'x')",
+    };
+    for (const char* e : exprs) {
+        const QString sql = u"SELECT "_s + QString::fromUtf8(e);
+        const QVariant file = stores.scalar(sql);
+        const QVariant server = s.scalar(adaptSql(sql, SqlTarget::Postgres));
+        EXPECT_EQ(server.isNull(), file.isNull()) << e;
+        EXPECT_EQ(server.toString(), file.toString()) << e;
+    }
+}
+
+} // namespace
