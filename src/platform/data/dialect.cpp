@@ -83,6 +83,34 @@ QString quoteIdent(const QString& name, SqlTarget target = SqlTarget::Sqlite)
     return u'"' + q + u'"';
 }
 
+// SQLite's GLOB pattern as the server's anchored regular expression: * and ? as .* and ., a
+// bracket set as it is, everything else literal.
+QString globPattern(const QString& glob)
+{
+    QString re = u"^"_s;
+    for (qsizetype i = 0; i < glob.size(); ++i) {
+        const QChar c = glob[i];
+        if (c == u'*') {
+            re += u".*"_s;
+        } else if (c == u'?') {
+            re += u'.';
+        } else if (c == u'[') {
+            const qsizetype close = glob.indexOf(u']', i + (i + 2 < glob.size() && glob[i + 1] == u'^' ? 3 : 2));
+            if (close < 0) {
+                re += u"\\["_s;
+                continue;
+            }
+            re += glob.mid(i, close - i + 1);
+            i = close;
+        } else {
+            if (QStringView(u".+()|{}^$\\]").contains(c))
+                re += u'\\';
+            re += c;
+        }
+    }
+    return re + u'$';
+}
+
 // ---- procedure calls ----------------------------------------------------------------------
 
 struct ProcCall {
@@ -301,6 +329,15 @@ private:
                 if (pg_ && tok.isWord(u"like")) {
                     out += u"ILIKE"_s;
                     break;
+                }
+                if (pg_ && (tok.isWord(u"glob") || tok.isWord(u"not"))) {
+                    const qsizetype g = tok.isWord(u"not") ? nextSig(i + 1, end) : i;
+                    const qsizetype p = g >= 0 ? nextSig(g + 1, end) : -1;
+                    if (g >= 0 && t_[g].isWord(u"glob") && p >= 0 && t_[p].kind == Tok::String) {
+                        out += (g == i ? u"~ "_s : u"!~ "_s) + sqlText(globPattern(t_[p].stringValue()));
+                        i = p;
+                        break;
+                    }
                 }
                 out += tok.text;
                 break;

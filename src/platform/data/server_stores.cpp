@@ -21,18 +21,78 @@ QString resource(const QString& path)
     return QString::fromUtf8(f.readAll());
 }
 
-enum class Script { Tables, Rows, ServerOwn };
+enum class Script { Tables, Rows, Views, ServerOwn };
+
+// CREATE VIEW [IF NOT EXISTS] name AS ...: the name, and the text without IF NOT EXISTS (the
+// server does not know it: a view is made when its name is missing).
+std::pair<QString, QString> viewDefinition(const QString& statement)
+{
+    const Tokens t = tokenize(statement);
+    qsizetype k = nextSignificant(t, 0);
+    if (k < 0 || !t[k].isWord(u"create"))
+        return {};
+    const qsizetype view = nextSignificant(t, k + 1);
+    if (view < 0 || !t[view].isWord(u"view"))
+        return {};
+    qsizetype name = nextSignificant(t, view + 1);
+    QString text = join(t, 0, view + 1);
+    if (name >= 0 && t[name].isWord(u"if")) {
+        name = nextSignificant(t, nextSignificant(t, nextSignificant(t, name + 1) + 1) + 1);
+    }
+    if (name < 0)
+        return {};
+    return {t[name].name(), text + u' ' + join(t, name)};
+}
+
+// A table of an earlier version gains the row key it lacks; its rows are numbered as they lie.
+void addRowKey(ServerSession& s, const QString& createTable)
+{
+    const Tokens t = tokenize(createTable);
+    qsizetype k = nextSignificant(t, 0);
+    for (int skip = 0; skip < 2 && k >= 0; ++skip) // CREATE TABLE
+        k = nextSignificant(t, k + 1);
+    if (k >= 0 && t[k].isWord(u"if")) // IF NOT EXISTS
+        k = nextSignificant(t, nextSignificant(t, nextSignificant(t, k + 1) + 1) + 1);
+    if (k < 0)
+        return;
+    const QString table = t[k].name().toLower();
+    if (s.scalar(u"SELECT count(*) FROM information_schema.columns WHERE table_schema = current_schema() "
+                 u"AND table_name = $1 AND column_name = 'rowid'"_s,
+                 {table})
+            .toLongLong()
+        == 0)
+        s.exec(u"ALTER TABLE "_s + table + u" ADD COLUMN rowid bigint GENERATED ALWAYS AS IDENTITY"_s);
+}
 
 void runScript(ServerSession& s, const QString& path, Script kind)
 {
     for (const QString& st : splitStatements(resource(path))) {
+        if (kind == Script::Views) {
+            const auto [name, text] = viewDefinition(st);
+            if (name.isEmpty())
+                continue; // the files' triggers on their views: the server's are its own
+            if (!s.scalar(u"SELECT to_regclass(quote_ident(current_schema()) || '.' || $1) IS NULL"_s, {name.toLower()}).toLongLong())
+                continue;
+            s.exec(u"SAVEPOINT view_made"_s);
+            try {
+                s.exec(adaptSql(text, SqlTarget::Postgres));
+                s.exec(u"RELEASE view_made"_s);
+            } catch (const Failure& f) {
+                s.exec(u"ROLLBACK TO view_made"_s);
+                qWarning("server store: could not add view %s: %s", qPrintable(name), f.what());
+            }
+            continue;
+        }
         if (kind == Script::ServerOwn) {
             s.exec(st); // written for the server: nothing to adapt, and function bodies must stay
             continue;
         }
         const QString text = kind == Script::Tables ? serverTableDefinition(st) : st;
-        if (!text.isEmpty())
-            s.exec(adaptSql(text, SqlTarget::Postgres));
+        if (text.isEmpty())
+            continue;
+        s.exec(adaptSql(text, SqlTarget::Postgres));
+        if (kind == Script::Tables && text.contains(u"GENERATED ALWAYS AS IDENTITY"_s))
+            addRowKey(s, text);
     }
 }
 
@@ -107,9 +167,12 @@ void ensureServerStores(ServerSession& s)
         runScript(s, u":/db/pg/functions.sql"_s, Script::ServerOwn);
         runScript(s, u":/db/main/tables.sql"_s, Script::Tables);
         runScript(s, u":/db/main/rows.sql"_s, Script::Rows);
+        runScript(s, u":/db/pg/main_views.sql"_s, Script::Views);
+        runScript(s, u":/db/main/views.sql"_s, Script::Views);
         s.exec(u"SET LOCAL search_path TO "_s + schemaPath(kSideServerSchema, kMainServerSchema));
         runScript(s, u":/db/side/tables.sql"_s, Script::Tables);
         runScript(s, u":/db/side/rows.sql"_s, Script::Rows);
+        runScript(s, u":/db/side/views.sql"_s, Script::Views);
         s.exec(u"COMMIT"_s);
     } catch (const Failure&) {
         if (s.inTransaction())

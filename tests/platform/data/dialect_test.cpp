@@ -69,6 +69,9 @@ const Case kCases[] = {
      "SELECT \"Kandid_Name\", `a\"b` FROM t", "SELECT \"kandid_name\", \"a\"\"b\" FROM t"},
     {"not like", "SELECT * FROM t WHERE a NOT LIKE 'x%'", "SELECT * FROM t WHERE a NOT LIKE 'x%'",
      "SELECT * FROM t WHERE a NOT ILIKE 'x%'"},
+    {"glob patterns", "SELECT * FROM t WHERE a NOT GLOB '*[^0-9]*' AND b GLOB 'x.?(' AND c not like 'y'",
+     "SELECT * FROM t WHERE a NOT GLOB '*[^0-9]*' AND b GLOB 'x.?(' AND c not like 'y'",
+     "SELECT * FROM t WHERE a !~ '^.*[^0-9].*$' AND b ~ '^x\\..\\($' AND c not ILIKE 'y'"},
     {"top percent share",
      "SELECT TOP 50 PERCENT a FROM t ORDER BY a",
      "SELECT a FROM t ORDER BY a LIMIT (SELECT CAST(COUNT(*) * 50 / 100.0 + 0.999999999 AS INTEGER) FROM (SELECT a FROM t))",
@@ -260,6 +263,8 @@ TEST_F(DialectOnStore, ServerReadsWhatTheStoreReads)
         "SELECT True", "SELECT TOP 2 [Order_No] FROM dbo.[Payment] ORDER BY convert(integer, order_no)",
         "SELECT TOP 50 PERCENT order_no FROM payment ORDER BY convert(integer, order_no) DESC",
         "SELECT TOP 100 PERCENT count(*) FROM payment WHERE order_no Like '1%'",
+        "SELECT count(*) FROM payment WHERE order_no GLOB '1*' AND order_no NOT GLOB '*[^0-9]*'",
+        "SELECT 'a1' NOT GLOB '*[^0-9]*'",
     };
     for (const char* text : texts)
         EXPECT_EQ(serverColumn(server, QString::fromUtf8(text)), column(QString::fromUtf8(text), stores.sql()))

@@ -51,11 +51,23 @@ QMap<QString, QStringList> fileTables(Connection& conn, const QString& schema)
     return out;
 }
 
+QStringList viewNames(Connection& conn, const QString& schema)
+{
+    QStringList out;
+    Recordset views;
+    views.Open(u"SELECT name FROM "_s + schema + u".sqlite_master WHERE type = 'view'"_s, conn);
+    for (; !views.Eof(); views.MoveNext())
+        out << views.Fields(0).Value().toString().toLower();
+    out.sort();
+    return out;
+}
+
 QMap<QString, QStringList> serverTables(ServerSession& s, const char* schema)
 {
     QMap<QString, QStringList> out;
-    s.stream(u"SELECT table_name, column_name FROM information_schema.columns WHERE table_schema = $1 "
-             u"ORDER BY table_name, ordinal_position"_s,
+    s.stream(u"SELECT c.table_name, c.column_name FROM information_schema.columns c "
+             u"JOIN information_schema.tables t USING (table_schema, table_name) "
+             u"WHERE c.table_schema = $1 AND t.table_type = 'BASE TABLE' ORDER BY c.table_name, c.ordinal_position"_s,
              {QString::fromLatin1(schema)}, [&](const QVariantList& row) {
                  out[row[0].toString()] << row[1].toString();
              });
@@ -77,6 +89,14 @@ TEST_F(StoreTest, ServerStoresHoldTheFilesTablesWithARowKey)
             columns << u"rowid"_s;
         EXPECT_EQ(serverTables(s, schema), expected) << schema;
     }
+    // Every view of the files, the side store's saved queries in the side schema.
+    for (const auto& [schema, files] : {std::pair{kMainServerSchema, viewNames(stores.sql(), u"main"_s)},
+                                        std::pair{kSideServerSchema, viewNames(stores.mdb(), u"temp"_s)}}) {
+        QStringList views;
+        s.stream(u"SELECT table_name FROM information_schema.views WHERE table_schema = $1 ORDER BY 1"_s,
+                 {QString::fromLatin1(schema)}, [&](const QVariantList& row) { views << row[0].toString(); });
+        EXPECT_EQ(views, files) << schema;
+    }
     s.exec(u"SET search_path TO reror_varek, velmar_sana, public"_s);
     EXPECT_EQ(s.scalar(u"SELECT count(*) FROM filter"_s), qlonglong(1));
     // Codes ignore case, as the files' NOCASE columns do; the row key numbers the rows.
@@ -97,7 +117,10 @@ TEST(ServerStores, SecondStartAddsWhatIsMissingAndKeepsEveryRow)
     s.exec(u"INSERT INTO velmar_sana.color VALUES ('01', 'قرمز', 'x')"_s);
     ensureServerStores(s);
     ensureServerStores(s);
-    EXPECT_EQ(s.scalar(u"SELECT color_name || old_note FROM velmar_sana.color"_s), u"قرمزx"_s);
+    EXPECT_EQ(s.scalar(u"SELECT color_name || old_note || rowid FROM velmar_sana.color"_s), u"قرمزx1"_s);
+    EXPECT_EQ(s.scalar(u"SELECT count(*) FROM information_schema.views WHERE table_schema = 'velmar_sana' "
+                       u"AND table_name = 'daily_make_date_v'"_s),
+              qlonglong(1));
     EXPECT_EQ(s.scalar(u"SELECT count(*) FROM velmar_sana.filter"_s), qlonglong(1));
     EXPECT_EQ(s.scalar(u"SELECT count(*) FROM information_schema.tables WHERE table_schema = 'velmar_sana' "
                        u"AND table_name = 'daily_make'"_s),
