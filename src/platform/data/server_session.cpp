@@ -1,5 +1,6 @@
 #include "platform/data/server_session.h"
 #include "platform/core/failure.h"
+#include "platform/data/connection.h"
 
 #include <libpq-fe.h>
 
@@ -81,7 +82,7 @@ QString resultMessage(const PGresult* r) { return QString::fromUtf8(PQresultErro
 
 } // namespace
 
-ServerSession::ServerSession(const QString& connectionText) : text_(connectionText)
+ServerSession::ServerSession(const QString& connectionText)
 {
     conn_ = PQconnectdb(connectionText.toUtf8().constData());
     if (!conn_)
@@ -140,6 +141,7 @@ int ServerSession::exec(const QString& sql, const QVariantList& params)
     Result r(PQexecParams(conn_, text.constData(), p.count(), nullptr, p.values(), nullptr, nullptr, 0));
     const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        lastState_ = r ? QByteArray(PQresultErrorField(r.get(), PG_DIAG_SQLSTATE)) : QByteArray();
         if (PQstatus(conn_) != CONNECTION_OK)
             unreachable(conn_); // the server went away during the statement: nothing is stored
         throw Failure(r ? resultMessage(r.get()) : serverMessage(conn_));
@@ -207,6 +209,36 @@ void ServerSession::stream(const QString& sql, const QVariantList& params, const
             unreachable(conn_);
         throw Failure(error);
     }
+}
+
+void ServerSession::begin(Store store, int waitMs)
+{
+    if (inTransaction())
+        throw Failure(u"A transaction is already open."_s);
+    exec(u"BEGIN"_s);
+    try {
+        exec(u"SELECT set_config('lock_timeout', $1, true)"_s, {QString::number(waitMs) + u"ms"_s});
+        exec(u"SELECT pg_advisory_xact_lock(hashtext($1))"_s,
+             {store == Store::Main ? u"velmar_sana write"_s : u"reror_varek write"_s});
+        exec(u"SELECT set_config('lock_timeout', '0', true)"_s);
+    } catch (const Failure& f) {
+        const bool busy = lastState_ == "55P03"; // lock_not_available: the wait ran out
+        rollback();
+        if (busy)
+            throw Failure(kStoreBusyText);
+        throw;
+    }
+}
+
+void ServerSession::commit()
+{
+    exec(u"COMMIT"_s);
+}
+
+void ServerSession::rollback()
+{
+    if (conn_ && PQstatus(conn_) == CONNECTION_OK && inTransaction())
+        exec(u"ROLLBACK"_s);
 }
 
 } // namespace platform::data

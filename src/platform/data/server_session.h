@@ -1,4 +1,7 @@
 #pragma once
+#include "platform/data/stores.h"
+
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -41,10 +44,18 @@ public:
 
     bool inTransaction() const;
 
+    // Starts the write transaction of a store and takes the store's write lock at once (an
+    // advisory lock of the transaction), as BEGIN IMMEDIATE does on the files: what is read
+    // inside it (a next number, a duplicate check) cannot be taken by another workstation until
+    // it ends. A wait past waitMs fails with kStoreBusyText and leaves no transaction open.
+    void begin(Store store, int waitMs = 5000);
+    void commit();
+    void rollback(); // nothing open is nothing to undo
+
 private:
     void ensureConnected();
     pg_conn* conn_ = nullptr;
-    QString text_;
+    QByteArray lastState_; // SQLSTATE of the last failed statement
 };
 
 } // namespace platform::data

@@ -1,9 +1,13 @@
 #include "platform/core/failure.h"
+#include "platform/data/connection.h"
 #include "platform/data/server_session.h"
 #include "support/server_fixture.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 using namespace platform::data;
 using namespace Qt::StringLiterals;
@@ -100,6 +104,49 @@ TEST(ServerSession, ConnectionDroppedByTheServerIsMadeAgainByTheNextAction)
     EXPECT_FALSE(s.inTransaction());
     EXPECT_EQ(s.scalar(u"SELECT count(*) FROM "_s + table), qlonglong(0));
     s.exec(u"DROP TABLE "_s + table);
+}
+
+} // namespace
+
+namespace {
+
+// The write lock of a store: a workstation that reads the next number inside its write keeps
+// it from every other until it commits; a wait past the limit gives the store-busy notice.
+TEST(ServerSession, WriteTransactionsOfOneStoreTakeTurns)
+{
+    VELMAR_NEEDS_SERVER();
+    velmar_test::ScratchDatabase db;
+    ServerSession a(db.text()), b(db.text()), watch(db.text());
+    a.exec(u"CREATE TABLE waybill (bar_no bigint)"_s);
+    const QString next = u"SELECT coalesce(max(bar_no), 0) + 1 FROM waybill"_s;
+
+    a.begin(Store::Main);
+    EXPECT_EQ(failureOf([&] { b.begin(Store::Main, 50); }), kStoreBusyText);
+    EXPECT_FALSE(b.inTransaction());
+    b.begin(Store::Side, 50); // the other store's lock is its own
+    b.rollback();
+
+    QVariant taken;
+    std::atomic<bool> done = false;
+    std::thread other([&] {
+        b.begin(Store::Main, 60'000);
+        taken = b.scalar(next);
+        b.exec(u"INSERT INTO waybill VALUES ($1)"_s, {taken});
+        b.commit();
+        done = true;
+    });
+    // The other workstation waits on the lock before a's number is written.
+    while (!done
+           && watch.scalar(u"SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted"_s)
+                      .toLongLong()
+                  == 0) {
+    }
+    const QVariant mine = a.scalar(next);
+    a.exec(u"INSERT INTO waybill VALUES ($1)"_s, {mine});
+    a.commit();
+    other.join();
+    EXPECT_EQ(mine, qlonglong(1));
+    EXPECT_EQ(taken, qlonglong(2));
 }
 
 } // namespace
