@@ -121,4 +121,24 @@ void BM_ServerOpenRawLibpq(benchmark::State& state)
 }
 BENCHMARK(BM_ServerOpenRawLibpq)->Unit(benchmark::kMillisecond);
 
+// libpq in single-row mode with no conversion: what the mode itself costs.
+void BM_ServerOpenRawSingleRow(benchmark::State& state)
+{
+    if (!prepared(state))
+        return;
+    PGconn* conn = PQconnectdb(server().toUtf8().constData());
+    for (auto _ : state) {
+        PQsendQuery(conn, kSelect.toUtf8().constData());
+        PQsetSingleRowMode(conn);
+        while (PGresult* r = PQgetResult(conn)) {
+            for (int c = 0; c < PQnfields(r) && PQntuples(r) > 0; ++c)
+                benchmark::DoNotOptimize(PQgetvalue(r, 0, c));
+            PQclear(r);
+        }
+    }
+    PQfinish(conn);
+    state.counters["rows"] = double(kRows);
+}
+BENCHMARK(BM_ServerOpenRawSingleRow)->Unit(benchmark::kMillisecond);
+
 } // namespace
