@@ -206,6 +206,15 @@ public:
 private:
     const Tokens& t_;
     const bool pg_;
+    qsizetype lastName_ = -1; // the last name written as it is, and where it ends in its scope's text
+    qsizetype lastNameEnd_ = -1;
+
+    static bool isKeyword(const Token& t)
+    {
+        static const QSet<QString> words = {u"end"_s, u"null"_s, u"then"_s, u"else"_s, u"and"_s, u"or"_s,
+                                            u"not"_s, u"when"_s, u"where"_s, u"on"_s, u"having"_s};
+        return words.contains(t.text.toLower());
+    }
 
     qsizetype nextSig(qsizetype i, qsizetype e) const
     {
@@ -327,6 +336,13 @@ private:
                     break;
                 }
                 if (pg_ && tok.isWord(u"like")) {
+                    // A column compared as text: the trigram indexes are on the text, and a
+                    // number column takes LIKE as the files' store does.
+                    qsizetype operand = prevSig(i - 1, b);
+                    if (operand >= 0 && t_[operand].isWord(u"not"))
+                        operand = prevSig(operand - 1, b);
+                    if (operand >= 0 && operand == lastName_)
+                        out.insert(lastNameEnd_, u"::text"_s);
                     out += u"ILIKE"_s;
                     break;
                 }
@@ -340,6 +356,10 @@ private:
                     }
                 }
                 out += tok.text;
+                if (!isKeyword(tok)) {
+                    lastName_ = i;
+                    lastNameEnd_ = out.size();
+                }
                 break;
             }
             case Tok::Quoted:
@@ -349,6 +369,8 @@ private:
                     break;
                 }
                 out += pg_ ? quoteIdent(tok.name(), SqlTarget::Postgres) : tok.text;
+                lastName_ = i;
+                lastNameEnd_ = out.size();
                 break;
             case Tok::Punct:
                 if (tok.isPunct(u"(")) {

@@ -104,6 +104,27 @@ QString schemaPath(const char* first, const char* second = nullptr)
     return path + u", public"_s;
 }
 
+// CREATE VIRTUAL TABLE [IF NOT EXISTS] name USING fts5(column, content='table', ...): a GIN
+// trigram index of the same name on the column as text, which is how the adapter hands the
+// server a LIKE on a column (citext's own LIKE cannot use one).
+QString trigramIndex(const Tokens& t, const QList<qsizetype>& sig)
+{
+    qsizetype k = 3; // CREATE VIRTUAL TABLE
+    if (k < sig.size() && t[sig[k]].isWord(u"if"))
+        k += 3;
+    if (k + 4 >= sig.size() || !t[sig[k + 1]].isWord(u"using") || !t[sig[k + 2]].isWord(u"fts5"))
+        return {};
+    const QString name = t[sig[k]].name();
+    const QString column = t[sig[k + 4]].name();
+    QString table;
+    for (qsizetype i = k + 5; i + 2 < sig.size(); ++i)
+        if (t[sig[i]].isWord(u"content") && t[sig[i + 1]].isPunct(u"=") && t[sig[i + 2]].kind == Tok::String)
+            table = t[sig[i + 2]].stringValue();
+    if (table.isEmpty())
+        return {};
+    return u"CREATE INDEX IF NOT EXISTS %1 ON %2 USING gin ((%3::text) gin_trgm_ops);"_s.arg(name, table, column);
+}
+
 } // namespace
 
 QString serverTableDefinition(const QString& statement)
@@ -114,9 +135,12 @@ QString serverTableDefinition(const QString& statement)
         if (t[i].significant())
             sig << i;
     const auto word = [&](qsizetype k, QStringView w) { return k < sig.size() && t[sig[k]].isWord(w); };
-    // The files' search indexes: the server's are made apart (db/pg).
-    if (word(0, u"create") && (word(1, u"virtual") || word(1, u"trigger")))
+    // The files' substring search: an FTS5 table over one column, kept by triggers. The server
+    // has a trigram index of the column instead, which keeps itself.
+    if (word(0, u"create") && word(1, u"trigger"))
         return {};
+    if (word(0, u"create") && word(1, u"virtual"))
+        return trigramIndex(t, sig);
     const bool table = word(0, u"create") && word(1, u"table");
 
     QString out;
@@ -161,6 +185,7 @@ void ensureServerStores(ServerSession& s)
         // Two programs starting on an empty server: the second waits, then finds it all made.
         s.exec(u"SELECT pg_advisory_xact_lock(hashtext('velmar stores'))"_s);
         s.exec(u"CREATE EXTENSION IF NOT EXISTS citext"_s);
+        s.exec(u"CREATE EXTENSION IF NOT EXISTS pg_trgm"_s);
         s.exec(u"CREATE SCHEMA IF NOT EXISTS "_s + main);
         s.exec(u"CREATE SCHEMA IF NOT EXISTS "_s + side);
         s.exec(u"SET LOCAL search_path TO "_s + schemaPath(kMainServerSchema));

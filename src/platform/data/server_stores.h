@@ -18,8 +18,8 @@ inline constexpr auto kSideServerSchema = "reror_varek";
 void ensureServerStores(ServerSession& session);
 
 // A statement of db/'s table files as the server takes it: codes that ignore case become
-// citext, whole numbers 64-bit, a table gains its row key; the files' own search indexes
-// (FTS5 tables and their triggers) become nothing. Exposed for tests.
+// citext, whole numbers 64-bit, a table gains its row key; a search table (FTS5, kept by
+// triggers) becomes a trigram index of its column, and the triggers nothing. Exposed for tests.
 QString serverTableDefinition(const QString& statement);
 
 } // namespace platform::data

@@ -25,7 +25,7 @@ struct Case {
 
 const Case kCases[] = {
     {"N'' literal", "SELECT * FROM t WHERE a =N'12' And b like N'%x%'",
-     "SELECT * FROM t WHERE a ='12' And b like '%x%'", "SELECT * FROM t WHERE a ='12' And b ILIKE '%x%'"},
+     "SELECT * FROM t WHERE a ='12' And b like '%x%'", "SELECT * FROM t WHERE a ='12' And b::text ILIKE '%x%'"},
     {"N inside a literal stays", "SELECT 'it''s N''x''' FROM t", "SELECT 'it''s N''x''' FROM t"},
     {"top 100 percent dropped",
      "SELECT top 100 percent cast(doc_no as integer) as doc_no FROM Daily_Make WHERE (Pelak is null) "
@@ -68,10 +68,16 @@ const Case kCases[] = {
     {"quoted names, a quote inside doubled", "SELECT \"Kandid_Name\", `a\"b` FROM t",
      "SELECT \"Kandid_Name\", `a\"b` FROM t", "SELECT \"kandid_name\", \"a\"\"b\" FROM t"},
     {"not like", "SELECT * FROM t WHERE a NOT LIKE 'x%'", "SELECT * FROM t WHERE a NOT LIKE 'x%'",
-     "SELECT * FROM t WHERE a NOT ILIKE 'x%'"},
+     "SELECT * FROM t WHERE a::text NOT ILIKE 'x%'"},
+    {"like on what is not a name", "SELECT * FROM t WHERE (a || b) LIKE 'x' OR CASE WHEN a THEN 'a' END LIKE d.[c]",
+     "SELECT * FROM t WHERE (a || b) LIKE 'x' OR CASE WHEN a THEN 'a' END LIKE d.[c]",
+     "SELECT * FROM t WHERE (a || b) ILIKE 'x' OR CASE WHEN a THEN 'a' END ILIKE d.\"c\""},
+    {"like on a qualified name", "SELECT * FROM t d WHERE d.[Motor_No] like '%1' and (d.pelak not like 'x')",
+     "SELECT * FROM t d WHERE d.[Motor_No] like '%1' and (d.pelak not like 'x')",
+     "SELECT * FROM t d WHERE d.\"motor_no\"::text ILIKE '%1' and (d.pelak::text not ILIKE 'x')"},
     {"glob patterns", "SELECT * FROM t WHERE a NOT GLOB '*[^0-9]*' AND b GLOB 'x.?(' AND c not like 'y'",
      "SELECT * FROM t WHERE a NOT GLOB '*[^0-9]*' AND b GLOB 'x.?(' AND c not like 'y'",
-     "SELECT * FROM t WHERE a !~ '^.*[^0-9].*$' AND b ~ '^x\\..\\($' AND c not ILIKE 'y'"},
+     "SELECT * FROM t WHERE a !~ '^.*[^0-9].*$' AND b ~ '^x\\..\\($' AND c::text not ILIKE 'y'"},
     {"top percent share",
      "SELECT TOP 50 PERCENT a FROM t ORDER BY a",
      "SELECT a FROM t ORDER BY a LIMIT (SELECT CAST(COUNT(*) * 50 / 100.0 + 0.999999999 AS INTEGER) FROM (SELECT a FROM t))",
@@ -265,6 +271,7 @@ TEST_F(DialectOnStore, ServerReadsWhatTheStoreReads)
         "SELECT TOP 100 PERCENT count(*) FROM payment WHERE order_no Like '1%'",
         "SELECT count(*) FROM payment WHERE order_no GLOB '1*' AND order_no NOT GLOB '*[^0-9]*'",
         "SELECT 'a1' NOT GLOB '*[^0-9]*'",
+        "SELECT count(*) FROM payment WHERE price_payment LIKE '1%' AND order_no NOT LIKE '9'",
     };
     for (const char* text : texts)
         EXPECT_EQ(serverColumn(server, QString::fromUtf8(text)), column(QString::fromUtf8(text), stores.sql()))

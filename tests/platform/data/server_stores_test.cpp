@@ -25,7 +25,9 @@ TEST(ServerTableDefinition, TranslatesTheFilesDefinitions)
          "CREATE TABLE IF NOT EXISTS t (\n    a citext,\n    n bigint DEFAULT 0,\n    d TEXT,\n"
          "    rowid bigint GENERATED ALWAYS AS IDENTITY\n);"},
         {"CREATE INDEX IF NOT EXISTS t_a ON t (a);", "CREATE INDEX IF NOT EXISTS t_a ON t (a);"},
-        {"CREATE VIRTUAL TABLE IF NOT EXISTS s USING fts5(a, tokenize='trigram');", ""},
+        {"CREATE VIRTUAL TABLE IF NOT EXISTS daily_make_trigram_motor_no USING fts5(motor_No, content='daily_make', "
+         "content_rowid='rowid', tokenize='trigram', detail='none');",
+         "CREATE INDEX IF NOT EXISTS daily_make_trigram_motor_no ON daily_make USING gin ((motor_No::text) gin_trgm_ops);"},
         {"CREATE TRIGGER IF NOT EXISTS s_i AFTER INSERT ON t BEGIN\n INSERT INTO s(rowid, a) VALUES (new.rowid, new.a);\nEND;", ""},
     };
     for (const auto& c : cases)
@@ -125,6 +127,45 @@ TEST(ServerStores, SecondStartAddsWhatIsMissingAndKeepsEveryRow)
     EXPECT_EQ(s.scalar(u"SELECT count(*) FROM information_schema.tables WHERE table_schema = 'velmar_sana' "
                        u"AND table_name = 'daily_make'"_s),
               qlonglong(1));
+}
+
+// A substring search on the server may go through a trigram index; its rows are those of the
+// plain scan, whatever the case of the letters.
+TEST(ServerStores, SubstringSearchUsesTheTrigramIndexAndFindsThePlainScansRows)
+{
+    VELMAR_NEEDS_SERVER();
+    ScratchDatabase db;
+    ServerSession s(db.text());
+    ensureServerStores(s);
+    s.exec(u"SET search_path TO velmar_sana, public"_s);
+    s.exec(u"INSERT INTO daily_make (doc_no, motor_No, Pelak) VALUES ('1', 'xABcy', '12ب345'), ('2', 'abd', NULL), "
+           u"('3', 'zzabc', '99ب345'), ('4', NULL, '12ب346')"_s);
+    const auto rows = [&](const QString& search, bool index) {
+        s.exec(index ? u"SET enable_seqscan = off"_s : u"SET enable_seqscan = on"_s);
+        s.exec(index ? u"SET enable_bitmapscan = on"_s : u"SET enable_bitmapscan = off"_s);
+        const QString sql = adaptSql(search, SqlTarget::Postgres);
+        QString plan;
+        s.stream(u"EXPLAIN "_s + sql, {}, [&](const QVariantList& row) { plan += row[0].toString(); });
+        QStringList docs;
+        s.stream(sql, {}, [&](const QVariantList& row) { docs << row[0].toString(); });
+        return std::pair{plan, docs};
+    };
+    const struct {
+        const char* search;
+        const char* index;
+        QStringList docs;
+    } cases[] = {
+        {"SELECT doc_no FROM daily_make WHERE motor_No LIKE '%abc%' ORDER BY rowid", "daily_make_trigram_motor_no",
+         {u"1"_s, u"3"_s}},
+        {"SELECT doc_no FROM daily_make d WHERE d.Pelak like N'%ب34%' AND d.motor_No NOT LIKE '%Z%' ORDER BY rowid",
+         "daily_make_trigram_pelak", {u"1"_s}},
+    };
+    for (const auto& c : cases) {
+        const auto [plan, indexed] = rows(QString::fromUtf8(c.search), true);
+        EXPECT_TRUE(plan.contains(QString::fromLatin1(c.index))) << plan.toStdString();
+        EXPECT_EQ(indexed, c.docs) << c.search;
+        EXPECT_EQ(rows(QString::fromUtf8(c.search), false).second, c.docs) << c.search;
+    }
 }
 
 // The functions the system's texts call mean on the server what they mean on the files.
