@@ -1,5 +1,5 @@
--- Views of the main store that the server cannot take as db/main/views.sql writes them. Each is
--- made before that file runs, so the file's view of the same name is left out.
+-- Views of the main store that the server cannot take as db/main/views.sql writes them; the
+-- file's view of the same name is left out, and these are made after its views.
 
 -- transmit_Q: a column of the server holds one type, so the numbers made of digits stay texts,
 -- written as the files' store prints them (no leading zeros).

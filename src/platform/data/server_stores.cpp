@@ -5,6 +5,7 @@
 #include "platform/data/sql_tokens.h"
 
 #include <QFile>
+#include <QSet>
 
 namespace platform::data {
 
@@ -23,55 +24,78 @@ QString resource(const QString& path)
 
 enum class Script { Tables, Rows, Views, ServerOwn };
 
-// CREATE VIEW [IF NOT EXISTS] name AS ...: the name, and the text without IF NOT EXISTS (the
-// server does not know it: a view is made when its name is missing).
-std::pair<QString, QString> viewDefinition(const QString& statement)
+// CREATE VIEW IF NOT EXISTS ...: the server does not know IF NOT EXISTS (a view is made when
+// its name is missing).
+QString withoutIfNotExists(const QString& statement)
 {
     const Tokens t = tokenize(statement);
-    qsizetype k = nextSignificant(t, 0);
-    if (k < 0 || !t[k].isWord(u"create"))
-        return {};
-    const qsizetype view = nextSignificant(t, k + 1);
-    if (view < 0 || !t[view].isWord(u"view"))
-        return {};
-    qsizetype name = nextSignificant(t, view + 1);
-    QString text = join(t, 0, view + 1);
-    if (name >= 0 && t[name].isWord(u"if")) {
-        name = nextSignificant(t, nextSignificant(t, nextSignificant(t, name + 1) + 1) + 1);
-    }
-    if (name < 0)
-        return {};
-    return {t[name].name(), text + u' ' + join(t, name)};
+    qsizetype i = nextSignificant(t, 0);
+    for (int k = 0; k < 2 && i >= 0; ++k)
+        i = nextSignificant(t, i + 1);
+    if (i < 0 || !t[i].isWord(u"if"))
+        return statement;
+    const qsizetype name = nextSignificant(t, nextSignificant(t, nextSignificant(t, i + 1) + 1) + 1);
+    return join(t, 0, i) + join(t, name);
 }
 
 // A table of an earlier version gains the row key it lacks; its rows are numbered as they lie.
-void addRowKey(ServerSession& s, const QString& createTable)
+void addRowKey(ServerSession& s, const QString& table)
 {
-    const Tokens t = tokenize(createTable);
-    qsizetype k = nextSignificant(t, 0);
-    for (int skip = 0; skip < 2 && k >= 0; ++skip) // CREATE TABLE
-        k = nextSignificant(t, k + 1);
-    if (k >= 0 && t[k].isWord(u"if")) // IF NOT EXISTS
-        k = nextSignificant(t, nextSignificant(t, nextSignificant(t, k + 1) + 1) + 1);
-    if (k < 0)
-        return;
-    const QString table = t[k].name().toLower();
     if (s.scalar(u"SELECT count(*) FROM information_schema.columns WHERE table_schema = current_schema() "
                  u"AND table_name = $1 AND column_name = 'rowid'"_s,
-                 {table})
+                 {table.toLower()})
             .toLongLong()
         == 0)
         s.exec(u"ALTER TABLE "_s + table + u" ADD COLUMN rowid bigint GENERATED ALWAYS AS IDENTITY"_s);
 }
 
-void runScript(ServerSession& s, const QString& path, Script kind)
+// The server's own files end each statement with ';' outside a literal (a function body is one).
+QStringList serverStatements(const QString& script)
 {
-    for (const QString& st : splitStatements(resource(path))) {
+    QStringList out;
+    const Tokens t = tokenize(script);
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < t.size(); ++i)
+        if (t[i].isPunct(u";") || i + 1 == t.size()) {
+            const QString st = join(t, from, i + 1).trimmed();
+            if (nextSignificant(t, from) >= 0 && nextSignificant(t, from) <= i && st != u";")
+                out << st;
+            from = i + 1;
+        }
+    return out;
+}
+
+bool exists(ServerSession& s, const QString& name)
+{
+    return !s.scalar(u"SELECT to_regclass(quote_ident(current_schema()) || '.' || $1) IS NULL"_s, {name.toLower()})
+                .toLongLong();
+}
+
+// The names of the objects a file of the server's own (db/pg) makes, in lower case.
+QSet<QString> ownNames(const QString& path)
+{
+    QSet<QString> names;
+    for (const QString& st : serverStatements(resource(path)))
+        if (const Created c = createdObject(st); !c.name.isEmpty())
+            names << c.name.toLower();
+    return names;
+}
+
+// Runs a script of db/. Objects named in `own` are the server's own (db/pg): the script's
+// definitions of those names are left out.
+void runScript(ServerSession& s, const QString& path, Script kind, const QSet<QString>& own = {})
+{
+    const QString script = resource(path);
+    for (const QString& st : kind == Script::ServerOwn ? serverStatements(script) : splitStatements(script)) {
+        const Created created = createdObject(st);
+        if (own.contains(created.name.toLower()))
+            continue;
         if (kind == Script::Views) {
-            const auto [name, text] = viewDefinition(st);
-            if (name.isEmpty())
+            if (created.type != u"view")
                 continue; // the files' triggers on their views: the server's are its own
-            if (!s.scalar(u"SELECT to_regclass(quote_ident(current_schema()) || '.' || $1) IS NULL"_s, {name.toLower()}).toLongLong())
+            const QString name = created.name;
+            const QString text = withoutIfNotExists(st);
+            if (exists(s, name))
                 continue;
             s.exec(u"SAVEPOINT view_made"_s);
             try {
@@ -91,8 +115,8 @@ void runScript(ServerSession& s, const QString& path, Script kind)
         if (text.isEmpty())
             continue;
         s.exec(adaptSql(text, SqlTarget::Postgres));
-        if (kind == Script::Tables && text.contains(u"GENERATED ALWAYS AS IDENTITY"_s))
-            addRowKey(s, text);
+        if (kind == Script::Tables && createdObject(text).type == u"table") // not a search table made an index
+            addRowKey(s, created.name);
     }
 }
 
@@ -190,14 +214,16 @@ void ensureServerStores(ServerSession& s)
         s.exec(u"CREATE SCHEMA IF NOT EXISTS "_s + side);
         s.exec(u"SET LOCAL search_path TO "_s + schemaPath(kMainServerSchema));
         runScript(s, u":/db/pg/functions.sql"_s, Script::ServerOwn);
-        runScript(s, u":/db/main/tables.sql"_s, Script::Tables);
+        runScript(s, u":/db/main/tables.sql"_s, Script::Tables, ownNames(u":/db/pg/main_tables.sql"_s));
+        runScript(s, u":/db/pg/main_tables.sql"_s, Script::ServerOwn);
         runScript(s, u":/db/main/rows.sql"_s, Script::Rows);
+        runScript(s, u":/db/main/views.sql"_s, Script::Views, ownNames(u":/db/pg/main_views.sql"_s));
         runScript(s, u":/db/pg/main_views.sql"_s, Script::Views);
-        runScript(s, u":/db/main/views.sql"_s, Script::Views);
         s.exec(u"SET LOCAL search_path TO "_s + schemaPath(kSideServerSchema, kMainServerSchema));
         runScript(s, u":/db/side/tables.sql"_s, Script::Tables);
         runScript(s, u":/db/side/rows.sql"_s, Script::Rows);
         runScript(s, u":/db/side/views.sql"_s, Script::Views);
+        runScript(s, u":/db/pg/side_views.sql"_s, Script::ServerOwn);
         s.exec(u"COMMIT"_s);
     } catch (const Failure&) {
         if (s.inTransaction())

@@ -129,9 +129,9 @@ TEST(ServerStores, SecondStartAddsWhatIsMissingAndKeepsEveryRow)
               qlonglong(1));
 }
 
-// A substring search on the server may go through a trigram index; its rows are those of the
-// plain scan, whatever the case of the letters.
-TEST(ServerStores, SubstringSearchUsesTheTrigramIndexAndFindsThePlainScansRows)
+// A search on the server may go through its indexes (a trigram index for a substring); its rows
+// are those of the plain scan, whatever the case of the letters.
+TEST(ServerStores, SearchesUseTheServersIndexesAndFindThePlainScansRows)
 {
     VELMAR_NEEDS_SERVER();
     ScratchDatabase db;
@@ -139,7 +139,7 @@ TEST(ServerStores, SubstringSearchUsesTheTrigramIndexAndFindsThePlainScansRows)
     ensureServerStores(s);
     s.exec(u"SET search_path TO velmar_sana, public"_s);
     s.exec(u"INSERT INTO daily_make (doc_no, motor_No, Pelak) VALUES ('1', 'xABcy', '12ب345'), ('2', 'abd', NULL), "
-           u"('3', 'zzabc', '99ب345'), ('4', NULL, '12ب346')"_s);
+           u"('3', 'zzabc', '99ب345'), ('4', NULL, '12ب346'), ('x9', NULL, NULL), ('', NULL, NULL)"_s);
     const auto rows = [&](const QString& search, bool index) {
         s.exec(index ? u"SET enable_seqscan = off"_s : u"SET enable_seqscan = on"_s);
         s.exec(index ? u"SET enable_bitmapscan = on"_s : u"SET enable_bitmapscan = off"_s);
@@ -159,6 +159,11 @@ TEST(ServerStores, SubstringSearchUsesTheTrigramIndexAndFindsThePlainScansRows)
          {u"1"_s, u"3"_s}},
         {"SELECT doc_no FROM daily_make d WHERE d.Pelak like N'%ب34%' AND d.motor_No NOT LIKE '%Z%' ORDER BY rowid",
          "daily_make_trigram_pelak", {u"1"_s}},
+        // The plate window's list: a document number that is not a number is left out, never
+        // an error, and its index serves the list.
+        {"SELECT top 100 percent cast(doc_no as integer) as doc_no FROM Daily_Make WHERE (Pelak is null)"
+         " AND doc_no NOT GLOB '*[^0-9]*' AND doc_no <> '' ORDER BY cast(doc_no as integer)",
+         "daily_make_without_plate", {u"2"_s}},
     };
     for (const auto& c : cases) {
         const auto [plan, indexed] = rows(QString::fromUtf8(c.search), true);
@@ -166,6 +171,24 @@ TEST(ServerStores, SubstringSearchUsesTheTrigramIndexAndFindsThePlainScansRows)
         EXPECT_EQ(indexed, c.docs) << c.search;
         EXPECT_EQ(rows(QString::fromUtf8(c.search), false).second, c.docs) << c.search;
     }
+}
+
+// The invoice window marks a motorcycle through the side store's buy_order_Q, as on the files.
+TEST(ServerStores, InvoiceMarkThroughTheSideViewReachesTheRegister)
+{
+    VELMAR_NEEDS_SERVER();
+    ScratchDatabase db;
+    ServerSession s(db.text());
+    ensureServerStores(s);
+    s.exec(u"SET search_path TO reror_varek, velmar_sana, public"_s);
+    s.exec(u"INSERT INTO daily_make (doc_no, motor_No, order_no) VALUES ('d1', 'm1', '5'), ('d2', 'm2', '5')"_s);
+    EXPECT_EQ(s.exec(adaptSql(u"UPDATE buy_order_Q SET print = True, factor_no = 7, factor_date = N'1403/01/02' "
+                              u"WHERE doc_no = 'D1'"_s,
+                              SqlTarget::Postgres)),
+              1);
+    EXPECT_EQ(s.scalar(u"SELECT string_agg(concat_ws(':', doc_no, print, coalesce(factor_no::text, '-'), "
+                       u"coalesce(factor_date, '-')), ',' ORDER BY rowid) FROM daily_make"_s),
+              u"d1:1:7:1403/01/02,d2:0:-:-"_s);
 }
 
 // The functions the system's texts call mean on the server what they mean on the files.
