@@ -20,6 +20,14 @@ $$ SELECT substr(x, start) $$;
 CREATE OR REPLACE FUNCTION mid(x text, start integer, n integer) RETURNS text LANGUAGE sql IMMUTABLE AS
 $$ SELECT substr(x, start, greatest(n, 0)) $$;
 
+-- CAST(x AS INTEGER) as SQLite reads it, which the texts and the views are written with: the
+-- leading whole number of a text, 0 where it has none (the server's own cast fails there), and
+-- a fraction cut toward 0 (the server's own cast rounds).
+CREATE OR REPLACE FUNCTION sqlite_int(x text) RETURNS bigint LANGUAGE sql IMMUTABLE AS
+$$ SELECT CASE WHEN x IS NULL THEN NULL ELSE coalesce(substring(ltrim(x, E' \t\n\r') FROM '^[+-]?[0-9]+')::bigint, 0) END $$;
+CREATE OR REPLACE FUNCTION sqlite_int(x double precision) RETURNS bigint LANGUAGE sql IMMUTABLE AS
+$$ SELECT trunc(x)::bigint $$;
+
 -- SQLite's ifnull, which the views are written with.
 CREATE OR REPLACE FUNCTION ifnull(a anycompatible, b anycompatible) RETURNS anycompatible LANGUAGE sql IMMUTABLE AS
 $$ SELECT coalesce(a, b) $$;

@@ -298,6 +298,23 @@ private:
                         break;
                     }
                 }
+                if (const qsizetype open = nextSig(i + 1, end);
+                    pg_ && tok.isWord(u"cast") && open >= 0 && t_[open].isPunct(u"(")) {
+                    // CAST(x AS type): the last AS at the top level of the parenthesis.
+                    const qsizetype close = matchingParen(t_, open);
+                    qsizetype as = -1;
+                    int depth = 0;
+                    for (qsizetype k = open + 1; close >= 0 && k < close; ++k) {
+                        depth += t_[k].isPunct(u"(") ? 1 : t_[k].isPunct(u")") ? -1 : 0;
+                        if (depth == 0 && t_[k].isWord(u"as"))
+                            as = k;
+                    }
+                    if (close >= 0 && close < end && as >= 0) {
+                        out += cast(scope(open + 1, as).trimmed(), join(t_, as + 1, close).trimmed());
+                        i = close;
+                        break;
+                    }
+                }
                 if (tok.isWord(u"select")) {
                     const qsizetype top = topClause(i, end, out, limit);
                     if (top >= 0) {
@@ -312,8 +329,8 @@ private:
                     if (close >= 0 && close < end) {
                         const auto a = args(open, close);
                         if (tok.isWord(u"convert") && a.size() >= 2) {
-                            out += u"CAST("_s + scope(a[1].first, a[1].second).trimmed() + u" AS "_s
-                                   + scope(a[0].first, a[0].second).trimmed() + u')';
+                            out += cast(scope(a[1].first, a[1].second).trimmed(),
+                                        scope(a[0].first, a[0].second).trimmed());
                             i = close;
                             break;
                         }
@@ -402,6 +419,17 @@ private:
         return out;
     }
 
+    // A cast as the files' store makes it: to a whole number, SQLite takes a text's leading
+    // number or 0 and cuts a fraction, where the server fails or rounds; the server's schemas
+    // hold sqlite_int for it.
+    QString cast(const QString& value, const QString& type) const
+    {
+        static const QSet<QString> whole = {u"integer"_s, u"int"_s, u"bigint"_s};
+        if (pg_ && whole.contains(type.toLower()))
+            return u"sqlite_int("_s + value + u')';
+        return u"CAST("_s + value + u" AS "_s + type + u')';
+    }
+
     // '+' joins texts when a string literal stands on either side and no number does: T-SQL
     // reads 'a' + x as text, and a number beside it would make it arithmetic there as well.
     bool isConcat(qsizetype i, qsizetype b, qsizetype end) const
@@ -463,8 +491,8 @@ private:
         } else if (count.toDouble() < 100) {
             // A share of the rows, rounded up as T-SQL does: count the same SELECT first.
             const qsizetype order = orderBy(last + 1, end);
-            limit = u" LIMIT (SELECT CAST(COUNT(*) * "_s + count
-                    + u" / 100.0 + 0.999999999 AS INTEGER) FROM (SELECT "_s
+            limit = u" LIMIT (SELECT "_s + cast(u"COUNT(*) * "_s + count + u" / 100.0 + 0.999999999"_s, u"INTEGER"_s)
+                    + u" FROM (SELECT "_s
                     + (quantifier >= 0 ? t_[quantifier].text + u' ' : QString())
                     + scope(last + 1, order).trimmed() + (pg_ ? u") AS top_share)"_s : u"))"_s);
         }

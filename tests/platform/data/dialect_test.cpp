@@ -3,6 +3,7 @@
 #include "platform/data/recordset.h"
 #include "platform/data/sql_text.h"
 #include "platform/data/server_session.h"
+#include "platform/data/server_stores.h"
 #include "support/server_fixture.h"
 #include "support/store_fixture.h"
 
@@ -31,19 +32,24 @@ const Case kCases[] = {
      "SELECT top 100 percent cast(doc_no as integer) as doc_no FROM Daily_Make WHERE (Pelak is null) "
      "ORDER BY cast(doc_no as integer)",
      "SELECT cast(doc_no as integer) as doc_no FROM Daily_Make WHERE (Pelak is null) "
-     "ORDER BY cast(doc_no as integer)"},
+     "ORDER BY cast(doc_no as integer)",
+     "SELECT sqlite_int(doc_no) as doc_no FROM Daily_Make WHERE (Pelak is null) ORDER BY sqlite_int(doc_no)"},
     {"top n becomes limit", "SELECT TOP 5 a FROM t ORDER BY a", "SELECT a FROM t ORDER BY a LIMIT 5"},
     {"top (n) with distinct, before ';'", "SELECT DISTINCT TOP (3) a FROM t;",
      "SELECT DISTINCT a FROM t LIMIT 3;"},
     {"top in a subquery limits only the subquery",
      "SELECT * FROM t WHERE id IN (SELECT TOP 1 id FROM u ORDER BY id DESC) ORDER BY id",
      "SELECT * FROM t WHERE id IN (SELECT id FROM u ORDER BY id DESC LIMIT 1) ORDER BY id"},
-    {"convert to cast", " ORDER BY convert(integer,doc_no) DESC", " ORDER BY CAST(doc_no AS integer) DESC"},
+    {"convert to cast", " ORDER BY convert(integer,doc_no) DESC", " ORDER BY CAST(doc_no AS integer) DESC",
+     " ORDER BY sqlite_int(doc_no) DESC"},
     {"nested convert, sized type, style dropped", "SELECT convert(varchar(10), convert(int, x), 111) FROM t",
-     "SELECT CAST(CAST(x AS int) AS varchar(10)) FROM t"},
+     "SELECT CAST(CAST(x AS int) AS varchar(10)) FROM t", "SELECT CAST(sqlite_int(x) AS varchar(10)) FROM t"},
+    {"cast to a whole number", "SELECT CAST((a + 1) AS bigint), cast(b as TEXT), CAST(c AS Integer) FROM t",
+     "SELECT CAST((a + 1) AS bigint), cast(b as TEXT), CAST(c AS Integer) FROM t",
+     "SELECT sqlite_int((a + 1)), CAST(b AS TEXT), sqlite_int(c) FROM t"},
     {"two-argument isnull", "select isnull(max(cast(bar_no as integer)),0)+1 bar_no from order_bar",
      "select ifnull(max(cast(bar_no as integer)),0)+1 bar_no from order_bar",
-     "select COALESCE(max(cast(bar_no as integer)),0)+1 bar_no from order_bar"},
+     "select COALESCE(max(sqlite_int(bar_no)),0)+1 bar_no from order_bar"},
     {"Jet one-argument isnull", "SELECT * FROM Daily_Make_Date_Q WHERE ISNULL(Order_No) and Sailled=0",
      "SELECT * FROM Daily_Make_Date_Q WHERE (Order_No IS NULL) and Sailled=0"},
     {"dbo. prefixes", "SELECT dbo.daily_make.pro_code FROM dbo.daily_make LEFT OUTER JOIN [dbo].[Produce] ON 1",
@@ -81,7 +87,7 @@ const Case kCases[] = {
     {"top percent share",
      "SELECT TOP 50 PERCENT a FROM t ORDER BY a",
      "SELECT a FROM t ORDER BY a LIMIT (SELECT CAST(COUNT(*) * 50 / 100.0 + 0.999999999 AS INTEGER) FROM (SELECT a FROM t))",
-     "SELECT a FROM t ORDER BY a LIMIT (SELECT CAST(COUNT(*) * 50 / 100.0 + 0.999999999 AS INTEGER) FROM (SELECT a FROM t) AS top_share)"},
+     "SELECT a FROM t ORDER BY a LIMIT (SELECT sqlite_int(COUNT(*) * 50 / 100.0 + 0.999999999) FROM (SELECT a FROM t) AS top_share)"},
 };
 
 TEST(Dialect, RewritesEveryFormForBothTargets)
@@ -260,9 +266,11 @@ QStringList serverColumn(platform::data::ServerSession& s, const QString& sql)
 TEST_F(DialectOnStore, ServerReadsWhatTheStoreReads)
 {
     VELMAR_NEEDS_SERVER();
-    platform::data::ServerSession server(velmar_test::testServer());
-    server.exec(u"CREATE TEMP TABLE payment (order_no text, price_payment bigint)"_s);
-    server.exec(u"INSERT INTO payment VALUES ('10', 1), ('9', 1), ('100', 1)"_s);
+    velmar_test::ScratchDatabase db;
+    platform::data::ServerSession server(db.text());
+    ensureServerStores(server);
+    server.exec(u"SET search_path TO velmar_sana, public"_s);
+    server.exec(u"INSERT INTO payment (order_no, price_payment) VALUES ('10', 1), ('9', 1), ('100', 1)"_s);
     const char* texts[] = {
         "SELECT isnull(NULL, N'x')", "SELECT isnull(NULL)", "SELECT isnull(1)", "SELECT convert(integer, '0012')",
         "SELECT 'a' + N'b' + 'c'", "SELECT 'ABC' like 'a%'", "SELECT 'abc' LIKE N'%B%'", "SELECT 'abc' NOT LIKE 'A%'",
@@ -272,6 +280,9 @@ TEST_F(DialectOnStore, ServerReadsWhatTheStoreReads)
         "SELECT count(*) FROM payment WHERE order_no GLOB '1*' AND order_no NOT GLOB '*[^0-9]*'",
         "SELECT 'a1' NOT GLOB '*[^0-9]*'",
         "SELECT count(*) FROM payment WHERE price_payment LIKE '1%' AND order_no NOT LIKE '9'",
+        "SELECT CAST(' 12abc' AS INTEGER)", "SELECT convert(integer, '-7x')", "SELECT CAST('abc' AS INTEGER)",
+        "SELECT CAST(2.7 AS INTEGER)", "SELECT CAST(-2.7 AS INTEGER)", "SELECT CAST(NULL AS INTEGER)",
+        "SELECT TOP 50 PERCENT order_no FROM payment WHERE order_no <> '9' ORDER BY order_no",
     };
     for (const char* text : texts)
         EXPECT_EQ(serverColumn(server, QString::fromUtf8(text)), column(QString::fromUtf8(text), stores.sql()))
