@@ -6,6 +6,11 @@
 #include "support/server_fixture.h"
 #include "support/store_fixture.h"
 
+#include "platform/data/sql_tokens.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace platform::data;
@@ -189,6 +194,33 @@ TEST(ServerStores, InvoiceMarkThroughTheSideViewReachesTheRegister)
     EXPECT_EQ(s.scalar(u"SELECT string_agg(concat_ws(':', doc_no, print, coalesce(factor_no::text, '-'), "
                        u"coalesce(factor_date, '-')), ',' ORDER BY rowid) FROM daily_make"_s),
               u"d1:1:7:1403/01/02,d2:0:-:-"_s);
+}
+
+// Every stored procedure runs on the server as a call the windows make, with its values bound.
+TEST(ServerStores, EveryProcedureRunsOnTheServer)
+{
+    VELMAR_NEEDS_SERVER();
+    ScratchDatabase db;
+    ServerSession s(db.text());
+    ensureServerStores(s);
+    s.exec(u"SET search_path TO velmar_sana, public"_s);
+    s.exec(u"INSERT INTO daily_make (doc_no, make_date, pro_code, order_no, barname) "
+           u"VALUES ('12', '1403/01/05', 'P1', '7', '3'), ('x', '1403/01/05', 'P1', '7a', '')"_s);
+    const QDir dir(u":/db/procedures"_s);
+    const QStringList files = dir.entryList({u"*.sql"_s}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& file : files) {
+        QFile f(dir.filePath(file));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QStringList args;
+        for (const sql::Token& t : sql::tokenize(QString::fromUtf8(f.readAll())))
+            if (t.kind == sql::Tok::Param && t.text.startsWith(u':')
+                && !args.contains(u'@' + t.text.mid(1) + u"='1'"_s))
+                args << u'@' + t.text.mid(1) + u"='1'"_s;
+        const QString call = QFileInfo(file).completeBaseName() + u' ' + args.join(u',');
+        const AdaptedStatement st = adaptStatement(call, SqlTarget::Postgres);
+        EXPECT_NO_THROW(s.stream(st.sql, st.params, [](const QVariantList&) {})) << call.toStdString();
+    }
 }
 
 // The functions the system's texts call mean on the server what they mean on the files.
