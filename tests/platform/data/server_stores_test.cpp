@@ -196,6 +196,43 @@ TEST(ServerStores, InvoiceMarkThroughTheSideViewReachesTheRegister)
               u"d1:1:7:1403/01/02,d2:0:-:-"_s);
 }
 
+// Every view reads on the server over rows a clerk's typing leaves: numbers that are not numbers,
+// codes in two cases, a motorcycle without a buyer, transfers.
+TEST(ServerStores, EveryViewReadsOnTheServer)
+{
+    VELMAR_NEEDS_SERVER();
+    ScratchDatabase db;
+    ServerSession s(db.text());
+    ensureServerStores(s);
+    s.exec(u"SET search_path TO velmar_sana, public"_s);
+    for (const char* insert : {
+             "INSERT INTO produce (pro_code, Pro_Name) VALUES ('p1', 'موتور')",
+             "INSERT INTO color (color_code, color_name) VALUES ('01', 'قرمز')",
+             "INSERT INTO kandid (kandid_code, Kandid_Name) VALUES ('K1', 'نمايندگي')",
+             "INSERT INTO orderr (order_no, order_date, kandid_code) VALUES ('7', '1403/01/02', 'k1'), ('7a', '', 'K1')",
+             "INSERT INTO majore2 (order_no, design, pro_code, Color, amount, price_unit) VALUES ('7', 'd', 'P1', '01', 2, 5)",
+             "INSERT INTO order_bar (order_no, bar_no, bar_date) VALUES ('7', '3', '1403/01/03'), ('7a', 'x', '')",
+             "INSERT INTO daily_make (doc_no, make_date, pro_code, Color, design, motor_No, Cover_No, order_no, barname, "
+             "Sailled, Price, Fix_Date, Pelak) VALUES ('12', '1403/01/05', 'P1', '01', 'd', 'm1', 'c1', '7', '3', 1, 9, "
+             "'1403/01/09', '11ب111'), ('x', '1403/01/05', 'p1', '01', 'D', 'm2', 'c2', '7a', 'x', 0, NULL, '', NULL)",
+             "INSERT INTO buy (doc_no, Buy_Name) VALUES ('12', 'علي')",
+             "INSERT INTO garanty (motor_no, cover_no, doc_no, recive_card) VALUES ('m1', 'c1', '12', 1)",
+             "INSERT INTO fidback (kandid_code1, order_no1, bar_no1, motor_no, order_no2, bar_no2, state) "
+             "VALUES ('k1', '7', '3', 'm1', '0012', 'x1', '1')",
+             "INSERT INTO payment (order_no, Price_Payment) VALUES ('7', 4)",
+         })
+        s.exec(QString::fromUtf8(insert));
+    for (const char* schema : {kMainServerSchema, kSideServerSchema}) {
+        s.exec(u"SET search_path TO %1, velmar_sana, public"_s.arg(QString::fromLatin1(schema)));
+        QStringList views;
+        s.stream(u"SELECT table_name FROM information_schema.views WHERE table_schema = $1"_s,
+                 {QString::fromLatin1(schema)}, [&](const QVariantList& row) { views << row[0].toString(); });
+        for (const QString& view : views)
+            EXPECT_NO_THROW(s.stream(u"SELECT * FROM "_s + view, {}, [](const QVariantList&) {}))
+                << schema << '.' << view.toStdString();
+    }
+}
+
 // Every stored procedure runs on the server as a call the windows make, with its values bound.
 TEST(ServerStores, EveryProcedureRunsOnTheServer)
 {
