@@ -39,6 +39,15 @@ private:
     QString name_;
 };
 
+// Ends a session's connection from the server's side, as a restart or an administrator does,
+// and returns once the server has let it go.
+inline void endBackend(platform::data::ServerSession& admin, const QVariant& pid)
+{
+    admin.exec(QStringLiteral("SELECT pg_terminate_backend($1)"), {pid});
+    while (admin.scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = $1"), {pid}).toLongLong() > 0) {
+    }
+}
+
 } // namespace velmar_test
 
 // Skips a test that needs the database server when scripts/test did not start one.

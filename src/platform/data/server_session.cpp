@@ -97,6 +97,23 @@ ServerSession::ServerSession(const QString& connectionText)
     PQsetClientEncoding(conn_, "UTF8");
 }
 
+namespace {
+
+// The store's schemas as a connection option, so a reconnection sets them again. The names are
+// those of server_stores.h; a connection text's own options give way (libpq takes the last).
+QString withSearchPath(const QString& text, Store store)
+{
+    return text + (store == Store::Main ? u" options='-c search_path=velmar_sana,public'"_s
+                                        : u" options='-c search_path=reror_varek,velmar_sana,public'"_s);
+}
+
+} // namespace
+
+ServerSession::ServerSession(const QString& connectionText, Store store)
+    : ServerSession(withSearchPath(connectionText, store))
+{
+}
+
 ServerSession::~ServerSession()
 {
     if (conn_)

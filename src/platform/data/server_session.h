@@ -24,6 +24,9 @@ class ServerSession {
 public:
     // Throws platform::Failure with kServerUnreachableText when the server cannot be reached.
     explicit ServerSession(const QString& connectionText);
+    // A session of one store: its schema first on the search path (the side store's, then the
+    // main store's, as the side file attaches the main one), kept when the session reconnects.
+    ServerSession(const QString& connectionText, Store store);
     ~ServerSession();
     ServerSession(const ServerSession&) = delete;
     ServerSession& operator=(const ServerSession&) = delete;

@@ -83,11 +83,7 @@ TEST(ServerSession, ConnectionDroppedByTheServerIsMadeAgainByTheNextAction)
     VELMAR_NEEDS_SERVER();
     ServerSession s(testServer());
     ServerSession admin(testServer());
-    const auto dropAndWait = [&](const QVariant& pid) {
-        admin.exec(u"SELECT pg_terminate_backend($1)"_s, {pid});
-        while (admin.scalar(u"SELECT count(*) FROM pg_stat_activity WHERE pid = $1"_s, {pid}).toLongLong() > 0) {
-        }
-    };
+    const auto dropAndWait = [&](const QVariant& pid) { velmar_test::endBackend(admin, pid); };
 
     dropAndWait(s.scalar(u"SELECT pg_backend_pid()"_s));
     EXPECT_EQ(s.scalar(u"SELECT 1"_s), qlonglong(1));

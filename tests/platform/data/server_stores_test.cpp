@@ -233,6 +233,31 @@ TEST(ServerStores, EveryViewReadsOnTheServer)
     }
 }
 
+// A store's session finds its own objects first, the side store's the main store's tables too,
+// and keeps that across a reconnection.
+TEST(ServerStores, SessionOfAStoreSearchesItsSchemas)
+{
+    VELMAR_NEEDS_SERVER();
+    ScratchDatabase db;
+    {
+        ServerSession s(db.text());
+        ensureServerStores(s);
+    }
+    ServerSession main(db.text(), Store::Main), side(db.text(), Store::Side), admin(db.text());
+    main.exec(u"INSERT INTO daily_make (doc_no, order_no) VALUES ('1', '5')"_s);
+    // Daily_Make_Date_Q is a view in both schemas; the side store's has the side's columns.
+    const auto columns = [](ServerSession& s) {
+        QStringList names;
+        s.stream(u"SELECT * FROM Daily_Make_Date_Q WHERE false"_s, {}, [](const QVariantList&) {}, &names);
+        return names.size();
+    };
+    const qsizetype mainColumns = columns(main), sideColumns = columns(side);
+    EXPECT_NE(mainColumns, sideColumns);
+    EXPECT_EQ(side.scalar(u"SELECT count(*) FROM daily_make"_s), qlonglong(1));
+    velmar_test::endBackend(admin, side.scalar(u"SELECT pg_backend_pid()"_s));
+    EXPECT_EQ(columns(side), sideColumns);
+}
+
 // Every stored procedure runs on the server as a call the windows make, with its values bound.
 TEST(ServerStores, EveryProcedureRunsOnTheServer)
 {
