@@ -1,7 +1,9 @@
 // Reading a large result from the database server, to choose how the server store reads its
 // record sets: libpq in single-row mode (ServerSession::stream), Qt's PostgreSQL driver
 // (forward-only), and libpq reading the whole result at once (the floor).
+#include "platform/data/dialect.h"
 #include "platform/data/server_session.h"
+#include "platform/data/server_stores.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -140,5 +142,59 @@ void BM_ServerOpenRawSingleRow(benchmark::State& state)
     state.counters["rows"] = double(kRows);
 }
 BENCHMARK(BM_ServerOpenRawSingleRow)->Unit(benchmark::kMillisecond);
+
+// The server's stores in a database of their own ("velmar_bench"), made once and kept, with
+// kRows motorcycles in the register; a session of the main store on it.
+platform::data::ServerSession& registerStore()
+{
+    static platform::data::ServerSession* session = [] {
+        platform::data::ServerSession admin(server());
+        if (admin.scalar(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = 'velmar_bench'")).toLongLong() == 0)
+            admin.exec(QStringLiteral("CREATE DATABASE velmar_bench"));
+        const QString text = server() + QStringLiteral(" dbname=velmar_bench");
+        {
+            platform::data::ServerSession s(text);
+            platform::data::ensureServerStores(s);
+        }
+        auto* s = new platform::data::ServerSession(text, platform::data::Store::Main);
+        if (s->scalar(QStringLiteral("SELECT count(*) FROM daily_make")).toLongLong() != kRows) {
+            s->exec(QStringLiteral("TRUNCATE daily_make"));
+            s->exec(QStringLiteral(
+                "INSERT INTO daily_make (doc_no, DocInt, make_date, pro_code, motor_No, Cover_No, Color, design, Pelak, "
+                "Pelak_serial, order_no, Sailled, barname, Price, Price_Sabt) "
+                "SELECT g::text, g, '1403/' || lpad((g % 12 + 1)::text, 2, '0') || '/' || lpad((g % 28 + 1)::text, 2, '0'), "
+                "lpad((g % 40)::text, 4, '0'), 'MTR' || lpad(g::text, 9, '0'), 'NCF' || lpad((g * 7)::text, 10, '0'), "
+                "lpad((g % 9)::text, 2, '0'), 'D' || (g % 5), CASE WHEN g % 3 = 0 THEN NULL ELSE (g % 90 + 10) || 'ب' || lpad((g % 1000)::text, 3, '0') END, "
+                "'S' || (g % 50), (g / 30 + 1)::text, 1, (g / 30 + 1)::text, 450000000, 420000000 "
+                "FROM generate_series(1, $1) g"), {qlonglong(kRows)});
+            s->exec(QStringLiteral("ANALYZE daily_make"));
+        }
+        return s;
+    }();
+    return *session;
+}
+
+// A number search as the windows write it: LIKE '%...%' on an engine or plate number, the
+// adapter's text for the server, every row read.
+void BM_ServerNumberSearch(benchmark::State& state)
+{
+    if (!prepared(state))
+        return;
+    platform::data::ServerSession& s = registerStore();
+    const char* searches[] = {
+        "SELECT * FROM daily_make WHERE motor_No LIKE '%000123456%'",   // one motorcycle
+        "SELECT * FROM daily_make WHERE motor_No LIKE '%0012345%'",     // 11 of them
+        "SELECT * FROM daily_make WHERE Pelak LIKE N'%ب123%'",          // a plate's part, 667 of them
+    };
+    const QString sql = platform::data::adaptSql(QString::fromUtf8(searches[state.range(0)]),
+                                                 platform::data::SqlTarget::Postgres);
+    long rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        s.stream(sql, {}, [&](const QVariantList&) { ++rows; });
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_ServerNumberSearch)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
