@@ -1,9 +1,12 @@
 #pragma once
 #include "platform/data/server_session.h"
+#include "platform/data/server_stores.h"
 
 #include <QCoreApplication>
 #include <QString>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace velmar_test {
 
@@ -37,6 +40,26 @@ public:
 
 private:
     QString name_;
+};
+
+// Both stores made on a database of the test server of their own, and a session of the main
+// store on it (server()); skipped when no server runs.
+class ServerStoresTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (testServer().isEmpty())
+            GTEST_SKIP() << "no database server (VELMAR_TEST_SERVER is not set)";
+        db_ = std::make_unique<ScratchDatabase>();
+        session_ = std::make_unique<platform::data::ServerSession>(db_->text(), platform::data::Store::Main);
+        platform::data::ensureServerStores(*session_);
+    }
+    platform::data::ServerSession& server() { return *session_; }
+    QString serverText() const { return db_->text(); }
+
+private:
+    std::unique_ptr<ScratchDatabase> db_;
+    std::unique_ptr<platform::data::ServerSession> session_;
 };
 
 // Ends a session's connection from the server's side, as a restart or an administrator does,

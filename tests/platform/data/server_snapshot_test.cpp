@@ -40,12 +40,11 @@ QStringList fileRows(const QString& path, const QString& sql)
 
 // The backup of a server store is the SQLite file a backup of the files holds: the tables asked
 // for with their indexes, rows in their order with their values, nothing else.
-TEST(ServerSnapshot, HoldsTheTablesAskedForAsTheFilesDefineThem)
+using ServerSnapshot = velmar_test::ServerStoresTest;
+
+TEST_F(ServerSnapshot, HoldsTheTablesAskedForAsTheFilesDefineThem)
 {
-    VELMAR_NEEDS_SERVER();
-    velmar_test::ScratchDatabase db;
-    ServerSession s(db.text(), Store::Main);
-    ensureServerStores(s);
+    ServerSession& s = server();
     s.exec(u"INSERT INTO color (color_code, color_name) VALUES ('02', 'آبي'), ('01', 'قرمز')"_s);
     s.exec(u"INSERT INTO daily_make (doc_no, motor_No, Price, note, Sailled) VALUES ('12', 'Ab1', 450000000000, NULL, 1)"_s);
     s.exec(u"DELETE FROM color WHERE color_code = '02'"_s);

@@ -16,7 +16,7 @@
 using namespace platform::data;
 using namespace Qt::StringLiterals;
 using velmar_test::ScratchDatabase;
-using velmar_test::StoreTest;
+using velmar_test::ServerStoresTest;
 
 namespace {
 
@@ -81,12 +81,10 @@ QMap<QString, QStringList> serverTables(ServerSession& s, const char* schema)
     return out;
 }
 
-TEST_F(StoreTest, ServerStoresHoldTheFilesTablesWithARowKey)
+TEST_F(ServerStoresTest, HoldTheFilesTablesWithARowKey)
 {
-    VELMAR_NEEDS_SERVER();
-    ScratchDatabase db;
-    ServerSession s(db.text());
-    ensureServerStores(s);
+    velmar_test::Stores stores;
+    ServerSession& s = server();
 
     for (const auto& [schema, files] : {std::pair{kMainServerSchema, fileTables(stores.sql(), u"main"_s)},
                                         std::pair{kSideServerSchema, fileTables(stores.mdb(), u"main"_s)}}) {
@@ -136,13 +134,9 @@ TEST(ServerStores, SecondStartAddsWhatIsMissingAndKeepsEveryRow)
 
 // A search on the server may go through its indexes (a trigram index for a substring); its rows
 // are those of the plain scan, whatever the case of the letters.
-TEST(ServerStores, SearchesUseTheServersIndexesAndFindThePlainScansRows)
+TEST_F(ServerStoresTest, SearchesUseTheServersIndexesAndFindThePlainScansRows)
 {
-    VELMAR_NEEDS_SERVER();
-    ScratchDatabase db;
-    ServerSession s(db.text());
-    ensureServerStores(s);
-    s.exec(u"SET search_path TO velmar_sana, public"_s);
+    ServerSession& s = server();
     s.exec(u"INSERT INTO daily_make (doc_no, motor_No, Pelak) VALUES ('1', 'xABcy', '12ب345'), ('2', 'abd', NULL), "
            u"('3', 'zzabc', '99ب345'), ('4', NULL, '12ب346'), ('x9', NULL, NULL), ('', NULL, NULL)"_s);
     const auto rows = [&](const QString& search, bool index) {
@@ -179,13 +173,9 @@ TEST(ServerStores, SearchesUseTheServersIndexesAndFindThePlainScansRows)
 }
 
 // The invoice window marks a motorcycle through the side store's buy_order_Q, as on the files.
-TEST(ServerStores, InvoiceMarkThroughTheSideViewReachesTheRegister)
+TEST_F(ServerStoresTest, InvoiceMarkThroughTheSideViewReachesTheRegister)
 {
-    VELMAR_NEEDS_SERVER();
-    ScratchDatabase db;
-    ServerSession s(db.text());
-    ensureServerStores(s);
-    s.exec(u"SET search_path TO reror_varek, velmar_sana, public"_s);
+    ServerSession s(serverText(), Store::Side);
     s.exec(u"INSERT INTO daily_make (doc_no, motor_No, order_no) VALUES ('d1', 'm1', '5'), ('d2', 'm2', '5')"_s);
     EXPECT_EQ(s.exec(adaptSql(u"UPDATE buy_order_Q SET print = True, factor_no = 7, factor_date = N'1403/01/02' "
                               u"WHERE doc_no = 'D1'"_s,
@@ -198,13 +188,9 @@ TEST(ServerStores, InvoiceMarkThroughTheSideViewReachesTheRegister)
 
 // Every view reads on the server over rows a clerk's typing leaves: numbers that are not numbers,
 // codes in two cases, a motorcycle without a buyer, transfers.
-TEST(ServerStores, EveryViewReadsOnTheServer)
+TEST_F(ServerStoresTest, EveryViewReadsOnTheServer)
 {
-    VELMAR_NEEDS_SERVER();
-    ScratchDatabase db;
-    ServerSession s(db.text());
-    ensureServerStores(s);
-    s.exec(u"SET search_path TO velmar_sana, public"_s);
+    ServerSession& s = server();
     for (const char* insert : {
              "INSERT INTO produce (pro_code, Pro_Name) VALUES ('p1', 'موتور')",
              "INSERT INTO color (color_code, color_name) VALUES ('01', 'قرمز')",
@@ -235,15 +221,10 @@ TEST(ServerStores, EveryViewReadsOnTheServer)
 
 // A store's session finds its own objects first, the side store's the main store's tables too,
 // and keeps that across a reconnection.
-TEST(ServerStores, SessionOfAStoreSearchesItsSchemas)
+TEST_F(ServerStoresTest, SessionOfAStoreSearchesItsSchemas)
 {
-    VELMAR_NEEDS_SERVER();
-    ScratchDatabase db;
-    {
-        ServerSession s(db.text());
-        ensureServerStores(s);
-    }
-    ServerSession main(db.text(), Store::Main), side(db.text(), Store::Side), admin(db.text());
+    ServerSession& main = server();
+    ServerSession side(serverText(), Store::Side), admin(serverText());
     main.exec(u"INSERT INTO daily_make (doc_no, order_no) VALUES ('1', '5')"_s);
     // Daily_Make_Date_Q is a view in both schemas; the side store's has the side's columns.
     const auto columns = [](ServerSession& s) {
@@ -259,13 +240,9 @@ TEST(ServerStores, SessionOfAStoreSearchesItsSchemas)
 }
 
 // Every stored procedure runs on the server as a call the windows make, with its values bound.
-TEST(ServerStores, EveryProcedureRunsOnTheServer)
+TEST_F(ServerStoresTest, EveryProcedureRunsOnTheServer)
 {
-    VELMAR_NEEDS_SERVER();
-    ScratchDatabase db;
-    ServerSession s(db.text());
-    ensureServerStores(s);
-    s.exec(u"SET search_path TO velmar_sana, public"_s);
+    ServerSession& s = server();
     s.exec(u"INSERT INTO daily_make (doc_no, make_date, pro_code, order_no, barname) "
            u"VALUES ('12', '1403/01/05', 'P1', '7', '3'), ('x', '1403/01/05', 'P1', '7a', '')"_s);
     const QDir dir(u":/db/procedures"_s);
@@ -286,13 +263,10 @@ TEST(ServerStores, EveryProcedureRunsOnTheServer)
 }
 
 // The functions the system's texts call mean on the server what they mean on the files.
-TEST_F(StoreTest, ServerFunctionsFollowVb)
+TEST_F(ServerStoresTest, FunctionsFollowVb)
 {
-    VELMAR_NEEDS_SERVER();
-    ScratchDatabase db;
-    ServerSession s(db.text());
-    ensureServerStores(s);
-    s.exec(u"SET search_path TO velmar_sana, public"_s);
+    velmar_test::Stores stores;
+    ServerSession& s = server();
     const char* exprs[] = {
         "val(' 1 2abc')", "val('abc')", "val('-3.5x')", "val('')", "val(NULL)", "val(7)",
         "left('1403/07/16', 4)", "right('1403/07/16', 2)", "len('علي')", "left(NULL, 2)",
