@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 using namespace platform::data;
 using namespace Qt::StringLiterals;
@@ -143,6 +144,39 @@ TEST(ServerSession, WriteTransactionsOfOneStoreTakeTurns)
     other.join();
     EXPECT_EQ(mine, qlonglong(1));
     EXPECT_EQ(taken, qlonglong(2));
+}
+
+} // namespace
+
+namespace {
+
+// Four workstations saving waybills at once: every save reported done is there, and no number
+// is given twice.
+TEST(ServerSession, FourWorkstationsSavingAtOnceNeverShareANumber)
+{
+    VELMAR_NEEDS_SERVER();
+    velmar_test::ScratchDatabase db;
+    ServerSession(db.text()).exec(u"CREATE TABLE waybill (bar_no bigint, station int)"_s);
+    constexpr int kStations = 4, kSaves = 25;
+    std::atomic<int> done = 0;
+    std::vector<std::thread> stations;
+    for (int station = 0; station < kStations; ++station)
+        stations.emplace_back([&, station] {
+            ServerSession s(db.text());
+            for (int i = 0; i < kSaves; ++i) {
+                s.begin(Store::Main, 60'000);
+                const QVariant next = s.scalar(u"SELECT coalesce(max(bar_no), 0) + 1 FROM waybill"_s);
+                s.exec(u"INSERT INTO waybill VALUES ($1, $2)"_s, {next, station});
+                s.commit();
+                ++done;
+            }
+        });
+    for (std::thread& t : stations)
+        t.join();
+    ServerSession check(db.text());
+    EXPECT_EQ(check.scalar(u"SELECT count(*) FROM waybill"_s), qlonglong(done.load()));
+    EXPECT_EQ(check.scalar(u"SELECT count(DISTINCT bar_no) FROM waybill"_s), qlonglong(kStations * kSaves));
+    EXPECT_EQ(check.scalar(u"SELECT max(bar_no) FROM waybill"_s), qlonglong(kStations * kSaves));
 }
 
 } // namespace
