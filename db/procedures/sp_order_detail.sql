@@ -1,7 +1,7 @@
 -- Quantities permitted on the orders within the bounds, per product, design and dealer; each
--- product's rows together.
-SELECT m.pro_code AS pro_code, m.design AS design, p.Pro_Name AS pro_name, g.Design_Name AS design_name,
-       o.kandid_code AS kandid_code, k.Kandid_Name AS kandid_name, SUM(m.amount) AS sum_amount
+-- product's rows together. A name is the one row its code finds, so MIN of a group is that name.
+SELECT m.pro_code AS pro_code, m.design AS design, MIN(p.Pro_Name) AS pro_name, MIN(g.Design_Name) AS design_name,
+       o.kandid_code AS kandid_code, MIN(k.Kandid_Name) AS kandid_name, SUM(m.amount) AS sum_amount
 FROM majore2 m
 JOIN orderr o ON o.rowid = (SELECT x.rowid FROM orderr x WHERE x.order_no = m.order_no ORDER BY x.rowid LIMIT 1)
 LEFT JOIN kandid k ON k.rowid = (SELECT x.rowid FROM kandid x WHERE x.kandid_code = o.kandid_code ORDER BY x.rowid LIMIT 1)

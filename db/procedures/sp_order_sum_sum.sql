@@ -1,6 +1,6 @@
 -- Quantities permitted on the orders within the bounds, one row per product and design. Flag 1
 -- and flag 2 select alike: the callers narrow the products and designs by the bounds.
-SELECT m.pro_code AS pro_code, p.Pro_Name AS pro_name, m.design AS design, g.Design_Name AS design_name,
+SELECT m.pro_code AS pro_code, MIN(p.Pro_Name) AS pro_name, m.design AS design, MIN(g.Design_Name) AS design_name,
        SUM(m.amount) AS sum_amount
 FROM majore2 m
 JOIN orderr o ON o.rowid = (SELECT x.rowid FROM orderr x WHERE x.order_no = m.order_no ORDER BY x.rowid LIMIT 1)

@@ -49,7 +49,7 @@ ProcedureSource& procedureSource()
     static ProcedureSource source;
     return source;
 }
-QHash<QString, AdaptedStatement>& cache()
+QHash<QString, AdaptedStatement>& cache() // keyed by the target's letter and the text
 {
     static QHash<QString, AdaptedStatement> c;
     return c;
@@ -75,11 +75,40 @@ QString literal(const QVariant& v)
     }
 }
 
-QString quoteIdent(const QString& name)
+// The server folds unquoted names to lower case, and the schema's names are made unquoted.
+QString quoteIdent(const QString& name, SqlTarget target = SqlTarget::Sqlite)
 {
-    QString q = name;
+    QString q = target == SqlTarget::Postgres ? name.toLower() : name;
     q.replace(u'"', QStringLiteral("\"\""));
     return u'"' + q + u'"';
+}
+
+// SQLite's GLOB pattern as the server's anchored regular expression: * and ? as .* and ., a
+// bracket set as it is, everything else literal.
+QString globPattern(const QString& glob)
+{
+    QString re = u"^"_s;
+    for (qsizetype i = 0; i < glob.size(); ++i) {
+        const QChar c = glob[i];
+        if (c == u'*') {
+            re += u".*"_s;
+        } else if (c == u'?') {
+            re += u'.';
+        } else if (c == u'[') {
+            const qsizetype close = glob.indexOf(u']', i + (i + 2 < glob.size() && glob[i + 1] == u'^' ? 3 : 2));
+            if (close < 0) {
+                re += u"\\["_s;
+                continue;
+            }
+            re += glob.mid(i, close - i + 1);
+            i = close;
+        } else {
+            if (QStringView(u".+()|{}^$\\]").contains(c))
+                re += u'\\';
+            re += c;
+        }
+    }
+    return re + u'$';
 }
 
 // ---- procedure calls ----------------------------------------------------------------------
@@ -169,13 +198,23 @@ std::optional<ProcCall> parseProcCall(const Tokens& all)
 
 class Rewriter {
 public:
-    explicit Rewriter(const Tokens& t) : t_(t) {}
+    Rewriter(const Tokens& t, SqlTarget target) : t_(t), pg_(target == SqlTarget::Postgres) {}
 
     QString all() { return scope(0, t_.size()); }
     QString range(qsizetype b, qsizetype e) { return scope(b, e); }
 
 private:
     const Tokens& t_;
+    const bool pg_;
+    qsizetype lastName_ = -1; // the last name written as it is, and where it ends in its scope's text
+    qsizetype lastNameEnd_ = -1;
+
+    static bool isKeyword(const Token& t)
+    {
+        static const QSet<QString> words = {u"end"_s, u"null"_s, u"then"_s, u"else"_s, u"and"_s, u"or"_s,
+                                            u"not"_s, u"when"_s, u"where"_s, u"on"_s, u"having"_s};
+        return words.contains(t.text.toLower());
+    }
 
     qsizetype nextSig(qsizetype i, qsizetype e) const
     {
@@ -259,6 +298,23 @@ private:
                         break;
                     }
                 }
+                if (const qsizetype open = nextSig(i + 1, end);
+                    pg_ && tok.isWord(u"cast") && open >= 0 && t_[open].isPunct(u"(")) {
+                    // CAST(x AS type): the last AS at the top level of the parenthesis.
+                    const qsizetype close = matchingParen(t_, open);
+                    qsizetype as = -1;
+                    int depth = 0;
+                    for (qsizetype k = open + 1; close >= 0 && k < close; ++k) {
+                        depth += t_[k].isPunct(u"(") ? 1 : t_[k].isPunct(u")") ? -1 : 0;
+                        if (depth == 0 && t_[k].isWord(u"as"))
+                            as = k;
+                    }
+                    if (close >= 0 && close < end && as >= 0) {
+                        out += cast(scope(open + 1, as).trimmed(), join(t_, as + 1, close).trimmed());
+                        i = close;
+                        break;
+                    }
+                }
                 if (tok.isWord(u"select")) {
                     const qsizetype top = topClause(i, end, out, limit);
                     if (top >= 0) {
@@ -273,13 +329,13 @@ private:
                     if (close >= 0 && close < end) {
                         const auto a = args(open, close);
                         if (tok.isWord(u"convert") && a.size() >= 2) {
-                            out += u"CAST("_s + scope(a[1].first, a[1].second).trimmed() + u" AS "_s
-                                   + scope(a[0].first, a[0].second).trimmed() + u')';
+                            out += cast(scope(a[1].first, a[1].second).trimmed(),
+                                        scope(a[0].first, a[0].second).trimmed());
                             i = close;
                             break;
                         }
                         if (tok.isWord(u"isnull") && a.size() == 2) {
-                            out += u"ifnull("_s + scope(a[0].first, a[0].second) + u','
+                            out += (pg_ ? u"COALESCE("_s : u"ifnull("_s) + scope(a[0].first, a[0].second) + u','
                                    + scope(a[1].first, a[1].second) + u')';
                             i = close;
                             break;
@@ -296,7 +352,31 @@ private:
                     out += u"vb_"_s + tok.text.toLower();
                     break;
                 }
+                if (pg_ && tok.isWord(u"like")) {
+                    // A column compared as text: the trigram indexes are on the text, and a
+                    // number column takes LIKE as the files' store does.
+                    qsizetype operand = prevSig(i - 1, b);
+                    if (operand >= 0 && t_[operand].isWord(u"not"))
+                        operand = prevSig(operand - 1, b);
+                    if (operand >= 0 && operand == lastName_)
+                        out.insert(lastNameEnd_, u"::text"_s);
+                    out += u"ILIKE"_s;
+                    break;
+                }
+                if (pg_ && (tok.isWord(u"glob") || tok.isWord(u"not"))) {
+                    const qsizetype g = tok.isWord(u"not") ? nextSig(i + 1, end) : i;
+                    const qsizetype p = g >= 0 ? nextSig(g + 1, end) : -1;
+                    if (g >= 0 && t_[g].isWord(u"glob") && p >= 0 && t_[p].kind == Tok::String) {
+                        out += (g == i ? u"~ "_s : u"!~ "_s) + sqlText(globPattern(t_[p].stringValue()));
+                        i = p;
+                        break;
+                    }
+                }
                 out += tok.text;
+                if (!isKeyword(tok)) {
+                    lastName_ = i;
+                    lastNameEnd_ = out.size();
+                }
                 break;
             }
             case Tok::Quoted:
@@ -305,7 +385,9 @@ private:
                     ++i;
                     break;
                 }
-                out += tok.text;
+                out += pg_ ? quoteIdent(tok.name(), SqlTarget::Postgres) : tok.text;
+                lastName_ = i;
+                lastNameEnd_ = out.size();
                 break;
             case Tok::Punct:
                 if (tok.isPunct(u"(")) {
@@ -335,6 +417,17 @@ private:
         for (qsizetype i = end; i < e; ++i)
             out += t_[i].text;
         return out;
+    }
+
+    // A cast as the files' store makes it: to a whole number, SQLite takes a text's leading
+    // number or 0 and cuts a fraction, where the server fails or rounds; the server's schemas
+    // hold sqlite_int for it.
+    QString cast(const QString& value, const QString& type) const
+    {
+        static const QSet<QString> whole = {u"integer"_s, u"int"_s, u"bigint"_s};
+        if (pg_ && whole.contains(type.toLower()))
+            return u"sqlite_int("_s + value + u')';
+        return u"CAST("_s + value + u" AS "_s + type + u')';
     }
 
     // '+' joins texts when a string literal stands on either side and no number does: T-SQL
@@ -398,16 +491,16 @@ private:
         } else if (count.toDouble() < 100) {
             // A share of the rows, rounded up as T-SQL does: count the same SELECT first.
             const qsizetype order = orderBy(last + 1, end);
-            limit = u" LIMIT (SELECT CAST(COUNT(*) * "_s + count
-                    + u" / 100.0 + 0.999999999 AS INTEGER) FROM (SELECT "_s
+            limit = u" LIMIT (SELECT "_s + cast(u"COUNT(*) * "_s + count + u" / 100.0 + 0.999999999"_s, u"INTEGER"_s)
+                    + u" FROM (SELECT "_s
                     + (quantifier >= 0 ? t_[quantifier].text + u' ' : QString())
-                    + scope(last + 1, order).trimmed() + u"))"_s;
+                    + scope(last + 1, order).trimmed() + (pg_ ? u") AS top_share)"_s : u"))"_s);
         }
         return last;
     }
 };
 
-AdaptedStatement callProcedure(const ProcCall& call, bool inlineValues)
+AdaptedStatement callProcedure(const ProcCall& call, bool inlineValues, SqlTarget target)
 {
     const ProcedureSource& source = procedureSource();
     const QString body = source ? source(call.name) : defaultProcedure(call.name);
@@ -440,46 +533,47 @@ AdaptedStatement callProcedure(const ProcCall& call, bool inlineValues)
                 out.params << call.args[found].second;
                 slot = bound.size() - 1;
             }
-            tok.text = u'?' + QString::number(slot + 1);
+            tok.text = (target == SqlTarget::Postgres ? u'$' : u'?') + QString::number(slot + 1);
         }
         tok.kind = Tok::Param;
     }
-    out.sql = Rewriter(t).all().trimmed();
+    out.sql = Rewriter(t, target).all().trimmed();
     return out;
 }
 
-AdaptedStatement adapt(const QString& sql, bool inlineValues)
+AdaptedStatement adapt(const QString& sql, bool inlineValues, SqlTarget target)
 {
     const Tokens t = tokenize(sql);
     if (const auto call = parseProcCall(t))
-        return callProcedure(*call, inlineValues);
-    return {Rewriter(t).all(), {}};
+        return callProcedure(*call, inlineValues, target);
+    return {Rewriter(t, target).all(), {}};
 }
 
 } // namespace
 
-AdaptedStatement adaptStatement(const QString& sql)
+AdaptedStatement adaptStatement(const QString& sql, SqlTarget target)
 {
+    const QString key = (target == SqlTarget::Postgres ? u'P' : u'S') + sql;
     {
         QMutexLocker lock(&cacheMutex());
-        const auto it = cache().constFind(sql);
+        const auto it = cache().constFind(key);
         if (it != cache().constEnd())
             return *it;
     }
-    AdaptedStatement out = adapt(sql, false);
+    AdaptedStatement out = adapt(sql, false, target);
     QMutexLocker lock(&cacheMutex());
     if (cache().size() >= kCacheLimit)
         cache().clear();
-    cache().insert(sql, out);
+    cache().insert(key, out);
     return out;
 }
 
-QString adaptSql(const QString& sql)
+QString adaptSql(const QString& sql, SqlTarget target)
 {
-    const AdaptedStatement s = adaptStatement(sql);
+    const AdaptedStatement s = adaptStatement(sql, target);
     if (s.params.isEmpty())
         return s.sql;
-    return adapt(sql, true).sql;
+    return adapt(sql, true, target).sql;
 }
 
 void setProcedureSource(ProcedureSource source)
@@ -490,7 +584,8 @@ void setProcedureSource(ProcedureSource source)
 }
 
 QString adaptCrosstab(const QString& sql,
-                      const std::function<QVariantList(const QString& adaptedSql)>& distinctValues)
+                      const std::function<QVariantList(const QString& adaptedSql)>& distinctValues,
+                      SqlTarget target)
 {
     // Every Open asks; only a text that begins with TRANSFORM is worth taking apart.
     if (!QStringView(sql).trimmed().startsWith(u"transform", Qt::CaseInsensitive))
@@ -569,22 +664,24 @@ QString adaptCrosstab(const QString& sql,
 
     if (!fixedValues)
         values = distinctValues(adaptSql(u"SELECT DISTINCT "_s + pivotExpr + u' ' + fromWhere.trimmed()
-                                         + u" ORDER BY 1"_s));
+                                         + u" ORDER BY 1"_s, target));
 
     // One column per pivot value; a cell without rows stays empty (NULL), as Jet leaves it.
     QStringList cells;
     for (const QVariant& v : values) {
-        const QString cond = u"("_s + pivotExpr + u") IS "_s + literal(v);
+        // IS compares with NULL as well; the server spells it out.
+        const QString cond = u"("_s + pivotExpr
+                             + (target == SqlTarget::Postgres ? u") IS NOT DISTINCT FROM "_s : u") IS "_s) + literal(v);
         const QString inner = argument == u"*" ? u"1"_s : u"("_s + argument + u')';
         const QString name = v.isNull() ? u"<>"_s : v.toString();
         cells << u"CASE WHEN SUM(CASE WHEN "_s + cond + u" THEN 1 ELSE 0 END) > 0 THEN "_s
                      + aggregate + u"(CASE WHEN "_s + cond + u" THEN "_s + inner
-                     + u" END) END AS "_s + quoteIdent(name);
+                     + u" END) END AS "_s + quoteIdent(name, target);
     }
     QString selectList = join(t, select + 1, from).trimmed();
     if (!cells.isEmpty())
         selectList += u", "_s + cells.join(u", "_s);
-    return adaptSql(u"SELECT "_s + selectList + u' ' + join(t, from, pivot).trimmed());
+    return adaptSql(u"SELECT "_s + selectList + u' ' + join(t, from, pivot).trimmed(), target);
 }
 
 } // namespace platform::data

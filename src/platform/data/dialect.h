@@ -4,8 +4,12 @@
 #include <functional>
 
 // The system's SQL texts are kept in the T-SQL and Jet forms they were written in; this turns
-// them into SQLite, working on tokens so nothing inside a string literal is ever touched.
+// them into SQLite or PostgreSQL, working on tokens so nothing inside a string literal is ever
+// touched.
 namespace platform::data {
+
+// The database a text is adapted for: the store files, or the office's server.
+enum class SqlTarget { Sqlite, Postgres };
 
 // N'..' -> '..'; TOP n [PERCENT] -> LIMIT (per SELECT; TOP 100 PERCENT dropped);
 // convert(type, x) -> CAST(x AS type); isnull(a, b) -> ifnull(a, b); Jet isnull(x) -> (x IS NULL);
@@ -15,21 +19,28 @@ namespace platform::data {
 // db/procedures/name.sql with the values put in as literals. len/val/mid stay calls: every
 // connection registers them (and vb_left, vb_right) with VB's meaning. Jet's #date# literals and
 // '*' LIKE wildcards are left alone: none of the system's texts uses them.
+// For PostgreSQL, where the same forms differ: isnull(a, b) -> COALESCE(a, b); a bracketed or
+// quoted name -> "name" in lower case (the schema's names are made unquoted, so folded); LIKE ->
+// ILIKE (SQLite's LIKE ignores case, as the original server's collation did); the share of a
+// TOP n PERCENT counted from a named subquery. The functions keep their names: the server's
+// schemas hold vb_left, vb_right, len, val and mid with VB's meaning.
 // Throws platform::Failure for a call of a procedure that does not exist.
-QString adaptSql(const QString& sql);
+QString adaptSql(const QString& sql, SqlTarget target = SqlTarget::Sqlite);
 
-// As adaptSql, but a procedure call keeps its values apart for binding (positional ?NNN).
+// As adaptSql, but a procedure call keeps its values apart for binding (positional ?NNN on
+// SQLite, $N on PostgreSQL).
 struct AdaptedStatement {
     QString sql;
     QVariantList params; // bound to ?1, ?2, ... in order
 };
-AdaptedStatement adaptStatement(const QString& sql);
+AdaptedStatement adaptStatement(const QString& sql, SqlTarget target = SqlTarget::Sqlite);
 
 // Jet's crosstab (TRANSFORM agg SELECT ... PIVOT expr) needs the pivot's values before it can
 // be written as one SELECT; distinctValues runs the query it is given and returns the first
 // column of every row. Returns an empty text when sql is not a crosstab.
 QString adaptCrosstab(const QString& sql,
-                      const std::function<QVariantList(const QString& adaptedSql)>& distinctValues);
+                      const std::function<QVariantList(const QString& adaptedSql)>& distinctValues,
+                      SqlTarget target = SqlTarget::Sqlite);
 
 // Where procedure bodies come from: by default ":/db/procedures/NAME.sql", name matched without
 // regard to case. Returns an empty text for a procedure that does not exist. Tests install their

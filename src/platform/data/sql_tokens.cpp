@@ -191,4 +191,34 @@ QStringList splitStatements(const QString& script)
     return out;
 }
 
+Created createdObject(const QString& statement)
+{
+    const Tokens t = tokenize(statement);
+    QList<const Token*> s;
+    for (const Token& tok : t)
+        if (tok.significant())
+            s << &tok;
+    if (s.isEmpty() || !s[0]->isWord(u"create"))
+        return {};
+    qsizetype i = 1;
+    while (i < s.size()
+           && (s[i]->isWord(u"temp") || s[i]->isWord(u"temporary") || s[i]->isWord(u"unique")
+               || s[i]->isWord(u"virtual")))
+        ++i;
+    if (i >= s.size())
+        return {};
+    const QString type = s[i]->text.toLower();
+    if (type != u"table" && type != u"view" && type != u"index" && type != u"trigger")
+        return {};
+    ++i;
+    if (i + 2 < s.size() && s[i]->isWord(u"if") && s[i + 1]->isWord(u"not") && s[i + 2]->isWord(u"exists"))
+        i += 3;
+    if (i >= s.size())
+        return {};
+    QString name = s[i]->name();
+    if (i + 2 < s.size() && s[i + 1]->isPunct(u"."))
+        name = s[i + 2]->name();
+    return {type, name};
+}
+
 } // namespace platform::data::sql

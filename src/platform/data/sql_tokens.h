@@ -51,4 +51,11 @@ qsizetype matchingParen(const Tokens& t, qsizetype open);
 // holding nothing but blanks and comments are left out.
 QStringList splitStatements(const QString& script);
 
+// The object a "CREATE ... TABLE|VIEW|INDEX|TRIGGER [IF NOT EXISTS] name" statement makes;
+// empty for any other statement.
+struct Created {
+    QString type, name;
+};
+Created createdObject(const QString& statement);
+
 } // namespace platform::data::sql

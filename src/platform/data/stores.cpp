@@ -40,39 +40,8 @@ QString resourceText(const QString& path)
     return QString::fromUtf8(f.readAll());
 }
 
-// The object a "CREATE ... TABLE|VIEW|INDEX|TRIGGER [IF NOT EXISTS] name" statement makes.
-struct Created {
-    QString type, name;
-};
-Created createdObject(const QString& statement)
-{
-    const sql::Tokens t = sql::tokenize(statement);
-    QList<const sql::Token*> s;
-    for (const sql::Token& tok : t)
-        if (tok.significant())
-            s << &tok;
-    if (s.isEmpty() || !s[0]->isWord(u"create"))
-        return {};
-    qsizetype i = 1;
-    while (i < s.size()
-           && (s[i]->isWord(u"temp") || s[i]->isWord(u"temporary") || s[i]->isWord(u"unique")
-               || s[i]->isWord(u"virtual")))
-        ++i;
-    if (i >= s.size())
-        return {};
-    const QString type = s[i]->text.toLower();
-    if (type != u"table" && type != u"view" && type != u"index" && type != u"trigger")
-        return {};
-    ++i;
-    if (i + 2 < s.size() && s[i]->isWord(u"if") && s[i + 1]->isWord(u"not") && s[i + 2]->isWord(u"exists"))
-        i += 3;
-    if (i >= s.size())
-        return {};
-    QString name = s[i]->name();
-    if (i + 2 < s.size() && s[i + 1]->isPunct(u"."))
-        name = s[i + 2]->name();
-    return {type, name};
-}
+using sql::Created;
+using sql::createdObject;
 
 class RawDb {
 public:

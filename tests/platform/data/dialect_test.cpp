@@ -2,6 +2,9 @@
 #include "platform/data/dialect.h"
 #include "platform/data/recordset.h"
 #include "platform/data/sql_text.h"
+#include "platform/data/server_session.h"
+#include "platform/data/server_stores.h"
+#include "support/server_fixture.h"
 #include "support/store_fixture.h"
 
 #include <gtest/gtest.h>
@@ -13,36 +16,45 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// out is the SQLite text; pg the server's where it differs (null: the same as out).
 struct Case {
     const char* what;
     const char* in;
     const char* out;
+    const char* pg = nullptr;
 };
 
 const Case kCases[] = {
     {"N'' literal", "SELECT * FROM t WHERE a =N'12' And b like N'%x%'",
-     "SELECT * FROM t WHERE a ='12' And b like '%x%'"},
+     "SELECT * FROM t WHERE a ='12' And b like '%x%'", "SELECT * FROM t WHERE a ='12' And b::text ILIKE '%x%'"},
     {"N inside a literal stays", "SELECT 'it''s N''x''' FROM t", "SELECT 'it''s N''x''' FROM t"},
     {"top 100 percent dropped",
      "SELECT top 100 percent cast(doc_no as integer) as doc_no FROM Daily_Make WHERE (Pelak is null) "
      "ORDER BY cast(doc_no as integer)",
      "SELECT cast(doc_no as integer) as doc_no FROM Daily_Make WHERE (Pelak is null) "
-     "ORDER BY cast(doc_no as integer)"},
+     "ORDER BY cast(doc_no as integer)",
+     "SELECT sqlite_int(doc_no) as doc_no FROM Daily_Make WHERE (Pelak is null) ORDER BY sqlite_int(doc_no)"},
     {"top n becomes limit", "SELECT TOP 5 a FROM t ORDER BY a", "SELECT a FROM t ORDER BY a LIMIT 5"},
     {"top (n) with distinct, before ';'", "SELECT DISTINCT TOP (3) a FROM t;",
      "SELECT DISTINCT a FROM t LIMIT 3;"},
     {"top in a subquery limits only the subquery",
      "SELECT * FROM t WHERE id IN (SELECT TOP 1 id FROM u ORDER BY id DESC) ORDER BY id",
      "SELECT * FROM t WHERE id IN (SELECT id FROM u ORDER BY id DESC LIMIT 1) ORDER BY id"},
-    {"convert to cast", " ORDER BY convert(integer,doc_no) DESC", " ORDER BY CAST(doc_no AS integer) DESC"},
+    {"convert to cast", " ORDER BY convert(integer,doc_no) DESC", " ORDER BY CAST(doc_no AS integer) DESC",
+     " ORDER BY sqlite_int(doc_no) DESC"},
     {"nested convert, sized type, style dropped", "SELECT convert(varchar(10), convert(int, x), 111) FROM t",
-     "SELECT CAST(CAST(x AS int) AS varchar(10)) FROM t"},
+     "SELECT CAST(CAST(x AS int) AS varchar(10)) FROM t", "SELECT CAST(sqlite_int(x) AS varchar(10)) FROM t"},
+    {"cast to a whole number", "SELECT CAST((a + 1) AS bigint), cast(b as TEXT), CAST(c AS Integer) FROM t",
+     "SELECT CAST((a + 1) AS bigint), cast(b as TEXT), CAST(c AS Integer) FROM t",
+     "SELECT sqlite_int((a + 1)), CAST(b AS TEXT), sqlite_int(c) FROM t"},
     {"two-argument isnull", "select isnull(max(cast(bar_no as integer)),0)+1 bar_no from order_bar",
-     "select ifnull(max(cast(bar_no as integer)),0)+1 bar_no from order_bar"},
+     "select ifnull(max(cast(bar_no as integer)),0)+1 bar_no from order_bar",
+     "select COALESCE(max(sqlite_int(bar_no)),0)+1 bar_no from order_bar"},
     {"Jet one-argument isnull", "SELECT * FROM Daily_Make_Date_Q WHERE ISNULL(Order_No) and Sailled=0",
      "SELECT * FROM Daily_Make_Date_Q WHERE (Order_No IS NULL) and Sailled=0"},
     {"dbo. prefixes", "SELECT dbo.daily_make.pro_code FROM dbo.daily_make LEFT OUTER JOIN [dbo].[Produce] ON 1",
-     "SELECT daily_make.pro_code FROM daily_make LEFT OUTER JOIN [Produce] ON 1"},
+     "SELECT daily_make.pro_code FROM daily_make LEFT OUTER JOIN [Produce] ON 1",
+     "SELECT daily_make.pro_code FROM daily_make LEFT OUTER JOIN \"produce\" ON 1"},
     {"left/right calls renamed, joins not", "SELECT RIGHT(a,2) FROM t LEFT JOIN u ON LEFT(make_date, 4) > '1387'",
      "SELECT vb_right(a,2) FROM t LEFT JOIN u ON vb_left(make_date, 4) > '1387'"},
     {"len/val stay calls", "SELECT * FROM Payment WHERE len(x) > 1 order by val(Order_No)",
@@ -54,15 +66,37 @@ const Case kCases[] = {
      "SELECT a + b, '5' + 1, price+1 FROM t"},
     {"nothing inside literals, names or comments changes",
      "SELECT 'top 5 dbo.x isnull(a) N''b'' True + convert(int,1)', [dbo x] -- top 5 dbo.x\nFROM t",
-     "SELECT 'top 5 dbo.x isnull(a) N''b'' True + convert(int,1)', [dbo x] -- top 5 dbo.x\nFROM t"},
+     "SELECT 'top 5 dbo.x isnull(a) N''b'' True + convert(int,1)', [dbo x] -- top 5 dbo.x\nFROM t",
+     "SELECT 'top 5 dbo.x isnull(a) N''b'' True + convert(int,1)', \"dbo x\" -- top 5 dbo.x\nFROM t"},
     {"bracketed names kept", "SELECT [order_date], [Left] FROM [Orderr] RIGHT JOIN (x) ON 1",
-     "SELECT [order_date], [Left] FROM [Orderr] RIGHT JOIN (x) ON 1"},
+     "SELECT [order_date], [Left] FROM [Orderr] RIGHT JOIN (x) ON 1",
+     "SELECT \"order_date\", \"left\" FROM \"orderr\" RIGHT JOIN (x) ON 1"},
+    {"quoted names, a quote inside doubled", "SELECT \"Kandid_Name\", `a\"b` FROM t",
+     "SELECT \"Kandid_Name\", `a\"b` FROM t", "SELECT \"kandid_name\", \"a\"\"b\" FROM t"},
+    {"not like", "SELECT * FROM t WHERE a NOT LIKE 'x%'", "SELECT * FROM t WHERE a NOT LIKE 'x%'",
+     "SELECT * FROM t WHERE a::text NOT ILIKE 'x%'"},
+    {"like on what is not a name", "SELECT * FROM t WHERE (a || b) LIKE 'x' OR CASE WHEN a THEN 'a' END LIKE d.[c]",
+     "SELECT * FROM t WHERE (a || b) LIKE 'x' OR CASE WHEN a THEN 'a' END LIKE d.[c]",
+     "SELECT * FROM t WHERE (a || b) ILIKE 'x' OR CASE WHEN a THEN 'a' END ILIKE d.\"c\""},
+    {"like on a qualified name", "SELECT * FROM t d WHERE d.[Motor_No] like '%1' and (d.pelak not like 'x')",
+     "SELECT * FROM t d WHERE d.[Motor_No] like '%1' and (d.pelak not like 'x')",
+     "SELECT * FROM t d WHERE d.\"motor_no\"::text ILIKE '%1' and (d.pelak::text not ILIKE 'x')"},
+    {"glob patterns", "SELECT * FROM t WHERE a NOT GLOB '*[^0-9]*' AND b GLOB 'x.?(' AND c not like 'y'",
+     "SELECT * FROM t WHERE a NOT GLOB '*[^0-9]*' AND b GLOB 'x.?(' AND c not like 'y'",
+     "SELECT * FROM t WHERE a !~ '^.*[^0-9].*$' AND b ~ '^x\\..\\($' AND c::text not ILIKE 'y'"},
+    {"top percent share",
+     "SELECT TOP 50 PERCENT a FROM t ORDER BY a",
+     "SELECT a FROM t ORDER BY a LIMIT (SELECT CAST(COUNT(*) * 50 / 100.0 + 0.999999999 AS INTEGER) FROM (SELECT a FROM t))",
+     "SELECT a FROM t ORDER BY a LIMIT (SELECT sqlite_int(COUNT(*) * 50 / 100.0 + 0.999999999) FROM (SELECT a FROM t) AS top_share)"},
 };
 
-TEST(Dialect, RewritesEveryForm)
+TEST(Dialect, RewritesEveryFormForBothTargets)
 {
-    for (const Case& c : kCases)
+    for (const Case& c : kCases) {
         EXPECT_EQ(adaptSql(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.what;
+        EXPECT_EQ(adaptSql(QString::fromUtf8(c.in), SqlTarget::Postgres), QString::fromUtf8(c.pg ? c.pg : c.out))
+            << c.what << " (server)";
+    }
 }
 
 TEST(SqlText, QuotesAndDoublesQuotes)
@@ -202,12 +236,85 @@ TEST_F(Procedures, TypedQuoteInAParameterStaysText)
     EXPECT_TRUE(adaptSql(call).contains(u"'1'' OR ''1''=''1'"_s)) << adaptSql(call).toStdString();
 }
 
+TEST_F(Procedures, CallOnTheServerBindsItsValuesInOrder)
+{
+    const AdaptedStatement st =
+        adaptStatement(u"EXEC sp_orders @flag=1, @no2='100', @no1=N'1'"_s, SqlTarget::Postgres);
+    EXPECT_EQ(st.sql, u"SELECT order_no FROM payment WHERE order_no >= $1 AND order_no <= $2 "
+                      u"AND $3 = 1 AND ($1 IS NOT NULL) ORDER BY val(order_no)"_s);
+    EXPECT_EQ(st.params, (QVariantList{u"1"_s, u"100"_s, qlonglong(1)}));
+}
+
 TEST_F(Procedures, UnknownProcedureOrMissingParameterFails)
 {
     Recordset rs;
     EXPECT_THROW(rs.Open(u"sp_nothing @a='1'"_s, stores.sql()), Failure);
     EXPECT_THROW(rs.Open(u"sp_orders @no1='1',@flag=1"_s, stores.sql()), Failure);
     EXPECT_FALSE(rs.isOpen());
+}
+
+// ---- the same texts on the database server ------------------------------------------------------
+
+// What a text adapted for the server reads there, first column of each row.
+QStringList serverColumn(platform::data::ServerSession& s, const QString& sql)
+{
+    QStringList out;
+    s.stream(adaptSql(sql, SqlTarget::Postgres), {}, [&](const QVariantList& row) {
+        out << (row[0].isNull() ? u"NULL"_s : row[0].toString());
+    });
+    return out;
+}
+
+TEST_F(DialectOnStore, ServerReadsWhatTheStoreReads)
+{
+    VELMAR_NEEDS_SERVER();
+    velmar_test::ScratchDatabase db;
+    platform::data::ServerSession server(db.text());
+    ensureServerStores(server);
+    server.exec(u"SET search_path TO velmar_sana, public"_s);
+    server.exec(u"INSERT INTO payment (order_no, price_payment) VALUES ('10', 1), ('9', 1), ('100', 1)"_s);
+    const char* texts[] = {
+        "SELECT isnull(NULL, N'x')", "SELECT isnull(NULL)", "SELECT isnull(1)", "SELECT convert(integer, '0012')",
+        "SELECT 'a' + N'b' + 'c'", "SELECT 'ABC' like 'a%'", "SELECT 'abc' LIKE N'%B%'", "SELECT 'abc' NOT LIKE 'A%'",
+        "SELECT True", "SELECT TOP 2 [Order_No] FROM dbo.[Payment] ORDER BY convert(integer, order_no)",
+        "SELECT TOP 50 PERCENT order_no FROM payment ORDER BY convert(integer, order_no) DESC",
+        "SELECT TOP 100 PERCENT count(*) FROM payment WHERE order_no Like '1%'",
+        "SELECT count(*) FROM payment WHERE order_no GLOB '1*' AND order_no NOT GLOB '*[^0-9]*'",
+        "SELECT 'a1' NOT GLOB '*[^0-9]*'",
+        "SELECT count(*) FROM payment WHERE price_payment LIKE '1%' AND order_no NOT LIKE '9'",
+        "SELECT CAST(' 12abc' AS INTEGER)", "SELECT convert(integer, '-7x')", "SELECT CAST('abc' AS INTEGER)",
+        "SELECT CAST(2.7 AS INTEGER)", "SELECT CAST(-2.7 AS INTEGER)", "SELECT CAST(NULL AS INTEGER)",
+        "SELECT TOP 50 PERCENT order_no FROM payment WHERE order_no <> '9' ORDER BY order_no",
+    };
+    for (const char* text : texts)
+        EXPECT_EQ(serverColumn(server, QString::fromUtf8(text)), column(QString::fromUtf8(text), stores.sql()))
+            << text;
+}
+
+TEST(DialectOnServer, CrosstabGivesOneColumnPerPivotValue)
+{
+    VELMAR_NEEDS_SERVER();
+    platform::data::ServerSession server(velmar_test::testServer());
+    server.exec(u"CREATE TEMP TABLE orderr (order_no text, order_date text, kandid_code text)"_s);
+    server.exec(u"CREATE TEMP TABLE daily_make (doc_no text, order_no text)"_s);
+    server.exec(u"INSERT INTO orderr VALUES ('1', '1403/01', '0101'), ('2', '1403/02', '0101'), "
+                u"('3', NULL, '0102')"_s);
+    server.exec(u"INSERT INTO daily_make VALUES ('d1', '1'), ('d2', '1'), ('d3', '2')"_s);
+    const QString text = u"TRANSFORM Count(daily_make.doc_no) AS CountOfdoc_no SELECT Orderr.kandid_code "
+                         u"FROM daily_make RIGHT JOIN Orderr ON daily_make.order_no = Orderr.order_no "
+                         u"GROUP BY Orderr.kandid_code ORDER BY Orderr.kandid_code PIVOT [order_date]"_s;
+    const QString sql = adaptCrosstab(text, [&](const QString& distinct) {
+        QVariantList values;
+        server.stream(distinct, {}, [&](const QVariantList& row) { values << row[0]; });
+        return values;
+    }, SqlTarget::Postgres);
+    QStringList columns;
+    QList<QVariantList> rows;
+    server.stream(sql, {}, [&](const QVariantList& row) { rows << row; }, &columns);
+    EXPECT_EQ(columns, (QStringList{u"kandid_code"_s, u"1403/01"_s, u"1403/02"_s, u"<>"_s}));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0], (QVariantList{u"0101"_s, qlonglong(2), qlonglong(1), QVariant()}));
+    EXPECT_EQ(rows[1], (QVariantList{u"0102"_s, QVariant(), QVariant(), qlonglong(0)}));
 }
 
 } // namespace

@@ -1,0 +1,33 @@
+-- The functions every connection to the file stores registers, for the database server, with
+-- VB's meaning (what the system's SQL texts call): created in the main schema, which the side
+-- schema's connections search too. Each is one SELECT, so no body holds a ';'.
+
+-- Val: the leading number of a text; blanks anywhere are skipped, "" or "abc" is 0.
+CREATE OR REPLACE FUNCTION val(x text) RETURNS double precision LANGUAGE sql IMMUTABLE AS
+$$ SELECT CASE WHEN x IS NULL THEN NULL ELSE coalesce(substring(replace(x, ' ', '') FROM '^[+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)')::double precision, 0) END $$;
+CREATE OR REPLACE FUNCTION val(x double precision) RETURNS double precision LANGUAGE sql IMMUTABLE AS
+$$ SELECT x $$;
+
+-- Left, Right, Len, Mid count characters; a NULL argument gives NULL.
+CREATE OR REPLACE FUNCTION vb_left(x text, n integer) RETURNS text LANGUAGE sql IMMUTABLE AS
+$$ SELECT left(x, greatest(n, 0)) $$;
+CREATE OR REPLACE FUNCTION vb_right(x text, n integer) RETURNS text LANGUAGE sql IMMUTABLE AS
+$$ SELECT right(x, greatest(n, 0)) $$;
+CREATE OR REPLACE FUNCTION len(x text) RETURNS integer LANGUAGE sql IMMUTABLE AS
+$$ SELECT char_length(x) $$;
+CREATE OR REPLACE FUNCTION mid(x text, start integer) RETURNS text LANGUAGE sql IMMUTABLE AS
+$$ SELECT substr(x, start) $$;
+CREATE OR REPLACE FUNCTION mid(x text, start integer, n integer) RETURNS text LANGUAGE sql IMMUTABLE AS
+$$ SELECT substr(x, start, greatest(n, 0)) $$;
+
+-- CAST(x AS INTEGER) as SQLite reads it, which the texts and the views are written with: the
+-- leading whole number of a text, 0 where it has none (the server's own cast fails there), and
+-- a fraction cut toward 0 (the server's own cast rounds).
+CREATE OR REPLACE FUNCTION sqlite_int(x text) RETURNS bigint LANGUAGE sql IMMUTABLE AS
+$$ SELECT CASE WHEN x IS NULL THEN NULL ELSE coalesce(substring(ltrim(x, E' \t\n\r') FROM '^[+-]?[0-9]+')::bigint, 0) END $$;
+CREATE OR REPLACE FUNCTION sqlite_int(x double precision) RETURNS bigint LANGUAGE sql IMMUTABLE AS
+$$ SELECT trunc(x)::bigint $$;
+
+-- SQLite's ifnull, which the views are written with.
+CREATE OR REPLACE FUNCTION ifnull(a anycompatible, b anycompatible) RETURNS anycompatible LANGUAGE sql IMMUTABLE AS
+$$ SELECT coalesce(a, b) $$;

@@ -1,0 +1,261 @@
+#include "platform/data/server_session.h"
+#include "platform/core/failure.h"
+#include "platform/data/connection.h"
+
+#include <libpq-fe.h>
+
+#include <memory>
+#include <poll.h>
+#include <vector>
+
+namespace platform::data {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Type oids of pg_type that read back as numbers; everything else reads as text.
+enum : Oid { kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kFloat4 = 700, kFloat8 = 701, kNumeric = 1700 };
+
+QString serverMessage(const PGconn* conn) { return QString::fromUtf8(PQerrorMessage(conn)).trimmed(); }
+
+[[noreturn]] void unreachable(const PGconn* conn)
+{
+    throw Failure(kServerUnreachableText + u'\n' + serverMessage(conn));
+}
+
+QVariant cell(const PGresult* r, int row, int col)
+{
+    if (PQgetisnull(r, row, col))
+        return {};
+    const char* v = PQgetvalue(r, row, col);
+    switch (PQftype(r, col)) {
+    case kInt2:
+    case kInt4:
+    case kInt8:
+        return QByteArray(v).toLongLong();
+    case kFloat4:
+    case kFloat8:
+    case kNumeric:
+        return QByteArray(v).toDouble();
+    case kBool:
+        return qlonglong(v[0] == 't' ? 1 : 0); // a flag reads 0/1, as on the file store
+    default:
+        return QString::fromUtf8(v, PQgetlength(r, row, col));
+    }
+}
+
+// Values travel as text; the server gives each the type its place in the statement needs.
+struct Params {
+    explicit Params(const QVariantList& values)
+    {
+        texts.reserve(values.size());
+        for (const QVariant& v : values) {
+            if (v.isNull())
+                texts.emplace_back();
+            else if (v.typeId() == QMetaType::Bool)
+                texts.emplace_back(v.toBool() ? "1" : "0");
+            else
+                texts.emplace_back(v.toString().toUtf8());
+            nulls.push_back(v.isNull());
+        }
+        for (size_t i = 0; i < texts.size(); ++i)
+            pointers.push_back(nulls[i] ? nullptr : texts[i].constData());
+    }
+    int count() const { return int(pointers.size()); }
+    const char* const* values() const { return pointers.empty() ? nullptr : pointers.data(); }
+
+    std::vector<QByteArray> texts;
+    std::vector<bool> nulls;
+    std::vector<const char*> pointers;
+};
+
+struct ResultFree {
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+using Result = std::unique_ptr<PGresult, ResultFree>;
+
+// The server's notices ("already exists, skipping") are no errors and no business of the terminal.
+void quiet(void*, const char*) {}
+
+QString resultMessage(const PGresult* r) { return QString::fromUtf8(PQresultErrorMessage(r)).trimmed(); }
+
+} // namespace
+
+ServerSession::ServerSession(const QString& connectionText)
+{
+    conn_ = PQconnectdb(connectionText.toUtf8().constData());
+    if (!conn_)
+        throw Failure(kServerUnreachableText);
+    if (PQstatus(conn_) != CONNECTION_OK) {
+        const QString message = kServerUnreachableText + u'\n' + serverMessage(conn_);
+        PQfinish(conn_);
+        conn_ = nullptr;
+        throw Failure(message);
+    }
+    PQsetNoticeProcessor(conn_, quiet, nullptr);
+    PQsetClientEncoding(conn_, "UTF8");
+}
+
+namespace {
+
+// The store's schemas as a connection option, so a reconnection sets them again. The names are
+// those of server_stores.h; a connection text's own options give way (libpq takes the last).
+QString withSearchPath(const QString& text, Store store)
+{
+    return text + (store == Store::Main ? u" options='-c search_path=velmar_sana,public'"_s
+                                        : u" options='-c search_path=reror_varek,velmar_sana,public'"_s);
+}
+
+} // namespace
+
+ServerSession::ServerSession(const QString& connectionText, Store store)
+    : ServerSession(withSearchPath(connectionText, store))
+{
+}
+
+ServerSession::~ServerSession()
+{
+    if (conn_)
+        PQfinish(conn_);
+}
+
+bool ServerSession::inTransaction() const
+{
+    return conn_ && PQtransactionStatus(conn_) != PQTRANS_IDLE && PQtransactionStatus(conn_) != PQTRANS_UNKNOWN;
+}
+
+namespace {
+
+// Idle, the server sends nothing unless it is ending the connection (a restart, an
+// administrator, a timeout): whatever waits to be read says so, before the end itself may show.
+bool closing(PGconn* conn)
+{
+    pollfd fd{PQsocket(conn), POLLIN, 0};
+    return ::poll(&fd, 1, 0) != 0;
+}
+
+} // namespace
+
+// Outside a transaction a connection the server is ending is made again before the statement
+// goes out, so nothing is lost; inside one, the statement fails with what the server says.
+void ServerSession::ensureConnected()
+{
+    const bool ok = PQstatus(conn_) == CONNECTION_OK;
+    if (ok && !(PQtransactionStatus(conn_) == PQTRANS_IDLE && closing(conn_)))
+        return;
+    PQreset(conn_);
+    if (PQstatus(conn_) != CONNECTION_OK)
+        unreachable(conn_);
+    PQsetClientEncoding(conn_, "UTF8");
+}
+
+int ServerSession::exec(const QString& sql, const QVariantList& params)
+{
+    ensureConnected();
+    const Params p(params);
+    const QByteArray text = sql.toUtf8();
+    Result r(PQexecParams(conn_, text.constData(), p.count(), nullptr, p.values(), nullptr, nullptr, 0));
+    const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        lastState_ = r ? QByteArray(PQresultErrorField(r.get(), PG_DIAG_SQLSTATE)) : QByteArray();
+        if (PQstatus(conn_) != CONNECTION_OK)
+            unreachable(conn_); // the server went away during the statement: nothing is stored
+        throw Failure(r ? resultMessage(r.get()) : serverMessage(conn_));
+    }
+    return QByteArray(PQcmdTuples(r.get())).toInt();
+}
+
+QVariant ServerSession::scalar(const QString& sql, const QVariantList& params)
+{
+    QVariant first;
+    bool have = false;
+    stream(sql, params, [&](const QVariantList& row) {
+        if (!have && !row.isEmpty())
+            first = row.first();
+        have = true;
+    });
+    return first;
+}
+
+void ServerSession::stream(const QString& sql, const QVariantList& params, const RowSink& onRow,
+                           QStringList* columns)
+{
+    ensureConnected();
+    const Params p(params);
+    const QByteArray text = sql.toUtf8();
+    if (!PQsendQueryParams(conn_, text.constData(), p.count(), nullptr, p.values(), nullptr, nullptr, 0)
+        || !PQsetSingleRowMode(conn_)) {
+        if (PQstatus(conn_) != CONNECTION_OK)
+            unreachable(conn_);
+        throw Failure(serverMessage(conn_));
+    }
+    // Every result must be read before the connection takes the next statement, also after
+    // an error or when onRow throws: keep reading, then report the first failure.
+    QString error;
+    std::exception_ptr thrown;
+    bool named = columns == nullptr;
+    QVariantList row;
+    while (PGresult* raw = PQgetResult(conn_)) {
+        const Result r(raw);
+        const ExecStatusType status = PQresultStatus(raw);
+        if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) {
+            if (!named) {
+                for (int c = 0; c < PQnfields(raw); ++c)
+                    columns->append(QString::fromUtf8(PQfname(raw, c)));
+                named = true;
+            }
+            if (status == PGRES_TUPLES_OK || thrown || !error.isEmpty())
+                continue; // the end of the rows carries none of its own
+            row.clear();
+            for (int c = 0; c < PQnfields(raw); ++c)
+                row.append(cell(raw, 0, c));
+            try {
+                onRow(row);
+            } catch (...) {
+                thrown = std::current_exception();
+            }
+        } else if (status != PGRES_COMMAND_OK && error.isEmpty()) {
+            error = resultMessage(raw);
+        }
+    }
+    if (thrown)
+        std::rethrow_exception(thrown);
+    if (!error.isEmpty()) {
+        if (PQstatus(conn_) != CONNECTION_OK)
+            unreachable(conn_);
+        throw Failure(error);
+    }
+}
+
+void ServerSession::begin(Store store, int waitMs)
+{
+    if (inTransaction())
+        throw Failure(u"A transaction is already open."_s);
+    exec(u"BEGIN"_s);
+    try {
+        exec(u"SELECT set_config('lock_timeout', $1, true)"_s, {QString::number(waitMs) + u"ms"_s});
+        exec(u"SELECT pg_advisory_xact_lock(hashtext($1))"_s,
+             {store == Store::Main ? u"velmar_sana write"_s : u"reror_varek write"_s});
+        exec(u"SELECT set_config('lock_timeout', '0', true)"_s);
+    } catch (const Failure& f) {
+        const bool busy = lastState_ == "55P03"; // lock_not_available: the wait ran out
+        rollback();
+        if (busy)
+            throw Failure(kStoreBusyText);
+        throw;
+    }
+}
+
+void ServerSession::commit()
+{
+    exec(u"COMMIT"_s);
+}
+
+void ServerSession::rollback()
+{
+    if (conn_ && PQstatus(conn_) == CONNECTION_OK && inTransaction())
+        exec(u"ROLLBACK"_s);
+}
+
+} // namespace platform::data

@@ -1,0 +1,64 @@
+#pragma once
+#include "platform/data/stores.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <functional>
+
+struct pg_conn;
+
+// A connection to the office's database server (PostgreSQL, through libpq). The connection
+// text is libpq's ("host=... dbname=..."); with no password in it the server knows the user by
+// the operating system's sign-in (peer or GSS), as the office's integrated security did.
+namespace platform::data {
+
+// What a clerk reads when the server named in the settings does not answer; the server's own
+// message follows on the next line.
+inline const QString kServerUnreachableText =
+    QStringLiteral("سرور بانك اطلاعات در دسترس نيست. شبكه و نام سرور را بررسي كنيد.");
+
+class ServerSession {
+public:
+    // Throws platform::Failure with kServerUnreachableText when the server cannot be reached.
+    explicit ServerSession(const QString& connectionText);
+    // A session of one store: its schema first on the search path (the side store's, then the
+    // main store's, as the side file attaches the main one), kept when the session reconnects.
+    ServerSession(const QString& connectionText, Store store);
+    ~ServerSession();
+    ServerSession(const ServerSession&) = delete;
+    ServerSession& operator=(const ServerSession&) = delete;
+
+    // Runs one statement with its values bound to $1, $2, ...; returns the rows it changed.
+    // A connection the server dropped (a restart) is made again first, outside a transaction;
+    // inside one the statement fails, since what the transaction did is gone.
+    int exec(const QString& sql, const QVariantList& params = {});
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+
+    // Hands the rows of a query to onRow one at a time as the server sends them (libpq's
+    // single-row mode), so a large result never sits whole in memory. columns, when given,
+    // receives the column names before the first row. Throws platform::Failure on an error,
+    // also one that comes after some rows.
+    using RowSink = std::function<void(const QVariantList& row)>;
+    void stream(const QString& sql, const QVariantList& params, const RowSink& onRow,
+                QStringList* columns = nullptr);
+
+    bool inTransaction() const;
+
+    // Starts the write transaction of a store and takes the store's write lock at once (an
+    // advisory lock of the transaction), as BEGIN IMMEDIATE does on the files: what is read
+    // inside it (a next number, a duplicate check) cannot be taken by another workstation until
+    // it ends. A wait past waitMs fails with kStoreBusyText and leaves no transaction open.
+    void begin(Store store, int waitMs = 5000);
+    void commit();
+    void rollback(); // nothing open is nothing to undo
+
+private:
+    void ensureConnected();
+    pg_conn* conn_ = nullptr;
+    QByteArray lastState_; // SQLSTATE of the last failed statement
+};
+
+} // namespace platform::data

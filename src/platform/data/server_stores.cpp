@@ -1,0 +1,234 @@
+#include "platform/data/server_stores.h"
+#include "platform/core/failure.h"
+#include "platform/data/dialect.h"
+#include "platform/data/server_session.h"
+#include "platform/data/sql_tokens.h"
+
+#include <QFile>
+#include <QSet>
+
+namespace platform::data {
+
+using namespace sql;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString resource(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Failure(u"The store definition %1 is missing."_s.arg(path));
+    return QString::fromUtf8(f.readAll());
+}
+
+enum class Script { Tables, Rows, Views, ServerOwn };
+
+// CREATE VIEW IF NOT EXISTS ...: the server does not know IF NOT EXISTS (a view is made when
+// its name is missing).
+QString withoutIfNotExists(const QString& statement)
+{
+    const Tokens t = tokenize(statement);
+    qsizetype i = nextSignificant(t, 0);
+    for (int k = 0; k < 2 && i >= 0; ++k)
+        i = nextSignificant(t, i + 1);
+    if (i < 0 || !t[i].isWord(u"if"))
+        return statement;
+    const qsizetype name = nextSignificant(t, nextSignificant(t, nextSignificant(t, i + 1) + 1) + 1);
+    return join(t, 0, i) + join(t, name);
+}
+
+// A table of an earlier version gains the row key it lacks; its rows are numbered as they lie.
+void addRowKey(ServerSession& s, const QString& table)
+{
+    if (s.scalar(u"SELECT count(*) FROM information_schema.columns WHERE table_schema = current_schema() "
+                 u"AND table_name = $1 AND column_name = 'rowid'"_s,
+                 {table.toLower()})
+            .toLongLong()
+        == 0)
+        s.exec(u"ALTER TABLE "_s + table + u" ADD COLUMN rowid bigint GENERATED ALWAYS AS IDENTITY"_s);
+}
+
+// The server's own files end each statement with ';' outside a literal (a function body is one).
+QStringList serverStatements(const QString& script)
+{
+    QStringList out;
+    const Tokens t = tokenize(script);
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < t.size(); ++i)
+        if (t[i].isPunct(u";") || i + 1 == t.size()) {
+            const QString st = join(t, from, i + 1).trimmed();
+            if (nextSignificant(t, from) >= 0 && nextSignificant(t, from) <= i && st != u";")
+                out << st;
+            from = i + 1;
+        }
+    return out;
+}
+
+bool exists(ServerSession& s, const QString& name)
+{
+    return !s.scalar(u"SELECT to_regclass(quote_ident(current_schema()) || '.' || $1) IS NULL"_s, {name.toLower()})
+                .toLongLong();
+}
+
+// The names of the objects a file of the server's own (db/pg) makes, in lower case.
+QSet<QString> ownNames(const QString& path)
+{
+    QSet<QString> names;
+    for (const QString& st : serverStatements(resource(path)))
+        if (const Created c = createdObject(st); !c.name.isEmpty())
+            names << c.name.toLower();
+    return names;
+}
+
+// Runs a script of db/. Objects named in `own` are the server's own (db/pg): the script's
+// definitions of those names are left out.
+void runScript(ServerSession& s, const QString& path, Script kind, const QSet<QString>& own = {})
+{
+    const QString script = resource(path);
+    for (const QString& st : kind == Script::ServerOwn ? serverStatements(script) : splitStatements(script)) {
+        const Created created = createdObject(st);
+        if (own.contains(created.name.toLower()))
+            continue;
+        if (kind == Script::Views) {
+            if (created.type != u"view")
+                continue; // the files' triggers on their views: the server's are its own
+            const QString name = created.name;
+            const QString text = withoutIfNotExists(st);
+            if (exists(s, name))
+                continue;
+            s.exec(u"SAVEPOINT view_made"_s);
+            try {
+                s.exec(adaptSql(text, SqlTarget::Postgres));
+                s.exec(u"RELEASE view_made"_s);
+            } catch (const Failure& f) {
+                s.exec(u"ROLLBACK TO view_made"_s);
+                qWarning("server store: could not add view %s: %s", qPrintable(name), f.what());
+            }
+            continue;
+        }
+        if (kind == Script::ServerOwn) {
+            s.exec(st); // written for the server: nothing to adapt, and function bodies must stay
+            continue;
+        }
+        const QString text = kind == Script::Tables ? serverTableDefinition(st) : st;
+        if (text.isEmpty())
+            continue;
+        s.exec(adaptSql(text, SqlTarget::Postgres));
+        if (kind == Script::Tables && createdObject(text).type == u"table") // not a search table made an index
+            addRowKey(s, created.name);
+    }
+}
+
+QString schemaPath(const char* first, const char* second = nullptr)
+{
+    QString path = QString::fromLatin1(first);
+    if (second)
+        path += u", "_s + QString::fromLatin1(second);
+    return path + u", public"_s;
+}
+
+// CREATE VIRTUAL TABLE [IF NOT EXISTS] name USING fts5(column, content='table', ...): a GIN
+// trigram index of the same name on the column as text, which is how the adapter hands the
+// server a LIKE on a column (citext's own LIKE cannot use one).
+QString trigramIndex(const Tokens& t, const QList<qsizetype>& sig)
+{
+    qsizetype k = 3; // CREATE VIRTUAL TABLE
+    if (k < sig.size() && t[sig[k]].isWord(u"if"))
+        k += 3;
+    if (k + 4 >= sig.size() || !t[sig[k + 1]].isWord(u"using") || !t[sig[k + 2]].isWord(u"fts5"))
+        return {};
+    const QString name = t[sig[k]].name();
+    const QString column = t[sig[k + 4]].name();
+    QString table;
+    for (qsizetype i = k + 5; i + 2 < sig.size(); ++i)
+        if (t[sig[i]].isWord(u"content") && t[sig[i + 1]].isPunct(u"=") && t[sig[i + 2]].kind == Tok::String)
+            table = t[sig[i + 2]].stringValue();
+    if (table.isEmpty())
+        return {};
+    return u"CREATE INDEX IF NOT EXISTS %1 ON %2 USING gin ((%3::text) gin_trgm_ops);"_s.arg(name, table, column);
+}
+
+} // namespace
+
+QString serverTableDefinition(const QString& statement)
+{
+    const Tokens t = tokenize(statement);
+    QList<qsizetype> sig;
+    for (qsizetype i = 0; i < t.size(); ++i)
+        if (t[i].significant())
+            sig << i;
+    const auto word = [&](qsizetype k, QStringView w) { return k < sig.size() && t[sig[k]].isWord(w); };
+    // The files' substring search: an FTS5 table over one column, kept by triggers. The server
+    // has a trigram index of the column instead, which keeps itself.
+    if (word(0, u"create") && word(1, u"trigger"))
+        return {};
+    if (word(0, u"create") && word(1, u"virtual"))
+        return trigramIndex(t, sig);
+    const bool table = word(0, u"create") && word(1, u"table");
+
+    QString out;
+    qsizetype lastClose = -1;
+    if (table)
+        for (qsizetype i = t.size() - 1; i >= 0; --i)
+            if (t[i].isPunct(u")")) {
+                lastClose = i;
+                break;
+            }
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const Token& tok = t[i];
+        if (i == lastClose) {
+            while (!out.isEmpty() && out.back().isSpace())
+                out.chop(1);
+            out += u",\n    rowid bigint GENERATED ALWAYS AS IDENTITY\n"_s;
+        }
+        if (tok.isWord(u"collate")) {
+            const qsizetype n = nextSignificant(t, i + 1);
+            if (n >= 0 && t[n].isWord(u"nocase")) {
+                // TEXT COLLATE NOCASE: the type itself ignores case.
+                const qsizetype p = prevSignificant(t, i - 1);
+                if (p >= 0 && t[p].isWord(u"text")) {
+                    const qsizetype at = out.lastIndexOf(t[p].text);
+                    out = out.left(at) + u"citext"_s;
+                }
+                i = n;
+                continue;
+            }
+        }
+        out += tok.isWord(u"integer") && table ? u"bigint"_s : tok.text;
+    }
+    return out;
+}
+
+void ensureServerStores(ServerSession& s)
+{
+    const QString main = QString::fromLatin1(kMainServerSchema);
+    const QString side = QString::fromLatin1(kSideServerSchema);
+    s.exec(u"BEGIN"_s);
+    try {
+        // Two programs starting on an empty server: the second waits, then finds it all made.
+        s.exec(u"SELECT pg_advisory_xact_lock(hashtext('velmar stores'))"_s);
+        s.exec(u"CREATE EXTENSION IF NOT EXISTS citext"_s);
+        s.exec(u"CREATE EXTENSION IF NOT EXISTS pg_trgm"_s);
+        s.exec(u"CREATE SCHEMA IF NOT EXISTS "_s + main);
+        s.exec(u"CREATE SCHEMA IF NOT EXISTS "_s + side);
+        s.exec(u"SET LOCAL search_path TO "_s + schemaPath(kMainServerSchema));
+        runScript(s, u":/db/pg/functions.sql"_s, Script::ServerOwn);
+        runScript(s, u":/db/main/tables.sql"_s, Script::Tables);
+        runScript(s, u":/db/main/rows.sql"_s, Script::Rows);
+        runScript(s, u":/db/main/views.sql"_s, Script::Views, ownNames(u":/db/pg/main_views.sql"_s));
+        runScript(s, u":/db/pg/main_views.sql"_s, Script::Views);
+        s.exec(u"SET LOCAL search_path TO "_s + schemaPath(kSideServerSchema, kMainServerSchema));
+        runScript(s, u":/db/side/tables.sql"_s, Script::Tables);
+        runScript(s, u":/db/side/rows.sql"_s, Script::Rows);
+        runScript(s, u":/db/side/views.sql"_s, Script::Views);
+        runScript(s, u":/db/pg/side_views.sql"_s, Script::ServerOwn);
+        s.exec(u"COMMIT"_s);
+    } catch (const Failure&) {
+        if (s.inTransaction())
+            s.exec(u"ROLLBACK"_s);
+        throw;
+    }
+}
+
+} // namespace platform::data

@@ -1,0 +1,182 @@
+#include "platform/core/failure.h"
+#include "platform/data/connection.h"
+#include "platform/data/server_session.h"
+#include "support/server_fixture.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+using namespace platform::data;
+using namespace Qt::StringLiterals;
+using platform::Failure;
+using velmar_test::testServer;
+
+namespace {
+
+QString failureOf(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const Failure& f) {
+        return f.message();
+    }
+    return {};
+}
+
+TEST(ServerSession, ServerThatDoesNotAnswerGivesThePersianNotice)
+{
+    // A socket folder where no server listens, so nothing leaves this machine.
+    const QString message =
+        failureOf([] { ServerSession s(u"host=/nonexistent/velmar port=1 dbname=velmar connect_timeout=2"_s); });
+    EXPECT_TRUE(message.startsWith(kServerUnreachableText)) << message.toStdString();
+    // The server's own words follow for whoever keeps the server.
+    EXPECT_GT(message.size(), kServerUnreachableText.size() + 1);
+}
+
+TEST(ServerSession, StreamsRowsWithTheirTypesAndKeepsTypedTextAsValues)
+{
+    VELMAR_NEEDS_SERVER();
+    ServerSession s(testServer());
+    s.exec(u"CREATE TEMP TABLE t (n integer, name text, price bigint, f boolean)"_s);
+    const QString typed = u"O'Neil; DROP TABLE t; --"_s;
+    s.exec(u"INSERT INTO t VALUES ($1, $2, $3, $4)"_s, {1, u"موتور ۱۲۵"_s, qlonglong(12'500'000'000), true});
+    s.exec(u"INSERT INTO t VALUES ($1, $2, $3, $4)"_s, {2, typed, QVariant(), false});
+    EXPECT_EQ(s.exec(u"UPDATE t SET price = price WHERE n >= $1"_s, {1}), 2);
+
+    QStringList columns;
+    QList<QVariantList> rows;
+    s.stream(u"SELECT n, name, price, f FROM t ORDER BY n"_s, {},
+             [&](const QVariantList& row) { rows << row; }, &columns);
+    EXPECT_EQ(columns, (QStringList{u"n"_s, u"name"_s, u"price"_s, u"f"_s}));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0], (QVariantList{qlonglong(1), u"موتور ۱۲۵"_s, qlonglong(12'500'000'000), qlonglong(1)}));
+    EXPECT_EQ(rows[1][1], typed);
+    EXPECT_TRUE(rows[1][2].isNull());
+    EXPECT_EQ(rows[1][3], qlonglong(0));
+    EXPECT_EQ(s.scalar(u"SELECT count(*) FROM t"_s), qlonglong(2));
+    EXPECT_TRUE(s.scalar(u"SELECT n FROM t WHERE n > 5"_s).isNull()); // no row reads as null
+}
+
+TEST(ServerSession, FailureAfterSomeRowsIsReportedAndTheSessionGoesOn)
+{
+    VELMAR_NEEDS_SERVER();
+    ServerSession s(testServer());
+    QList<qlonglong> seen;
+    const QString message = failureOf([&] {
+        s.stream(u"SELECT 6 / (3 - g) FROM generate_series(1, 5) g"_s, {},
+                 [&](const QVariantList& row) { seen << row[0].toLongLong(); });
+    });
+    EXPECT_FALSE(message.isEmpty()); // division by zero at the third row, not a short result
+    EXPECT_EQ(seen, (QList<qlonglong>{3, 6}));
+    // A sink that gives up stops nothing half read: the next statement runs.
+    EXPECT_THROW(s.stream(u"SELECT g FROM generate_series(1, 1000) g"_s, {},
+                          [](const QVariantList&) { throw Failure(u"stop"_s); }),
+                 Failure);
+    EXPECT_EQ(s.scalar(u"SELECT 7"_s), qlonglong(7));
+}
+
+TEST(ServerSession, ConnectionDroppedByTheServerIsMadeAgainByTheNextAction)
+{
+    VELMAR_NEEDS_SERVER();
+    ServerSession s(testServer());
+    ServerSession admin(testServer());
+    const auto dropAndWait = [&](const QVariant& pid) { velmar_test::endBackend(admin, pid); };
+
+    dropAndWait(s.scalar(u"SELECT pg_backend_pid()"_s));
+    EXPECT_EQ(s.scalar(u"SELECT 1"_s), qlonglong(1));
+
+    // Inside a transaction what it did is gone with the connection: the statement fails (nothing
+    // is reported done), and the action after it starts on a fresh connection.
+    const QString table = u"kept_"_s + QString::number(QCoreApplication::applicationPid());
+    s.exec(u"CREATE TABLE "_s + table + u" (n integer)"_s);
+    s.exec(u"BEGIN"_s);
+    s.exec(u"INSERT INTO "_s + table + u" VALUES (1)"_s);
+    ASSERT_TRUE(s.inTransaction());
+    dropAndWait(s.scalar(u"SELECT pg_backend_pid()"_s));
+    EXPECT_TRUE(failureOf([&] { s.exec(u"COMMIT"_s); }).startsWith(kServerUnreachableText));
+    EXPECT_FALSE(s.inTransaction());
+    EXPECT_EQ(s.scalar(u"SELECT count(*) FROM "_s + table), qlonglong(0));
+    s.exec(u"DROP TABLE "_s + table);
+}
+
+} // namespace
+
+namespace {
+
+// The write lock of a store: a workstation that reads the next number inside its write keeps
+// it from every other until it commits; a wait past the limit gives the store-busy notice.
+TEST(ServerSession, WriteTransactionsOfOneStoreTakeTurns)
+{
+    VELMAR_NEEDS_SERVER();
+    velmar_test::ScratchDatabase db;
+    ServerSession a(db.text()), b(db.text()), watch(db.text());
+    a.exec(u"CREATE TABLE waybill (bar_no bigint)"_s);
+    const QString next = u"SELECT coalesce(max(bar_no), 0) + 1 FROM waybill"_s;
+
+    a.begin(Store::Main);
+    EXPECT_EQ(failureOf([&] { b.begin(Store::Main, 50); }), kStoreBusyText);
+    EXPECT_FALSE(b.inTransaction());
+    b.begin(Store::Side, 50); // the other store's lock is its own
+    b.rollback();
+
+    QVariant taken;
+    std::atomic<bool> done = false;
+    std::thread other([&] {
+        b.begin(Store::Main, 60'000);
+        taken = b.scalar(next);
+        b.exec(u"INSERT INTO waybill VALUES ($1)"_s, {taken});
+        b.commit();
+        done = true;
+    });
+    // The other workstation waits on the lock before a's number is written.
+    while (!done
+           && watch.scalar(u"SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted"_s)
+                      .toLongLong()
+                  == 0) {
+    }
+    const QVariant mine = a.scalar(next);
+    a.exec(u"INSERT INTO waybill VALUES ($1)"_s, {mine});
+    a.commit();
+    other.join();
+    EXPECT_EQ(mine, qlonglong(1));
+    EXPECT_EQ(taken, qlonglong(2));
+}
+
+} // namespace
+
+namespace {
+
+// Four workstations saving waybills at once: every save reported done is there, and no number
+// is given twice.
+TEST(ServerSession, FourWorkstationsSavingAtOnceNeverShareANumber)
+{
+    VELMAR_NEEDS_SERVER();
+    velmar_test::ScratchDatabase db;
+    ServerSession(db.text()).exec(u"CREATE TABLE waybill (bar_no bigint, station int)"_s);
+    constexpr int kStations = 4, kSaves = 25;
+    std::atomic<int> done = 0;
+    std::vector<std::thread> stations;
+    for (int station = 0; station < kStations; ++station)
+        stations.emplace_back([&, station] {
+            ServerSession s(db.text());
+            for (int i = 0; i < kSaves; ++i) {
+                s.begin(Store::Main, 60'000);
+                const QVariant next = s.scalar(u"SELECT coalesce(max(bar_no), 0) + 1 FROM waybill"_s);
+                s.exec(u"INSERT INTO waybill VALUES ($1, $2)"_s, {next, station});
+                s.commit();
+                ++done;
+            }
+        });
+    for (std::thread& t : stations)
+        t.join();
+    ServerSession check(db.text());
+    EXPECT_EQ(check.scalar(u"SELECT count(*) FROM waybill"_s), qlonglong(done.load()));
+    EXPECT_EQ(check.scalar(u"SELECT count(DISTINCT bar_no) FROM waybill"_s), qlonglong(kStations * kSaves));
+    EXPECT_EQ(check.scalar(u"SELECT max(bar_no) FROM waybill"_s), qlonglong(kStations * kSaves));
+}
+
+} // namespace

@@ -1,0 +1,81 @@
+#pragma once
+#include "platform/data/server_session.h"
+#include "platform/data/server_stores.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace velmar_test {
+
+// The throwaway database server scripts/test starts ($VELMAR_TEST_SERVER, a libpq connection
+// text); empty when none runs.
+inline QString testServer() { return qEnvironmentVariable("VELMAR_TEST_SERVER"); }
+
+// A database of its own on the test server for one test, dropped when it ends, so test
+// programs running at once never see each other's schemas.
+class ScratchDatabase {
+public:
+    ScratchDatabase()
+    {
+        static int made = 0;
+        name_ = QStringLiteral("velmar_scratch_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
+        platform::data::ServerSession(testServer()).exec(QStringLiteral("CREATE DATABASE ") + name_);
+    }
+    ~ScratchDatabase()
+    {
+        try {
+            platform::data::ServerSession(testServer())
+                .exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name_));
+        } catch (...) {
+        }
+    }
+    ScratchDatabase(const ScratchDatabase&) = delete;
+    ScratchDatabase& operator=(const ScratchDatabase&) = delete;
+
+    // The test server's connection text with this database (libpq takes the last dbname).
+    QString text() const { return testServer() + QStringLiteral(" dbname=") + name_; }
+
+private:
+    QString name_;
+};
+
+// Both stores made on a database of the test server of their own, and a session of the main
+// store on it (server()); skipped when no server runs.
+class ServerStoresTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (testServer().isEmpty())
+            GTEST_SKIP() << "no database server (VELMAR_TEST_SERVER is not set)";
+        db_ = std::make_unique<ScratchDatabase>();
+        session_ = std::make_unique<platform::data::ServerSession>(db_->text(), platform::data::Store::Main);
+        platform::data::ensureServerStores(*session_);
+    }
+    platform::data::ServerSession& server() { return *session_; }
+    QString serverText() const { return db_->text(); }
+
+private:
+    std::unique_ptr<ScratchDatabase> db_;
+    std::unique_ptr<platform::data::ServerSession> session_;
+};
+
+// Ends a session's connection from the server's side, as a restart or an administrator does,
+// and returns once the server has let it go.
+inline void endBackend(platform::data::ServerSession& admin, const QVariant& pid)
+{
+    admin.exec(QStringLiteral("SELECT pg_terminate_backend($1)"), {pid});
+    while (admin.scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = $1"), {pid}).toLongLong() > 0) {
+    }
+}
+
+} // namespace velmar_test
+
+// Skips a test that needs the database server when scripts/test did not start one.
+#define VELMAR_NEEDS_SERVER()                                                                      \
+    do {                                                                                           \
+        if (velmar_test::testServer().isEmpty())                                                   \
+            GTEST_SKIP() << "no database server (VELMAR_TEST_SERVER is not set)";                  \
+    } while (0)
