@@ -1,5 +1,5 @@
 #include "aftersale/aftersale_kit.h"
-#include "masterdata/window_kit.h"
+#include "platform/toolkit/house.h"
 #include "production/daily_make.h"
 
 #include "platform/core/failure.h"
@@ -65,31 +65,18 @@ InvoiceSums invoiceSums(qint64 net)
     return s;
 }
 
-bool wholeNumber(const QString& text, qint64* value)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t.size() > 18)
-        return false;
-    for (const QChar c : t)
-        if (c < u'0' || c > u'9')
-            return false;
-    if (value)
-        *value = t.toLongLong();
-    return true;
-}
-
 void layBoxes(QWidget* body, const QList<BoxPlace>& boxes, const QColor& back)
 {
-    const QColor fill = back.isValid() ? back : masterdata::kit::boxBack;
+    const QColor fill = back.isValid() ? back : platform::toolkit::house::boxBack;
     int n = 1;
     for (const BoxPlace& b : boxes) {
         if (b.kind == BoxPlace::List)
-            masterdata::kit::nameBox(body, b.name, b.left, b.top, b.width, b.height, fill);
+            platform::toolkit::house::nameBox(body, b.name, b.left, b.top, b.width, b.height, fill);
         else if (b.kind == BoxPlace::Date)
             dateBox(body, b.name, b.left, b.top, b.width, b.height);
         else
-            masterdata::kit::textBox(body, b.name, b.left, b.top, b.width, b.height, 0, fill);
-        masterdata::kit::label(body, QStringLiteral("Label%1").arg(n++), b.caption, b.left + b.width + 60, b.top + 45,
+            platform::toolkit::house::textBox(body, b.name, b.left, b.top, b.width, b.height, 0, fill);
+        platform::toolkit::house::label(body, QStringLiteral("Label%1").arg(n++), b.caption, b.left + b.width + 60, b.top + 45,
                                b.labelWidth, 255);
     }
 }
@@ -123,15 +110,6 @@ QFrame* area(QWidget* body, const QString& name, int left, int top, int width, i
     return f;
 }
 
-platform::toolkit::MaskedBox* dateBox(QWidget* body, const QString& name, int left, int top, int width, int height)
-{
-    auto* box = new platform::toolkit::MaskedBox(body, QStringLiteral("####/##/##"));
-    box->setObjectName(name);
-    platform::toolkit::applyControlDefaults(box);
-    platform::toolkit::place(box, left, top, width, height);
-    return box;
-}
-
 void showDate(platform::toolkit::MaskedBox* box, const QString& text)
 {
     box->setText(text);
@@ -140,21 +118,21 @@ void showDate(platform::toolkit::MaskedBox* box, const QString& text)
 
 bool findMotorcycle(platform::data::Recordset& rs, const QString& column, const QString& typed, bool oneOnly)
 {
-    masterdata::kit::reset(rs);
+    platform::toolkit::house::cancelAndClose(rs);
     int count = 0;
     try {
         rs.Open(QStringLiteral("SELECT * FROM Kandid_Q WHERE %1=").arg(column) + sqlText(typed));
         count = rs.RecordCount();
     } catch (const platform::Failure& f) {
-        masterdata::kit::notice(f.message());
+        platform::toolkit::house::notice(f.message());
         return false;
     }
     if (count == 0) {
-        masterdata::kit::notice(kNoSuchPlate);
+        platform::toolkit::house::notice(kNoSuchPlate);
         return false;
     }
     if (oneOnly && count > 1) {
-        masterdata::kit::notice(kSeveralPlates);
+        platform::toolkit::house::notice(kSeveralPlates);
         return false;
     }
     rs.MoveFirst();
@@ -163,7 +141,7 @@ bool findMotorcycle(platform::data::Recordset& rs, const QString& column, const 
 
 bool registered(platform::data::Recordset& rs, const QString& doc, const QString& engine, const QString& frame)
 {
-    masterdata::kit::reset(rs);
+    platform::toolkit::house::cancelAndClose(rs);
     rs.Open(production::daily_make::byNumbers(doc, engine, frame));
     return rs.RecordCount() >= 1;
 }

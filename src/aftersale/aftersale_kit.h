@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/toolkit/masked_box.h"
+#include "platform/toolkit/window_parts.h"
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -20,7 +22,8 @@ class Recordset;
 // their saves, the motorcycle look-up in Kandid_Q and the invoice sums.
 namespace aftersale {
 
-inline const QString kEmptyDate = QStringLiteral("    /  /  ");
+using platform::toolkit::dateBox;
+using platform::toolkit::kEmptyDate;
 inline const QString kNoSuchPlate = QStringLiteral("چنين پلاكي تعريف نشده است");
 inline const QString kIncompleteInput = QStringLiteral("اطلاعات ورودي ناقص ميباشد");
 inline const QString kSeveralPlates =
@@ -39,10 +42,6 @@ struct InvoiceSums {
     qint64 tax = 0, levy = 0, total = 0;
 };
 InvoiceSums invoiceSums(qint64 net);
-
-// A whole non-negative number of rials, as a price or invoice number must be; false for "",
-// "12a", "1.5", "-3".
-bool wholeNumber(const QString& text, qint64* value = nullptr);
 
 // Shows a date text in a date box with the caret on its first place, so what is typed next
 // fills it from the start. Throws platform::Failure on a text that does not fit the mask.
@@ -71,8 +70,6 @@ inline constexpr int kNumbersWindowWidth = 7560;
 void layMotorcycleArea(QWidget* body, const QString& plateBox, BoxPlace::Kind plateKind);
 // A framed area behind the controls made after it.
 QFrame* area(QWidget* body, const QString& name, int left, int top, int width, int height);
-// A date box "####/##/##" with a blank prompt.
-platform::toolkit::MaskedBox* dateBox(QWidget* body, const QString& name, int left, int top, int width, int height = 345);
 
 // The motorcycle look-up of the guarantee and insurance windows: `rs` reset and opened on
 // Kandid_Q by `column` = the typed text. Shows the not-found notice when no row holds it and,

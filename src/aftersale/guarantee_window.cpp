@@ -1,7 +1,7 @@
 #include "aftersale/guarantee_window.h"
 #include "aftersale/aftersale_kit.h"
 #include "aftersale/garanty.h"
-#include "masterdata/window_kit.h"
+#include "platform/toolkit/house.h"
 
 #include "platform/core/failure.h"
 #include "platform/data/connection.h"
@@ -24,7 +24,7 @@
 namespace aftersale {
 
 namespace tk = platform::toolkit;
-namespace kit = masterdata::kit;
+namespace kit = platform::toolkit::house;
 
 VELMAR_FORM(Form13);
 
@@ -81,6 +81,7 @@ void Form13::Form_Load()
     tk::prepareSkippingFailures(Rs1, shell::Sql_Conn());
     tk::prepareSkippingFailures(Rs2, shell::Sql_Conn());
     setKeyPreview(true);
+    setEscUnloads(true);
     Rs2_Close();
     tk::fillListSkippingFailures(c_.txtPelak, Rs2, QStringLiteral("SELECT * FROM Kandid_Q ORDER BY Pelak"), QStringLiteral("Pelak"));
 }
@@ -90,14 +91,8 @@ void Form13::Form_Activate()
     tk::attempt([this] { tk::setFocusTo(c_.txtPelak); });
 }
 
-void Form13::Form_KeyDown(int& KeyCode, int)
-{
-    if (KeyCode == platform::toolkit::vbKeyEscape)
-        Unload();
-}
-
-void Form13::Rs1_Close() { kit::reset(Rs1); }
-void Form13::Rs2_Close() { kit::reset(Rs2); }
+void Form13::Rs1_Close() { kit::cancelAndClose(Rs1); }
+void Form13::Rs2_Close() { kit::cancelAndClose(Rs2); }
 
 void Form13::clearGuarantee()
 {

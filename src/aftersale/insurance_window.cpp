@@ -1,7 +1,7 @@
 #include "aftersale/insurance_window.h"
 #include "aftersale/aftersale_kit.h"
 #include "aftersale/bime.h"
-#include "masterdata/window_kit.h"
+#include "platform/toolkit/house.h"
 
 #include "platform/core/failure.h"
 #include "platform/data/connection.h"
@@ -21,7 +21,7 @@
 namespace aftersale {
 
 namespace tk = platform::toolkit;
-namespace kit = masterdata::kit;
+namespace kit = platform::toolkit::house;
 
 VELMAR_FORM(Form32);
 
@@ -92,6 +92,7 @@ void Form32::Form_Load()
     tk::prepareSkippingFailures(Rs1, shell::Sql_Conn());
     tk::prepareSkippingFailures(Rs2, shell::Sql_Conn());
     setKeyPreview(true);
+    setEscUnloads(true);
 }
 
 void Form32::Form_Activate()
@@ -99,14 +100,8 @@ void Form32::Form_Activate()
     tk::attempt([this] { tk::setFocusTo(c_.Text2); });
 }
 
-void Form32::Form_KeyDown(int& KeyCode, int)
-{
-    if (KeyCode == platform::toolkit::vbKeyEscape)
-        Unload();
-}
-
-void Form32::Rs1_Close() { kit::reset(Rs1); }
-void Form32::Rs2_Close() { kit::reset(Rs2); }
+void Form32::Rs1_Close() { kit::cancelAndClose(Rs1); }
+void Form32::Rs2_Close() { kit::cancelAndClose(Rs2); }
 
 void Form32::clearPolicy()
 {

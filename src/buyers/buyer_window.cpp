@@ -5,7 +5,7 @@
 #include "dispatch/dispatch_kit.h"
 #include "dispatch/plate_search.h"
 #include "production/daily_make.h"
-#include "masterdata/window_kit.h"
+#include "platform/toolkit/house.h"
 #include "platform/core/failure.h"
 #include "platform/core/vb.h"
 #include "platform/data/connection.h"
@@ -33,11 +33,10 @@ using namespace platform::toolkit;
 using dispatch::BoxSpec;
 using dispatch::PlateSearch;
 using platform::data::sqlText;
-namespace kit = masterdata::kit;
+namespace kit = platform::toolkit::house;
 
 namespace {
 
-const QString kEmptyDate = QStringLiteral("    /  /  ");
 const QString kNoSuchDoc = QStringLiteral("چنين سندي تعريف نشده است");
 const QString kOtherDealerDoc = QStringLiteral("سند وارد شده براي اين نماينده نميباشد");
 const QString kOtherDealerEngine = QStringLiteral("شماره موتور وارد شده براي اين نماينده نميباشد");
@@ -216,6 +215,7 @@ void Form18::Form_Load()
     platform::toolkit::prepareSkippingFailures(Rs1, shell::Sql_Conn());
     platform::toolkit::prepareSkippingFailures(Rs2, shell::Sql_Conn());
     setKeyPreview(true);
+    setEscUnloads(true);
     foundDoc_.clear();
     // The registered document numbers are offered as the user types one.
     QStringList docs;
@@ -234,7 +234,7 @@ void Form18::Form_Activate()
     attempt([this] { setFocusTo(c_.txtDoc_No); });
     Kandid_Choice = inputBox(kAskDealer, kDealerTitle);
     while (!Kandid_Choice.isEmpty()) {
-        kit::reset(Rs1);
+        kit::cancelAndClose(Rs1);
         bool found = true; // a count that cannot be read counts as found
         attempt([&] {
             Rs1.Open(QStringLiteral("select * from kandid where kandid_code=") + sqlText(Kandid_Choice));
@@ -251,12 +251,6 @@ void Form18::Form_Activate()
         msgBox(kNoSuchDealer);
         Kandid_Choice = inputBox(kAskDealer, kDealerTitle);
     }
-}
-
-void Form18::Form_KeyDown(int& KeyCode, int)
-{
-    if (KeyCode == vbKeyEscape)
-        Unload();
 }
 
 // ---- the lookups -------------------------------------------------------------------------
@@ -327,7 +321,7 @@ void Form18::showProduction(Key key)
 
 void Form18::showBuyer()
 {
-    kit::reset(Rs1);
+    kit::cancelAndClose(Rs1);
     bool found = false;
     attempt([&] {
         Rs1.Open(QStringLiteral("select * from buy where doc_no=") + sqlText(c_.txtDoc_No->text()));
@@ -351,7 +345,7 @@ void Form18::showBuyer()
             silent({[&] { setCheckValue(c_.stepCheck[s], flag(Rs1.Fields(QLatin1String(steps()[s].flagColumn)).Value()) ? 1 : 0); },
                     [&] { c_.stepDate[s]->setText(platform::toolkit::textOrThrow(Rs1, QLatin1String(steps()[s].dateColumn))); }});
     }
-    kit::reset(Rs1);
+    kit::cancelAndClose(Rs1);
     found = false;
     attempt([&] {
         Rs1.Open(aftersale::bime::byDocument(c_.txtDoc_No->text()));
@@ -402,7 +396,7 @@ void Form18::lookup(Key key)
         }
     } else {
         const QString typed = key == Key::Document ? c_.txtDoc_No->text() : c_.txtMotor_No->currentText();
-        kit::reset(Rs1);
+        kit::cancelAndClose(Rs1);
         int count = 0;
         attempt([&] {
             Rs1.Open(key == Key::Document ? production::daily_make::byDocument(typed) : production::daily_make::byEngine(typed));
@@ -421,12 +415,12 @@ void Form18::lookup(Key key)
     c_.Shape3->setVisible(c_.Check1->isChecked());
     attempt([this] { setFocusTo(c_.txtPelak); });
 
-    kit::reset(Rs1);
+    kit::cancelAndClose(Rs1);
     silent({[this] { Rs1.Open(QStringLiteral("select * from orderr where order_no=") + sqlText(c_.Text2->text())); },
             [this] { c_.Text1->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("kandid_code"))); }});
     if (key != Key::Serial) {
         c_.Text7->clear();
-        kit::reset(Rs1);
+        kit::cancelAndClose(Rs1);
         silent({[this] { Rs1.Open(QStringLiteral("select * from kandid where kandid_code=") + sqlText(c_.Text1->text())); },
                 [this] { c_.Text7->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("kandid_name"))); }});
     }
@@ -443,7 +437,7 @@ void Form18::lookup(Key key)
     if (key != Key::Serial)
         return;
     if (c_.Label26->text().isEmpty()) {
-        kit::reset(Rs1);
+        kit::cancelAndClose(Rs1);
         bool known = false;
         attempt([&] {
             Rs1.Open(QStringLiteral("select * from serial where serial_code=") + sqlText(c_.txtPelak_Serial->currentText()));
@@ -489,7 +483,7 @@ void Form18::cmdOK_Click()
     const QString byDoc = QStringLiteral("SELECT * FROM Buy WHERE Doc_No=") + sqlText(doc);
     bool existed = false;
     try {
-        kit::reset(Rs1);
+        kit::cancelAndClose(Rs1);
         Rs1.Open(byDoc);
         existed = Rs1.RecordCount() > 0;
     } catch (const platform::Failure& f) {
@@ -503,7 +497,7 @@ void Form18::cmdOK_Click()
     enum { Done, Changed, Gone, NotSent } outcome = Done;
     try {
         platform::data::Transaction tx(conn);
-        kit::reset(Rs1);
+        kit::cancelAndClose(Rs1);
         Rs1.Open(byDoc);
         if ((Rs1.RecordCount() > 0) != existed) {
             outcome = Changed;
@@ -537,7 +531,7 @@ void Form18::cmdOK_Click()
             set("CellPhone", c_.Text9->text());
             Rs1.Update();
 
-            kit::reset(Rs1);
+            kit::cancelAndClose(Rs1);
             Rs1.Open(production::daily_make::byDocument(doc));
             if (Rs1.RecordCount() == 0) {
                 outcome = Gone;
@@ -552,7 +546,7 @@ void Form18::cmdOK_Click()
                 Rs1.Update();
 
                 // The guarantee row belongs to the motorcycle as stored, whatever case was typed.
-                kit::reset(Rs1);
+                kit::cancelAndClose(Rs1);
                 Rs1.Open(aftersale::garanty::byKey(foundEngine_, foundFrame_));
                 if (Rs1.RecordCount() > 0)
                     Rs1.MoveFirst();
@@ -565,7 +559,7 @@ void Form18::cmdOK_Click()
                 set("cover_no", foundFrame_);
                 Rs1.Update();
 
-                kit::reset(Rs1);
+                kit::cancelAndClose(Rs1);
                 Rs1.Open(aftersale::bime::byDocument(doc));
                 if (Rs1.RecordCount() > 0)
                     Rs1.MoveFirst();
@@ -580,9 +574,9 @@ void Form18::cmdOK_Click()
         if (outcome == Done)
             tx.commit();
         else
-            kit::reset(Rs1);
+            kit::cancelAndClose(Rs1);
     } catch (const platform::Failure& f) {
-        kit::reset(Rs1);
+        kit::cancelAndClose(Rs1);
         msgBox(f.message());
         return;
     }
@@ -622,14 +616,14 @@ void Form18::Command2_Click()
     if (!kit::confirm(kit::deleteQuestion, kit::deleteTitle))
         return;
     try {
-        kit::reset(Rs1);
+        kit::cancelAndClose(Rs1);
         Rs1.Open(QStringLiteral("SELECT * FROM buy WHERE doc_no=") + sqlText(c_.txtDoc_No->text()));
         if (Rs1.RecordCount() > 0) {
             Rs1.MoveFirst();
             Rs1.Delete();
         }
     } catch (const platform::Failure& f) {
-        kit::reset(Rs1);
+        kit::cancelAndClose(Rs1);
         msgBox(f.message());
         return;
     }

@@ -1,6 +1,6 @@
 #include "dispatch/dispatch_kit.h"
 
-#include "masterdata/window_kit.h"
+#include "platform/toolkit/house.h"
 #include "platform/data/connection.h"
 #include "platform/data/recordset.h"
 #include "platform/data/sql_text.h"
@@ -76,7 +76,7 @@ void addMovement(Connection& conn, const Movement& m)
 
 QList<QWidget*> layoutBoxes(QWidget* body, const QList<BoxSpec>& specs, int captionWidth)
 {
-    namespace kit = masterdata::kit;
+    namespace kit = platform::toolkit::house;
     namespace tk = platform::toolkit;
     QList<QWidget*> made;
     for (const BoxSpec& s : specs) {
@@ -86,14 +86,9 @@ QList<QWidget*> layoutBoxes(QWidget* body, const QList<BoxSpec>& specs, int capt
         case BoxSpec::Combo:
             box = kit::nameBox(body, s.name, s.left, s.top, width, 315);
             break;
-        case BoxSpec::Date: {
-            auto* masked = new tk::MaskedBox(body, QStringLiteral("####/##/##"));
-            masked->setObjectName(s.name);
-            tk::applyControlDefaults(masked);
-            tk::place(masked, s.left, s.top, width, 315);
-            box = masked;
+        case BoxSpec::Date:
+            box = tk::dateBox(body, s.name, s.left, s.top, width, 315);
             break;
-        }
         default: {
             auto* edit = kit::textBox(body, s.name, s.left, s.top, width, 315);
             edit->setReadOnly(s.kind == BoxSpec::Locked);

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/toolkit/masked_box.h"
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -21,7 +22,7 @@ inline const QString kOverThirty = QStringLiteral("تعداد بيش از 30 ع�
 inline const QString kAlreadyOnWaybill = QStringLiteral("اين شماره موتور قبلا ثبت بارنامه شده است");
 inline const QString kNoSuchEngine = QStringLiteral("اين شماره موتور وجود ندارد");
 inline const QString kNoSuchOrder = QStringLiteral("اين شماره سفارش وجود ندارد");
-inline const QString kEmptyDate = QStringLiteral("    /  /  ");
+using platform::toolkit::kEmptyDate;
 inline const QString kAskMove = QStringLiteral("آيا انتقال ثبت شود؟");
 inline const QString kMoveTitle = QStringLiteral("انتقال كالا");
 inline const QString kBadDealer = QStringLiteral("كد نمايندگي غير معتبر ميباشد");

@@ -1,7 +1,7 @@
 #include "dispatch/return_window.h"
 #include "dispatch/dispatch_kit.h"
 
-#include "masterdata/window_kit.h"
+#include "platform/toolkit/house.h"
 #include "production/daily_make.h"
 #include "platform/core/failure.h"
 #include "platform/core/vb.h"
@@ -25,7 +25,7 @@ namespace dispatch {
 
 using namespace platform::toolkit;
 using platform::data::sqlText;
-namespace kit = masterdata::kit;
+namespace kit = platform::toolkit::house;
 
 namespace {
 
@@ -88,18 +88,13 @@ void Form27::Form_Load()
 {
     platform::toolkit::prepareSkippingFailures(Rs1, shell::Sql_Conn());
     setKeyPreview(true);
+    setEscUnloads(true);
     looked_.clear();
 }
 
 void Form27::Form_Activate()
 {
     attempt([this] { setFocusTo(c_.Text1); });
-}
-
-void Form27::Form_KeyDown(int& KeyCode, int)
-{
-    if (KeyCode == vbKeyEscape)
-        Unload();
 }
 
 void Form27::Text1_KeyPress(int& KeyAscii)
@@ -110,7 +105,7 @@ void Form27::Text1_KeyPress(int& KeyAscii)
     for (QLineEdit* box : {c_.Text2, c_.Text3, c_.Text4, c_.Text5, c_.Text6, c_.Text7, c_.Text8, c_.Text13, c_.Text19})
         box->clear();
     const QString engine = c_.Text1->text();
-    kit::reset(Rs1);
+    kit::cancelAndClose(Rs1);
     int count = 0;
     attempt([&] {
         Rs1.Open(production::daily_make::byEngine(engine));
@@ -133,16 +128,16 @@ void Form27::Text1_KeyPress(int& KeyAscii)
     const QString waybill = fieldText(Rs1, QStringLiteral("barname"));
     c_.Combo1->setText(waybill);
     const QString order = c_.Text5->text();
-    kit::reset(Rs1);
+    kit::cancelAndClose(Rs1);
     silent({[&] { Rs1.Open(QStringLiteral("select * from orderr where order_no=") + sqlText(order)); },
             [this] { c_.Text4->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("kandid_code"))); }});
-    kit::reset(Rs1);
+    kit::cancelAndClose(Rs1);
     silent({[&] {
                 Rs1.Open(QStringLiteral("select * from order_bar where order_no=") + sqlText(order)
                          + QStringLiteral(" and bar_no=") + sqlText(waybill));
             },
             [this] { c_.Text13->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("bar_date"))); }});
-    kit::reset(Rs1);
+    kit::cancelAndClose(Rs1);
     silent({[&] {
                 Rs1.Open(QStringLiteral("select * from majore2 where order_no=") + sqlText(order) + QStringLiteral(" and pro_code=")
                          + sqlText(c_.Text8->text()) + QStringLiteral(" and color=") + sqlText(c_.Text19->text()));
@@ -170,7 +165,7 @@ void Form27::Command1_Click()
     bool found = false;
     try {
         platform::data::Transaction tx(conn);
-        kit::reset(Rs1);
+        kit::cancelAndClose(Rs1);
         Rs1.Open(production::daily_make::byEngine(engine));
         found = Rs1.RecordCount() > 0;
         if (found) {
@@ -184,7 +179,7 @@ void Form27::Command1_Click()
             Rs1.Fields(QStringLiteral("marjoi")) = waybill;
             Rs1.Update();
             // The permit line of this product and colour loses one unit, never going below none.
-            kit::reset(Rs1);
+            kit::cancelAndClose(Rs1);
             Rs1.Open(QStringLiteral("select * from majore2 where order_no=") + sqlText(order) + QStringLiteral(" and pro_code=")
                      + sqlText(c_.Text8->text()) + QStringLiteral(" and color=") + sqlText(c_.Text19->text()));
             if (Rs1.RecordCount() > 0) {
@@ -198,7 +193,7 @@ void Form27::Command1_Click()
             tx.commit();
         }
     } catch (const platform::Failure& f) {
-        kit::reset(Rs1);
+        kit::cancelAndClose(Rs1);
         msgBox(f.message());
         return;
     }

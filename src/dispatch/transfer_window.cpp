@@ -1,7 +1,7 @@
 #include "dispatch/transfer_window.h"
 #include "dispatch/dispatch_kit.h"
 
-#include "masterdata/window_kit.h"
+#include "platform/toolkit/house.h"
 #include "production/daily_make.h"
 #include "platform/core/failure.h"
 #include "platform/core/vb.h"
@@ -24,7 +24,7 @@ namespace dispatch {
 
 using namespace platform::toolkit;
 using platform::data::sqlText;
-namespace kit = masterdata::kit;
+namespace kit = platform::toolkit::house;
 
 namespace {
 
@@ -104,18 +104,13 @@ void Form26::Form_Load()
 {
     platform::toolkit::prepareSkippingFailures(Rs1, shell::Sql_Conn());
     setKeyPreview(true);
+    setEscUnloads(true);
     looked_.clear();
 }
 
 void Form26::Form_Activate()
 {
     attempt([this] { setFocusTo(c_.Text1); });
-}
-
-void Form26::Form_KeyDown(int& KeyCode, int)
-{
-    if (KeyCode == vbKeyEscape)
-        Unload();
 }
 
 void Form26::lookup(By by)
@@ -140,7 +135,7 @@ void Form26::lookup(By by)
     }
     for (QLineEdit* box : {c_.Text4, c_.Text5, c_.Text6, c_.Text7, c_.Text8})
         box->clear();
-    kit::reset(Rs1);
+    kit::cancelAndClose(Rs1);
     int count = 0;
     attempt([&] {
         Rs1.Open(by == By::Engine     ? production::daily_make::byEngine(key)
@@ -176,7 +171,7 @@ void Form26::lookup(By by)
         else
             c_.Text2->setEditText(fieldText(Rs1, QStringLiteral("doc_no")));
     }
-    kit::reset(Rs1);
+    kit::cancelAndClose(Rs1);
     silent({[&] { Rs1.Open(QStringLiteral("select * from orderr where order_no=") + sqlText(order)); },
             [this] { c_.Text4->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("kandid_code"))); }});
     looked_ = engine;
@@ -187,7 +182,7 @@ void Form26::Text6_KeyPress(int& KeyAscii)
 {
     if (KeyAscii != vbKeyReturn)
         return;
-    kit::reset(Rs1);
+    kit::cancelAndClose(Rs1);
     bool hit = false;
     attempt([&] {
         Rs1.Open(QStringLiteral("select * from kandid where kandid_code=") + sqlText(c_.Text6->text()));
@@ -200,7 +195,7 @@ void Form26::Text6_KeyPress(int& KeyAscii)
     }
     silent({[this] { c_.Text7->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("kandid_name"))); }});
     Clear(c_.Combo1);
-    kit::reset(Rs1);
+    kit::cancelAndClose(Rs1);
     platform::toolkit::fillListSkippingFailures(c_.Combo1, Rs1, kDealerWaybills + sqlText(c_.Text6->text()), QStringLiteral("bar_no"));
     attempt([this] { setFocusTo(c_.Combo1); });
 }
@@ -209,7 +204,7 @@ void Form26::Combo1_KeyPress(int& KeyAscii)
 {
     if (KeyAscii != vbKeyReturn)
         return;
-    kit::reset(Rs1);
+    kit::cancelAndClose(Rs1);
     silent({[this] {
                 Rs1.Open(kDealerWaybills + sqlText(c_.Text6->text()) + QStringLiteral(" and Order_bar.bar_no =  ")
                          + sqlText(c_.Combo1->currentText()));
@@ -240,11 +235,11 @@ void Form26::Command1_Click()
     // The limit of 30 per order is the waybill window's: a transfer does not check it.
     try {
         platform::data::Transaction tx(conn);
-        kit::reset(Rs1);
+        kit::cancelAndClose(Rs1);
         Rs1.Open(production::daily_make::byEngineAndDocument(engine, doc));
         found = Rs1.RecordCount() > 0;
         if (!found) {
-            kit::reset(Rs1);
+            kit::cancelAndClose(Rs1);
             tx.rollback();
         } else {
             Rs1.MoveFirst();
@@ -265,7 +260,7 @@ void Form26::Command1_Click()
             tx.commit();
         }
     } catch (const platform::Failure& f) {
-        kit::reset(Rs1);
+        kit::cancelAndClose(Rs1);
         msgBox(f.message());
         return;
     }

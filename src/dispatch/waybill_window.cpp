@@ -1,7 +1,7 @@
 #include "dispatch/waybill_window.h"
 #include "dispatch/dispatch_kit.h"
 
-#include "masterdata/window_kit.h"
+#include "platform/toolkit/house.h"
 #include "production/daily_make.h"
 #include "platform/core/failure.h"
 #include "platform/core/vb.h"
@@ -31,7 +31,7 @@ namespace dispatch {
 
 using namespace platform::toolkit;
 using platform::data::sqlText;
-namespace kit = masterdata::kit;
+namespace kit = platform::toolkit::house;
 
 namespace {
 
@@ -213,6 +213,7 @@ void Form12::Form_Load()
     platform::toolkit::prepareSkippingFailures(Rs1, shell::Sql_Conn());
     platform::toolkit::prepareSkippingFailures(Rs2, shell::Sql_Conn());
     setKeyPreview(true);
+    setEscUnloads(true);
 }
 
 void Form12::Form_Activate()
@@ -220,13 +221,7 @@ void Form12::Form_Activate()
     attempt([this] { setFocusTo(c_.Text3); });
 }
 
-void Form12::Form_KeyDown(int& KeyCode, int)
-{
-    if (KeyCode == vbKeyEscape)
-        Unload();
-}
-
-void Form12::Rs1_Close() { kit::reset(Rs1); }
+void Form12::Rs1_Close() { kit::cancelAndClose(Rs1); }
 
 void Form12::Grid_Init()
 {
@@ -271,7 +266,7 @@ void Form12::Text3_KeyPress(int& KeyAscii)
     silent({[this] { Rs1.Open(QStringLiteral("SELECT * FROM Kandid WHERE Kandid_Code=") + sqlText(c_.Text1->text())); },
             [this] { c_.Text6->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("Kandid_Name"))); },
             [this] { c_.Text6->setEnabled(false); }});
-    kit::reset(Rs3);
+    kit::cancelAndClose(Rs3);
     silent({[this] { Rs3.Open(QStringLiteral("select * from filter")); },
             [&] {
                 Rs3.MoveFirst();
@@ -403,7 +398,7 @@ void Form12::Text20_KeyPress(int& KeyAscii)
         return;
     }
     Clear(c_.Text21);
-    kit::reset(Rs3);
+    kit::cancelAndClose(Rs3);
     platform::toolkit::fillListSkippingFailures(c_.Text21, Rs3, production::daily_make::byEngine(engine),
                   QStringLiteral("Cover_No"));
     if (onWaybill(Rs1)) {
@@ -542,7 +537,7 @@ void Form12::cmdOK_Click()
         }
     } catch (const platform::Failure& f) {
         Rs1_Close();
-        kit::reset(Rs3);
+        kit::cancelAndClose(Rs3);
         msgBox(f.message());
         return;
     }

@@ -22,19 +22,9 @@ namespace masterdata::kit {
 namespace tk = platform::toolkit;
 namespace data = platform::data;
 
-void reset(data::Recordset& rs)
-{
-    tk::silent({
-        [&] { rs.Cancel(); },
-        [&] { rs.CancelBatch(); },
-        [&] { rs.CancelUpdate(); },
-        [&] { rs.Close(); },
-    });
-}
-
 bool saveRow(data::Recordset& rs, const QString& byCode, const std::function<void()>& write)
 {
-    reset(rs);
+    cancelAndClose(rs);
     try {
         rs.Open(byCode);
         const bool existed = rs.RecordCount() >= 1;
@@ -45,7 +35,7 @@ bool saveRow(data::Recordset& rs, const QString& byCode, const std::function<voi
         bool changed = false;
         {
             data::Transaction tx(shell::Sql_Conn());
-            reset(rs);
+            cancelAndClose(rs);
             rs.Open(byCode);
             changed = (rs.RecordCount() >= 1) != existed;
             if (!changed) {
@@ -57,12 +47,12 @@ bool saveRow(data::Recordset& rs, const QString& byCode, const std::function<voi
             }
         }
         if (changed) {
-            reset(rs);
+            cancelAndClose(rs);
             notice(shell::kChangedMeanwhile);
             return false;
         }
     } catch (const platform::Failure& f) {
-        reset(rs);
+        cancelAndClose(rs);
         notice(f.message());
         return false;
     }
@@ -73,12 +63,12 @@ bool deleteRow(data::Recordset& rs, const QString& byCode)
 {
     if (!confirm(deleteQuestion, deleteTitle))
         return false;
-    reset(rs);
+    cancelAndClose(rs);
     if (tk::attempt([&] { rs.Open(byCode); }) && rs.RecordCount() >= 1) {
         try {
             rs.Delete();
         } catch (const platform::Failure& f) {
-            reset(rs);
+            cancelAndClose(rs);
             notice(f.message());
             return false;
         }

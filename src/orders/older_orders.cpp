@@ -1,9 +1,10 @@
 #include "orders/older_orders.h"
 #include "orders/order_kit.h"
+#include "platform/core/typed_number.h"
 #include "orders/order_tables.h"
 #include "orders/order_request.h"
 
-#include "masterdata/window_kit.h"
+#include "platform/toolkit/house.h"
 #include "platform/core/failure.h"
 #include "platform/core/vb.h"
 #include "platform/data/connection.h"
@@ -27,7 +28,7 @@
 namespace orders {
 
 using namespace platform::toolkit;
-namespace kit = masterdata::kit;
+namespace kit = platform::toolkit::house;
 using platform::data::sqlText;
 
 namespace {
@@ -183,6 +184,7 @@ void Form11::Form_Load()
             [this] { requery(Ado1, QStringLiteral("select * from daily_make_date_Q where sailled=0")); },
             [this] { caption1(); }});
     setKeyPreview(true);
+    setEscUnloads(true);
     auto fill = [this](QComboBox* list, const QString& sql, const QString& column) {
         attempt([&] { requery(Data3, sql); });
         auto& rs = Data3.Recordset();
@@ -201,12 +203,6 @@ void Form11::Form_Load()
 void Form11::Form_Activate()
 {
     attempt([this] { setFocusTo(c_.Text3); });
-}
-
-void Form11::Form_KeyDown(int& KeyCode, int)
-{
-    if (KeyCode == vbKeyEscape)
-        Unload();
 }
 
 void Form11::caption1()
@@ -311,8 +307,8 @@ void Form11::Command1_Click()
         return;
     }
     qint64 amount = 0, price = 0, priceSabt = 0;
-    auto number = [](const QString& typed, qint64& value) { return typed.trimmed().isEmpty() || wholeNumber(typed, value); };
-    if (!wholeNumber(c_.Text5->text(), amount) || !number(c_.Text8->text(), price) || !number(c_.Text14->text(), priceSabt)) {
+    auto number = [](const QString& typed, qint64& value) { return typed.trimmed().isEmpty() || platform::wholeNumber(typed, &value, true); };
+    if (!platform::wholeNumber(c_.Text5->text(), &amount, true) || !number(c_.Text8->text(), price) || !number(c_.Text14->text(), priceSabt)) {
         msgBox(kBadNumber);
         return;
     }

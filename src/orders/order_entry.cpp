@@ -1,8 +1,9 @@
 #include "orders/order_entry.h"
 #include "orders/order_kit.h"
+#include "platform/core/typed_number.h"
 #include "orders/order_tables.h"
 
-#include "masterdata/window_kit.h"
+#include "platform/toolkit/house.h"
 #include "platform/core/failure.h"
 #include "platform/core/vb.h"
 #include "platform/data/connection.h"
@@ -28,7 +29,7 @@
 namespace orders {
 
 using namespace platform::toolkit;
-namespace kit = masterdata::kit;
+namespace kit = platform::toolkit::house;
 using platform::data::sqlText;
 
 namespace {
@@ -362,17 +363,16 @@ void Form17::cmdOK_Click()
     if (c_.txtAmount->text().isEmpty())
         return refuse(kEnterAmount, c_.txtAmount);
     qint64 amount = 0;
-    if (!wholeNumber(c_.txtAmount->text(), amount) || amount < 0)
+    if (!platform::wholeNumber(c_.txtAmount->text(), &amount))
         return refuse(kAmountNotNumber, c_.txtAmount);
 
     // Header and line are one write: a line the store refuses leaves no header behind.
-    try {
-        platform::data::Transaction tx(shell::Sql_Conn());
-        kit::reset(Rs1);
+    if (!shell::writeOrTell(shell::Sql_Conn(), [&] {
+        kit::cancelAndClose(Rs1);
         // The dealer is checked again under the write lock: one deleted meanwhile takes no order.
         Rs1.Open(QStringLiteral("SELECT * FROM Kandid WHERE Kandid_Code=") + sqlText(dealer));
         if (Rs1.RecordCount() == 0)
-            throw platform::Failure(shell::kChangedMeanwhile);
+            shell::changedMeanwhile();
         tables::writeHeader(Rs1, number,
                             {{QStringLiteral("order_date"), c_.txtOrder_Date->Text()},
                              {QStringLiteral("kandid_code"), dealer},
@@ -381,12 +381,8 @@ void Form17::cmdOK_Click()
                              {QStringLiteral("Address"), c_.txtAddress->text()},
                              {QStringLiteral("atf"), c_.Text2->text()}});
         tables::writeLine(Rs1, number, design, product, colour, amount);
-        tx.commit();
-    } catch (const platform::Failure& f) {
-        kit::reset(Rs1);
-        kit::notice(f.message());
+    }, [this] { kit::cancelAndClose(Rs1); }))
         return;
-    }
     silent({[this] { c_.txtAmount->clear(); }, [this] { c_.txtDesign->setEditText({}); },
             [this] { c_.txtPro_Code->setEditText({}); }, [this] { c_.txtColor_Code->setEditText({}); },
             [this] { c_.Text1->clear(); }, [this] { c_.txtOrder_Date->setEnabled(false); },
@@ -401,20 +397,15 @@ void Form17::cmdDelete_Click()
     if (!kit::confirm(QStringLiteral("آيا مايل به حذف سفارش هستيد؟"), QStringLiteral("حذف سفارش")))
         return;
     const QString number = c_.txtOrder_No->text();
-    try {
-        platform::data::Transaction tx(shell::Sql_Conn());
-        kit::reset(Rs1);
+    if (!shell::writeOrTell(shell::Sql_Conn(), [&] {
+        kit::cancelAndClose(Rs1);
         Rs1.Open(QStringLiteral("SELECT * FROM Orderr WHERE Order_No=") + sqlText(number));
         if (Rs1.RecordCount() > 0) {
             Rs1.MoveFirst();
             Rs1.Delete();
         }
-        tx.commit();
-    } catch (const platform::Failure& f) {
-        kit::reset(Rs1);
-        kit::notice(f.message());
+    }, [this] { kit::cancelAndClose(Rs1); }))
         return;
-    }
     showLines(kLinesOf + sqlText(number));
     caption1();
     silent({[this] { c_.txtOrder_No->clear(); }, [this] { c_.txtOrder_Date->setText(kEmptyDate); },
@@ -430,12 +421,11 @@ void Form17::cmdDelete1_Click()
         return;
     const QString number = c_.txtOrder_No->text();
     qint64 amount = 0;
-    if (!wholeNumber(c_.txtAmount->text(), amount))
+    if (!platform::wholeNumber(c_.txtAmount->text(), &amount, true))
         return refuse(kAmountNotNumber, c_.txtAmount);
     int deleted = 0;
-    try {
-        platform::data::Transaction tx(shell::Sql_Conn());
-        kit::reset(Rs1);
+    if (!shell::writeOrTell(shell::Sql_Conn(), [&] {
+        kit::cancelAndClose(Rs1);
         Rs1.Open(QStringLiteral("SELECT * FROM Majore2 where order_no=") + sqlText(number) + QStringLiteral(" and amount=")
                  + QString::number(amount) + QStringLiteral(" and design=") + sqlText(cut(c_.txtDesign->currentText(), 4))
                  + QStringLiteral(" and pro_code=") + sqlText(productCode(c_.txtPro_Code->currentText()))
@@ -448,12 +438,8 @@ void Form17::cmdDelete1_Click()
             Rs1.MoveNext();
             ++deleted;
         }
-        tx.commit();
-    } catch (const platform::Failure& f) {
-        kit::reset(Rs1);
-        kit::notice(f.message());
+    }, [this] { kit::cancelAndClose(Rs1); }))
         return;
-    }
     if (deleted == 0) {
         msgBox(kNoSuchLine);
         return;
@@ -520,7 +506,7 @@ void Form17::Command1_Click()
     const QString date = c_.txtOrder_Date->Text(), dealer = c_.txtKandid_Code->text(), number = c_.txtOrder_No->text();
     try {
         platform::data::Transaction tx(shell::Sql_Conn());
-        kit::reset(Rs3);
+        kit::cancelAndClose(Rs3);
         Rs3.Open(QStringLiteral("SELECT * FROM Filter"));
         if (Rs3.RecordCount() > 0) {
             Rs3.MoveFirst();
@@ -534,7 +520,7 @@ void Form17::Command1_Click()
         }
         tx.commit();
     } catch (const platform::Failure&) {
-        kit::reset(Rs3);
+        kit::cancelAndClose(Rs3);
     }
     shell::openWindow(QStringLiteral("Form19"));
 }

@@ -2,7 +2,7 @@
 #include "orders/order_kit.h"
 #include "orders/order_tables.h"
 
-#include "masterdata/window_kit.h"
+#include "platform/toolkit/house.h"
 #include "platform/core/failure.h"
 #include "platform/core/vb.h"
 #include "platform/data/connection.h"
@@ -27,7 +27,7 @@
 namespace orders {
 
 using namespace platform::toolkit;
-namespace kit = masterdata::kit;
+namespace kit = platform::toolkit::house;
 using platform::data::sqlText;
 
 namespace {
@@ -102,7 +102,7 @@ void Form5::buildControls(QWidget* body)
 
 void Form5::Rs1_Close()
 {
-    kit::reset(Rs1);
+    kit::cancelAndClose(Rs1);
 }
 
 void Form5::Form_Load()
@@ -110,6 +110,7 @@ void Form5::Form_Load()
     silent({[this] { Rs1.Close(); }, [this] { Rs1.setActiveConnection(shell::Sql_Conn()); },
             [this] { Rs2.Close(); }, [this] { Rs2.setActiveConnection(shell::Mdb_Conn()); }});
     setKeyPreview(true);
+    setEscUnloads(true);
     Rs1_Close();
     fillListSkippingFailures(c_.Text6, Rs1, QStringLiteral("SELECT * FROM Kandid ORDER BY Kandid_Name"), QStringLiteral("Kandid_Name"));
 }
@@ -118,12 +119,6 @@ void Form5::Form_Activate()
 {
     attempt([this] { setFocusTo(c_.Text3); });
     showGrid(QStringLiteral("SELECT * FROM Daily_Make_Date_Q WHERE Sailled=0"));
-}
-
-void Form5::Form_KeyDown(int& KeyCode, int)
-{
-    if (KeyCode == vbKeyEscape)
-        Unload();
 }
 
 void Form5::showGrid(const QString& sql)

@@ -1,7 +1,8 @@
 #include "orders/payments.h"
 #include "orders/order_kit.h"
+#include "platform/core/typed_number.h"
 
-#include "masterdata/window_kit.h"
+#include "platform/toolkit/house.h"
 #include "platform/core/failure.h"
 #include "platform/core/vb.h"
 #include "platform/data/connection.h"
@@ -24,7 +25,7 @@
 namespace orders {
 
 using namespace platform::toolkit;
-namespace kit = masterdata::kit;
+namespace kit = platform::toolkit::house;
 using platform::data::sqlText;
 
 namespace {
@@ -38,7 +39,7 @@ const QString kAmountNotValid = QStringLiteral("مبلغ پرداختي بايد
 // A payment amount: a whole number of rials above 0.
 bool paymentAmount(const QString& typed, qint64& rials)
 {
-    return wholeNumber(typed, rials) && rials > 0;
+    return platform::wholeNumber(typed, &rials, true) && rials > 0;
 }
 
 // A column of the first row of a data control's record set as box text; a NULL throws, so the
@@ -160,6 +161,7 @@ void Form14::Form_Load()
     for (auto* d : {&Data1, &Data2, &Data3, &Data4, &Data5, &Data6})
         attempt([d] { bindToSide(*d); });
     setKeyPreview(true);
+    setEscUnloads(true);
     attempt([this] { requery(Data3, QStringLiteral("SELECT * FROM Kandid ORDER BY Kandid_Name")); });
     auto& rs = Data3.Recordset();
     silent({[&] { rs.MoveLast(); }, [&] { rs.MoveFirst(); }});
@@ -176,12 +178,6 @@ void Form14::Form_Activate()
     silent({[this] { setFocusTo(c_.Text3); },
             [this] { requery(Data6, QStringLiteral("SELECT * FROM Payment order by val(Order_No)")); },
             [this] { caption1(); }});
-}
-
-void Form14::Form_KeyDown(int& KeyCode, int)
-{
-    if (KeyCode == vbKeyEscape)
-        Unload();
 }
 
 void Form14::caption1()

@@ -1,7 +1,7 @@
 #include "orders/unsold_permits.h"
 #include "orders/order_kit.h"
 
-#include "masterdata/window_kit.h"
+#include "platform/toolkit/house.h"
 #include "platform/core/failure.h"
 #include "platform/data/connection.h"
 #include "platform/data/sql_text.h"
@@ -24,7 +24,7 @@
 namespace orders {
 
 using namespace platform::toolkit;
-namespace kit = masterdata::kit;
+namespace kit = platform::toolkit::house;
 using platform::data::sqlText;
 
 namespace {

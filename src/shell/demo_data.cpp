@@ -3,6 +3,7 @@
 #include "shell/demo_dispatch.h"
 
 #include "platform/core/failure.h"
+#include "platform/toolkit/masked_box.h"
 
 #include <QCalendar>
 #include <QDate>
@@ -60,7 +61,7 @@ QDate fromPersian(int y, int m, int d) { return jalali().dateFromParts(y, m, d);
 
 QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
-const QString kEmptyDate = QStringLiteral("    /  /  ");
+using platform::toolkit::kEmptyDate;
 
 // Engine: the product's prefix followed directly by the typed number. Frame: the prefix, one
 // blank, the typed number. Both typed numbers are made from the document number, so they are

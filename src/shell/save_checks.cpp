@@ -1,7 +1,10 @@
 #include "shell/save_checks.h"
 
+#include "platform/core/failure.h"
+#include "platform/data/connection.h"
 #include "platform/data/recordset.h"
 #include "platform/toolkit/prompter.h"
+#include "platform/toolkit/steps.h"
 
 namespace shell {
 
@@ -48,6 +51,54 @@ bool SaveChecks::unchanged()
         if (look(checks_[int(i)]) != seen_[i])
             return false;
     return true;
+}
+
+namespace {
+// A write that did not happen: the record set put right, the store's reason told once.
+bool tell(const platform::Failure& f, const std::function<void()>& undo)
+{
+    if (undo)
+        tk::attempt(undo);
+    tk::msgBox(f.message(), tk::vbOKOnly);
+    return false;
+}
+} // namespace
+
+void changedMeanwhile()
+{
+    throw platform::Failure(kChangedMeanwhile);
+}
+
+bool writeOrTell(platform::data::Connection& conn, const std::function<void()>& write,
+                 const std::function<void()>& undo)
+{
+    try {
+        platform::data::Transaction tx(conn);
+        write();
+        tx.commit();
+        return true;
+    } catch (const platform::Failure& f) {
+        return tell(f, undo);
+    }
+}
+
+bool saveAsked(SaveChecks& checks, platform::data::Connection& conn, const std::function<void()>& write,
+               const std::function<void()>& undo)
+{
+    try {
+        if (!checks.ask())
+            return false;
+    } catch (const platform::Failure& f) {
+        return tell(f, undo);
+    }
+    return writeOrTell(
+        conn,
+        [&] {
+            if (!checks.unchanged())
+                changedMeanwhile();
+            write();
+        },
+        undo);
 }
 
 } // namespace shell

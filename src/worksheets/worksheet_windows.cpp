@@ -307,7 +307,7 @@ void Form6::Command2_Click()
 {
     auto* from = body()->findChild<tk::MaskedBox*>(QStringLiteral("Mask2"));
     auto* to = body()->findChild<tk::MaskedBox*>(QStringLiteral("Mask3"));
-    const QString empty = QStringLiteral("    /  /  ");
+    const QString& empty = tk::kEmptyDate;
     // An empty bound is open: "00/00/00" lies before and "99/99/99" after every date.
     const QString first = from->Text() == empty ? QStringLiteral("00/00/00") : from->Text();
     const QString last = to->Text() == empty ? QStringLiteral("99/99/99") : to->Text();

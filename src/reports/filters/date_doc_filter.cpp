@@ -67,17 +67,12 @@ void Form20::Form_Load()
 {
     silent({[this] { prepareSkippingFailures(Rs1, shell::Mdb_Conn()); }});
     setKeyPreview(true);
+    setEscUnloads(true);
 }
 
 void Form20::Form_Activate()
 {
     attempt([this] { setFocusTo(c_.Text[0]); });
-}
-
-void Form20::Form_KeyDown(int& KeyCode, int)
-{
-    if (KeyCode == vbKeyEscape)
-        Unload();
 }
 
 DateDocBounds Form20::bounds() const

@@ -110,14 +110,4 @@ QString textRange(const QString& column, const QString& lo, const QString& hi)
     return QStringLiteral("%1 >= %2 AND %1 <= %3").arg(column, sqlText(lo), sqlText(hi));
 }
 
-bool wholeNumber(const QString& text)
-{
-    if (text.isEmpty() || text.size() > 18)
-        return false;
-    for (QChar c : text)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
 } // namespace filters

@@ -15,7 +15,7 @@ class Recordset;
 namespace filters {
 
 // A masked date box with nothing typed.
-inline const QString kEmptyDate = QStringLiteral("    /  /  ");
+using platform::toolkit::kEmptyDate;
 // The open date bounds: below and above every date text.
 inline const QString kLowDate = QStringLiteral("00/00/00");
 inline const QString kHighDate = QStringLiteral("99/99/99");
@@ -73,8 +73,5 @@ void openReport(const Opening& opening);
 // "column >= 'lo' AND column <= 'hi'": the bounds as quoted texts, so open bounds compare as the
 // texts they are stored as and nothing typed changes the statement.
 QString textRange(const QString& column, const QString& lo, const QString& hi);
-
-// A range joined into SQL without quotes is taken only when both bounds are whole numbers.
-bool wholeNumber(const QString& text);
 
 } // namespace filters
