@@ -30,7 +30,6 @@
 namespace buyers {
 
 using namespace platform::toolkit;
-using dispatch::BoxSpec;
 using dispatch::PlateSearch;
 using platform::data::sqlText;
 namespace kit = platform::toolkit::house;
@@ -94,37 +93,39 @@ void Form18::buildControls(QWidget* body)
     setCaption(QStringLiteral("ثبت خريداران"));
     setClientTwips(11000, 8500);
     kit::paintBody(body);
-    using S = BoxSpec;
-    const auto b = dispatch::layoutBoxes(body, {
-        {QStringLiteral("txtDoc_No"), S::Edit, QStringLiteral("شماره سند"), pairLeft(0), 150},
-        {QStringLiteral("Text1"), S::Disabled, QStringLiteral("نماينده"), pairLeft(1) + 800, 150, 700},
-        {QStringLiteral("Text7"), S::Disabled, QString(), pairLeft(1) - 1000, 150, 1750},
-        {QStringLiteral("txtMotor_No"), S::Combo, QStringLiteral("شماره موتور"), pairLeft(0) - 300, 550, 1800},
-        {QStringLiteral("txtCover_NO"), S::Disabled, QStringLiteral("بدنه"), pairLeft(1) - 300, 550, 1800},
-        {QStringLiteral("Text6"), S::Disabled, QStringLiteral("بارنامه"), pairLeft(2), 550},
-        {QStringLiteral("txtPelak"), S::Edit, QStringLiteral("پلاك"), pairLeft(0), 950},
-        {QStringLiteral("txtPelak_Serial"), S::Combo, QStringLiteral("سريال پلاك"), pairLeft(1), 950},
-        {QStringLiteral("Text2"), S::Disabled, QStringLiteral("مجوز"), pairLeft(2), 950},
-        {QStringLiteral("Mask3"), S::Date, QStringLiteral("تاريخ نصب"), pairLeft(0), 1600},
-        {QStringLiteral("Text5"), S::Edit, QStringLiteral("شماره فيش"), pairLeft(1), 1600},
-        {QStringLiteral("txtPro_Code"), S::Disabled, QStringLiteral("تيپ"), pairLeft(0), 2000},
-        {QStringLiteral("txtDesign"), S::Disabled, QStringLiteral("سيستم"), pairLeft(1), 2000},
-        {QStringLiteral("txtColor"), S::Disabled, QStringLiteral("رنگ"), pairLeft(2), 2000},
-        {QStringLiteral("txtBuy_Name"), S::Edit, QStringLiteral("خريدار"), pairLeft(0), 2550},
-        {QStringLiteral("txtBuy_Father"), S::Edit, QStringLiteral("نام پدر"), pairLeft(1), 2550},
-        {QStringLiteral("txtBuy_National_Code"), S::Edit, QStringLiteral("كد ملي"), pairLeft(2), 2550},
-        {QStringLiteral("txtBuy_ID_No"), S::Edit, QStringLiteral("ش شناسنامه/ثبت"), pairLeft(0), 2950},
-        {QStringLiteral("txtBuy_Reg_Date"), S::Date, QStringLiteral("تاريخ تولد/ثبت"), pairLeft(1), 2950},
-        {QStringLiteral("Text8"), S::Edit, QStringLiteral("محل تولد"), pairLeft(2), 2950},
-        {QStringLiteral("Mask11"), S::Date, QStringLiteral("تاريخ صدور"), pairLeft(0), 3350},
-        {QStringLiteral("txtBuy_Sodor"), S::Edit, QStringLiteral("محل صدور"), pairLeft(1), 3350},
-        {QStringLiteral("txtBuy_Pro_Code"), S::Edit, QStringLiteral("كد پستي"), pairLeft(2), 3350},
-        {QStringLiteral("txtBuy_Job"), S::Edit, QStringLiteral("شغل"), pairLeft(0), 3750},
-        {QStringLiteral("txtBuy_Tel"), S::Edit, QStringLiteral("تلفن ثابت"), pairLeft(1), 3750},
-        {QStringLiteral("Text9"), S::Edit, QStringLiteral("تلفن همراه"), pairLeft(2), 3750},
-        {QStringLiteral("txtBuy_Address"), S::Edit, QStringLiteral("آدرس"), pairLeft(2), 4150, 8700},
-        {QStringLiteral("Text4"), S::Edit, QStringLiteral(":شماره درخواست"), 150, 4980, 1100},
+    using F = platform::toolkit::RecordField;
+    platform::toolkit::RecordFields table({
+        dispatch::box(QStringLiteral("txtDoc_No"), F::Text, QStringLiteral("شماره سند"), pairLeft(0), 150),
+        dispatch::box(QStringLiteral("Text1"), F::Disabled, QStringLiteral("نماينده"), pairLeft(1) + 800, 150, 700),
+        dispatch::box(QStringLiteral("Text7"), F::Disabled, QString(), pairLeft(1) - 1000, 150, 1750),
+        dispatch::box(QStringLiteral("txtMotor_No"), F::List, QStringLiteral("شماره موتور"), pairLeft(0) - 300, 550, 1800),
+        dispatch::box(QStringLiteral("txtCover_NO"), F::Disabled, QStringLiteral("بدنه"), pairLeft(1) - 300, 550, 1800),
+        dispatch::box(QStringLiteral("Text6"), F::Disabled, QStringLiteral("بارنامه"), pairLeft(2), 550),
+        dispatch::box(QStringLiteral("txtPelak"), F::Text, QStringLiteral("پلاك"), pairLeft(0), 950),
+        dispatch::box(QStringLiteral("txtPelak_Serial"), F::List, QStringLiteral("سريال پلاك"), pairLeft(1), 950),
+        dispatch::box(QStringLiteral("Text2"), F::Disabled, QStringLiteral("مجوز"), pairLeft(2), 950),
+        dispatch::box(QStringLiteral("Mask3"), F::Date, QStringLiteral("تاريخ نصب"), pairLeft(0), 1600),
+        dispatch::box(QStringLiteral("Text5"), F::Text, QStringLiteral("شماره فيش"), pairLeft(1), 1600),
+        dispatch::box(QStringLiteral("txtPro_Code"), F::Disabled, QStringLiteral("تيپ"), pairLeft(0), 2000),
+        dispatch::box(QStringLiteral("txtDesign"), F::Disabled, QStringLiteral("سيستم"), pairLeft(1), 2000),
+        dispatch::box(QStringLiteral("txtColor"), F::Disabled, QStringLiteral("رنگ"), pairLeft(2), 2000),
+        dispatch::box(QStringLiteral("txtBuy_Name"), F::Text, QStringLiteral("خريدار"), pairLeft(0), 2550),
+        dispatch::box(QStringLiteral("txtBuy_Father"), F::Text, QStringLiteral("نام پدر"), pairLeft(1), 2550),
+        dispatch::box(QStringLiteral("txtBuy_National_Code"), F::Text, QStringLiteral("كد ملي"), pairLeft(2), 2550),
+        dispatch::box(QStringLiteral("txtBuy_ID_No"), F::Text, QStringLiteral("ش شناسنامه/ثبت"), pairLeft(0), 2950),
+        dispatch::box(QStringLiteral("txtBuy_Reg_Date"), F::Date, QStringLiteral("تاريخ تولد/ثبت"), pairLeft(1), 2950),
+        dispatch::box(QStringLiteral("Text8"), F::Text, QStringLiteral("محل تولد"), pairLeft(2), 2950),
+        dispatch::box(QStringLiteral("Mask11"), F::Date, QStringLiteral("تاريخ صدور"), pairLeft(0), 3350),
+        dispatch::box(QStringLiteral("txtBuy_Sodor"), F::Text, QStringLiteral("محل صدور"), pairLeft(1), 3350),
+        dispatch::box(QStringLiteral("txtBuy_Pro_Code"), F::Text, QStringLiteral("كد پستي"), pairLeft(2), 3350),
+        dispatch::box(QStringLiteral("txtBuy_Job"), F::Text, QStringLiteral("شغل"), pairLeft(0), 3750),
+        dispatch::box(QStringLiteral("txtBuy_Tel"), F::Text, QStringLiteral("تلفن ثابت"), pairLeft(1), 3750),
+        dispatch::box(QStringLiteral("Text9"), F::Text, QStringLiteral("تلفن همراه"), pairLeft(2), 3750),
+        dispatch::box(QStringLiteral("txtBuy_Address"), F::Text, QStringLiteral("آدرس"), pairLeft(2), 4150, 8700),
+        dispatch::box(QStringLiteral("Text4"), F::Text, QStringLiteral(":شماره درخواست"), 150, 4980, 1100),
     });
+    table.build(body, kit::boxBack);
+    const auto& b = table.boxes();
     int i = 0;
     auto next = [&]() -> QWidget* { return b[i++]; };
     c_.txtDoc_No = static_cast<QLineEdit*>(next());
@@ -176,8 +177,10 @@ void Form18::buildControls(QWidget* body)
         check->setText(step.caption);
         place(check, 5400, top, 5450, 315);
         c_.stepCheck[s] = check;
-        const auto date = dispatch::layoutBoxes(body, {{QLatin1String(step.date), S::Date, step.dateCaption, 2700, top, 1300}}, 1300);
-        c_.stepDate[s] = static_cast<MaskedBox*>(date[0]);
+        platform::toolkit::RecordFields date(
+            {dispatch::box(QLatin1String(step.date), F::Date, step.dateCaption, 2700, top, 1300, {}, false, 1300)});
+        date.build(body, kit::boxBack);
+        c_.stepDate[s] = static_cast<MaskedBox*>(date.boxes()[0]);
     }
     c_.cmdOK = kit::button(body, QStringLiteral("cmdOK"), QStringLiteral("ثبت"), 8400, 7800, 1500, 450);
     c_.Command2 = kit::button(body, QStringLiteral("Command2"), QStringLiteral("حذف"), 5200, 7800, 1500, 450);
@@ -410,8 +413,8 @@ void Form18::lookup(Key key)
         }
     }
     showProduction(key);
-    const QString engine = dispatch::fieldText(Rs1, QStringLiteral("motor_No"));
-    const QString frame = dispatch::fieldText(Rs1, QStringLiteral("Cover_No"));
+    const QString engine = platform::toolkit::textOrEmpty(Rs1, QStringLiteral("motor_No"));
+    const QString frame = platform::toolkit::textOrEmpty(Rs1, QStringLiteral("Cover_No"));
     c_.Shape3->setVisible(c_.Check1->isChecked());
     attempt([this] { setFocusTo(c_.txtPelak); });
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/toolkit/masked_box.h"
+#include "platform/toolkit/record_fields.h"
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -59,23 +60,10 @@ void addMovement(platform::data::Connection& conn, const Movement& m);
 
 } // namespace rows
 
-// One box of a window and the caption standing at its right, in twips. The caption is left out
-// when empty; `width` 0 takes the default.
-struct BoxSpec {
-    enum Kind { Edit, Locked, Disabled, Combo, Date };
-    QString name;
-    Kind kind;
-    QString caption;
-    int left;
-    int top;
-    int width = 0;
-};
-
-// Makes the boxes of `specs` under body, each with its caption label (named "lbl" + box name),
-// and returns them in the same order.
-QList<QWidget*> layoutBoxes(QWidget* body, const QList<BoxSpec>& specs, int captionWidth = 1150);
-
-// A column of the record set's current row as text, NULL as "".
-QString fieldText(platform::data::Recordset& rs, const QString& column);
+// One box of a dispatch or buyer window, its caption (none when empty) standing at its right;
+// `width` 0 takes the default.
+platform::toolkit::RecordField box(const QString& name, platform::toolkit::RecordField::Kind kind,
+                                   const QString& caption, int left, int top, int width = 0,
+                                   const QString& column = {}, bool trimmed = false, int captionWidth = 1150);
 
 } // namespace dispatch

@@ -50,22 +50,24 @@ void Form26::buildControls(QWidget* body)
     kit::shape(body, QStringLiteral("Shape1"), QColor(0xC0, 0xE0, 0xFF), 120, 150, 8760, 480);
     kit::shape(body, QStringLiteral("Shape2"), QColor(0xFF, 0xFF, 0xC0), 120, 700, 8760, 480);
     kit::shape(body, QStringLiteral("Shape3"), QColor(0xFF, 0xD8, 0xE8), 120, 1250, 8760, 1300);
-    using S = BoxSpec;
-    const auto b = layoutBoxes(body, {
-        {QStringLiteral("Text1"), S::Edit, QStringLiteral("شماره موتور"), pairLeft(0), 230},
+    using F = platform::toolkit::RecordField;
+    platform::toolkit::RecordFields table({
+        box(QStringLiteral("Text1"), F::Text, QStringLiteral("شماره موتور"), pairLeft(0), 230),
         // Document numbers are short, frame numbers the longest of the three.
-        {QStringLiteral("Text2"), S::Combo, QStringLiteral("شماره سند"), pairLeft(1) + 400, 230, 1100},
-        {QStringLiteral("Text3"), S::Combo, QStringLiteral("شماره بدنه"), pairLeft(2) - 300, 230, 2200},
-        {QStringLiteral("Text4"), S::Locked, QStringLiteral("نمايندگي"), pairLeft(0), 780},
-        {QStringLiteral("Text5"), S::Locked, QStringLiteral("شماره سفارش"), pairLeft(1), 780},
-        {QStringLiteral("Text8"), S::Locked, QStringLiteral("شماره بارنامه"), pairLeft(2), 780},
-        {QStringLiteral("Text6"), S::Edit, QStringLiteral("انتقال به نمايندگي"), pairLeft(0), 1330},
-        {QStringLiteral("Text7"), S::Locked, QStringLiteral("نام نمايندگي"), pairLeft(2), 1330, 4350},
-        {QStringLiteral("Combo1"), S::Combo, QStringLiteral("شماره بارنامه"), pairLeft(0), 1730},
-        {QStringLiteral("Text13"), S::Date, QStringLiteral("تاريخ بارنامه"), pairLeft(1), 1730},
-        {QStringLiteral("Text9"), S::Edit, QStringLiteral("شماره سفارش"), pairLeft(0), 2130},
-        {QStringLiteral("Text10"), S::Date, QStringLiteral("تاريخ سفارش"), pairLeft(1), 2130},
+        box(QStringLiteral("Text2"), F::List, QStringLiteral("شماره سند"), pairLeft(1) + 400, 230, 1100),
+        box(QStringLiteral("Text3"), F::List, QStringLiteral("شماره بدنه"), pairLeft(2) - 300, 230, 2200),
+        box(QStringLiteral("Text4"), F::Locked, QStringLiteral("نمايندگي"), pairLeft(0), 780),
+        box(QStringLiteral("Text5"), F::Locked, QStringLiteral("شماره سفارش"), pairLeft(1), 780),
+        box(QStringLiteral("Text8"), F::Locked, QStringLiteral("شماره بارنامه"), pairLeft(2), 780),
+        box(QStringLiteral("Text6"), F::Text, QStringLiteral("انتقال به نمايندگي"), pairLeft(0), 1330),
+        box(QStringLiteral("Text7"), F::Locked, QStringLiteral("نام نمايندگي"), pairLeft(2), 1330, 4350),
+        box(QStringLiteral("Combo1"), F::List, QStringLiteral("شماره بارنامه"), pairLeft(0), 1730),
+        box(QStringLiteral("Text13"), F::Date, QStringLiteral("تاريخ بارنامه"), pairLeft(1), 1730),
+        box(QStringLiteral("Text9"), F::Text, QStringLiteral("شماره سفارش"), pairLeft(0), 2130),
+        box(QStringLiteral("Text10"), F::Date, QStringLiteral("تاريخ سفارش"), pairLeft(1), 2130),
     });
+    table.build(body, kit::boxBack);
+    const auto& b = table.boxes();
     c_.Text1 = static_cast<QLineEdit*>(b[0]);
     c_.Text2 = static_cast<QComboBox*>(b[1]);
     c_.Text3 = static_cast<QComboBox*>(b[2]);
@@ -151,25 +153,25 @@ void Form26::lookup(By by)
     if (count > 1)
         msgBox(t.several);
     Rs1.MoveFirst();
-    const QString engine = fieldText(Rs1, QStringLiteral("motor_no"));
-    const QString order = fieldText(Rs1, QStringLiteral("order_no"));
+    const QString engine = platform::toolkit::textOrEmpty(Rs1, QStringLiteral("motor_no"));
+    const QString order = platform::toolkit::textOrEmpty(Rs1, QStringLiteral("order_no"));
     // The waybill the motorcycle left on is its own, not the order's first one.
-    const QString waybill = fieldText(Rs1, QStringLiteral("barname"));
+    const QString waybill = platform::toolkit::textOrEmpty(Rs1, QStringLiteral("barname"));
     c_.Text5->setText(order);
     c_.Text8->setText(waybill);
     if (by == By::Engine) {
         while (!Rs1.Eof()) {
-            AddItem(c_.Text2, fieldText(Rs1, QStringLiteral("doc_no")));
-            AddItem(c_.Text3, fieldText(Rs1, QStringLiteral("cover_no")));
+            AddItem(c_.Text2, platform::toolkit::textOrEmpty(Rs1, QStringLiteral("doc_no")));
+            AddItem(c_.Text3, platform::toolkit::textOrEmpty(Rs1, QStringLiteral("cover_no")));
             Rs1.MoveNext();
         }
         silent({[this] { setListIndex(c_.Text2, 0); }, [this] { setListIndex(c_.Text3, 0); }});
     } else {
         c_.Text1->setText(engine);
         if (by == By::Document)
-            c_.Text3->setEditText(fieldText(Rs1, QStringLiteral("cover_no")));
+            c_.Text3->setEditText(platform::toolkit::textOrEmpty(Rs1, QStringLiteral("cover_no")));
         else
-            c_.Text2->setEditText(fieldText(Rs1, QStringLiteral("doc_no")));
+            c_.Text2->setEditText(platform::toolkit::textOrEmpty(Rs1, QStringLiteral("doc_no")));
     }
     kit::cancelAndClose(Rs1);
     silent({[&] { Rs1.Open(QStringLiteral("select * from orderr where order_no=") + sqlText(order)); },

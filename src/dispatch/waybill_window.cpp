@@ -92,31 +92,33 @@ void Form12::buildControls(QWidget* body)
     setCaption(kCaption);
     setClientTwips(15300, 8100);
     kit::paintBody(body);
-    using S = BoxSpec;
-    const auto boxes = layoutBoxes(body, {
-        {QStringLiteral("Text3"), S::Edit, QStringLiteral("شماره سفارش"), pairLeft(0), 150},
-        {QStringLiteral("Text4"), S::Edit, QStringLiteral("تاريخ سفارش"), pairLeft(1), 150},
-        {QStringLiteral("Text1"), S::Edit, QStringLiteral("كد نمايندگي"), pairLeft(2), 150},
-        {QStringLiteral("Text6"), S::Edit, QStringLiteral("نام نماينده"), pairLeft(1), 550, 4350},
-        {QStringLiteral("Text12"), S::Edit, QStringLiteral("شماره بارنامه"), pairLeft(0) + 500, 1000, 1000},
-        {QStringLiteral("Text13"), S::Date, QStringLiteral("تاريخ بارنامه"), pairLeft(1), 1000},
-        {QStringLiteral("Text5"), S::Disabled, QStringLiteral("تعداد ثبت شده در بارنامه"), pairLeft(2), 1000, 700},
-        {QStringLiteral("Text14"), S::Edit, QStringLiteral("نام راننده"), pairLeft(0), 1400},
-        {QStringLiteral("Text15"), S::Edit, QStringLiteral("نوع وسيله"), pairLeft(1), 1400},
-        {QStringLiteral("Text16"), S::Edit, QStringLiteral("شماره شهرباني"), pairLeft(2), 1400},
-        {QStringLiteral("Text39"), S::Edit, QStringLiteral("كرايه حمل"), pairLeft(0), 1800},
-        {QStringLiteral("Text43"), S::Edit, QStringLiteral("توضيحات"), pairLeft(2), 4500, 7200},
+    using F = platform::toolkit::RecordField;
+    platform::toolkit::RecordFields table({
+        box(QStringLiteral("Text3"), F::Text, QStringLiteral("شماره سفارش"), pairLeft(0), 150),
+        box(QStringLiteral("Text4"), F::Text, QStringLiteral("تاريخ سفارش"), pairLeft(1), 150),
+        box(QStringLiteral("Text1"), F::Text, QStringLiteral("كد نمايندگي"), pairLeft(2), 150),
+        box(QStringLiteral("Text6"), F::Text, QStringLiteral("نام نماينده"), pairLeft(1), 550, 4350),
+        box(QStringLiteral("Text12"), F::Text, QStringLiteral("شماره بارنامه"), pairLeft(0) + 500, 1000, 1000),
+        box(QStringLiteral("Text13"), F::Date, QStringLiteral("تاريخ بارنامه"), pairLeft(1), 1000),
+        box(QStringLiteral("Text5"), F::Disabled, QStringLiteral("تعداد ثبت شده در بارنامه"), pairLeft(2), 1000, 700),
+        box(QStringLiteral("Text14"), F::Text, QStringLiteral("نام راننده"), pairLeft(0), 1400),
+        box(QStringLiteral("Text15"), F::Text, QStringLiteral("نوع وسيله"), pairLeft(1), 1400),
+        box(QStringLiteral("Text16"), F::Text, QStringLiteral("شماره شهرباني"), pairLeft(2), 1400),
+        box(QStringLiteral("Text39"), F::Text, QStringLiteral("كرايه حمل"), pairLeft(0), 1800),
+        box(QStringLiteral("Text43"), F::Text, QStringLiteral("توضيحات"), pairLeft(2), 4500, 7200),
         // The motorcycle band: engine and frame numbers, plate with its serial, are wider than the
         // header's pairs, so the band keeps its own columns.
-        {QStringLiteral("Text20"), S::Combo, QStringLiteral("شماره موتور"), 12040, 5850, 1900},
-        {QStringLiteral("Text21"), S::Combo, QStringLiteral("شماره شاسي"), 8490, 5850, 2200},
-        {QStringLiteral("Text22"), S::Edit, QStringLiteral("شماره شهرباني"), 13040, 6250, 900},
-        {QStringLiteral("Text23"), S::Combo, QString(), 11900, 6250, 1100},
-        {QStringLiteral("Text24"), S::Edit, QStringLiteral("رنگ"), 9250, 6250, 1300},
-        {QStringLiteral("Text25"), S::Edit, QStringLiteral("مدل"), 6900, 6250, 1000},
-        {QStringLiteral("Text26"), S::Edit, QStringLiteral("سيستم"), pairLeft(0), 6650},
-        {QStringLiteral("Text2"), S::Edit, QStringLiteral("شماره سند"), pairLeft(1), 6650},
+        box(QStringLiteral("Text20"), F::List, QStringLiteral("شماره موتور"), 12040, 5850, 1900),
+        box(QStringLiteral("Text21"), F::List, QStringLiteral("شماره شاسي"), 8490, 5850, 2200),
+        box(QStringLiteral("Text22"), F::Text, QStringLiteral("شماره شهرباني"), 13040, 6250, 900),
+        box(QStringLiteral("Text23"), F::List, QString(), 11900, 6250, 1100),
+        box(QStringLiteral("Text24"), F::Text, QStringLiteral("رنگ"), 9250, 6250, 1300),
+        box(QStringLiteral("Text25"), F::Text, QStringLiteral("مدل"), 6900, 6250, 1000),
+        box(QStringLiteral("Text26"), F::Text, QStringLiteral("سيستم"), pairLeft(0), 6650),
+        box(QStringLiteral("Text2"), F::Text, QStringLiteral("شماره سند"), pairLeft(1), 6650),
     });
+    table.build(body, kit::boxBack);
+    const auto& boxes = table.boxes();
     auto edit = [&](int i) { return static_cast<QLineEdit*>(boxes[i]); };
     c_.Text3 = edit(0), c_.Text4 = edit(1), c_.Text1 = edit(2), c_.Text6 = edit(3), c_.Text12 = edit(4);
     c_.Text13 = static_cast<MaskedBox*>(boxes[5]);
@@ -621,8 +623,8 @@ void Form12::Command4_Click()
             Rs1.MoveFirst();
             // The movement row goes by the motorcycle found, not by a document number shown
             // for another one.
-            const QString engine = fieldText(Rs1, QStringLiteral("motor_No"));
-            const QString doc = fieldText(Rs1, QStringLiteral("doc_no"));
+            const QString engine = platform::toolkit::textOrEmpty(Rs1, QStringLiteral("motor_No"));
+            const QString doc = platform::toolkit::textOrEmpty(Rs1, QStringLiteral("doc_no"));
             Rs1.Fields(QStringLiteral("order_no")) = QString();
             Rs1.Fields(QStringLiteral("Sailled")) = 0;
             Rs1.Fields(QStringLiteral("barname")) = QString();
