@@ -65,39 +65,36 @@ InvoiceSums invoiceSums(qint64 net)
     return s;
 }
 
-void layBoxes(QWidget* body, const QList<BoxPlace>& boxes, const QColor& back)
+platform::toolkit::RecordField box(int number, const QString& name, const QString& caption, int left, int top,
+                                   int width, platform::toolkit::RecordField::Kind kind, int labelWidth, int height)
 {
-    const QColor fill = back.isValid() ? back : platform::toolkit::house::boxBack;
-    int n = 1;
-    for (const BoxPlace& b : boxes) {
-        if (b.kind == BoxPlace::List)
-            platform::toolkit::house::nameBox(body, b.name, b.left, b.top, b.width, b.height, fill);
-        else if (b.kind == BoxPlace::Date)
-            dateBox(body, b.name, b.left, b.top, b.width, b.height);
-        else
-            platform::toolkit::house::textBox(body, b.name, b.left, b.top, b.width, b.height, 0, fill);
-        platform::toolkit::house::label(body, QStringLiteral("Label%1").arg(n++), b.caption, b.left + b.width + 60, b.top + 45,
-                               b.labelWidth, 255);
-    }
+    platform::toolkit::RecordField f;
+    f.number = number;
+    f.name = name;
+    f.caption = caption;
+    f.kind = kind;
+    f.boxPlace = QRect(left, top, width, height);
+    f.labelPlace = QRect(left + width + 60, top + 45, labelWidth, 255);
+    return f;
 }
 
-void layMotorcycleArea(QWidget* body, const QString& plateBox, BoxPlace::Kind plateKind)
+void layMotorcycleArea(QWidget* body, const QString& plateBox, platform::toolkit::RecordField::Kind plateKind)
 {
     area(body, QStringLiteral("Frame1"), 90, 120, kNumbersWindowWidth - 180, 2220);
     area(body, QStringLiteral("Frame2"), 90, 2460, kNumbersWindowWidth - 180, 1560);
     // Two columns of boxes with their labels at their right; "NVB200 1402024001" needs some
     // 1750 twips in the window's font.
     constexpr int width = 2040, right = 4020, left = 180;
-    layBoxes(body,
-             {
-                 {plateBox, QStringLiteral("شماره پلاك"), right, 300, width, plateKind},
-                 {QStringLiteral("txtPelak_Serial"), QStringLiteral("شماره سريال پلاك"), left, 300, width},
-                 {QStringLiteral("txtMotor_No"), QStringLiteral("شماره موتور"), right, 720, width},
-                 {QStringLiteral("txtCover_NO"), QStringLiteral("شماره بدنه"), left, 720, width},
-                 {QStringLiteral("Text1"), QStringLiteral("شماره سند"), right, 1140, width},
-                 {QStringLiteral("txtKandid_Name"), QStringLiteral("نمايندگي"), left, 1560, right + width - left},
-             },
-             Qt::white);
+    platform::toolkit::RecordFields({
+                                        box(1, plateBox, QStringLiteral("شماره پلاك"), right, 300, width, plateKind),
+                                        box(2, QStringLiteral("txtPelak_Serial"), QStringLiteral("شماره سريال پلاك"), left, 300, width),
+                                        box(3, QStringLiteral("txtMotor_No"), QStringLiteral("شماره موتور"), right, 720, width),
+                                        box(4, QStringLiteral("txtCover_NO"), QStringLiteral("شماره بدنه"), left, 720, width),
+                                        box(5, QStringLiteral("Text1"), QStringLiteral("شماره سند"), right, 1140, width),
+                                        box(6, QStringLiteral("txtKandid_Name"), QStringLiteral("نمايندگي"), left, 1560,
+                                            right + width - left),
+                                    })
+        .build(body, Qt::white);
 }
 
 QFrame* area(QWidget* body, const QString& name, int left, int top, int width, int height)

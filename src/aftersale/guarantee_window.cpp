@@ -37,7 +37,7 @@ void Form13::buildControls(QWidget* body)
     setCaption(QStringLiteral("ثبت گارانتي"));
     setClientTwips(kNumbersWindowWidth, 5040);
     kit::paintBody(body);
-    layMotorcycleArea(body, QStringLiteral("txtPelak"), BoxPlace::List);
+    layMotorcycleArea(body, QStringLiteral("txtPelak"), platform::toolkit::RecordField::List);
     c_.txtPelak = body->findChild<QComboBox*>(QStringLiteral("txtPelak"));
     c_.txtPelak_Serial = body->findChild<QLineEdit*>(QStringLiteral("txtPelak_Serial"));
     c_.txtMotor_No = body->findChild<QLineEdit*>(QStringLiteral("txtMotor_No"));

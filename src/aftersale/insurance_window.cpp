@@ -49,7 +49,7 @@ void Form32::buildControls(QWidget* body)
     setCaption(QStringLiteral("ثبت بيمه نامه"));
     setClientTwips(kNumbersWindowWidth, 5040);
     kit::paintBody(body);
-    layMotorcycleArea(body, QStringLiteral("Text2"), BoxPlace::Text);
+    layMotorcycleArea(body, QStringLiteral("Text2"), platform::toolkit::RecordField::Text);
     auto box = [body](const char* name) { return body->findChild<QLineEdit*>(QString::fromLatin1(name)); };
     c_.Text2 = box("Text2");
     c_.txtPelak_Serial = box("txtPelak_Serial");

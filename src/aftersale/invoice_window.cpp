@@ -41,14 +41,15 @@ const QString kNumberTaken = QStringLiteral("اين شماره فاکتور قب
 const QString kAlreadyInvoiced = QStringLiteral("فاکتور اين موتور در اين فاصله صادر شده است");
 const QString kBadPrice = QStringLiteral("مبلغ ثبتي اين موتور ثبت نشده يا عدد نيست");
 
-const QList<BoxPlace>& boxes()
+const QList<tk::RecordField>& boxes()
 {
-    static const QList<BoxPlace> list = {
-        {QStringLiteral("Text1"), QStringLiteral(":شماره مجوز"), 3240, 0, 1215, BoxPlace::Text, 1380, 375},
-        {QStringLiteral("Mask1"), QStringLiteral(":تاريخ"), 720, 0, 1335, BoxPlace::Date, 1080, 375},
-        {QStringLiteral("Text2"), QStringLiteral(":تعداد موتور"), 3240, 360, 1215, BoxPlace::Text, 1380, 375},
-        {QStringLiteral("Text3"), QStringLiteral(":تعداد خريدار"), 720, 360, 1335, BoxPlace::Text, 1080, 375},
-        {QStringLiteral("Text4"), QStringLiteral(":شماره فاکتور"), 3240, 720, 1215, BoxPlace::Text, 1380, 375},
+    using F = tk::RecordField;
+    static const QList<F> list = {
+        box(1, QStringLiteral("Text1"), QStringLiteral(":شماره مجوز"), 3240, 0, 1215, F::Text, 1380, 375),
+        box(2, QStringLiteral("Mask1"), QStringLiteral(":تاريخ"), 720, 0, 1335, F::Date, 1080, 375),
+        box(3, QStringLiteral("Text2"), QStringLiteral(":تعداد موتور"), 3240, 360, 1215, F::Text, 1380, 375),
+        box(4, QStringLiteral("Text3"), QStringLiteral(":تعداد خريدار"), 720, 360, 1335, F::Text, 1080, 375),
+        box(5, QStringLiteral("Text4"), QStringLiteral(":شماره فاکتور"), 3240, 720, 1215, F::Text, 1380, 375),
     };
     return list;
 }
@@ -107,7 +108,7 @@ void Form29::buildControls(QWidget* body)
     setCaption(QStringLiteral("چاپ فاكتور"));
     setClientTwips(5955, 9120);
     kit::paintBody(body);
-    layBoxes(body, boxes());
+    tk::RecordFields(boxes()).build(body, kit::boxBack);
     c_.Text1 = body->findChild<QLineEdit*>(QStringLiteral("Text1"));
     c_.Mask1 = body->findChild<tk::MaskedBox*>(QStringLiteral("Mask1"));
     c_.Text2 = body->findChild<QLineEdit*>(QStringLiteral("Text2"));
