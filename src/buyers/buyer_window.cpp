@@ -94,7 +94,7 @@ void Form18::buildControls(QWidget* body)
     setClientTwips(11000, 8500);
     kit::paintBody(body);
     using F = platform::toolkit::RecordField;
-    platform::toolkit::RecordFields table({
+    boxes_ = platform::toolkit::RecordFields({
         dispatch::box(QStringLiteral("txtDoc_No"), F::Text, QStringLiteral("شماره سند"), pairLeft(0), 150),
         dispatch::box(QStringLiteral("Text1"), F::Disabled, QStringLiteral("نماينده"), pairLeft(1) + 800, 150, 700),
         dispatch::box(QStringLiteral("Text7"), F::Disabled, QString(), pairLeft(1) - 1000, 150, 1750),
@@ -109,23 +109,23 @@ void Form18::buildControls(QWidget* body)
         dispatch::box(QStringLiteral("txtPro_Code"), F::Disabled, QStringLiteral("تيپ"), pairLeft(0), 2000),
         dispatch::box(QStringLiteral("txtDesign"), F::Disabled, QStringLiteral("سيستم"), pairLeft(1), 2000),
         dispatch::box(QStringLiteral("txtColor"), F::Disabled, QStringLiteral("رنگ"), pairLeft(2), 2000),
-        dispatch::box(QStringLiteral("txtBuy_Name"), F::Text, QStringLiteral("خريدار"), pairLeft(0), 2550),
-        dispatch::box(QStringLiteral("txtBuy_Father"), F::Text, QStringLiteral("نام پدر"), pairLeft(1), 2550),
-        dispatch::box(QStringLiteral("txtBuy_National_Code"), F::Text, QStringLiteral("كد ملي"), pairLeft(2), 2550),
-        dispatch::box(QStringLiteral("txtBuy_ID_No"), F::Text, QStringLiteral("ش شناسنامه/ثبت"), pairLeft(0), 2950),
-        dispatch::box(QStringLiteral("txtBuy_Reg_Date"), F::Date, QStringLiteral("تاريخ تولد/ثبت"), pairLeft(1), 2950),
-        dispatch::box(QStringLiteral("Text8"), F::Text, QStringLiteral("محل تولد"), pairLeft(2), 2950),
-        dispatch::box(QStringLiteral("Mask11"), F::Date, QStringLiteral("تاريخ صدور"), pairLeft(0), 3350),
-        dispatch::box(QStringLiteral("txtBuy_Sodor"), F::Text, QStringLiteral("محل صدور"), pairLeft(1), 3350),
-        dispatch::box(QStringLiteral("txtBuy_Pro_Code"), F::Text, QStringLiteral("كد پستي"), pairLeft(2), 3350),
-        dispatch::box(QStringLiteral("txtBuy_Job"), F::Text, QStringLiteral("شغل"), pairLeft(0), 3750),
-        dispatch::box(QStringLiteral("txtBuy_Tel"), F::Text, QStringLiteral("تلفن ثابت"), pairLeft(1), 3750),
-        dispatch::box(QStringLiteral("Text9"), F::Text, QStringLiteral("تلفن همراه"), pairLeft(2), 3750),
-        dispatch::box(QStringLiteral("txtBuy_Address"), F::Text, QStringLiteral("آدرس"), pairLeft(2), 4150, 8700),
+        dispatch::box(QStringLiteral("txtBuy_Name"), F::Text, QStringLiteral("خريدار"), pairLeft(0), 2550, 0, QStringLiteral("Buy_Name"), true),
+        dispatch::box(QStringLiteral("txtBuy_Father"), F::Text, QStringLiteral("نام پدر"), pairLeft(1), 2550, 0, QStringLiteral("Buy_Father"), true),
+        dispatch::box(QStringLiteral("txtBuy_National_Code"), F::Text, QStringLiteral("كد ملي"), pairLeft(2), 2550, 0, QStringLiteral("Buy_National_Code"), true),
+        dispatch::box(QStringLiteral("txtBuy_ID_No"), F::Text, QStringLiteral("ش شناسنامه/ثبت"), pairLeft(0), 2950, 0, QStringLiteral("Buy_ID_No"), true),
+        dispatch::box(QStringLiteral("txtBuy_Reg_Date"), F::Date, QStringLiteral("تاريخ تولد/ثبت"), pairLeft(1), 2950, 0, QStringLiteral("Buy_Reg_Date"), true),
+        dispatch::box(QStringLiteral("Text8"), F::Text, QStringLiteral("محل تولد"), pairLeft(2), 2950, 0, QStringLiteral("BirthPlace")),
+        dispatch::box(QStringLiteral("Mask11"), F::Date, QStringLiteral("تاريخ صدور"), pairLeft(0), 3350, 0, QStringLiteral("SodorDate")),
+        dispatch::box(QStringLiteral("txtBuy_Sodor"), F::Text, QStringLiteral("محل صدور"), pairLeft(1), 3350, 0, QStringLiteral("Buy_Sodor"), true),
+        dispatch::box(QStringLiteral("txtBuy_Pro_Code"), F::Text, QStringLiteral("كد پستي"), pairLeft(2), 3350, 0, QStringLiteral("Buy_Pro_Code")),
+        dispatch::box(QStringLiteral("txtBuy_Job"), F::Text, QStringLiteral("شغل"), pairLeft(0), 3750, 0, QStringLiteral("Buy_Job"), true),
+        dispatch::box(QStringLiteral("txtBuy_Tel"), F::Text, QStringLiteral("تلفن ثابت"), pairLeft(1), 3750, 0, QStringLiteral("Buy_Tel")),
+        dispatch::box(QStringLiteral("Text9"), F::Text, QStringLiteral("تلفن همراه"), pairLeft(2), 3750, 0, QStringLiteral("CellPhone")),
+        dispatch::box(QStringLiteral("txtBuy_Address"), F::Text, QStringLiteral("آدرس"), pairLeft(2), 4150, 8700, QStringLiteral("Buy_Address")),
         dispatch::box(QStringLiteral("Text4"), F::Text, QStringLiteral(":شماره درخواست"), 150, 4980, 1100),
     });
-    table.build(body, kit::boxBack);
-    const auto& b = table.boxes();
+    boxes_.build(body, kit::boxBack);
+    const auto& b = boxes_.boxes();
     int i = 0;
     auto next = [&]() -> QWidget* { return b[i++]; };
     c_.txtDoc_No = static_cast<QLineEdit*>(next());
@@ -331,19 +331,7 @@ void Form18::showBuyer()
         found = Rs1.RecordCount() > 0;
     });
     if (found) {
-        const std::pair<QLineEdit*, const char*> boxes[] = {
-            {c_.txtBuy_Name, "Buy_Name"}, {c_.txtBuy_Father, "Buy_Father"}, {c_.txtBuy_National_Code, "Buy_National_Code"},
-            {c_.txtBuy_ID_No, "Buy_ID_No"}, {c_.txtBuy_Reg_Date, "Buy_Reg_Date"}, {c_.txtBuy_Sodor, "Buy_Sodor"},
-            {c_.txtBuy_Address, "Buy_Address"}, {c_.txtBuy_Job, "Buy_Job"}, {c_.txtBuy_Tel, "Buy_Tel"},
-            {c_.txtBuy_Pro_Code, "Buy_Pro_Code"}, {c_.Mask11, "SodorDate"}, {c_.Text8, "BirthPlace"}, {c_.Text9, "CellPhone"}};
-        for (const auto& [box, column] : boxes)
-            silent({[&] {
-                const QString value = platform::toolkit::textOrThrow(Rs1, QLatin1String(column));
-                if (auto* masked = qobject_cast<MaskedBox*>(box))
-                    masked->setText(value);
-                else
-                    box->setText(value);
-            }});
+        boxes_.show(Rs1);
         for (int s = 0; s < kSteps; ++s)
             silent({[&] { setCheckValue(c_.stepCheck[s], flag(Rs1.Fields(QLatin1String(steps()[s].flagColumn)).Value()) ? 1 : 0); },
                     [&] { c_.stepDate[s]->setText(platform::toolkit::textOrThrow(Rs1, QLatin1String(steps()[s].dateColumn))); }});
@@ -484,118 +472,80 @@ void Form18::cmdOK_Click()
         return;
     }
     const QString byDoc = QStringLiteral("SELECT * FROM Buy WHERE Doc_No=") + sqlText(doc);
-    bool existed = false;
-    try {
-        kit::cancelAndClose(Rs1);
-        Rs1.Open(byDoc);
-        existed = Rs1.RecordCount() > 0;
-    } catch (const platform::Failure& f) {
-        msgBox(f.message());
-        return;
-    }
-    if (existed && !kit::confirm(kit::changeQuestion, kit::changeTitle))
-        return;
-
+    kit::cancelAndClose(Rs1);
+    shell::SaveChecks checks(Rs1, kit::changeTitle, {{byDoc, kit::changeQuestion, {}, {}}});
     auto& conn = shell::Sql_Conn();
-    enum { Done, Changed, Gone, NotSent } outcome = Done;
-    try {
-        platform::data::Transaction tx(conn);
-        kit::cancelAndClose(Rs1);
-        Rs1.Open(byDoc);
-        if ((Rs1.RecordCount() > 0) != existed) {
-            outcome = Changed;
-        } else if (!existed && !dispatch::rows::takenToDealer(conn, foundEngine_, doc)) {
+    const bool saved = shell::saveAsked(
+        checks, conn,
+        [&] {
+            kit::cancelAndClose(Rs1);
+            Rs1.Open(byDoc);
+            const bool existed = Rs1.RecordCount() > 0;
             // A retail buyer buys from a dealer: a motorcycle still in the maker's stock has none.
-            outcome = NotSent;
-        } else {
-            if (existed)
-                Rs1.MoveFirst();
-            else
-                Rs1.AddNew();
-            auto set = [this](const char* column, const QVariant& value) { Rs1.Fields(QLatin1String(column)) = value; };
-            set("doc_no", doc);
-            set("Buy_Name", vb::Trim(c_.txtBuy_Name->text()));
-            set("Buy_Father", vb::Trim(c_.txtBuy_Father->text()));
-            set("Buy_National_Code", vb::Trim(c_.txtBuy_National_Code->text()));
-            set("Buy_ID_No", vb::Trim(c_.txtBuy_ID_No->text()));
-            set("Buy_Reg_Date", vb::Trim(c_.txtBuy_Reg_Date->Text()));
-            set("Buy_Sodor", vb::Trim(c_.txtBuy_Sodor->text()));
-            set("Buy_Address", c_.txtBuy_Address->text());
-            set("Buy_Job", vb::Trim(c_.txtBuy_Job->text()));
-            set("Buy_Tel", c_.txtBuy_Tel->text());
-            set("Buy_Pro_Code", c_.txtBuy_Pro_Code->text());
-            static const int order[kSteps] = {2, 1, 0, 3, 4, 5, 6, 7};
-            for (int s : order) {
-                set(steps()[s].flagColumn, checkValue(c_.stepCheck[s]));
-                set(steps()[s].dateColumn, c_.stepDate[s]->Text());
-            }
-            set("SodorDate", c_.Mask11->Text());
-            set("BirthPlace", c_.Text8->text());
-            set("CellPhone", c_.Text9->text());
-            Rs1.Update();
+            if (!existed && !dispatch::rows::takenToDealer(conn, foundEngine_, doc))
+                throw platform::Failure(kNotDispatched);
+            writeRows(doc, existed);
+        },
+        [this] { kit::cancelAndClose(Rs1); });
+    if (saved)
+        clearAfterSave();
+}
 
-            kit::cancelAndClose(Rs1);
-            Rs1.Open(production::daily_make::byDocument(doc));
-            if (Rs1.RecordCount() == 0) {
-                outcome = Gone;
-            } else {
-                Rs1.MoveFirst();
-                set("batel", checkValue(c_.Check1));
-                set("darkhast", c_.Text4->text().isEmpty() ? QVariant(0) : QVariant(c_.Text4->text()));
-                set("Pelak", c_.txtPelak->text());
-                set("Pelak_serial", c_.Label26->text());
-                set("Fix_Date", c_.Mask3->Text());
-                set("Fish_No", c_.Text5->text());
-                Rs1.Update();
+// The buyer's row, the motorcycle's own columns, its guarantee and its insurance row, inside
+// the save's transaction. Throws platform::Failure.
+void Form18::writeRows(const QString& doc, bool existed)
+{
+    if (existed)
+        Rs1.MoveFirst();
+    else
+        Rs1.AddNew();
+    auto set = [this](const char* column, const QVariant& value) { Rs1.Fields(QLatin1String(column)) = value; };
+    set("doc_no", doc);
+    boxes_.write(Rs1);
+    static const int order[kSteps] = {2, 1, 0, 3, 4, 5, 6, 7};
+    for (int s : order) {
+        set(steps()[s].flagColumn, checkValue(c_.stepCheck[s]));
+        set(steps()[s].dateColumn, c_.stepDate[s]->Text());
+    }
+    Rs1.Update();
 
-                // The guarantee row belongs to the motorcycle as stored, whatever case was typed.
-                kit::cancelAndClose(Rs1);
-                Rs1.Open(aftersale::garanty::byKey(foundEngine_, foundFrame_));
-                if (Rs1.RecordCount() > 0)
-                    Rs1.MoveFirst();
-                else
-                    Rs1.AddNew();
-                set("Pelak", c_.txtPelak->text());
-                set("Pelak_Serial", c_.txtPelak_Serial->currentText());
-                set("doc_no", doc);
-                set("motor_no", foundEngine_);
-                set("cover_no", foundFrame_);
-                Rs1.Update();
+    kit::cancelAndClose(Rs1);
+    Rs1.Open(production::daily_make::byDocument(doc));
+    if (Rs1.RecordCount() == 0)
+        throw platform::Failure(kNoSuchDoc);
+    Rs1.MoveFirst();
+    set("batel", checkValue(c_.Check1));
+    set("darkhast", c_.Text4->text().isEmpty() ? QVariant(0) : QVariant(c_.Text4->text()));
+    set("Pelak", c_.txtPelak->text());
+    set("Pelak_serial", c_.Label26->text());
+    set("Fix_Date", c_.Mask3->Text());
+    set("Fish_No", c_.Text5->text());
+    Rs1.Update();
 
-                kit::cancelAndClose(Rs1);
-                Rs1.Open(aftersale::bime::byDocument(doc));
-                if (Rs1.RecordCount() > 0)
-                    Rs1.MoveFirst();
-                else
-                    Rs1.AddNew();
-                set("doc_no", doc);
-                set("bime", checkValue(c_.stepCheck[4]));
-                set("bime_date", c_.stepDate[4]->Text());
-                Rs1.Update();
-            }
-        }
-        if (outcome == Done)
-            tx.commit();
-        else
-            kit::cancelAndClose(Rs1);
-    } catch (const platform::Failure& f) {
-        kit::cancelAndClose(Rs1);
-        msgBox(f.message());
-        return;
-    }
-    if (outcome == Changed) {
-        msgBox(shell::kChangedMeanwhile);
-        return;
-    }
-    if (outcome == Gone) {
-        msgBox(kNoSuchDoc);
-        return;
-    }
-    if (outcome == NotSent) {
-        msgBox(kNotDispatched);
-        return;
-    }
-    clearAfterSave();
+    // The guarantee row belongs to the motorcycle as stored, whatever case was typed.
+    kit::cancelAndClose(Rs1);
+    Rs1.Open(aftersale::garanty::byKey(foundEngine_, foundFrame_));
+    if (Rs1.RecordCount() > 0)
+        Rs1.MoveFirst();
+    else
+        Rs1.AddNew();
+    set("Pelak", c_.txtPelak->text());
+    set("Pelak_Serial", c_.txtPelak_Serial->currentText());
+    set("doc_no", doc);
+    set("motor_no", foundEngine_);
+    set("cover_no", foundFrame_);
+    Rs1.Update();
+
+    kit::cancelAndClose(Rs1);
+    Rs1.Open(aftersale::bime::byDocument(doc));
+    if (Rs1.RecordCount() > 0)
+        Rs1.MoveFirst();
+    else
+        Rs1.AddNew();
+    set("doc_no", doc);
+    set("bime", checkValue(c_.stepCheck[4]));
+    set("bime_date", c_.stepDate[4]->Text());
+    Rs1.Update();
 }
 
 void Form18::clearAfterSave()
@@ -618,18 +568,19 @@ void Form18::Command2_Click()
 {
     if (!kit::confirm(kit::deleteQuestion, kit::deleteTitle))
         return;
-    try {
-        kit::cancelAndClose(Rs1);
-        Rs1.Open(QStringLiteral("SELECT * FROM buy WHERE doc_no=") + sqlText(c_.txtDoc_No->text()));
-        if (Rs1.RecordCount() > 0) {
-            Rs1.MoveFirst();
-            Rs1.Delete();
-        }
-    } catch (const platform::Failure& f) {
-        kit::cancelAndClose(Rs1);
-        msgBox(f.message());
+    const bool deleted = shell::writeOrTell(
+        shell::Sql_Conn(),
+        [this] {
+            kit::cancelAndClose(Rs1);
+            Rs1.Open(QStringLiteral("SELECT * FROM buy WHERE doc_no=") + sqlText(c_.txtDoc_No->text()));
+            if (Rs1.RecordCount() > 0) {
+                Rs1.MoveFirst();
+                Rs1.Delete();
+            }
+        },
+        [this] { kit::cancelAndClose(Rs1); });
+    if (!deleted)
         return;
-    }
     foundDoc_.clear();
     for (QLineEdit* box : {c_.txtDoc_No, c_.txtPelak, c_.txtCover_NO, c_.txtPro_Code, c_.txtDesign, c_.txtColor,
                            c_.txtBuy_Father, c_.txtBuy_Name, c_.txtBuy_National_Code, c_.txtBuy_Sodor, c_.txtBuy_Address,

@@ -41,6 +41,7 @@ struct RecordField {
 // lays them out, shows a row in them, writes them back and clears them.
 class RecordFields {
 public:
+    RecordFields() = default;
     explicit RecordFields(QList<RecordField> fields) : fields_(std::move(fields)) {}
 
     const QList<RecordField>& fields() const { return fields_; }
