@@ -14,6 +14,7 @@
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/prompter.h"
+#include "platform/toolkit/record_fields.h"
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
@@ -53,30 +54,46 @@ void Form11::buildControls(QWidget* body)
     kit::shape(body, QStringLiteral("Shape2"), QColor(255, 255, 192), 120, 1320, 10695, 2175);
     kit::shape(body, QStringLiteral("Shape3"), QColor(203, 237, 214), 120, 3480, 10695, 735);
 
-    // Boxes with their labels: right-hand ones at 6960 (label 8520), middle ones at 2520 (label 4080).
-    auto box = [&](const QString& name, const QString& caption, int left, int top, int width = 1455) {
-        kit::label(body, QStringLiteral("Label_") + name, caption, left == 6960 ? 8520 : 4080, top, 1215, 255);
-        return kit::textBox(body, name, left, top, width, 375, 0, Qt::white);
+    // Boxes with their labels: right-hand ones at 6960 and the lists at 5400 (label 8520),
+    // middle ones at 2520 (label 4080).
+    using F = RecordField;
+    auto box = [](const QString& name, F::Kind kind, const QString& caption, int left, int top, int width = 1455) {
+        F f;
+        f.name = name;
+        f.labelName = QStringLiteral("Label_") + name;
+        f.kind = kind;
+        f.caption = caption;
+        f.boxPlace = QRect(left, top, width, kind == F::List ? 315 : 375);
+        f.labelPlace = QRect(left >= 5400 ? 8520 : 4080, top, 1215, 255);
+        return f;
     };
-    c_.Text3 = box(QStringLiteral("Text3"), QStringLiteral("شماره سفارش"), 6960, 240);
-    kit::label(body, QStringLiteral("Label_Text4"), QStringLiteral("تاريخ سفارش"), 4080, 240, 1215, 255);
-    c_.Text4 = dateBox(body, QStringLiteral("Text4"), 2520, 240, 1455, 375);
-    kit::label(body, QStringLiteral("Label_Text6"), QStringLiteral("نام نماينده"), 8520, 720, 1215, 255);
-    c_.Text6 = kit::nameBox(body, QStringLiteral("Text6"), 5400, 720, 3015, 315, Qt::white);
-    c_.Text1 = box(QStringLiteral("Text1"), QStringLiteral("كد نمايندگي"), 2520, 720);
-    kit::label(body, QStringLiteral("Label_Text7"), QStringLiteral("نام محصول"), 8520, 1440, 1215, 255);
-    c_.Text7 = kit::nameBox(body, QStringLiteral("Text7"), 5400, 1440, 3015, 315, Qt::white);
-    c_.Text2 = box(QStringLiteral("Text2"), QStringLiteral("كد محصول"), 2520, 1440);
-    kit::label(body, QStringLiteral("Label_Text5"), QStringLiteral("تعداد"), 1200, 1560, 735, 255);
-    c_.Text5 = kit::textBox(body, QStringLiteral("Text5"), 600, 1440, 495, 375, 0, Qt::white);
-    c_.Text14 = box(QStringLiteral("Text14"), QStringLiteral("نرخ فروش"), 6960, 1920);
-    c_.Text8 = box(QStringLiteral("Text8"), QStringLiteral("نرخ ثبتي"), 2520, 1920);
-    c_.Text9 = box(QStringLiteral("Text9"), QStringLiteral("طرح"), 6960, 2400);
-    c_.Text10 = box(QStringLiteral("Text10"), QStringLiteral("رنگ"), 2520, 2400);
-    c_.Text11 = box(QStringLiteral("Text11"), QStringLiteral("مدل"), 6960, 2880);
-    c_.Text12 = box(QStringLiteral("Text12"), QStringLiteral("شماره بارنامه"), 6960, 3600);
-    kit::label(body, QStringLiteral("Label_Text13"), QStringLiteral("تاريخ بارنامه"), 4080, 3600, 1215, 255);
-    c_.Text13 = dateBox(body, QStringLiteral("Text13"), 2520, 3600, 1455, 375);
+    F count = box(QStringLiteral("Text5"), F::Text, QStringLiteral("تعداد"), 600, 1440, 495);
+    count.labelPlace = QRect(1200, 1560, 735, 255);
+    RecordFields table({
+        box(QStringLiteral("Text3"), F::Text, QStringLiteral("شماره سفارش"), 6960, 240),
+        box(QStringLiteral("Text4"), F::Date, QStringLiteral("تاريخ سفارش"), 2520, 240),
+        box(QStringLiteral("Text6"), F::List, QStringLiteral("نام نماينده"), 5400, 720, 3015),
+        box(QStringLiteral("Text1"), F::Text, QStringLiteral("كد نمايندگي"), 2520, 720),
+        box(QStringLiteral("Text7"), F::List, QStringLiteral("نام محصول"), 5400, 1440, 3015),
+        box(QStringLiteral("Text2"), F::Text, QStringLiteral("كد محصول"), 2520, 1440),
+        count,
+        box(QStringLiteral("Text14"), F::Text, QStringLiteral("نرخ فروش"), 6960, 1920),
+        box(QStringLiteral("Text8"), F::Text, QStringLiteral("نرخ ثبتي"), 2520, 1920),
+        box(QStringLiteral("Text9"), F::Text, QStringLiteral("طرح"), 6960, 2400),
+        box(QStringLiteral("Text10"), F::Text, QStringLiteral("رنگ"), 2520, 2400),
+        box(QStringLiteral("Text11"), F::Text, QStringLiteral("مدل"), 6960, 2880),
+        box(QStringLiteral("Text12"), F::Text, QStringLiteral("شماره بارنامه"), 6960, 3600),
+        box(QStringLiteral("Text13"), F::Date, QStringLiteral("تاريخ بارنامه"), 2520, 3600),
+    });
+    table.build(body, Qt::white);
+    const auto& b = table.boxes();
+    auto edit = [&](int i) { return static_cast<QLineEdit*>(b[i]); };
+    c_.Text3 = edit(0), c_.Text1 = edit(3), c_.Text2 = edit(5), c_.Text5 = edit(6), c_.Text14 = edit(7);
+    c_.Text8 = edit(8), c_.Text9 = edit(9), c_.Text10 = edit(10), c_.Text11 = edit(11), c_.Text12 = edit(12);
+    c_.Text4 = static_cast<MaskedBox*>(b[1]);
+    c_.Text13 = static_cast<MaskedBox*>(b[13]);
+    c_.Text6 = static_cast<QComboBox*>(b[2]);
+    c_.Text7 = static_cast<QComboBox*>(b[4]);
 
     auto nav = [&](const QString& name, const QString& caption, const QString& tip, int left) {
         auto* b = kit::button(body, name, caption, left, 2880, 615, 495, 9.75);
