@@ -16,6 +16,7 @@
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
+#include "shell/save_checks.h"
 #include "shell/navigation.h"
 
 #include <QCheckBox>
@@ -288,17 +289,15 @@ void Form12::Command1_Click()
     }
     const QString where = QStringLiteral(" WHERE order_no=") + sqlText(order) + QStringLiteral(" and ");
     auto& conn = shell::Sql_Conn();
-    try {
-        platform::data::Transaction tx(conn);
-        Rs1_Close();
-        conn.execute(QStringLiteral("DELETE FROM Order_Bar") + where + QStringLiteral("bar_no=") + sqlText(waybill));
-        conn.execute(production::daily_make::clearWaybill(order, waybill));
-        conn.execute(QStringLiteral("DELETE FROM order_detail_orj") + where + QStringLiteral("barname=") + sqlText(waybill));
-        tx.commit();
-    } catch (const platform::Failure& f) {
-        msgBox(f.message());
+    if (!shell::writeOrTell(
+            conn,
+            [&] {
+                Rs1_Close();
+                conn.execute(QStringLiteral("DELETE FROM Order_Bar") + where + QStringLiteral("bar_no=") + sqlText(waybill));
+                conn.execute(production::daily_make::clearWaybill(order, waybill));
+                conn.execute(QStringLiteral("DELETE FROM order_detail_orj") + where + QStringLiteral("barname=") + sqlText(waybill));
+            }))
         return;
-    }
     Grid_Init();
 }
 

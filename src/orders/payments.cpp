@@ -375,15 +375,13 @@ void Form14::deletePayment()
     if (!current.isValid() || !kit::confirm(kit::deleteQuestion, kit::deleteTitle))
         return;
     auto& rs = Data6.Recordset();
-    try {
-        platform::data::Transaction tx(Data6.connection());
-        rs.setAbsolutePosition(current.row() + 1);
-        rs.Delete();
-        tx.commit();
-    } catch (const platform::Failure& f) {
-        kit::notice(f.message());
+    if (!shell::writeOrTell(
+            Data6.connection(),
+            [&] {
+                rs.setAbsolutePosition(current.row() + 1);
+                rs.Delete();
+            }))
         return;
-    }
     attempt([this] { Data6.Refresh(); });
     caption1();
     totals(true);
