@@ -1,4 +1,6 @@
 #include "buyers/buyer_window.h"
+#include "masterdata/dealers.h"
+#include "production/dealer_orders.h"
 #include "buyers/buyer_texts.h"
 
 #include "aftersale/bime.h"
@@ -197,12 +199,12 @@ void Form18::lookup(Key key)
     attempt([this] { setFocusTo(c_.txtPelak); });
 
     kit::cancelAndClose(Rs1);
-    silent({[this] { Rs1.Open(QStringLiteral("select * from orderr where order_no=") + sqlText(c_.Text2->text())); },
+    silent({[this] { Rs1.Open(production::orderr::byNumber(c_.Text2->text())); },
             [this] { c_.Text1->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("kandid_code"))); }});
     if (key != Key::Serial) {
         c_.Text7->clear();
         kit::cancelAndClose(Rs1);
-        silent({[this] { Rs1.Open(QStringLiteral("select * from kandid where kandid_code=") + sqlText(c_.Text1->text())); },
+        silent({[this] { Rs1.Open(masterdata::dealers::byCode(c_.Text1->text())); },
                 [this] { c_.Text7->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("kandid_name"))); }});
     }
     if (!Kandid_Choice.isEmpty() && Kandid_Choice != c_.Text1->text()) {

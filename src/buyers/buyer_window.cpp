@@ -1,4 +1,5 @@
 #include "buyers/buyer_window.h"
+#include "masterdata/dealers.h"
 
 #include "aftersale/bime.h"
 #include "aftersale/garanty.h"
@@ -220,7 +221,7 @@ void Form18::Form_Activate()
         kit::cancelAndClose(Rs1);
         bool found = true; // a count that cannot be read counts as found
         attempt([&] {
-            Rs1.Open(QStringLiteral("select * from kandid where kandid_code=") + sqlText(Kandid_Choice));
+            Rs1.Open(masterdata::dealers::byCode(Kandid_Choice));
             found = Rs1.RecordCount() > 0;
         });
         if (found) {

@@ -30,22 +30,9 @@ QVariant scalar(Connection& conn, const QString& sql)
 
 } // namespace
 
-qint64 nextWaybillNumber(Connection& conn)
-{
-    // A number with letters in it is no number of the sequence.
-    return scalar(conn, QStringLiteral("select ifnull(max(cast(bar_no as integer)),0)+1 from order_bar"
-                                       " where bar_no <> '' and bar_no NOT GLOB '*[^0-9]*'"))
-        .toLongLong();
-}
-
 int motorcyclesOnOrder(Connection& conn, const QString& orderNo)
 {
     return scalar(conn, QStringLiteral("select count(*) from barnameh_Q where order_no=") + sqlText(orderNo)).toInt();
-}
-
-bool orderExists(Connection& conn, const QString& orderNo)
-{
-    return scalar(conn, QStringLiteral("select count(*) from orderr where order_no=") + sqlText(orderNo)).toInt() > 0;
 }
 
 bool takenToDealer(Connection& conn, const QString& engine, const QString& doc)

@@ -36,12 +36,8 @@ inline constexpr int kOrderLimit = 30;
 // transaction). Every value reaches the SQL quoted.
 namespace rows {
 
-// The next waybill number: the largest bar_no made of digits only, plus 1; 1 for none.
-qint64 nextWaybillNumber(platform::data::Connection& conn);
 // Motorcycles on the waybills of an order, as barnameh_Q lists them.
 int motorcyclesOnOrder(platform::data::Connection& conn, const QString& orderNo);
-// Whether an orderr row of that number exists.
-bool orderExists(platform::data::Connection& conn, const QString& orderNo);
 // Whether a waybill ever took this motorcycle to a dealer: it is on one now, or a transfer or a
 // return recorded it at a dealer.
 bool takenToDealer(platform::data::Connection& conn, const QString& engine, const QString& doc);

@@ -1,4 +1,5 @@
 #include "dispatch/return_window.h"
+#include "production/dealer_orders.h"
 #include "dispatch/dispatch_kit.h"
 
 #include "platform/toolkit/house.h"
@@ -131,12 +132,11 @@ void Form27::Text1_KeyPress(int& KeyAscii)
     c_.Combo1->setText(waybill);
     const QString order = c_.Text5->text();
     kit::cancelAndClose(Rs1);
-    silent({[&] { Rs1.Open(QStringLiteral("select * from orderr where order_no=") + sqlText(order)); },
+    silent({[&] { Rs1.Open(production::orderr::byNumber(order)); },
             [this] { c_.Text4->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("kandid_code"))); }});
     kit::cancelAndClose(Rs1);
     silent({[&] {
-                Rs1.Open(QStringLiteral("select * from order_bar where order_no=") + sqlText(order)
-                         + QStringLiteral(" and bar_no=") + sqlText(waybill));
+                Rs1.Open(production::order_bar::byWaybill(order, waybill));
             },
             [this] { c_.Text13->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("bar_date"))); }});
     kit::cancelAndClose(Rs1);

@@ -1,4 +1,6 @@
 #include "dispatch/transfer_window.h"
+#include "masterdata/dealers.h"
+#include "production/dealer_orders.h"
 #include "dispatch/dispatch_kit.h"
 
 #include "platform/toolkit/house.h"
@@ -174,7 +176,7 @@ void Form26::lookup(By by)
             c_.Text2->setEditText(platform::toolkit::textOrEmpty(Rs1, QStringLiteral("doc_no")));
     }
     kit::cancelAndClose(Rs1);
-    silent({[&] { Rs1.Open(QStringLiteral("select * from orderr where order_no=") + sqlText(order)); },
+    silent({[&] { Rs1.Open(production::orderr::byNumber(order)); },
             [this] { c_.Text4->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("kandid_code"))); }});
     looked_ = engine;
     attempt([this] { setFocusTo(c_.Text6); });
@@ -187,7 +189,7 @@ void Form26::Text6_KeyPress(int& KeyAscii)
     kit::cancelAndClose(Rs1);
     bool hit = false;
     attempt([&] {
-        Rs1.Open(QStringLiteral("select * from kandid where kandid_code=") + sqlText(c_.Text6->text()));
+        Rs1.Open(masterdata::dealers::byCode(c_.Text6->text()));
         hit = Rs1.RecordCount() > 0;
     });
     if (!hit) {
@@ -249,12 +251,8 @@ void Form26::Command1_Click()
                                      toDealer, toOrder, toWaybill, c_.Text10->Text(), 0, QStringLiteral("1"),
                                      QStringLiteral("3")});
             // An order or waybill that exists already is another's record: it is left as it is.
-            if (!rows::orderExists(conn, toOrder))
-                conn.execute(QStringLiteral("insert into orderr (order_no, order_date, kandid_code) values (%1, %2, %3)")
-                                 .arg(sqlText(toOrder), sqlText(c_.Text10->Text()), sqlText(toDealer)));
-            conn.execute(QStringLiteral("insert into order_bar (order_no, bar_no, bar_date) select %1, %2, %3"
-                                        " where not exists (select 1 from order_bar where order_no=%1 and bar_no=%2)")
-                             .arg(sqlText(toOrder), sqlText(toWaybill), sqlText(c_.Text13->Text())));
+            production::orderr::addIfMissing(conn, toOrder, c_.Text10->Text(), toDealer);
+            production::order_bar::addIfMissing(conn, toOrder, toWaybill, c_.Text13->Text());
             Rs1.Fields(QStringLiteral("order_no")) = toOrder;
             Rs1.Fields(QStringLiteral("barname")) = toWaybill;
             Rs1.Fields(QStringLiteral("marjoi")) = c_.Text8->text();

@@ -1,4 +1,5 @@
 #include "dispatch/waybill_window.h"
+#include "production/dealer_orders.h"
 #include "dispatch/dispatch_kit.h"
 
 #include "platform/toolkit/house.h"
@@ -182,7 +183,7 @@ void Form12::cmdOK_Click()
     try {
         // The deciding checks run under the write lock; their notices wait until it is released.
         platform::data::Transaction tx(conn);
-        if (!rows::orderExists(conn, order)) {
+        if (!production::orderr::exists(conn, order)) {
             refusal = Refusal::NoOrder;
         } else if (!noMotorcycle) {
             Rs1_Close();
@@ -201,10 +202,9 @@ void Form12::cmdOK_Click()
             // The window's own proposal is taken again now: a number another office used meanwhile
             // gives way to the next free one.
             if (!proposed_.isEmpty() && waybill == proposed_)
-                waybill = QString::number(rows::nextWaybillNumber(conn));
+                waybill = QString::number(production::order_bar::nextNumber(conn));
             Rs3.Close();
-            Rs3.Open(QStringLiteral("SELECT * FROM Order_Bar WHERE Order_No=") + sqlText(order) + QStringLiteral(" and bar_no=")
-                     + sqlText(waybill));
+            Rs3.Open(production::order_bar::byWaybill(order, waybill));
             if (Rs3.RecordCount() == 0)
                 Rs3.AddNew();
             else
@@ -293,7 +293,7 @@ void Form12::Command1_Click()
             conn,
             [&] {
                 Rs1_Close();
-                conn.execute(QStringLiteral("DELETE FROM Order_Bar") + where + QStringLiteral("bar_no=") + sqlText(waybill));
+                production::order_bar::remove(conn, order, waybill);
                 conn.execute(production::daily_make::clearWaybill(order, waybill));
                 conn.execute(QStringLiteral("DELETE FROM order_detail_orj") + where + QStringLiteral("barname=") + sqlText(waybill));
             }))

@@ -1,4 +1,6 @@
 #include "dispatch/waybill_window.h"
+#include "masterdata/dealers.h"
+#include "production/dealer_orders.h"
 #include "dispatch/dispatch_kit.h"
 
 #include "platform/toolkit/house.h"
@@ -239,7 +241,7 @@ void Form12::Text3_KeyPress(int& KeyAscii)
     const QString order = c_.Text3->text();
     proposed_.clear();
     Rs1_Close();
-    attempt([&] { Rs1.Open(QStringLiteral("SELECT * FROM Orderr WHERE Order_No=") + sqlText(order)); });
+    attempt([&] { Rs1.Open(production::orderr::byNumber(order)); });
     for (QLineEdit* box : {c_.Text12, c_.Text1, c_.Text4, c_.Text5, c_.Text6, c_.Text14, c_.Text15, c_.Text16, c_.Text39,
                            c_.Text43, c_.Text9, c_.Text36, c_.Text37, c_.Text38, c_.Text22, c_.Text24, c_.Text25,
                            c_.Text26, c_.Text2})
@@ -256,7 +258,7 @@ void Form12::Text3_KeyPress(int& KeyAscii)
             [this] { c_.Text4->setEnabled(false); },
             [this] { c_.Text1->setEnabled(false); }});
     Rs1_Close();
-    silent({[this] { Rs1.Open(QStringLiteral("SELECT * FROM Kandid WHERE Kandid_Code=") + sqlText(c_.Text1->text())); },
+    silent({[this] { Rs1.Open(masterdata::dealers::byCode(c_.Text1->text())); },
             [this] { c_.Text6->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("Kandid_Name"))); },
             [this] { c_.Text6->setEnabled(false); }});
     kit::cancelAndClose(Rs3);
@@ -270,7 +272,7 @@ void Form12::Text3_KeyPress(int& KeyAscii)
     Grid_Init();
 
     Rs1_Close();
-    attempt([&] { Rs1.Open(QStringLiteral("SELECT * FROM Order_Bar where order_no=") + sqlText(order)); });
+    attempt([&] { Rs1.Open(production::order_bar::ofOrder(order)); });
     if (platform::toolkit::foundOrUnknown(Rs1)) {
         silent({[this] { c_.Text12->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("Bar_No"))); },
                 [this] { c_.Text13->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("Bar_date"))); },
@@ -297,7 +299,7 @@ void Form12::Text3_KeyPress(int& KeyAscii)
     }
     Rs1_Close();
     qint64 next = 0;
-    attempt([&] { next = rows::nextWaybillNumber(shell::Sql_Conn()); });
+    attempt([&] { next = production::order_bar::nextNumber(shell::Sql_Conn()); });
     if (next > 1) {
         proposed_ = QString::number(next);
         c_.Text12->setText(proposed_);
@@ -323,7 +325,7 @@ void Form12::Command6_Click()
     c_.Text12->clear();
     Rs1_Close();
     attempt([this] {
-        proposed_ = QString::number(rows::nextWaybillNumber(shell::Sql_Conn()));
+        proposed_ = QString::number(production::order_bar::nextNumber(shell::Sql_Conn()));
         c_.Text12->setText(proposed_);
     });
 }

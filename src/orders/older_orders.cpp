@@ -1,4 +1,6 @@
+#include "production/dealer_orders.h"
 #include "orders/older_orders.h"
+#include "masterdata/dealers.h"
 #include "orders/order_kit.h"
 #include "platform/core/typed_number.h"
 #include "orders/order_tables.h"
@@ -154,7 +156,7 @@ void Form11::buildControls(QWidget* body)
             msgBox(notice);
         });
     };
-    lookup(c_.Text1, [this] { return c_.Text1->text(); }, Data3, QStringLiteral("select * from kandid where kandid_code="),
+    lookup(c_.Text1, [this] { return c_.Text1->text(); }, Data3, masterdata::dealers::kByCode,
            QStringLiteral("Kandid_Name"), [this](const QString& v) { c_.Text6->setEditText(v); }, c_.Text7, kNoSuchDealer);
     lookup(c_.Text6, [this] { return vb::Trim(c_.Text6->currentText()); }, Data3,
            QStringLiteral("select * from kandid where kandid_name="), QStringLiteral("kandid_code"),
@@ -244,7 +246,7 @@ void Form11::Text3_KeyPress(int& KeyAscii)
     if (KeyAscii != vbKeyReturn)
         return;
     const QString number = sqlText(c_.Text3->text());
-    attempt([&] { requery(Data3, QStringLiteral("select * from orderr where order_no=") + number); });
+    attempt([&] { requery(Data3, production::orderr::byNumber(c_.Text3->text())); });
     silent({[this] { c_.Text6->setEditText({}); }, [this] { c_.Text1->clear(); }});
     int count = 1;
     attempt([&] { count = Data3.Recordset().RecordCount(); });
@@ -258,7 +260,7 @@ void Form11::Text3_KeyPress(int& KeyAscii)
                 [&] { c_.Text1->setText(textOrThrow(rs, QStringLiteral("kandid_code"))); },
                 [this] { setFocusTo(c_.Text7); },
                 [this] {
-                    requery(Data2, QStringLiteral("select * from kandid where kandid_code=") + sqlText(c_.Text1->text()));
+                    requery(Data2, masterdata::dealers::byCode(c_.Text1->text()));
                     c_.Text6->setEditText(textOrThrow(Data2.Recordset(), QStringLiteral("kandid_name")));
                 }});
         showGrid(QStringLiteral("select * from daily_make_date_Q where order_no=") + number);

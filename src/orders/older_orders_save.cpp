@@ -1,4 +1,6 @@
 #include "orders/older_orders.h"
+#include "masterdata/dealers.h"
+#include "production/dealer_orders.h"
 #include "orders/order_kit.h"
 #include "platform/core/typed_number.h"
 #include "orders/order_tables.h"
@@ -52,7 +54,7 @@ bool Form11::headerReady()
     }
     int count = 0;
     attempt([&] {
-        requery(Data3, QStringLiteral("select * from kandid where kandid_code=") + sqlText(c_.Text1->text()));
+        requery(Data3, masterdata::dealers::byCode(c_.Text1->text()));
         count = Data3.Recordset().RecordCount();
     });
     if (count < 1) {
@@ -98,7 +100,7 @@ void Form11::Command1_Click()
     }
     auto orNull = [](const QString& typed, qint64 value) { return typed.trimmed().isEmpty() ? QVariant() : QVariant(value); };
     try {
-        requery(Data1, QStringLiteral("select * from orderr where order_no=") + sqlText(c_.Text3->text()));
+        requery(Data1, production::orderr::byNumber(c_.Text3->text()));
         platform::data::Transaction tx(Data1.connection());
         writeHeader();
         requery(Data1, QStringLiteral("select * from order_detail where order_no=") + sqlText(c_.Text3->text())
@@ -132,7 +134,7 @@ void Form11::Command9_Click()
     if (!headerReady())
         return;
     try {
-        requery(Data1, QStringLiteral("select * from orderr where order_no=") + sqlText(c_.Text3->text()));
+        requery(Data1, production::orderr::byNumber(c_.Text3->text()));
         platform::data::Transaction tx(Data1.connection());
         writeHeader();
         tables::stampSold(Data1.Recordset(), c_.Text3->text());
@@ -147,7 +149,7 @@ void Form11::Command9_Click()
 
 void Form11::Command5_Click()
 {
-    const QString byOrder = QStringLiteral("select * from orderr where order_no=") + sqlText(c_.Text3->text());
+    const QString byOrder = production::orderr::byNumber(c_.Text3->text());
     int count = 0;
     attempt([&] {
         requery(Data3, byOrder);
@@ -165,8 +167,7 @@ void Form11::Command5_Click()
     }
     bool gone = false;
     try {
-        requery(Data1, QStringLiteral("select * from order_bar where order_no=") + sqlText(c_.Text3->text())
-                           + QStringLiteral(" and bar_no=") + sqlText(c_.Text12->text()));
+        requery(Data1, production::order_bar::byWaybill(c_.Text3->text(), c_.Text12->text()));
         platform::data::Transaction tx(Data1.connection());
         platform::data::Recordset check;
         check.Open(byOrder, Data1.connection());
@@ -219,7 +220,7 @@ void Form11::Command2_Click()
             rs.Delete();
             rs.MoveNext();
         }
-        requery(Data4, QStringLiteral("select * from orderr where order_no=") + number);
+        requery(Data4, production::orderr::byNumber(c_.Text3->text()));
         if (rs.RecordCount() > 0) {
             rs.MoveFirst();
             rs.Delete();

@@ -1,4 +1,6 @@
 #include "orders/order_entry.h"
+#include "masterdata/dealers.h"
+#include "production/dealer_orders.h"
 #include "orders/order_kit.h"
 #include "platform/core/typed_number.h"
 #include "orders/order_tables.h"
@@ -224,7 +226,7 @@ void Form17::caption1()
 void Form17::lookupOrder()
 {
     const QString number = c_.txtOrder_No->text();
-    attempt([&] { Rs1.Open(QStringLiteral("SELECT * FROM Orderr WHERE Order_No=") + sqlText(number)); });
+    attempt([&] { Rs1.Open(production::orderr::byNumber(number)); });
     silent({[this] { c_.txtKandid_Code->clear(); }, [this] { c_.cmbKandid_Name->setEditText({}); },
             [this] { c_.txtCity->clear(); }, [this] { c_.txtTel->clear(); }, [this] { c_.txtAddress->clear(); },
             [this] { c_.Text2->clear(); }});
@@ -242,7 +244,7 @@ void Form17::lookupOrder()
                                static_cast<QWidget*>(c_.txtAddress)})
                 w->setEnabled(false);
         const QString code = c_.txtKandid_Code->text();
-        attempt([&] { Rs1.Open(QStringLiteral("SELECT * FROM Kandid WHERE Kandid_Code=") + sqlText(code)); });
+        attempt([&] { Rs1.Open(masterdata::dealers::byCode(code)); });
         silent({[this] { c_.cmbKandid_Name->setEditText(textOrThrow(Rs1, QStringLiteral("Kandid_Name"))); },
                 [this] { c_.txtTel->setText(textOrThrow(Rs1, QStringLiteral("tel"))); },
                 [this] { c_.txtAddress->setText(textOrThrow(Rs1, QStringLiteral("Address"))); }});
@@ -271,7 +273,7 @@ void Form17::txtKandid_Code_KeyPress(int& KeyAscii)
     if (KeyAscii != vbKeyReturn)
         return;
     attempt([this] {
-        Rs1.Open(QStringLiteral("SELECT * FROM kANDid WHERE kANDid_code=") + sqlText(c_.txtKandid_Code->text()));
+        Rs1.Open(masterdata::dealers::byCode(c_.txtKandid_Code->text()));
     });
     if (!foundOrUnknown(Rs1)) {
         attempt([this] { setFocusTo(c_.txtKandid_Code); });

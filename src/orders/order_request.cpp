@@ -1,4 +1,6 @@
+#include "production/dealer_orders.h"
 #include "orders/order_request.h"
+#include "masterdata/dealers.h"
 #include "orders/order_kit.h"
 #include "orders/order_tables.h"
 
@@ -151,7 +153,7 @@ void Form5::Text3_KeyPress(int& KeyAscii)
         return;
     const QString number = sqlText(c_.Text3->text());
     Rs1_Close();
-    attempt([&] { Rs1.Open(QStringLiteral("SELECT * FROM Orderr WHERE Order_No=") + number); });
+    attempt([&] { Rs1.Open(production::orderr::byNumber(c_.Text3->text())); });
     silent({[this] { setListIndex(c_.Text6, -1); }, [this] { c_.Text1->clear(); }});
     if (!foundOrUnknown(Rs1)) {
         silent({[this] { c_.Text4->setText(kEmptyDate); }, [this] { c_.Text4->setCursorPosition(0); }});
@@ -162,7 +164,7 @@ void Form5::Text3_KeyPress(int& KeyAscii)
     silent({[this] { c_.Text4->setText(textOrThrow(Rs1, QStringLiteral("order_date"))); },
             [this] { c_.Text1->setText(textOrThrow(Rs1, QStringLiteral("kandid_code"))); }});
     Rs1_Close();
-    silent({[this] { Rs1.Open(QStringLiteral("SELECT * FROM Kandid WHERE Kandid_Code=") + sqlText(c_.Text1->text())); },
+    silent({[this] { Rs1.Open(masterdata::dealers::byCode(c_.Text1->text())); },
             [this] { setListIndex(c_.Text6, c_.Text6->findText(textOrThrow(Rs1, QStringLiteral("Kandid_Name")))); }});
     showGrid(QStringLiteral("SELECT * FROM Daily_Make_Date_Q WHERE Order_No=") + number);
 }
@@ -172,7 +174,7 @@ void Form5::Text1_KeyPress(int& KeyAscii)
     if (KeyAscii != vbKeyReturn)
         return;
     Rs1_Close();
-    attempt([this] { Rs1.Open(QStringLiteral("SELECT * FROM Kandid WHERE Kandid_Code=") + sqlText(c_.Text1->text())); });
+    attempt([this] { Rs1.Open(masterdata::dealers::byCode(c_.Text1->text())); });
     if (foundOrUnknown(Rs1)) {
         silent({[this] { setListIndex(c_.Text6, c_.Text6->findText(textOrThrow(Rs1, QStringLiteral("Kandid_Name")))); },
                 [&] { shell::Enter_Next(KeyAscii, c_.Command9); }});
@@ -213,7 +215,7 @@ void Form5::DataGrid1_RowColChange()
 void Form5::Command9_Click()
 {
     const QString number = c_.Text3->text(), date = c_.Text4->Text(), dealer = c_.Text1->text();
-    const QString byDealer = QStringLiteral("SELECT * FROM Kandid WHERE Kandid_Code=") + sqlText(dealer);
+    const QString byDealer = masterdata::dealers::byCode(dealer);
     bool known = false;
     Rs1_Close();
     attempt([&] {

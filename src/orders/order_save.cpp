@@ -1,4 +1,6 @@
 #include "orders/order_entry.h"
+#include "masterdata/dealers.h"
+#include "production/dealer_orders.h"
 #include "orders/order_kit.h"
 #include "platform/core/typed_number.h"
 #include "orders/order_tables.h"
@@ -84,7 +86,7 @@ void Form17::cmdOK_Click()
         return refuse(kEnterOrderNo, c_.txtOrder_No);
     if (c_.txtOrder_Date->Text() == kEmptyDate)
         return refuse(kEnterOrderDate, c_.txtOrder_Date);
-    if (none(QStringLiteral("SELECT * FROM Kandid WHERE Kandid_Code=") + sqlText(dealer)))
+    if (none(masterdata::dealers::byCode(dealer)))
         return refuse(kBadDealer, c_.txtKandid_Code);
     if (none(QStringLiteral("SELECT * FROM Design WHERE Design_Code=") + sqlText(design)))
         return refuse(kBadDesign, c_.txtDesign);
@@ -102,7 +104,7 @@ void Form17::cmdOK_Click()
     if (!shell::writeOrTell(shell::Sql_Conn(), [&] {
         kit::cancelAndClose(Rs1);
         // The dealer is checked again under the write lock: one deleted meanwhile takes no order.
-        Rs1.Open(QStringLiteral("SELECT * FROM Kandid WHERE Kandid_Code=") + sqlText(dealer));
+        Rs1.Open(masterdata::dealers::byCode(dealer));
         if (Rs1.RecordCount() == 0)
             shell::changedMeanwhile();
         tables::writeHeader(Rs1, number,
@@ -131,7 +133,7 @@ void Form17::cmdDelete_Click()
     const QString number = c_.txtOrder_No->text();
     if (!shell::writeOrTell(shell::Sql_Conn(), [&] {
         kit::cancelAndClose(Rs1);
-        Rs1.Open(QStringLiteral("SELECT * FROM Orderr WHERE Order_No=") + sqlText(number));
+        Rs1.Open(production::orderr::byNumber(number));
         if (Rs1.RecordCount() > 0) {
             Rs1.MoveFirst();
             Rs1.Delete();

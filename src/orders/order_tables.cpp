@@ -1,4 +1,5 @@
 #include "orders/order_tables.h"
+#include "production/dealer_orders.h"
 
 #include "production/daily_make.h"
 
@@ -22,7 +23,7 @@ void firstOrNew(platform::data::Recordset& rs)
 
 void writeHeader(platform::data::Recordset& rs, const QString& number, const Columns& columns)
 {
-    rs.Open(QStringLiteral("SELECT * FROM Orderr WHERE Order_No=") + sqlText(number));
+    rs.Open(production::orderr::byNumber(number));
     firstOrNew(rs);
     rs.Fields(QStringLiteral("order_no")) = number;
     for (const auto& [column, value] : columns)

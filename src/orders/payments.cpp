@@ -1,4 +1,6 @@
 #include "orders/payments.h"
+#include "masterdata/dealers.h"
+#include "production/dealer_orders.h"
 #include "orders/order_kit.h"
 #include "platform/core/typed_number.h"
 
@@ -240,7 +242,7 @@ void Form14::Text3_KeyPress(int& KeyAscii)
     const QString order = sqlText(c_.Text3->text());
     silent({[&] { requery(Data6, QStringLiteral("SELECT * FROM Payment WHERE Order_No=") + order); },
             [this] { caption1(); },
-            [&] { requery(Data3, QStringLiteral("SELECT * FROM Orderr WHERE Order_No=") + order); },
+            [&] { requery(Data3, production::orderr::byNumber(c_.Text3->text())); },
             [this] { setListIndex(c_.Text6, -1); }, [this] { c_.Text1->clear(); }, [this] { c_.Text2->clear(); },
             [this] { c_.Text5->clear(); }, [this] { c_.Text7->clear(); }, [this] { c_.Text8->clear(); }});
     int found = 0;
@@ -253,7 +255,7 @@ void Form14::Text3_KeyPress(int& KeyAscii)
     silent({[this] { c_.Text4->setText(first(Data3, QStringLiteral("Order_Date"))); },
             [this] { c_.Text1->setText(first(Data3, QStringLiteral("Kandid_Code"))); },
             [this] {
-                requery(Data2, QStringLiteral("SELECT * FROM Kandid WHERE Kandid_Code=") + sqlText(c_.Text1->text()));
+                requery(Data2, masterdata::dealers::byCode(c_.Text1->text()));
                 setListIndex(c_.Text6, c_.Text6->findText(first(Data2, QStringLiteral("Kandid_Name"))));
             },
             [this] { setFocusTo(c_.Combo1); }});
@@ -267,7 +269,7 @@ void Form14::Text1_KeyPress(int& KeyAscii)
     bool hit = false;
     QString name;
     attempt([&] {
-        requery(Data3, QStringLiteral("SELECT * FROM kandid WHERE kandid_code=") + sqlText(c_.Text1->text()));
+        requery(Data3, masterdata::dealers::byCode(c_.Text1->text()));
         hit = Data3.Recordset().RecordCount() >= 1;
         name = first(Data3, QStringLiteral("Kandid_Name"));
     });
@@ -301,7 +303,7 @@ void Form14::Text6_KeyPress(int& KeyAscii)
 void Form14::Command9_Click()
 {
     const QString number = c_.Text3->text();
-    const QString byNumber = QStringLiteral("SELECT * FROM Orderr WHERE Order_No=") + sqlText(number);
+    const QString byNumber = production::orderr::byNumber(number);
     if (number.isEmpty()) {
         msgBox(kBadOrder);
         attempt([this] { setFocusTo(c_.Text3); });
