@@ -12,6 +12,7 @@
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
+#include "shell/save_checks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -181,36 +182,30 @@ void Form13::cmdOK_Click()
             return;
         }
     }
-    try {
-        platform::data::Transaction tx(shell::Sql_Conn());
-        if (!registered(Rs1, c_.Text1->text(), engine, frame)) {
-            tx.rollback();
-            Rs1_Close();
-            kit::notice(kUnknownMotorcycle);
-            return;
-        }
-        Rs1_Close();
-        Rs1.Open(garanty::byKey(engine, frame));
-        if (Rs1.RecordCount() == 0)
-            Rs1.AddNew();
-        else
-            Rs1.MoveFirst();
-        Rs1.Fields(QStringLiteral("Pelak")) = c_.txtPelak->currentText();
-        Rs1.Fields(QStringLiteral("Pelak_Serial")) = c_.txtPelak_Serial->text();
-        Rs1.Fields(QStringLiteral("Garanty")) = c_.Option1->isChecked() ? 1 : 0;
-        Rs1.Fields(QStringLiteral("Date")) = c_.txtDate->Text();
-        Rs1.Fields(QStringLiteral("doc_no")) = c_.Text1->text();
-        Rs1.Fields(QStringLiteral("motor_no")) = engine;
-        Rs1.Fields(QStringLiteral("cover_no")) = frame;
-        Rs1.Fields(QStringLiteral("sharp_card")) = tk::checkValue(c_.Check1);
-        Rs1.Fields(QStringLiteral("sharp_Date")) = c_.Mask3->Text();
-        Rs1.Update();
-        tx.commit();
-    } catch (const platform::Failure& f) {
-        Rs1_Close();
-        kit::notice(f.message());
+    if (!shell::writeOrTell(
+            shell::Sql_Conn(),
+            [&] {
+                if (!registered(Rs1, c_.Text1->text(), engine, frame))
+                    throw platform::Failure(kUnknownMotorcycle);
+                Rs1_Close();
+                Rs1.Open(garanty::byKey(engine, frame));
+                if (Rs1.RecordCount() == 0)
+                    Rs1.AddNew();
+                else
+                    Rs1.MoveFirst();
+                Rs1.Fields(QStringLiteral("Pelak")) = c_.txtPelak->currentText();
+                Rs1.Fields(QStringLiteral("Pelak_Serial")) = c_.txtPelak_Serial->text();
+                Rs1.Fields(QStringLiteral("Garanty")) = c_.Option1->isChecked() ? 1 : 0;
+                Rs1.Fields(QStringLiteral("Date")) = c_.txtDate->Text();
+                Rs1.Fields(QStringLiteral("doc_no")) = c_.Text1->text();
+                Rs1.Fields(QStringLiteral("motor_no")) = engine;
+                Rs1.Fields(QStringLiteral("cover_no")) = frame;
+                Rs1.Fields(QStringLiteral("sharp_card")) = tk::checkValue(c_.Check1);
+                Rs1.Fields(QStringLiteral("sharp_Date")) = c_.Mask3->Text();
+                Rs1.Update();
+            },
+            [this] { Rs1_Close(); }))
         return;
-    }
     clearGuarantee();
     for (QLineEdit* box : {c_.txtPelak_Serial, c_.txtKandid_Name, c_.txtMotor_No, c_.txtCover_NO, c_.Text1})
         box->clear();

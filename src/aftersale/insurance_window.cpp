@@ -12,6 +12,7 @@
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
+#include "shell/save_checks.h"
 #include "shell/navigation.h"
 
 #include <QLineEdit>
@@ -163,30 +164,24 @@ void Form32::cmdOK_Click()
         tk::attempt([this] { tk::setFocusTo(c_.Mask3); });
         return;
     }
-    try {
-        platform::data::Transaction tx(shell::Sql_Conn());
-        if (!registered(Rs1, doc, c_.txtMotor_No->text(), c_.txtCover_NO->text())) {
-            tx.rollback();
-            Rs1_Close();
-            kit::notice(kUnknownMotorcycle);
-            return;
-        }
-        Rs1_Close();
-        Rs1.Open(bime::byDocument(doc));
-        if (Rs1.RecordCount() == 0)
-            Rs1.AddNew();
-        else
-            Rs1.MoveFirst();
-        Rs1.Fields(QStringLiteral("doc_no")) = doc;
-        Rs1.Fields(QStringLiteral("bime")) = policy ? 1 : 0;
-        Rs1.Fields(QStringLiteral("bime_date")) = policy ? c_.Mask3->Text() : QStringLiteral("");
-        Rs1.Update();
-        tx.commit();
-    } catch (const platform::Failure& f) {
-        Rs1_Close();
-        kit::notice(f.message());
+    if (!shell::writeOrTell(
+            shell::Sql_Conn(),
+            [&] {
+                if (!registered(Rs1, doc, c_.txtMotor_No->text(), c_.txtCover_NO->text()))
+                    throw platform::Failure(kUnknownMotorcycle);
+                Rs1_Close();
+                Rs1.Open(bime::byDocument(doc));
+                if (Rs1.RecordCount() == 0)
+                    Rs1.AddNew();
+                else
+                    Rs1.MoveFirst();
+                Rs1.Fields(QStringLiteral("doc_no")) = doc;
+                Rs1.Fields(QStringLiteral("bime")) = policy ? 1 : 0;
+                Rs1.Fields(QStringLiteral("bime_date")) = policy ? c_.Mask3->Text() : QStringLiteral("");
+                Rs1.Update();
+            },
+            [this] { Rs1_Close(); }))
         return;
-    }
     clearPolicy();
     for (QLineEdit* box : {c_.txtPelak_Serial, c_.txtKandid_Name, c_.txtMotor_No, c_.txtCover_NO, c_.Text1})
         box->clear();
