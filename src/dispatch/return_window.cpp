@@ -16,6 +16,7 @@
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
+#include "shell/save_checks.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -141,8 +142,7 @@ void Form27::Text1_KeyPress(int& KeyAscii)
             [this] { c_.Text13->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("bar_date"))); }});
     kit::cancelAndClose(Rs1);
     silent({[&] {
-                Rs1.Open(QStringLiteral("select * from majore2 where order_no=") + sqlText(order) + QStringLiteral(" and pro_code=")
-                         + sqlText(c_.Text8->text()) + QStringLiteral(" and color=") + sqlText(c_.Text19->text()));
+                Rs1.Open(production::majore2::line(order, c_.Text8->text(), c_.Text19->text()));
             },
             [this] { c_.Text6->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("price_unit_sabt"))); },
             [this] { c_.Text7->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("price_unit"))); }});
@@ -165,40 +165,29 @@ void Form27::Command1_Click()
     const QString price = c_.Text7->text();
     auto& conn = shell::Sql_Conn();
     bool found = false;
-    try {
-        platform::data::Transaction tx(conn);
-        kit::cancelAndClose(Rs1);
-        Rs1.Open(production::daily_make::byEngine(engine));
-        found = Rs1.RecordCount() > 0;
-        if (found) {
-            rows::addMovement(conn, {c_.Text4->text(), order, waybill, engine, c_.Text3->text(), c_.Text2->text(),
-                                     QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), c_.Text20->Text(),
-                                     price.isEmpty() ? QVariant() : QVariant(price), QStringLiteral("0"), QStringLiteral("2")});
-            Rs1.MoveFirst();
-            Rs1.Fields(QStringLiteral("sailled")) = 0;
-            Rs1.Fields(QStringLiteral("order_no")) = QStringLiteral("0");
-            Rs1.Fields(QStringLiteral("barname")) = QStringLiteral("0");
-            Rs1.Fields(QStringLiteral("marjoi")) = waybill;
-            Rs1.Update();
-            // The permit line of this product and colour loses one unit, never going below none.
-            kit::cancelAndClose(Rs1);
-            Rs1.Open(QStringLiteral("select * from majore2 where order_no=") + sqlText(order) + QStringLiteral(" and pro_code=")
-                     + sqlText(c_.Text8->text()) + QStringLiteral(" and color=") + sqlText(c_.Text19->text()));
-            if (Rs1.RecordCount() > 0) {
+    if (!shell::writeOrTell(
+            conn,
+            [&] {
+                kit::cancelAndClose(Rs1);
+                Rs1.Open(production::daily_make::byEngine(engine));
+                found = Rs1.RecordCount() > 0;
+                if (!found)
+                    return;
+                rows::addMovement(conn, {c_.Text4->text(), order, waybill, engine, c_.Text3->text(), c_.Text2->text(),
+                                         QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), c_.Text20->Text(),
+                                         price.isEmpty() ? QVariant() : QVariant(price), QStringLiteral("0"),
+                                         QStringLiteral("2")});
                 Rs1.MoveFirst();
-                const qint64 amount = std::max<qint64>(0, qint64(vb::Val(platform::toolkit::textOrEmpty(Rs1, QStringLiteral("amount")))) - 1);
-                const qint64 unit = qint64(vb::Val(platform::toolkit::textOrEmpty(Rs1, QStringLiteral("price_unit"))));
-                Rs1.Fields(QStringLiteral("amount")) = amount;
-                Rs1.Fields(QStringLiteral("price_sum")) = unit * amount;
+                Rs1.Fields(QStringLiteral("sailled")) = 0;
+                Rs1.Fields(QStringLiteral("order_no")) = QStringLiteral("0");
+                Rs1.Fields(QStringLiteral("barname")) = QStringLiteral("0");
+                Rs1.Fields(QStringLiteral("marjoi")) = waybill;
                 Rs1.Update();
-            }
-            tx.commit();
-        }
-    } catch (const platform::Failure& f) {
-        kit::cancelAndClose(Rs1);
-        msgBox(f.message());
+                kit::cancelAndClose(Rs1);
+                production::majore2::takeOneBack(Rs1, order, c_.Text8->text(), c_.Text19->text());
+            },
+            [this] { kit::cancelAndClose(Rs1); }))
         return;
-    }
     if (!found) {
         msgBox(kNoEngine);
         return;

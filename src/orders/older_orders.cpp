@@ -3,7 +3,6 @@
 #include "masterdata/dealers.h"
 #include "orders/order_kit.h"
 #include "platform/core/typed_number.h"
-#include "orders/order_tables.h"
 #include "orders/order_request.h"
 
 #include "platform/toolkit/house.h"

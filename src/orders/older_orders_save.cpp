@@ -3,7 +3,6 @@
 #include "production/dealer_orders.h"
 #include "orders/order_kit.h"
 #include "platform/core/typed_number.h"
-#include "orders/order_tables.h"
 #include "orders/order_request.h"
 
 #include "platform/toolkit/house.h"
@@ -67,7 +66,7 @@ bool Form11::headerReady()
 // Inside the caller's transaction on Data1's connection.
 void Form11::writeHeader()
 {
-    tables::writeHeader(Data1.Recordset(), c_.Text3->text(),
+    production::orderr::write(Data1.Recordset(), c_.Text3->text(),
                         {{QStringLiteral("order_date"), c_.Text4->Text()}, {QStringLiteral("kandid_code"), c_.Text1->text()}});
 }
 
@@ -137,7 +136,7 @@ void Form11::Command9_Click()
         requery(Data1, production::orderr::byNumber(c_.Text3->text()));
         platform::data::Transaction tx(Data1.connection());
         writeHeader();
-        tables::stampSold(Data1.Recordset(), c_.Text3->text());
+        production::orderr::stampSold(Data1.Recordset(), c_.Text3->text());
         tx.commit();
     } catch (const platform::Failure& f) {
         attempt([this] { Data1.Recordset().CancelUpdate(); });

@@ -3,7 +3,6 @@
 #include "production/dealer_orders.h"
 #include "orders/order_kit.h"
 #include "platform/core/typed_number.h"
-#include "orders/order_tables.h"
 
 #include "platform/toolkit/house.h"
 #include "platform/core/failure.h"

@@ -2,7 +2,6 @@
 #include "orders/order_request.h"
 #include "masterdata/dealers.h"
 #include "orders/order_kit.h"
-#include "orders/order_tables.h"
 
 #include "platform/toolkit/house.h"
 #include "platform/core/failure.h"
@@ -244,9 +243,9 @@ void Form5::Command9_Click()
         Rs1.Open(byDealer);
         gone = Rs1.RecordCount() == 0;
         if (!gone) {
-            tables::writeHeader(Rs1, number,
+            production::orderr::write(Rs1, number,
                                 {{QStringLiteral("order_date"), date}, {QStringLiteral("kandid_code"), dealer}});
-            tables::stampSold(Rs1, number);
+            production::orderr::stampSold(Rs1, number);
             tx.commit();
         }
     } catch (const platform::Failure& f) {

@@ -3,7 +3,6 @@
 #include "production/dealer_orders.h"
 #include "orders/order_kit.h"
 #include "platform/core/typed_number.h"
-#include "orders/order_tables.h"
 
 #include "platform/toolkit/house.h"
 #include "platform/core/failure.h"
@@ -107,14 +106,14 @@ void Form17::cmdOK_Click()
         Rs1.Open(masterdata::dealers::byCode(dealer));
         if (Rs1.RecordCount() == 0)
             shell::changedMeanwhile();
-        tables::writeHeader(Rs1, number,
+        production::orderr::write(Rs1, number,
                             {{QStringLiteral("order_date"), c_.txtOrder_Date->Text()},
                              {QStringLiteral("kandid_code"), dealer},
                              {QStringLiteral("city"), c_.txtCity->text()},
                              {QStringLiteral("tel"), c_.txtTel->text()},
                              {QStringLiteral("Address"), c_.txtAddress->text()},
                              {QStringLiteral("atf"), c_.Text2->text()}});
-        tables::writeLine(Rs1, number, design, product, colour, amount);
+        production::majore2::write(Rs1, number, design, product, colour, amount);
     }, [this] { kit::cancelAndClose(Rs1); }))
         return;
     silent({[this] { c_.txtAmount->clear(); }, [this] { c_.txtDesign->setEditText({}); },

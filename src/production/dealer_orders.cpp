@@ -1,14 +1,28 @@
 #include "production/dealer_orders.h"
+#include "production/daily_make.h"
+
+#include "platform/core/vb.h"
 
 #include "platform/data/connection.h"
 #include "platform/data/recordset.h"
 #include "platform/data/sql_text.h"
+
+#include <algorithm>
 
 namespace production {
 
 using platform::data::sqlText;
 
 namespace {
+// The first row found, or a new one.
+void firstOrNew(platform::data::Recordset& rs)
+{
+    if (rs.RecordCount() == 0)
+        rs.AddNew();
+    else
+        rs.MoveFirst();
+}
+
 QVariant scalar(platform::data::Connection& conn, const QString& sql)
 {
     platform::data::Recordset rs;
@@ -33,7 +47,73 @@ void addIfMissing(platform::data::Connection& conn, const QString& number, const
                          .arg(sqlText(number), sqlText(date), sqlText(dealer)));
 }
 
+void write(platform::data::Recordset& rs, const QString& number, const Columns& columns)
+{
+    rs.Open(byNumber(number));
+    firstOrNew(rs);
+    rs.Fields(QStringLiteral("order_no")) = number;
+    for (const auto& [column, value] : columns)
+        rs.Fields(column) = value;
+    rs.Update();
+}
+
+int stampSold(platform::data::Recordset& rs, const QString& number)
+{
+    rs.Open(daily_make::soldWithoutOrder());
+    const int count = rs.RecordCount();
+    if (count > 0)
+        rs.MoveFirst();
+    for (int i = 0; i < count; ++i) {
+        rs.Fields(QStringLiteral("order_no")) = number;
+        rs.Update();
+        rs.MoveNext();
+    }
+    return count;
+}
+
 } // namespace orderr
+
+namespace majore2 {
+
+QString line(const QString& order, const QString& product, const QString& colour)
+{
+    return QStringLiteral("select * from majore2 where order_no=") + sqlText(order) + QStringLiteral(" and pro_code=")
+           + sqlText(product) + QStringLiteral(" and color=") + sqlText(colour);
+}
+
+void write(platform::data::Recordset& rs, const QString& number, const QString& design, const QString& product,
+           const QString& colour, qint64 amount)
+{
+    rs.Open(QStringLiteral("SELECT * FROM Majore2 where order_no=") + sqlText(number) + QStringLiteral(" and design=")
+            + sqlText(design) + QStringLiteral(" and pro_code=") + sqlText(product) + QStringLiteral(" and color=")
+            + sqlText(colour));
+    firstOrNew(rs);
+    rs.Fields(QStringLiteral("order_no")) = number;
+    rs.Fields(QStringLiteral("amount")) = amount;
+    rs.Fields(QStringLiteral("design")) = design;
+    rs.Fields(QStringLiteral("pro_code")) = product;
+    rs.Fields(QStringLiteral("Color")) = colour;
+    rs.Update();
+}
+
+void takeOneBack(platform::data::Recordset& rs, const QString& order, const QString& product, const QString& colour)
+{
+    rs.Open(line(order, product, colour));
+    if (rs.RecordCount() == 0)
+        return;
+    rs.MoveFirst();
+    auto number = [&rs](const char* column) {
+        const QVariant v = rs.Fields(QLatin1String(column)).Value();
+        return qint64(vb::Val(v.isNull() ? QString() : v.toString()));
+    };
+    const qint64 amount = std::max<qint64>(0, number("amount") - 1);
+    const qint64 unit = number("price_unit");
+    rs.Fields(QStringLiteral("amount")) = amount;
+    rs.Fields(QStringLiteral("price_sum")) = unit * amount;
+    rs.Update();
+}
+
+} // namespace majore2
 
 namespace order_bar {
 

@@ -1,6 +1,7 @@
 #include "production/dealer_orders.h"
 
 #include "platform/data/connection.h"
+#include "platform/data/recordset.h"
 #include "support/store_fixture.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,24 @@ TEST_F(DealerOrders, HeadersAndWaybillsWrittenOnceNumberedAndRemoved)
                                            "FROM (SELECT * FROM order_bar ORDER BY order_no, bar_no)"))
                   .toString(),
               QStringLiteral("200:10:1403/01/02|200:12a:1403/01/02|O'1:9:1403/09/09"));
+}
+
+// A motorcycle taken back takes one unit off its permit line, down to none and no further, and
+// the line's sum follows its unit price.
+TEST_F(DealerOrders, AMotorcycleTakenBackLeavesItsLineOneUnitShort)
+{
+    stores.insert(QStringLiteral("majore2"),
+                  {{"order_no", "200"}, {"pro_code", "1101"}, {"color", "01"}, {"amount", 1}, {"price_unit", 500}, {"price_sum", 500}});
+    platform::data::Recordset rs;
+    for (int i = 0; i < 2; ++i) {
+        rs.Close();
+        rs.setActiveConnection(stores.sql());
+        production::majore2::takeOneBack(rs, QStringLiteral("200"), QStringLiteral("1101"), QStringLiteral("01"));
+    }
+    rs.Close();
+    rs.setActiveConnection(stores.sql());
+    production::majore2::takeOneBack(rs, QStringLiteral("200"), QStringLiteral("9999"), QStringLiteral("01"));
+    EXPECT_EQ(stores.scalar(QStringLiteral("SELECT amount || ':' || price_sum FROM majore2")).toString(), QStringLiteral("0:0"));
 }
 
 } // namespace
