@@ -1,4 +1,5 @@
 #include "dispatch/waybill_window.h"
+#include "shell/filter_row.h"
 #include "masterdata/dealers.h"
 #include "production/dealer_orders.h"
 #include "dispatch/dispatch_kit.h"
@@ -261,14 +262,8 @@ void Form12::Text3_KeyPress(int& KeyAscii)
     silent({[this] { Rs1.Open(masterdata::dealers::byCode(c_.Text1->text())); },
             [this] { c_.Text6->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("Kandid_Name"))); },
             [this] { c_.Text6->setEnabled(false); }});
-    kit::cancelAndClose(Rs3);
-    silent({[this] { Rs3.Open(QStringLiteral("select * from filter")); },
-            [&] {
-                Rs3.MoveFirst();
-                Rs3.Fields(QStringLiteral("order1")) = order;
-                Rs3.Fields(QStringLiteral("order2")) = order;
-                Rs3.Update();
-            }});
+    shell::filter_row::writeSkipping(Rs3, [this] { kit::cancelAndClose(Rs3); }, QStringLiteral("select * from filter"),
+                                     {{QStringLiteral("order1"), order}, {QStringLiteral("order2"), order}});
     Grid_Init();
 
     Rs1_Close();

@@ -1,4 +1,5 @@
 #include "orders/order_entry.h"
+#include "shell/filter_row.h"
 #include "masterdata/dealers.h"
 #include "production/dealer_orders.h"
 #include "orders/order_kit.h"
@@ -237,24 +238,12 @@ void Form17::Command1_Click()
 {
     shell::Report_Code = 129;
     const QString date = c_.txtOrder_Date->Text(), dealer = c_.txtKandid_Code->text(), number = c_.txtOrder_No->text();
-    try {
-        platform::data::Transaction tx(shell::Sql_Conn());
-        kit::cancelAndClose(Rs3);
-        Rs3.Open(QStringLiteral("SELECT * FROM Filter"));
-        if (Rs3.RecordCount() > 0) {
-            Rs3.MoveFirst();
-            Rs3.Fields(QStringLiteral("date1")) = date;
-            Rs3.Fields(QStringLiteral("date2")) = date;
-            Rs3.Fields(QStringLiteral("kandid1")) = dealer;
-            Rs3.Fields(QStringLiteral("kandid2")) = dealer;
-            Rs3.Fields(QStringLiteral("order1")) = number;
-            Rs3.Fields(QStringLiteral("order2")) = number;
-            Rs3.Update();
-        }
-        tx.commit();
-    } catch (const platform::Failure&) {
-        kit::cancelAndClose(Rs3);
-    }
+    shell::filter_row::writeFirst(shell::Sql_Conn(), {{QStringLiteral("date1"), date},
+                                                      {QStringLiteral("date2"), date},
+                                                      {QStringLiteral("kandid1"), dealer},
+                                                      {QStringLiteral("kandid2"), dealer},
+                                                      {QStringLiteral("order1"), number},
+                                                      {QStringLiteral("order2"), number}});
     shell::openWindow(QStringLiteral("Form19"));
 }
 

@@ -1,4 +1,5 @@
 #include "worksheets/worksheet_windows.h"
+#include "shell/filter_row.h"
 
 #include "shell/module1.h"
 
@@ -324,11 +325,10 @@ Form15::Form15() : Worksheet(form15Sheet()) {}
 void Form15::Form_Load()
 {
     // Open date and document bounds in the report bounds row; a table without a row gets none.
-    tk::attempt([] {
-        shell::Sql_Conn().execute(QStringLiteral(
-            "UPDATE Filter SET date1='00/00/00', date2='99/99/99', doc1='00000000', doc2='99999999' "
-            "WHERE rowid = (SELECT min(rowid) FROM Filter)"));
-    });
+    shell::filter_row::writeFirst(shell::Sql_Conn(), {{QStringLiteral("date1"), QStringLiteral("00/00/00")},
+                                                      {QStringLiteral("date2"), QStringLiteral("99/99/99")},
+                                                      {QStringLiteral("doc1"), QStringLiteral("00000000")},
+                                                      {QStringLiteral("doc2"), QStringLiteral("99999999")}});
     Worksheet::Form_Load();
 }
 

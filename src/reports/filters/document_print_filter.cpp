@@ -211,7 +211,7 @@ void Form22::print(bool documents)
         doc1 = QString::number(lo);
         doc2 = QString::number(hi);
     }
-    writeFilter(Rs1, [this] { Rs1_Close(); }, QStringLiteral("SELECT * FROM Filter"),
+    writeSkipping(Rs1, [this] { Rs1_Close(); }, QStringLiteral("SELECT * FROM Filter"),
                 {{QStringLiteral("date1"), kLowDate},
                  {QStringLiteral("date2"), kHighDate},
                  {QStringLiteral("doc1"), doc1},

@@ -69,18 +69,6 @@ void BoundDateBox::inputMethodEvent(QInputMethodEvent* event)
     MaskedBox::inputMethodEvent(event);
 }
 
-void writeFilter(platform::data::Recordset& rs, const std::function<void()>& reset, const QString& sql,
-                 const Assignments& values, int times)
-{
-    for (int run = 0; run < times; ++run) {
-        reset();
-        attempt([&] { rs.Open(sql); });
-        for (const auto& [column, value] : values)
-            attempt([&] { rs.Fields(column) = value; });
-        attempt([&] { rs.Update(); });
-    }
-}
-
 void openReport(const Opening& o)
 {
     namespace reports = platform::report::reports;

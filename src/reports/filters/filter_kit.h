@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/filter_row.h"
 #include "platform/toolkit/masked_box.h"
 
 #include <QList>
@@ -50,12 +51,7 @@ inline QString openBound(const QString& text, const QString& empty, const QStrin
 // Column := text pairs, in the order a writer assigns them.
 using Assignments = QList<std::pair<QString, QString>>;
 
-// The writers' sequence on the one Filter row, `times` times over: the window's own reset of
-// its record set, open `sql` ("SELECT * FROM Filter") on it, assign the columns on the current
-// (first) row, update. Every step that fails is skipped: with no row nothing is written and the
-// writer goes on.
-void writeFilter(platform::data::Recordset& rs, const std::function<void()>& reset, const QString& sql,
-                 const Assignments& values, int times = 1);
+using shell::filter_row::writeSkipping;
 
 // A report about to be shown, with what the filter window sets on it first.
 struct Opening {

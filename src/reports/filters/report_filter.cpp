@@ -284,7 +284,7 @@ void Form19::Command1_Click()
     Assignments values;
     for (int i = 0; i < 10; ++i)
         values.push_back({kColumns[size_t(i)], boxText(i + 1)});
-    writeFilter(Rs1, [this] { Rs1_Close(); }, kFilterSql, values, 3);
+    writeSkipping(Rs1, [this] { Rs1_Close(); }, kFilterSql, values, 3);
 
     // The code is the one standing now: another window may have stored its own since.
     std::optional<Opening> opening;
