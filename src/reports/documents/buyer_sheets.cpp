@@ -190,7 +190,7 @@ void BuyerSheet::ActiveReport_ReportStart()
         // The right offset moves the form sideways: the print keeps its width from the right.
         ps.leftMargin = leftForRight(ps.rightMargin);
     }
-    openDocuments(documentSql(bounds()));
+    openDataSkipping(documentSql(bounds()));
     if (d_.band == Band::PageHeader)
         fitToPaper(PageHeader());
 }

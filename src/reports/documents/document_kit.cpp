@@ -242,15 +242,6 @@ void DocumentPrint::handOverToExcel(const QString& sql)
         Report_Base::handOverToExcel(sql);
 }
 
-void DocumentPrint::openDocuments(const QString& sql)
-{
-    Data1.setConnectionString(shell::Sql_ConnStr);
-    Data1.setRecordSource(sql);
-    // A store that refuses the text leaves the print without documents; the start goes on.
-    if (!sql.isEmpty())
-        platform::toolkit::attempt([this] { Data1.Refresh(); });
-}
-
 void DocumentPrint::fitToPaper(Section& band, double pitch)
 {
     PageSettings& ps = pageSettings();

@@ -49,9 +49,8 @@ public:
 protected:
     // Lays the items into the band, `dy` lower; Title items take the names in `titles` in order.
     void lay(Section& band, std::span<const Item> items, double dy = 0, QStringList titles = {});
-    // Reads the window's bounds, then Data1 on Sql_ConnStr with that SQL (nothing for "").
+    // Reads the window's bounds.
     void readBounds() { bounds_ = filters::DocumentPrintReader().read(); }
-    void openDocuments(const QString& sql);
     // A band (or a run of bands `pitch` apart) taller than the page body: a band whose printed
     // part fits is cut to the body, else top and bottom margins share what the paper leaves, so
     // each document or copy keeps one sheet instead of spilling a blank page after it.

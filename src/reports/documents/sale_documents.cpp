@@ -361,7 +361,7 @@ void SaleDocument::ActiveReport_ReportStart()
             label(t).setCaption(shell::Company_Title);
     fillParticulars();
     readBounds();
-    openDocuments(documentSql(bounds()));
+    openDataSkipping(documentSql(bounds()));
     if (copies_.size() > 1) {
         // The footer band is empty; the sheets hold a copy each between even margins.
         PageFooter().visible = false;
@@ -469,7 +469,7 @@ void ActiveReport49::ActiveReport_ReportStart()
     label(QStringLiteral("Label1")).setCaption(shell::Company_Title);
     fillParticulars();
     readBounds();
-    openDocuments(documentSql(bounds()));
+    openDataSkipping(documentSql(bounds()));
     // One document to a sheet: the documents follow one another at the band's height.
     fitToPaper(GroupHeader(1), GroupHeader(1).height);
 }
