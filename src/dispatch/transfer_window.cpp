@@ -17,6 +17,7 @@
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
+#include "shell/save_checks.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -237,33 +238,28 @@ void Form26::Command1_Click()
     auto& conn = shell::Sql_Conn();
     bool found = false;
     // The limit of 30 per order is the waybill window's: a transfer does not check it.
-    try {
-        platform::data::Transaction tx(conn);
-        kit::cancelAndClose(Rs1);
-        Rs1.Open(production::daily_make::byEngineAndDocument(engine, doc));
-        found = Rs1.RecordCount() > 0;
-        if (!found) {
-            kit::cancelAndClose(Rs1);
-            tx.rollback();
-        } else {
-            Rs1.MoveFirst();
-            rows::addMovement(conn, {c_.Text4->text(), c_.Text5->text(), c_.Text8->text(), engine, c_.Text3->currentText(), doc,
-                                     toDealer, toOrder, toWaybill, c_.Text10->Text(), 0, QStringLiteral("1"),
-                                     QStringLiteral("3")});
-            // An order or waybill that exists already is another's record: it is left as it is.
-            production::orderr::addIfMissing(conn, toOrder, c_.Text10->Text(), toDealer);
-            production::order_bar::addIfMissing(conn, toOrder, toWaybill, c_.Text13->Text());
-            Rs1.Fields(QStringLiteral("order_no")) = toOrder;
-            Rs1.Fields(QStringLiteral("barname")) = toWaybill;
-            Rs1.Fields(QStringLiteral("marjoi")) = c_.Text8->text();
-            Rs1.Update();
-            tx.commit();
-        }
-    } catch (const platform::Failure& f) {
-        kit::cancelAndClose(Rs1);
-        msgBox(f.message());
+    if (!shell::writeOrTell(
+            conn,
+            [&] {
+                kit::cancelAndClose(Rs1);
+                Rs1.Open(production::daily_make::byEngineAndDocument(engine, doc));
+                found = Rs1.RecordCount() > 0;
+                if (!found)
+                    return;
+                Rs1.MoveFirst();
+                rows::addMovement(conn, {c_.Text4->text(), c_.Text5->text(), c_.Text8->text(), engine,
+                                         c_.Text3->currentText(), doc, toDealer, toOrder, toWaybill, c_.Text10->Text(), 0,
+                                         QStringLiteral("1"), QStringLiteral("3")});
+                // An order or waybill that exists already is another's record: it is left as it is.
+                production::orderr::addIfMissing(conn, toOrder, c_.Text10->Text(), toDealer);
+                production::order_bar::addIfMissing(conn, toOrder, toWaybill, c_.Text13->Text());
+                Rs1.Fields(QStringLiteral("order_no")) = toOrder;
+                Rs1.Fields(QStringLiteral("barname")) = toWaybill;
+                Rs1.Fields(QStringLiteral("marjoi")) = c_.Text8->text();
+                Rs1.Update();
+            },
+            [this] { kit::cancelAndClose(Rs1); }))
         return;
-    }
     if (!found) {
         msgBox(QStringLiteral("چنين شماره موتوري تعريف نشده است"));
         return;
