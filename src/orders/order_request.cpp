@@ -236,25 +236,18 @@ void Form5::Command9_Click()
         attempt([this] { setFocusTo(c_.Text4); });
         return;
     }
-    bool gone = false;
-    try {
-        platform::data::Transaction tx(shell::Sql_Conn());
-        Rs1_Close();
-        Rs1.Open(byDealer);
-        gone = Rs1.RecordCount() == 0;
-        if (!gone) {
-            production::orderr::write(Rs1, number,
-                                {{QStringLiteral("order_date"), date}, {QStringLiteral("kandid_code"), dealer}});
+    // The dealer is checked again under the write lock: one deleted meanwhile takes no order.
+    shell::writeOrTell(
+        shell::Sql_Conn(),
+        [&] {
+            Rs1_Close();
+            Rs1.Open(byDealer);
+            if (Rs1.RecordCount() == 0)
+                shell::changedMeanwhile();
+            production::orderr::write(Rs1, number, {{QStringLiteral("order_date"), date}, {QStringLiteral("kandid_code"), dealer}});
             production::orderr::stampSold(Rs1, number);
-            tx.commit();
-        }
-    } catch (const platform::Failure& f) {
-        Rs1_Close();
-        kit::notice(f.message());
-        return;
-    }
-    if (gone)
-        msgBox(shell::kChangedMeanwhile);
+        },
+        [this] { Rs1_Close(); });
 }
 
 VELMAR_FORM(Form5);
