@@ -63,6 +63,19 @@ bool Form11::headerReady()
     return true;
 }
 
+// Data1 opened on `first`, which opens its connection, then `write` in one transaction there.
+// A failure of either is told once and the edit cancelled.
+bool Form11::writeOnData1(const QString& first, const std::function<void()>& write)
+{
+    const auto undo = [this] { Data1.Recordset().CancelUpdate(); };
+    try {
+        requery(Data1, first);
+    } catch (const platform::Failure& f) {
+        return shell::told(f, undo);
+    }
+    return shell::writeOrTell(Data1.connection(), write, undo);
+}
+
 // Inside the caller's transaction on Data1's connection.
 void Form11::writeHeader()
 {
@@ -98,9 +111,7 @@ void Form11::Command1_Click()
         return;
     }
     auto orNull = [](const QString& typed, qint64 value) { return typed.trimmed().isEmpty() ? QVariant() : QVariant(value); };
-    try {
-        requery(Data1, production::orderr::byNumber(c_.Text3->text()));
-        platform::data::Transaction tx(Data1.connection());
+    if (!writeOnData1(production::orderr::byNumber(c_.Text3->text()), [&] {
         writeHeader();
         requery(Data1, QStringLiteral("select * from order_detail where order_no=") + sqlText(c_.Text3->text())
                            + QStringLiteral(" and pro_code=") + sqlText(c_.Text2->text()));
@@ -118,12 +129,8 @@ void Form11::Command1_Click()
         rs.Fields(QStringLiteral("Model")) = c_.Text11->text();
         rs.Fields(QStringLiteral("price_sabt")) = orNull(c_.Text14->text(), priceSabt);
         rs.Update();
-        tx.commit();
-    } catch (const platform::Failure& f) {
-        attempt([this] { Data1.Recordset().CancelUpdate(); });
-        kit::notice(f.message());
+    }))
         return;
-    }
     emptyLineBoxes();
 }
 
@@ -132,17 +139,11 @@ void Form11::Command9_Click()
 {
     if (!headerReady())
         return;
-    try {
-        requery(Data1, production::orderr::byNumber(c_.Text3->text()));
-        platform::data::Transaction tx(Data1.connection());
+    if (!writeOnData1(production::orderr::byNumber(c_.Text3->text()), [&] {
         writeHeader();
         production::orderr::stampSold(Data1.Recordset(), c_.Text3->text());
-        tx.commit();
-    } catch (const platform::Failure& f) {
-        attempt([this] { Data1.Recordset().CancelUpdate(); });
-        kit::notice(f.message());
+    }))
         return;
-    }
     emptyLineBoxes();
 }
 
@@ -164,35 +165,24 @@ void Form11::Command5_Click()
         attempt([this] { setFocusTo(c_.Text12); });
         return;
     }
-    bool gone = false;
-    try {
-        requery(Data1, production::order_bar::byWaybill(c_.Text3->text(), c_.Text12->text()));
-        platform::data::Transaction tx(Data1.connection());
+    if (!writeOnData1(production::order_bar::byWaybill(c_.Text3->text(), c_.Text12->text()), [&] {
+        // The order is looked at again under the write lock: one deleted meanwhile takes no waybill.
         platform::data::Recordset check;
         check.Open(byOrder, Data1.connection());
-        gone = check.RecordCount() == 0;
-        if (!gone) {
-            Data1.Refresh();
-            auto& rs = Data1.Recordset();
-            if (rs.RecordCount() == 0)
-                rs.AddNew();
-            else
-                rs.MoveFirst();
-            rs.Fields(QStringLiteral("order_no")) = c_.Text3->text();
-            rs.Fields(QStringLiteral("bar_no")) = c_.Text12->text();
-            rs.Fields(QStringLiteral("bar_date")) = c_.Text13->Text();
-            rs.Update();
-            tx.commit();
-        }
-    } catch (const platform::Failure& f) {
-        attempt([this] { Data1.Recordset().CancelUpdate(); });
-        kit::notice(f.message());
+        if (check.RecordCount() == 0)
+            shell::changedMeanwhile();
+        Data1.Refresh();
+        auto& rs = Data1.Recordset();
+        if (rs.RecordCount() == 0)
+            rs.AddNew();
+        else
+            rs.MoveFirst();
+        rs.Fields(QStringLiteral("order_no")) = c_.Text3->text();
+        rs.Fields(QStringLiteral("bar_no")) = c_.Text12->text();
+        rs.Fields(QStringLiteral("bar_date")) = c_.Text13->Text();
+        rs.Update();
+    }))
         return;
-    }
-    if (gone) {
-        msgBox(shell::kChangedMeanwhile);
-        return;
-    }
     silent({[this] { c_.Text12->clear(); }, [this] { c_.Text13->setText(kEmptyDate); },
             [this] { setFocusTo(c_.Text3); }});
 }

@@ -53,16 +53,13 @@ bool SaveChecks::unchanged()
     return true;
 }
 
-namespace {
-// A write that did not happen: the record set put right, the store's reason told once.
-bool tell(const platform::Failure& f, const std::function<void()>& undo)
+bool told(const platform::Failure& f, const std::function<void()>& undo)
 {
     if (undo)
         tk::attempt(undo);
     tk::msgBox(f.message(), tk::vbOKOnly);
     return false;
 }
-} // namespace
 
 void changedMeanwhile()
 {
@@ -78,7 +75,7 @@ bool writeOrTell(platform::data::Connection& conn, const std::function<void()>& 
         tx.commit();
         return true;
     } catch (const platform::Failure& f) {
-        return tell(f, undo);
+        return told(f, undo);
     }
 }
 
@@ -89,7 +86,7 @@ bool saveAsked(SaveChecks& checks, platform::data::Connection& conn, const std::
         if (!checks.ask())
             return false;
     } catch (const platform::Failure& f) {
-        return tell(f, undo);
+        return told(f, undo);
     }
     return writeOrTell(
         conn,

@@ -6,6 +6,9 @@
 #include <optional>
 #include <vector>
 
+namespace platform {
+class Failure;
+}
 namespace platform::data {
 class Connection;
 class Recordset;
@@ -47,6 +50,10 @@ private:
     QList<SaveCheck> checks_;
     std::vector<std::optional<QString>> seen_;
 };
+
+// A write that did not happen: `undo` run (its failure skipped), the store's reason told once
+// (flags 0). Always false.
+bool told(const platform::Failure& f, const std::function<void()>& undo = {});
 
 // Thrown by a write that finds, under the write lock, what decided it changed meanwhile.
 [[noreturn]] void changedMeanwhile();
