@@ -4,33 +4,24 @@
 #include "aftersale/bime.h"
 #include "aftersale/garanty.h"
 #include "dispatch/dispatch_kit.h"
-#include "dispatch/plate_search.h"
 #include "production/daily_make.h"
 #include "platform/toolkit/house.h"
 #include "platform/core/failure.h"
-#include "platform/core/vb.h"
-#include "platform/data/connection.h"
 #include "platform/data/sql_text.h"
 #include "platform/toolkit/controls.h"
-#include "platform/toolkit/forms.h"
-#include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/prompter.h"
-#include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
 #include "shell/save_checks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCompleter>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
+
 namespace buyers {
 
 using namespace platform::toolkit;
-using dispatch::PlateSearch;
 using platform::data::sqlText;
 namespace kit = platform::toolkit::house;
 using namespace texts;
