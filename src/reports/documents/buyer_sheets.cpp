@@ -97,7 +97,6 @@ const SheetField kAR21[] = {
     {"Field9", "buy_tel", 0, 8929, 1701, 425, ""},
 };
 
-constexpr double kLetterWidth = 12240, kLetterHeight = 15840;
 // The forms that follow the offsets are laid out for these margins.
 constexpr double kFormLeft = 500, kFormRight = 500;
 

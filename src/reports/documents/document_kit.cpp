@@ -242,6 +242,18 @@ void DocumentPrint::handOverToExcel(const QString& sql)
         Report_Base::handOverToExcel(sql);
 }
 
+void DocumentPrint::letterPaper(double left, double right, double top, double bottom)
+{
+    platform::report::PageSettings& ps = pageSettings();
+    ps.paperSize = platform::report::PaperLetter;
+    ps.paperWidth = kLetterWidth;
+    ps.paperHeight = kLetterHeight;
+    ps.leftMargin = left;
+    ps.rightMargin = right;
+    ps.topMargin = top;
+    ps.bottomMargin = bottom;
+}
+
 void DocumentPrint::fitToPaper(Section& band, double pitch)
 {
     PageSettings& ps = pageSettings();
