@@ -1,5 +1,5 @@
 #include "aftersale/aftersale_kit.h"
-#include "masterdata/window_kit.h"
+#include "platform/toolkit/house.h"
 #include "production/daily_make.h"
 
 #include "platform/core/failure.h"
@@ -65,52 +65,36 @@ InvoiceSums invoiceSums(qint64 net)
     return s;
 }
 
-bool wholeNumber(const QString& text, qint64* value)
+platform::toolkit::RecordField box(int number, const QString& name, const QString& caption, int left, int top,
+                                   int width, platform::toolkit::RecordField::Kind kind, int labelWidth, int height)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t.size() > 18)
-        return false;
-    for (const QChar c : t)
-        if (c < u'0' || c > u'9')
-            return false;
-    if (value)
-        *value = t.toLongLong();
-    return true;
+    platform::toolkit::RecordField f;
+    f.number = number;
+    f.name = name;
+    f.caption = caption;
+    f.kind = kind;
+    f.boxPlace = QRect(left, top, width, height);
+    f.labelPlace = QRect(left + width + 60, top + 45, labelWidth, 255);
+    return f;
 }
 
-void layBoxes(QWidget* body, const QList<BoxPlace>& boxes, const QColor& back)
-{
-    const QColor fill = back.isValid() ? back : masterdata::kit::boxBack;
-    int n = 1;
-    for (const BoxPlace& b : boxes) {
-        if (b.kind == BoxPlace::List)
-            masterdata::kit::nameBox(body, b.name, b.left, b.top, b.width, b.height, fill);
-        else if (b.kind == BoxPlace::Date)
-            dateBox(body, b.name, b.left, b.top, b.width, b.height);
-        else
-            masterdata::kit::textBox(body, b.name, b.left, b.top, b.width, b.height, 0, fill);
-        masterdata::kit::label(body, QStringLiteral("Label%1").arg(n++), b.caption, b.left + b.width + 60, b.top + 45,
-                               b.labelWidth, 255);
-    }
-}
-
-void layMotorcycleArea(QWidget* body, const QString& plateBox, BoxPlace::Kind plateKind)
+void layMotorcycleArea(QWidget* body, const QString& plateBox, platform::toolkit::RecordField::Kind plateKind)
 {
     area(body, QStringLiteral("Frame1"), 90, 120, kNumbersWindowWidth - 180, 2220);
     area(body, QStringLiteral("Frame2"), 90, 2460, kNumbersWindowWidth - 180, 1560);
     // Two columns of boxes with their labels at their right; "NVB200 1402024001" needs some
     // 1750 twips in the window's font.
     constexpr int width = 2040, right = 4020, left = 180;
-    layBoxes(body,
-             {
-                 {plateBox, QStringLiteral("شماره پلاك"), right, 300, width, plateKind},
-                 {QStringLiteral("txtPelak_Serial"), QStringLiteral("شماره سريال پلاك"), left, 300, width},
-                 {QStringLiteral("txtMotor_No"), QStringLiteral("شماره موتور"), right, 720, width},
-                 {QStringLiteral("txtCover_NO"), QStringLiteral("شماره بدنه"), left, 720, width},
-                 {QStringLiteral("Text1"), QStringLiteral("شماره سند"), right, 1140, width},
-                 {QStringLiteral("txtKandid_Name"), QStringLiteral("نمايندگي"), left, 1560, right + width - left},
-             },
-             Qt::white);
+    platform::toolkit::RecordFields({
+                                        box(1, plateBox, QStringLiteral("شماره پلاك"), right, 300, width, plateKind),
+                                        box(2, QStringLiteral("txtPelak_Serial"), QStringLiteral("شماره سريال پلاك"), left, 300, width),
+                                        box(3, QStringLiteral("txtMotor_No"), QStringLiteral("شماره موتور"), right, 720, width),
+                                        box(4, QStringLiteral("txtCover_NO"), QStringLiteral("شماره بدنه"), left, 720, width),
+                                        box(5, QStringLiteral("Text1"), QStringLiteral("شماره سند"), right, 1140, width),
+                                        box(6, QStringLiteral("txtKandid_Name"), QStringLiteral("نمايندگي"), left, 1560,
+                                            right + width - left),
+                                    })
+        .build(body, Qt::white);
 }
 
 QFrame* area(QWidget* body, const QString& name, int left, int top, int width, int height)
@@ -123,15 +107,6 @@ QFrame* area(QWidget* body, const QString& name, int left, int top, int width, i
     return f;
 }
 
-platform::toolkit::MaskedBox* dateBox(QWidget* body, const QString& name, int left, int top, int width, int height)
-{
-    auto* box = new platform::toolkit::MaskedBox(body, QStringLiteral("####/##/##"));
-    box->setObjectName(name);
-    platform::toolkit::applyControlDefaults(box);
-    platform::toolkit::place(box, left, top, width, height);
-    return box;
-}
-
 void showDate(platform::toolkit::MaskedBox* box, const QString& text)
 {
     box->setText(text);
@@ -140,21 +115,21 @@ void showDate(platform::toolkit::MaskedBox* box, const QString& text)
 
 bool findMotorcycle(platform::data::Recordset& rs, const QString& column, const QString& typed, bool oneOnly)
 {
-    masterdata::kit::reset(rs);
+    platform::toolkit::house::cancelAndClose(rs);
     int count = 0;
     try {
         rs.Open(QStringLiteral("SELECT * FROM Kandid_Q WHERE %1=").arg(column) + sqlText(typed));
         count = rs.RecordCount();
     } catch (const platform::Failure& f) {
-        masterdata::kit::notice(f.message());
+        platform::toolkit::house::notice(f.message());
         return false;
     }
     if (count == 0) {
-        masterdata::kit::notice(kNoSuchPlate);
+        platform::toolkit::house::notice(kNoSuchPlate);
         return false;
     }
     if (oneOnly && count > 1) {
-        masterdata::kit::notice(kSeveralPlates);
+        platform::toolkit::house::notice(kSeveralPlates);
         return false;
     }
     rs.MoveFirst();
@@ -163,7 +138,7 @@ bool findMotorcycle(platform::data::Recordset& rs, const QString& column, const 
 
 bool registered(platform::data::Recordset& rs, const QString& doc, const QString& engine, const QString& frame)
 {
-    masterdata::kit::reset(rs);
+    platform::toolkit::house::cancelAndClose(rs);
     rs.Open(production::daily_make::byNumbers(doc, engine, frame));
     return rs.RecordCount() >= 1;
 }

@@ -1,4 +1,7 @@
 #pragma once
+#include "platform/toolkit/masked_box.h"
+#include "platform/toolkit/record_fields.h"
+#include "platform/toolkit/window_parts.h"
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -20,7 +23,8 @@ class Recordset;
 // their saves, the motorcycle look-up in Kandid_Q and the invoice sums.
 namespace aftersale {
 
-inline const QString kEmptyDate = QStringLiteral("    /  /  ");
+using platform::toolkit::dateBox;
+using platform::toolkit::kEmptyDate;
 inline const QString kNoSuchPlate = QStringLiteral("چنين پلاكي تعريف نشده است");
 inline const QString kIncompleteInput = QStringLiteral("اطلاعات ورودي ناقص ميباشد");
 inline const QString kSeveralPlates =
@@ -40,27 +44,15 @@ struct InvoiceSums {
 };
 InvoiceSums invoiceSums(qint64 net);
 
-// A whole non-negative number of rials, as a price or invoice number must be; false for "",
-// "12a", "1.5", "-3".
-bool wholeNumber(const QString& text, qint64* value = nullptr);
-
 // Shows a date text in a date box with the caret on its first place, so what is typed next
 // fills it from the start. Throws platform::Failure on a text that does not fit the mask.
 void showDate(platform::toolkit::MaskedBox* box, const QString& text);
 
-// One box of a window's table, in twips: its label stands at its right.
-struct BoxPlace {
-    enum Kind { Text, List, Date }; // List: a drop-down list that accepts typing
-    QString name, caption;
-    int left, top, width;
-    Kind kind = Text;
-    int labelWidth = 1300;
-    int height = 345;
-};
-
-// The boxes of the table, each with its caption (Label1, Label2, ... in table order) at its right;
-// the boxes filled with `back`, else the code tables' box colour.
-void layBoxes(QWidget* body, const QList<BoxPlace>& boxes, const QColor& back = QColor());
+// One box of an after-sale window, in twips: its caption Label<number> stands at its right.
+platform::toolkit::RecordField box(int number, const QString& name, const QString& caption, int left, int top,
+                                   int width,
+                                   platform::toolkit::RecordField::Kind kind = platform::toolkit::RecordField::Text,
+                                   int labelWidth = 1300, int height = 345);
 
 // The guarantee and insurance windows are this wide (twips), for their numbers.
 inline constexpr int kNumbersWindowWidth = 7560;
@@ -68,11 +60,9 @@ inline constexpr int kNumbersWindowWidth = 7560;
 // list where `plateKind` says so) and plate series, engine and frame, document, dealer. The
 // boxes hold the longest engine and frame numbers whole, and are white, as a box the user may
 // type in is.
-void layMotorcycleArea(QWidget* body, const QString& plateBox, BoxPlace::Kind plateKind);
+void layMotorcycleArea(QWidget* body, const QString& plateBox, platform::toolkit::RecordField::Kind plateKind);
 // A framed area behind the controls made after it.
 QFrame* area(QWidget* body, const QString& name, int left, int top, int width, int height);
-// A date box "####/##/##" with a blank prompt.
-platform::toolkit::MaskedBox* dateBox(QWidget* body, const QString& name, int left, int top, int width, int height = 345);
 
 // The motorcycle look-up of the guarantee and insurance windows: `rs` reset and opened on
 // Kandid_Q by `column` = the typed text. Shows the not-found notice when no row holds it and,

@@ -1,4 +1,5 @@
 #include "aftersale/aftersale_reports.h"
+#include "platform/core/typed_number.h"
 #include "aftersale/aftersale_kit.h"
 
 #include "platform/core/vb.h"
@@ -303,7 +304,7 @@ void ActiveReport28::Detail_Format()
     field(QStringLiteral("Field7")).setText(
         description(rs.Fields(QStringLiteral("color_name")).Value(), rs.Fields(QStringLiteral("Desc")).Value()));
     qint64 price = 0;
-    if (wholeNumber(rs.Fields(QStringLiteral("price_unit_sabt")).Value().toString(), &price))
+    if (platform::wholeNumber(rs.Fields(QStringLiteral("price_unit_sabt")).Value().toString(), &price))
         net_ += price;
 }
 

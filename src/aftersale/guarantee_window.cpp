@@ -1,7 +1,7 @@
 #include "aftersale/guarantee_window.h"
 #include "aftersale/aftersale_kit.h"
 #include "aftersale/garanty.h"
-#include "masterdata/window_kit.h"
+#include "platform/toolkit/house.h"
 
 #include "platform/core/failure.h"
 #include "platform/data/connection.h"
@@ -12,6 +12,7 @@
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
+#include "shell/save_checks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,7 +25,7 @@
 namespace aftersale {
 
 namespace tk = platform::toolkit;
-namespace kit = masterdata::kit;
+namespace kit = platform::toolkit::house;
 
 VELMAR_FORM(Form13);
 
@@ -37,7 +38,7 @@ void Form13::buildControls(QWidget* body)
     setCaption(QStringLiteral("ثبت گارانتي"));
     setClientTwips(kNumbersWindowWidth, 5040);
     kit::paintBody(body);
-    layMotorcycleArea(body, QStringLiteral("txtPelak"), BoxPlace::List);
+    layMotorcycleArea(body, QStringLiteral("txtPelak"), platform::toolkit::RecordField::List);
     c_.txtPelak = body->findChild<QComboBox*>(QStringLiteral("txtPelak"));
     c_.txtPelak_Serial = body->findChild<QLineEdit*>(QStringLiteral("txtPelak_Serial"));
     c_.txtMotor_No = body->findChild<QLineEdit*>(QStringLiteral("txtMotor_No"));
@@ -81,6 +82,7 @@ void Form13::Form_Load()
     tk::prepareSkippingFailures(Rs1, shell::Sql_Conn());
     tk::prepareSkippingFailures(Rs2, shell::Sql_Conn());
     setKeyPreview(true);
+    setEscUnloads(true);
     Rs2_Close();
     tk::fillListSkippingFailures(c_.txtPelak, Rs2, QStringLiteral("SELECT * FROM Kandid_Q ORDER BY Pelak"), QStringLiteral("Pelak"));
 }
@@ -90,14 +92,8 @@ void Form13::Form_Activate()
     tk::attempt([this] { tk::setFocusTo(c_.txtPelak); });
 }
 
-void Form13::Form_KeyDown(int& KeyCode, int)
-{
-    if (KeyCode == platform::toolkit::vbKeyEscape)
-        Unload();
-}
-
-void Form13::Rs1_Close() { kit::reset(Rs1); }
-void Form13::Rs2_Close() { kit::reset(Rs2); }
+void Form13::Rs1_Close() { kit::cancelAndClose(Rs1); }
+void Form13::Rs2_Close() { kit::cancelAndClose(Rs2); }
 
 void Form13::clearGuarantee()
 {
@@ -186,36 +182,30 @@ void Form13::cmdOK_Click()
             return;
         }
     }
-    try {
-        platform::data::Transaction tx(shell::Sql_Conn());
-        if (!registered(Rs1, c_.Text1->text(), engine, frame)) {
-            tx.rollback();
-            Rs1_Close();
-            kit::notice(kUnknownMotorcycle);
-            return;
-        }
-        Rs1_Close();
-        Rs1.Open(garanty::byKey(engine, frame));
-        if (Rs1.RecordCount() == 0)
-            Rs1.AddNew();
-        else
-            Rs1.MoveFirst();
-        Rs1.Fields(QStringLiteral("Pelak")) = c_.txtPelak->currentText();
-        Rs1.Fields(QStringLiteral("Pelak_Serial")) = c_.txtPelak_Serial->text();
-        Rs1.Fields(QStringLiteral("Garanty")) = c_.Option1->isChecked() ? 1 : 0;
-        Rs1.Fields(QStringLiteral("Date")) = c_.txtDate->Text();
-        Rs1.Fields(QStringLiteral("doc_no")) = c_.Text1->text();
-        Rs1.Fields(QStringLiteral("motor_no")) = engine;
-        Rs1.Fields(QStringLiteral("cover_no")) = frame;
-        Rs1.Fields(QStringLiteral("sharp_card")) = tk::checkValue(c_.Check1);
-        Rs1.Fields(QStringLiteral("sharp_Date")) = c_.Mask3->Text();
-        Rs1.Update();
-        tx.commit();
-    } catch (const platform::Failure& f) {
-        Rs1_Close();
-        kit::notice(f.message());
+    if (!shell::writeOrTell(
+            shell::Sql_Conn(),
+            [&] {
+                if (!registered(Rs1, c_.Text1->text(), engine, frame))
+                    throw platform::Failure(kUnknownMotorcycle);
+                Rs1_Close();
+                Rs1.Open(garanty::byKey(engine, frame));
+                if (Rs1.RecordCount() == 0)
+                    Rs1.AddNew();
+                else
+                    Rs1.MoveFirst();
+                Rs1.Fields(QStringLiteral("Pelak")) = c_.txtPelak->currentText();
+                Rs1.Fields(QStringLiteral("Pelak_Serial")) = c_.txtPelak_Serial->text();
+                Rs1.Fields(QStringLiteral("Garanty")) = c_.Option1->isChecked() ? 1 : 0;
+                Rs1.Fields(QStringLiteral("Date")) = c_.txtDate->Text();
+                Rs1.Fields(QStringLiteral("doc_no")) = c_.Text1->text();
+                Rs1.Fields(QStringLiteral("motor_no")) = engine;
+                Rs1.Fields(QStringLiteral("cover_no")) = frame;
+                Rs1.Fields(QStringLiteral("sharp_card")) = tk::checkValue(c_.Check1);
+                Rs1.Fields(QStringLiteral("sharp_Date")) = c_.Mask3->Text();
+                Rs1.Update();
+            },
+            [this] { Rs1_Close(); }))
         return;
-    }
     clearGuarantee();
     for (QLineEdit* box : {c_.txtPelak_Serial, c_.txtKandid_Name, c_.txtMotor_No, c_.txtCover_NO, c_.Text1})
         box->clear();

@@ -1,7 +1,7 @@
 #include "aftersale/insurance_window.h"
 #include "aftersale/aftersale_kit.h"
 #include "aftersale/bime.h"
-#include "masterdata/window_kit.h"
+#include "platform/toolkit/house.h"
 
 #include "platform/core/failure.h"
 #include "platform/data/connection.h"
@@ -12,6 +12,7 @@
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
+#include "shell/save_checks.h"
 #include "shell/navigation.h"
 
 #include <QLineEdit>
@@ -21,7 +22,7 @@
 namespace aftersale {
 
 namespace tk = platform::toolkit;
-namespace kit = masterdata::kit;
+namespace kit = platform::toolkit::house;
 
 VELMAR_FORM(Form32);
 
@@ -49,7 +50,7 @@ void Form32::buildControls(QWidget* body)
     setCaption(QStringLiteral("ثبت بيمه نامه"));
     setClientTwips(kNumbersWindowWidth, 5040);
     kit::paintBody(body);
-    layMotorcycleArea(body, QStringLiteral("Text2"), BoxPlace::Text);
+    layMotorcycleArea(body, QStringLiteral("Text2"), platform::toolkit::RecordField::Text);
     auto box = [body](const char* name) { return body->findChild<QLineEdit*>(QString::fromLatin1(name)); };
     c_.Text2 = box("Text2");
     c_.txtPelak_Serial = box("txtPelak_Serial");
@@ -92,6 +93,7 @@ void Form32::Form_Load()
     tk::prepareSkippingFailures(Rs1, shell::Sql_Conn());
     tk::prepareSkippingFailures(Rs2, shell::Sql_Conn());
     setKeyPreview(true);
+    setEscUnloads(true);
 }
 
 void Form32::Form_Activate()
@@ -99,14 +101,8 @@ void Form32::Form_Activate()
     tk::attempt([this] { tk::setFocusTo(c_.Text2); });
 }
 
-void Form32::Form_KeyDown(int& KeyCode, int)
-{
-    if (KeyCode == platform::toolkit::vbKeyEscape)
-        Unload();
-}
-
-void Form32::Rs1_Close() { kit::reset(Rs1); }
-void Form32::Rs2_Close() { kit::reset(Rs2); }
+void Form32::Rs1_Close() { kit::cancelAndClose(Rs1); }
+void Form32::Rs2_Close() { kit::cancelAndClose(Rs2); }
 
 void Form32::clearPolicy()
 {
@@ -168,30 +164,24 @@ void Form32::cmdOK_Click()
         tk::attempt([this] { tk::setFocusTo(c_.Mask3); });
         return;
     }
-    try {
-        platform::data::Transaction tx(shell::Sql_Conn());
-        if (!registered(Rs1, doc, c_.txtMotor_No->text(), c_.txtCover_NO->text())) {
-            tx.rollback();
-            Rs1_Close();
-            kit::notice(kUnknownMotorcycle);
-            return;
-        }
-        Rs1_Close();
-        Rs1.Open(bime::byDocument(doc));
-        if (Rs1.RecordCount() == 0)
-            Rs1.AddNew();
-        else
-            Rs1.MoveFirst();
-        Rs1.Fields(QStringLiteral("doc_no")) = doc;
-        Rs1.Fields(QStringLiteral("bime")) = policy ? 1 : 0;
-        Rs1.Fields(QStringLiteral("bime_date")) = policy ? c_.Mask3->Text() : QStringLiteral("");
-        Rs1.Update();
-        tx.commit();
-    } catch (const platform::Failure& f) {
-        Rs1_Close();
-        kit::notice(f.message());
+    if (!shell::writeOrTell(
+            shell::Sql_Conn(),
+            [&] {
+                if (!registered(Rs1, doc, c_.txtMotor_No->text(), c_.txtCover_NO->text()))
+                    throw platform::Failure(kUnknownMotorcycle);
+                Rs1_Close();
+                Rs1.Open(bime::byDocument(doc));
+                if (Rs1.RecordCount() == 0)
+                    Rs1.AddNew();
+                else
+                    Rs1.MoveFirst();
+                Rs1.Fields(QStringLiteral("doc_no")) = doc;
+                Rs1.Fields(QStringLiteral("bime")) = policy ? 1 : 0;
+                Rs1.Fields(QStringLiteral("bime_date")) = policy ? c_.Mask3->Text() : QStringLiteral("");
+                Rs1.Update();
+            },
+            [this] { Rs1_Close(); }))
         return;
-    }
     clearPolicy();
     for (QLineEdit* box : {c_.txtPelak_Serial, c_.txtKandid_Name, c_.txtMotor_No, c_.txtCover_NO, c_.Text1})
         box->clear();

@@ -1,7 +1,8 @@
 #include "aftersale/invoice_window.h"
+#include "platform/core/typed_number.h"
 #include "aftersale/aftersale_kit.h"
 #include "aftersale/aftersale_reports.h"
-#include "masterdata/window_kit.h"
+#include "platform/toolkit/house.h"
 #include "production/daily_make.h"
 
 #include "platform/core/failure.h"
@@ -27,7 +28,7 @@
 namespace aftersale {
 
 namespace tk = platform::toolkit;
-namespace kit = masterdata::kit;
+namespace kit = platform::toolkit::house;
 namespace reports = platform::report::reports;
 using platform::data::sqlText;
 
@@ -40,14 +41,15 @@ const QString kNumberTaken = QStringLiteral("اين شماره فاکتور قب
 const QString kAlreadyInvoiced = QStringLiteral("فاکتور اين موتور در اين فاصله صادر شده است");
 const QString kBadPrice = QStringLiteral("مبلغ ثبتي اين موتور ثبت نشده يا عدد نيست");
 
-const QList<BoxPlace>& boxes()
+const QList<tk::RecordField>& boxes()
 {
-    static const QList<BoxPlace> list = {
-        {QStringLiteral("Text1"), QStringLiteral(":شماره مجوز"), 3240, 0, 1215, BoxPlace::Text, 1380, 375},
-        {QStringLiteral("Mask1"), QStringLiteral(":تاريخ"), 720, 0, 1335, BoxPlace::Date, 1080, 375},
-        {QStringLiteral("Text2"), QStringLiteral(":تعداد موتور"), 3240, 360, 1215, BoxPlace::Text, 1380, 375},
-        {QStringLiteral("Text3"), QStringLiteral(":تعداد خريدار"), 720, 360, 1335, BoxPlace::Text, 1080, 375},
-        {QStringLiteral("Text4"), QStringLiteral(":شماره فاکتور"), 3240, 720, 1215, BoxPlace::Text, 1380, 375},
+    using F = tk::RecordField;
+    static const QList<F> list = {
+        box(1, QStringLiteral("Text1"), QStringLiteral(":شماره مجوز"), 3240, 0, 1215, F::Text, 1380, 375),
+        box(2, QStringLiteral("Mask1"), QStringLiteral(":تاريخ"), 720, 0, 1335, F::Date, 1080, 375),
+        box(3, QStringLiteral("Text2"), QStringLiteral(":تعداد موتور"), 3240, 360, 1215, F::Text, 1380, 375),
+        box(4, QStringLiteral("Text3"), QStringLiteral(":تعداد خريدار"), 720, 360, 1335, F::Text, 1080, 375),
+        box(5, QStringLiteral("Text4"), QStringLiteral(":شماره فاکتور"), 3240, 720, 1215, F::Text, 1380, 375),
     };
     return list;
 }
@@ -106,7 +108,7 @@ void Form29::buildControls(QWidget* body)
     setCaption(QStringLiteral("چاپ فاكتور"));
     setClientTwips(5955, 9120);
     kit::paintBody(body);
-    layBoxes(body, boxes());
+    tk::RecordFields(boxes()).build(body, kit::boxBack);
     c_.Text1 = body->findChild<QLineEdit*>(QStringLiteral("Text1"));
     c_.Mask1 = body->findChild<tk::MaskedBox*>(QStringLiteral("Mask1"));
     c_.Text2 = body->findChild<QLineEdit*>(QStringLiteral("Text2"));
@@ -158,7 +160,7 @@ void Form29::Form_KeyDown(int& KeyCode, int)
 // The largest whole invoice number given so far, plus one ("9" is not above "10").
 qint64 Form29::nextNumber()
 {
-    kit::reset(Rs);
+    kit::cancelAndClose(Rs);
     return production::daily_make::nextInvoice(Rs);
 }
 
@@ -185,8 +187,8 @@ void Form29::caption1()
 
 void Form29::requery()
 {
-    kit::reset(RsUp);
-    kit::reset(RsDown);
+    kit::cancelAndClose(RsUp);
+    kit::cancelAndClose(RsDown);
     // The upper list keeps its hidden date column, so a second F9 can date its motorcycle too.
     tk::attempt([this] { RsUp.Open(listSql(order_, 0, true)); });
     tk::attempt([this] { RsDown.Open(listSql(order_, 1, false)); });
@@ -198,19 +200,19 @@ void Form29::Text1_KeyPress(int& KeyAscii)
     if (KeyAscii != platform::toolkit::vbKeyReturn)
         return;
     order_ = c_.Text1->text();
-    kit::reset(RsUp);
-    kit::reset(RsDown);
+    kit::cancelAndClose(RsUp);
+    kit::cancelAndClose(RsDown);
     tk::attempt([this] { RsUp.Open(listSql(order_, 0, true)); });
     tk::attempt([this] { RsDown.Open(listSql(order_, 1, false)); });
     caption1();
     const QString count = QStringLiteral("SELECT order_no, Buy_Name From buy_order_Q where order_no=") + sqlText(order_);
     tk::attempt([&] {
-        kit::reset(Rs);
+        kit::cancelAndClose(Rs);
         Rs.Open(count);
         c_.Text2->setText(QString::number(Rs.RecordCount()));
     });
     tk::attempt([&] {
-        kit::reset(Rs);
+        kit::cancelAndClose(Rs);
         Rs.Open(count + QStringLiteral(" AND Buy_Name Is Not Null"));
         c_.Text3->setText(QString::number(Rs.RecordCount()));
     });
@@ -268,7 +270,7 @@ bool Form29::mark(bool numbered, QString& doc)
         return false;
     }
     qint64 typed = 0;
-    if (numbered && !wholeNumber(c_.Text4->text(), &typed)) {
+    if (numbered && !platform::wholeNumber(c_.Text4->text(), &typed)) {
         kit::notice(kBadInvoiceNumber);
         tk::attempt([this] { tk::setFocusTo(c_.Text4); });
         return false;
@@ -285,7 +287,7 @@ bool Form29::mark(bool numbered, QString& doc)
             bool priced = lines.RecordCount() > 0;
             for (int i = 0; priced && i < lines.RecordCount(); ++i) {
                 lines.setAbsolutePosition(i + 1);
-                priced = wholeNumber(lines.Fields(QStringLiteral("price_unit_sabt")).Value().toString());
+                priced = platform::wholeNumber(lines.Fields(QStringLiteral("price_unit_sabt")).Value().toString());
             }
             if (!priced) {
                 kit::notice(kBadPrice);
@@ -293,7 +295,7 @@ bool Form29::mark(bool numbered, QString& doc)
             }
         }
         platform::data::Transaction tx(shell::Mdb_Conn());
-        kit::reset(Rs);
+        kit::cancelAndClose(Rs);
         Rs.Open(QStringLiteral("SELECT print FROM buy_order_Q WHERE doc_no=") + sqlText(doc)
                 + QStringLiteral(" AND motor_no=") + sqlText(engine));
         if (Rs.RecordCount() == 0 || Rs.Fields(QStringLiteral("print")).Value().toInt() != 0) {
@@ -308,7 +310,7 @@ bool Form29::mark(bool numbered, QString& doc)
             if (typed == proposed_) {
                 number = next; // the proposal gives way to a number taken meanwhile
             } else {
-                kit::reset(Rs);
+                kit::cancelAndClose(Rs);
                 Rs.Open(production::daily_make::byInvoice(typed));
                 if (Rs.RecordCount() > 0) {
                     tx.rollback();

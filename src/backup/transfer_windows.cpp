@@ -35,7 +35,6 @@ using platform::Failure;
 
 namespace {
 
-const QString emptyDate = QStringLiteral("    /  /  ");
 
 // The window is painted while rows are copied without going back to the event loop: a few
 // times a second, so a large file is not slowed down by its own progress.
@@ -132,9 +131,9 @@ void Form23::Command1_Click()
 
     // Open bounds for empty dates. They do not fit the date mask, so the boxes stay empty.
     QString from = mask1->Text(), to = mask2->Text();
-    if (from == emptyDate)
+    if (from == tk::kEmptyDate)
         from = QStringLiteral("00/00/00");
-    if (to == emptyDate)
+    if (to == tk::kEmptyDate)
         to = QStringLiteral("99/99/99");
     if (text1->text().isEmpty())
         text1->setText(QStringLiteral("00000000"));

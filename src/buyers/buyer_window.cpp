@@ -1,11 +1,12 @@
 #include "buyers/buyer_window.h"
+#include "masterdata/dealers.h"
 
 #include "aftersale/bime.h"
 #include "aftersale/garanty.h"
 #include "dispatch/dispatch_kit.h"
 #include "dispatch/plate_search.h"
 #include "production/daily_make.h"
-#include "masterdata/window_kit.h"
+#include "platform/toolkit/house.h"
 #include "platform/core/failure.h"
 #include "platform/core/vb.h"
 #include "platform/data/connection.h"
@@ -30,39 +31,17 @@
 namespace buyers {
 
 using namespace platform::toolkit;
-using dispatch::BoxSpec;
 using dispatch::PlateSearch;
 using platform::data::sqlText;
-namespace kit = masterdata::kit;
+namespace kit = platform::toolkit::house;
 
 namespace {
 
-const QString kEmptyDate = QStringLiteral("    /  /  ");
-const QString kNoSuchDoc = QStringLiteral("چنين سندي تعريف نشده است");
-const QString kOtherDealerDoc = QStringLiteral("سند وارد شده براي اين نماينده نميباشد");
-const QString kOtherDealerEngine = QStringLiteral("شماره موتور وارد شده براي اين نماينده نميباشد");
-const QString kNotDispatched = QStringLiteral("اين موتور سيكلت به نماينده ارسال نشده است");
 const QString kAskDealer = QStringLiteral("در صورت تمايل كد نماينده را وارد نمائيد در غير اينصورت Enter را بزنيد.");
 const QString kDealerTitle = QStringLiteral("انتخاب نماينده");
 const QString kNoSuchDealer = QStringLiteral("چنيني نماينده اي تعريف نشده است");
 
 constexpr int pairLeft(int j) { return 8150 - j * 3600; }
-
-// A flag column ticks its box only when it reads as true; NULL does not.
-bool flag(const QVariant& v)
-{
-    if (v.isNull())
-        return false;
-    const QString s = v.toString();
-    return s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || vb::Val(s) != 0;
-}
-
-// A date box holding part of a date: some places typed, some blank.
-bool partial(const MaskedBox* box)
-{
-    const QString t = box->Text();
-    return t != kEmptyDate && t.contains(u' ');
-}
 
 } // namespace
 
@@ -95,37 +74,39 @@ void Form18::buildControls(QWidget* body)
     setCaption(QStringLiteral("ثبت خريداران"));
     setClientTwips(11000, 8500);
     kit::paintBody(body);
-    using S = BoxSpec;
-    const auto b = dispatch::layoutBoxes(body, {
-        {QStringLiteral("txtDoc_No"), S::Edit, QStringLiteral("شماره سند"), pairLeft(0), 150},
-        {QStringLiteral("Text1"), S::Disabled, QStringLiteral("نماينده"), pairLeft(1) + 800, 150, 700},
-        {QStringLiteral("Text7"), S::Disabled, QString(), pairLeft(1) - 1000, 150, 1750},
-        {QStringLiteral("txtMotor_No"), S::Combo, QStringLiteral("شماره موتور"), pairLeft(0) - 300, 550, 1800},
-        {QStringLiteral("txtCover_NO"), S::Disabled, QStringLiteral("بدنه"), pairLeft(1) - 300, 550, 1800},
-        {QStringLiteral("Text6"), S::Disabled, QStringLiteral("بارنامه"), pairLeft(2), 550},
-        {QStringLiteral("txtPelak"), S::Edit, QStringLiteral("پلاك"), pairLeft(0), 950},
-        {QStringLiteral("txtPelak_Serial"), S::Combo, QStringLiteral("سريال پلاك"), pairLeft(1), 950},
-        {QStringLiteral("Text2"), S::Disabled, QStringLiteral("مجوز"), pairLeft(2), 950},
-        {QStringLiteral("Mask3"), S::Date, QStringLiteral("تاريخ نصب"), pairLeft(0), 1600},
-        {QStringLiteral("Text5"), S::Edit, QStringLiteral("شماره فيش"), pairLeft(1), 1600},
-        {QStringLiteral("txtPro_Code"), S::Disabled, QStringLiteral("تيپ"), pairLeft(0), 2000},
-        {QStringLiteral("txtDesign"), S::Disabled, QStringLiteral("سيستم"), pairLeft(1), 2000},
-        {QStringLiteral("txtColor"), S::Disabled, QStringLiteral("رنگ"), pairLeft(2), 2000},
-        {QStringLiteral("txtBuy_Name"), S::Edit, QStringLiteral("خريدار"), pairLeft(0), 2550},
-        {QStringLiteral("txtBuy_Father"), S::Edit, QStringLiteral("نام پدر"), pairLeft(1), 2550},
-        {QStringLiteral("txtBuy_National_Code"), S::Edit, QStringLiteral("كد ملي"), pairLeft(2), 2550},
-        {QStringLiteral("txtBuy_ID_No"), S::Edit, QStringLiteral("ش شناسنامه/ثبت"), pairLeft(0), 2950},
-        {QStringLiteral("txtBuy_Reg_Date"), S::Date, QStringLiteral("تاريخ تولد/ثبت"), pairLeft(1), 2950},
-        {QStringLiteral("Text8"), S::Edit, QStringLiteral("محل تولد"), pairLeft(2), 2950},
-        {QStringLiteral("Mask11"), S::Date, QStringLiteral("تاريخ صدور"), pairLeft(0), 3350},
-        {QStringLiteral("txtBuy_Sodor"), S::Edit, QStringLiteral("محل صدور"), pairLeft(1), 3350},
-        {QStringLiteral("txtBuy_Pro_Code"), S::Edit, QStringLiteral("كد پستي"), pairLeft(2), 3350},
-        {QStringLiteral("txtBuy_Job"), S::Edit, QStringLiteral("شغل"), pairLeft(0), 3750},
-        {QStringLiteral("txtBuy_Tel"), S::Edit, QStringLiteral("تلفن ثابت"), pairLeft(1), 3750},
-        {QStringLiteral("Text9"), S::Edit, QStringLiteral("تلفن همراه"), pairLeft(2), 3750},
-        {QStringLiteral("txtBuy_Address"), S::Edit, QStringLiteral("آدرس"), pairLeft(2), 4150, 8700},
-        {QStringLiteral("Text4"), S::Edit, QStringLiteral(":شماره درخواست"), 150, 4980, 1100},
+    using F = platform::toolkit::RecordField;
+    boxes_ = platform::toolkit::RecordFields({
+        dispatch::box(QStringLiteral("txtDoc_No"), F::Text, QStringLiteral("شماره سند"), pairLeft(0), 150),
+        dispatch::box(QStringLiteral("Text1"), F::Disabled, QStringLiteral("نماينده"), pairLeft(1) + 800, 150, 700),
+        dispatch::box(QStringLiteral("Text7"), F::Disabled, QString(), pairLeft(1) - 1000, 150, 1750),
+        dispatch::box(QStringLiteral("txtMotor_No"), F::List, QStringLiteral("شماره موتور"), pairLeft(0) - 300, 550, 1800),
+        dispatch::box(QStringLiteral("txtCover_NO"), F::Disabled, QStringLiteral("بدنه"), pairLeft(1) - 300, 550, 1800),
+        dispatch::box(QStringLiteral("Text6"), F::Disabled, QStringLiteral("بارنامه"), pairLeft(2), 550),
+        dispatch::box(QStringLiteral("txtPelak"), F::Text, QStringLiteral("پلاك"), pairLeft(0), 950),
+        dispatch::box(QStringLiteral("txtPelak_Serial"), F::List, QStringLiteral("سريال پلاك"), pairLeft(1), 950),
+        dispatch::box(QStringLiteral("Text2"), F::Disabled, QStringLiteral("مجوز"), pairLeft(2), 950),
+        dispatch::box(QStringLiteral("Mask3"), F::Date, QStringLiteral("تاريخ نصب"), pairLeft(0), 1600),
+        dispatch::box(QStringLiteral("Text5"), F::Text, QStringLiteral("شماره فيش"), pairLeft(1), 1600),
+        dispatch::box(QStringLiteral("txtPro_Code"), F::Disabled, QStringLiteral("تيپ"), pairLeft(0), 2000),
+        dispatch::box(QStringLiteral("txtDesign"), F::Disabled, QStringLiteral("سيستم"), pairLeft(1), 2000),
+        dispatch::box(QStringLiteral("txtColor"), F::Disabled, QStringLiteral("رنگ"), pairLeft(2), 2000),
+        dispatch::box(QStringLiteral("txtBuy_Name"), F::Text, QStringLiteral("خريدار"), pairLeft(0), 2550, 0, QStringLiteral("Buy_Name"), true),
+        dispatch::box(QStringLiteral("txtBuy_Father"), F::Text, QStringLiteral("نام پدر"), pairLeft(1), 2550, 0, QStringLiteral("Buy_Father"), true),
+        dispatch::box(QStringLiteral("txtBuy_National_Code"), F::Text, QStringLiteral("كد ملي"), pairLeft(2), 2550, 0, QStringLiteral("Buy_National_Code"), true),
+        dispatch::box(QStringLiteral("txtBuy_ID_No"), F::Text, QStringLiteral("ش شناسنامه/ثبت"), pairLeft(0), 2950, 0, QStringLiteral("Buy_ID_No"), true),
+        dispatch::box(QStringLiteral("txtBuy_Reg_Date"), F::Date, QStringLiteral("تاريخ تولد/ثبت"), pairLeft(1), 2950, 0, QStringLiteral("Buy_Reg_Date"), true),
+        dispatch::box(QStringLiteral("Text8"), F::Text, QStringLiteral("محل تولد"), pairLeft(2), 2950, 0, QStringLiteral("BirthPlace")),
+        dispatch::box(QStringLiteral("Mask11"), F::Date, QStringLiteral("تاريخ صدور"), pairLeft(0), 3350, 0, QStringLiteral("SodorDate")),
+        dispatch::box(QStringLiteral("txtBuy_Sodor"), F::Text, QStringLiteral("محل صدور"), pairLeft(1), 3350, 0, QStringLiteral("Buy_Sodor"), true),
+        dispatch::box(QStringLiteral("txtBuy_Pro_Code"), F::Text, QStringLiteral("كد پستي"), pairLeft(2), 3350, 0, QStringLiteral("Buy_Pro_Code")),
+        dispatch::box(QStringLiteral("txtBuy_Job"), F::Text, QStringLiteral("شغل"), pairLeft(0), 3750, 0, QStringLiteral("Buy_Job"), true),
+        dispatch::box(QStringLiteral("txtBuy_Tel"), F::Text, QStringLiteral("تلفن ثابت"), pairLeft(1), 3750, 0, QStringLiteral("Buy_Tel")),
+        dispatch::box(QStringLiteral("Text9"), F::Text, QStringLiteral("تلفن همراه"), pairLeft(2), 3750, 0, QStringLiteral("CellPhone")),
+        dispatch::box(QStringLiteral("txtBuy_Address"), F::Text, QStringLiteral("آدرس"), pairLeft(2), 4150, 8700, QStringLiteral("Buy_Address")),
+        dispatch::box(QStringLiteral("Text4"), F::Text, QStringLiteral(":شماره درخواست"), 150, 4980, 1100),
     });
+    boxes_.build(body, kit::boxBack);
+    const auto& b = boxes_.boxes();
     int i = 0;
     auto next = [&]() -> QWidget* { return b[i++]; };
     c_.txtDoc_No = static_cast<QLineEdit*>(next());
@@ -177,8 +158,10 @@ void Form18::buildControls(QWidget* body)
         check->setText(step.caption);
         place(check, 5400, top, 5450, 315);
         c_.stepCheck[s] = check;
-        const auto date = dispatch::layoutBoxes(body, {{QLatin1String(step.date), S::Date, step.dateCaption, 2700, top, 1300}}, 1300);
-        c_.stepDate[s] = static_cast<MaskedBox*>(date[0]);
+        platform::toolkit::RecordFields date(
+            {dispatch::box(QLatin1String(step.date), F::Date, step.dateCaption, 2700, top, 1300, {}, false, 1300)});
+        date.build(body, kit::boxBack);
+        c_.stepDate[s] = static_cast<MaskedBox*>(date.boxes()[0]);
     }
     c_.cmdOK = kit::button(body, QStringLiteral("cmdOK"), QStringLiteral("ثبت"), 8400, 7800, 1500, 450);
     c_.Command2 = kit::button(body, QStringLiteral("Command2"), QStringLiteral("حذف"), 5200, 7800, 1500, 450);
@@ -216,6 +199,7 @@ void Form18::Form_Load()
     platform::toolkit::prepareSkippingFailures(Rs1, shell::Sql_Conn());
     platform::toolkit::prepareSkippingFailures(Rs2, shell::Sql_Conn());
     setKeyPreview(true);
+    setEscUnloads(true);
     foundDoc_.clear();
     // The registered document numbers are offered as the user types one.
     QStringList docs;
@@ -234,10 +218,10 @@ void Form18::Form_Activate()
     attempt([this] { setFocusTo(c_.txtDoc_No); });
     Kandid_Choice = inputBox(kAskDealer, kDealerTitle);
     while (!Kandid_Choice.isEmpty()) {
-        kit::reset(Rs1);
+        kit::cancelAndClose(Rs1);
         bool found = true; // a count that cannot be read counts as found
         attempt([&] {
-            Rs1.Open(QStringLiteral("select * from kandid where kandid_code=") + sqlText(Kandid_Choice));
+            Rs1.Open(masterdata::dealers::byCode(Kandid_Choice));
             found = Rs1.RecordCount() > 0;
         });
         if (found) {
@@ -253,212 +237,6 @@ void Form18::Form_Activate()
     }
 }
 
-void Form18::Form_KeyDown(int& KeyCode, int)
-{
-    if (KeyCode == vbKeyEscape)
-        Unload();
-}
-
-// ---- the lookups -------------------------------------------------------------------------
-
-void Form18::emptyWindow(Key key)
-{
-    if (key == Key::Plate || key == Key::Serial || key == Key::Engine)
-        c_.txtDoc_No->clear();
-    if (key != Key::Plate && key != Key::Serial) {
-        c_.txtPelak->clear();
-        c_.txtPelak_Serial->setEditText(QString());
-    }
-    if (key == Key::Document || key == Key::Plate)
-        c_.txtMotor_No->setEditText(QString());
-    if (key == Key::Serial)
-        Clear(c_.txtMotor_No);
-    if (key == Key::Document)
-        c_.Text7->clear();
-    for (QLineEdit* box : {c_.txtPro_Code, c_.txtDesign, c_.txtColor, c_.txtCover_NO, c_.txtBuy_Name, c_.txtBuy_Father,
-                           c_.txtBuy_National_Code, c_.txtBuy_ID_No, c_.txtBuy_Sodor, c_.txtBuy_Address, c_.txtBuy_Job,
-                           c_.txtBuy_Tel, c_.txtBuy_Pro_Code, c_.Text1, c_.Text2, c_.Text4, c_.Text6, c_.Text5, c_.Text8,
-                           c_.Text9})
-        box->clear();
-    emptyDatesAndSteps();
-}
-
-void Form18::emptyDatesAndSteps()
-{
-    c_.txtBuy_Reg_Date->setText(QString());
-    c_.Mask3->setText(QString());
-    c_.Mask11->setText(QString());
-    for (int s = 0; s < kSteps; ++s) {
-        setCheckValue(c_.stepCheck[s], 0);
-        c_.stepDate[s]->setText(QString());
-    }
-    c_.Label26->clear();
-}
-
-void Form18::showProduction(Key key)
-{
-    auto show = [this](QLineEdit* box, const char* column) {
-        silent({[&] { box->setText(platform::toolkit::textOrThrow(Rs1, QLatin1String(column))); }});
-    };
-    if (key != Key::Plate)
-        show(c_.txtPelak, "Pelak");
-    silent({[this] { c_.Label26->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("pelak_serial"))); },
-            [this] { c_.txtPelak_Serial->setEditText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("Pelak_serial"))); }});
-    show(c_.txtPro_Code, "pro_code");
-    show(c_.txtDesign, "design");
-    show(c_.txtColor, "Color");
-    if (key != Key::Document)
-        show(c_.txtDoc_No, "doc_no");
-    if (key != Key::Engine)
-        silent({[this] { c_.txtMotor_No->setEditText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("motor_No"))); }});
-    show(c_.txtCover_NO, "Cover_No");
-    show(c_.Text2, "order_no");
-    silent({[&] {
-        const QString request = platform::toolkit::textOrThrow(Rs1, QStringLiteral("darkhast"));
-        // The engine and serial look-ups show the stored "0" as no request number.
-        if (!(request == u"0" && (key == Key::Engine || key == Key::Serial)))
-            c_.Text4->setText(request);
-    }});
-    silent({[this] { setCheckValue(c_.Check1, flag(Rs1.Fields(QStringLiteral("batel")).Value()) ? 1 : 0); },
-            [this] { c_.Mask3->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("Fix_Date"))); }});
-    show(c_.Text5, "Fish_No");
-    show(c_.Text6, "barname");
-}
-
-void Form18::showBuyer()
-{
-    kit::reset(Rs1);
-    bool found = false;
-    attempt([&] {
-        Rs1.Open(QStringLiteral("select * from buy where doc_no=") + sqlText(c_.txtDoc_No->text()));
-        found = Rs1.RecordCount() > 0;
-    });
-    if (found) {
-        const std::pair<QLineEdit*, const char*> boxes[] = {
-            {c_.txtBuy_Name, "Buy_Name"}, {c_.txtBuy_Father, "Buy_Father"}, {c_.txtBuy_National_Code, "Buy_National_Code"},
-            {c_.txtBuy_ID_No, "Buy_ID_No"}, {c_.txtBuy_Reg_Date, "Buy_Reg_Date"}, {c_.txtBuy_Sodor, "Buy_Sodor"},
-            {c_.txtBuy_Address, "Buy_Address"}, {c_.txtBuy_Job, "Buy_Job"}, {c_.txtBuy_Tel, "Buy_Tel"},
-            {c_.txtBuy_Pro_Code, "Buy_Pro_Code"}, {c_.Mask11, "SodorDate"}, {c_.Text8, "BirthPlace"}, {c_.Text9, "CellPhone"}};
-        for (const auto& [box, column] : boxes)
-            silent({[&] {
-                const QString value = platform::toolkit::textOrThrow(Rs1, QLatin1String(column));
-                if (auto* masked = qobject_cast<MaskedBox*>(box))
-                    masked->setText(value);
-                else
-                    box->setText(value);
-            }});
-        for (int s = 0; s < kSteps; ++s)
-            silent({[&] { setCheckValue(c_.stepCheck[s], flag(Rs1.Fields(QLatin1String(steps()[s].flagColumn)).Value()) ? 1 : 0); },
-                    [&] { c_.stepDate[s]->setText(platform::toolkit::textOrThrow(Rs1, QLatin1String(steps()[s].dateColumn))); }});
-    }
-    kit::reset(Rs1);
-    found = false;
-    attempt([&] {
-        Rs1.Open(aftersale::bime::byDocument(c_.txtDoc_No->text()));
-        found = Rs1.RecordCount() > 0;
-    });
-    if (found)
-        silent({[this] { setCheckValue(c_.stepCheck[4], flag(Rs1.Fields(QStringLiteral("bime")).Value()) ? 1 : 0); },
-                [this] { c_.stepDate[4]->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("bime_date"))); }});
-}
-
-void Form18::notFoundOrRefused(Key key)
-{
-    for (QLineEdit* box : {c_.txtPelak, c_.txtPro_Code, c_.txtDesign, c_.txtColor, c_.Text1, c_.Text2, c_.txtCover_NO,
-                           c_.txtBuy_Name, c_.txtBuy_Father, c_.txtBuy_National_Code, c_.txtBuy_ID_No, c_.txtBuy_Sodor,
-                           c_.txtBuy_Address, c_.txtBuy_Job, c_.txtBuy_Tel, c_.txtBuy_Pro_Code})
-        box->clear();
-    c_.txtPelak_Serial->setEditText(QString());
-    c_.txtMotor_No->setEditText(QString());
-    c_.txtBuy_Reg_Date->setText(QString());
-    attempt([&] { setFocusTo(key == Key::Engine ? static_cast<QWidget*>(c_.txtMotor_No) : c_.txtDoc_No); });
-    msgBox(kNoSuchDoc);
-}
-
-void Form18::lookup(Key key)
-{
-    foundDoc_.clear();
-    foundEngine_.clear();
-    foundFrame_.clear();
-    // Persian digits typed into a key box become the number they spell, in the box too, so the
-    // save writes the number found.
-    if (key == Key::Document)
-        c_.txtDoc_No->setText(vb::asciiDigits(c_.txtDoc_No->text()));
-    else if (key == Key::Engine)
-        c_.txtMotor_No->setEditText(vb::asciiDigits(c_.txtMotor_No->currentText()));
-    else
-        c_.txtPelak->setText(vb::asciiDigits(c_.txtPelak->text()));
-    emptyWindow(key);
-    const QString plate = c_.txtPelak->text();
-    if (key == Key::Plate || key == Key::Serial) {
-        PlateSearch search(Rs1, c_.txtPelak_Serial, c_.txtMotor_No);
-        const auto match = key == Key::Plate ? search.plateEntered(plate) : search.serialEntered(plate);
-        if (match == PlateSearch::Several)
-            return;
-        if (match == PlateSearch::None) {
-            if (key == Key::Plate)
-                notFoundOrRefused(key);
-            return;
-        }
-    } else {
-        const QString typed = key == Key::Document ? c_.txtDoc_No->text() : c_.txtMotor_No->currentText();
-        kit::reset(Rs1);
-        int count = 0;
-        attempt([&] {
-            Rs1.Open(key == Key::Document ? production::daily_make::byDocument(typed) : production::daily_make::byEngine(typed));
-            count = Rs1.RecordCount();
-            if (count > 0)
-                Rs1.MoveFirst();
-        });
-        if (count == 0) {
-            notFoundOrRefused(key);
-            return;
-        }
-    }
-    showProduction(key);
-    const QString engine = dispatch::fieldText(Rs1, QStringLiteral("motor_No"));
-    const QString frame = dispatch::fieldText(Rs1, QStringLiteral("Cover_No"));
-    c_.Shape3->setVisible(c_.Check1->isChecked());
-    attempt([this] { setFocusTo(c_.txtPelak); });
-
-    kit::reset(Rs1);
-    silent({[this] { Rs1.Open(QStringLiteral("select * from orderr where order_no=") + sqlText(c_.Text2->text())); },
-            [this] { c_.Text1->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("kandid_code"))); }});
-    if (key != Key::Serial) {
-        c_.Text7->clear();
-        kit::reset(Rs1);
-        silent({[this] { Rs1.Open(QStringLiteral("select * from kandid where kandid_code=") + sqlText(c_.Text1->text())); },
-                [this] { c_.Text7->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("kandid_name"))); }});
-    }
-    if (!Kandid_Choice.isEmpty() && Kandid_Choice != c_.Text1->text()) {
-        msgBox(key == Key::Engine || key == Key::Serial ? kOtherDealerEngine : kOtherDealerDoc);
-        if (key != Key::Serial)
-            notFoundOrRefused(key);
-        return;
-    }
-    showBuyer();
-    foundDoc_ = c_.txtDoc_No->text();
-    foundEngine_ = engine;
-    foundFrame_ = frame;
-    if (key != Key::Serial)
-        return;
-    if (c_.Label26->text().isEmpty()) {
-        kit::reset(Rs1);
-        bool known = false;
-        attempt([&] {
-            Rs1.Open(QStringLiteral("select * from serial where serial_code=") + sqlText(c_.txtPelak_Serial->currentText()));
-            known = Rs1.RecordCount() > 0;
-        });
-        if (!known) {
-            attempt([this] { setFocusTo(c_.txtPelak); });
-            return;
-        }
-        silent({[this] { c_.Label26->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("serial_name"))); }});
-    }
-    int enter = 13;
-    attempt([&] { shell::Enter_Next(enter, c_.Mask3, c_.txtPelak_Serial); });
-}
-
 // ---- the paperwork steps -----------------------------------------------------------------
 
 void Form18::Step_KeyPress(int index, int& KeyAscii)
@@ -468,181 +246,6 @@ void Form18::Step_KeyPress(int index, int& KeyAscii)
     if (c_.stepCheck[index]->isChecked() && c_.stepDate[index]->Text() == kEmptyDate)
         silent({[&] { c_.stepDate[index]->setText(vb::Right(shell::Today_Date, 10)); }});
     shell::Enter_Next(KeyAscii, body()->findChild<QWidget*>(QLatin1String(steps()[index].enterNext)), c_.stepCheck[index]);
-}
-
-// ---- save and delete ---------------------------------------------------------------------
-
-void Form18::cmdOK_Click()
-{
-    const QString doc = c_.txtDoc_No->text();
-    // Only the motorcycle a look-up found and accepted is written, and only with whole dates.
-    bool complete = !foundDoc_.isEmpty() && doc == foundDoc_;
-    for (const MaskedBox* box : {c_.Mask3, c_.txtBuy_Reg_Date, c_.Mask11})
-        complete = complete && !partial(box);
-    for (int s = 0; s < kSteps; ++s)
-        complete = complete && !partial(c_.stepDate[s])
-                   && !(c_.stepCheck[s]->isChecked() && c_.stepDate[s]->Text() == kEmptyDate);
-    if (!complete) {
-        msgBox(dispatch::texts::kIncomplete);
-        return;
-    }
-    const QString byDoc = QStringLiteral("SELECT * FROM Buy WHERE Doc_No=") + sqlText(doc);
-    bool existed = false;
-    try {
-        kit::reset(Rs1);
-        Rs1.Open(byDoc);
-        existed = Rs1.RecordCount() > 0;
-    } catch (const platform::Failure& f) {
-        msgBox(f.message());
-        return;
-    }
-    if (existed && !kit::confirm(kit::changeQuestion, kit::changeTitle))
-        return;
-
-    auto& conn = shell::Sql_Conn();
-    enum { Done, Changed, Gone, NotSent } outcome = Done;
-    try {
-        platform::data::Transaction tx(conn);
-        kit::reset(Rs1);
-        Rs1.Open(byDoc);
-        if ((Rs1.RecordCount() > 0) != existed) {
-            outcome = Changed;
-        } else if (!existed && !dispatch::rows::takenToDealer(conn, foundEngine_, doc)) {
-            // A retail buyer buys from a dealer: a motorcycle still in the maker's stock has none.
-            outcome = NotSent;
-        } else {
-            if (existed)
-                Rs1.MoveFirst();
-            else
-                Rs1.AddNew();
-            auto set = [this](const char* column, const QVariant& value) { Rs1.Fields(QLatin1String(column)) = value; };
-            set("doc_no", doc);
-            set("Buy_Name", vb::Trim(c_.txtBuy_Name->text()));
-            set("Buy_Father", vb::Trim(c_.txtBuy_Father->text()));
-            set("Buy_National_Code", vb::Trim(c_.txtBuy_National_Code->text()));
-            set("Buy_ID_No", vb::Trim(c_.txtBuy_ID_No->text()));
-            set("Buy_Reg_Date", vb::Trim(c_.txtBuy_Reg_Date->Text()));
-            set("Buy_Sodor", vb::Trim(c_.txtBuy_Sodor->text()));
-            set("Buy_Address", c_.txtBuy_Address->text());
-            set("Buy_Job", vb::Trim(c_.txtBuy_Job->text()));
-            set("Buy_Tel", c_.txtBuy_Tel->text());
-            set("Buy_Pro_Code", c_.txtBuy_Pro_Code->text());
-            static const int order[kSteps] = {2, 1, 0, 3, 4, 5, 6, 7};
-            for (int s : order) {
-                set(steps()[s].flagColumn, checkValue(c_.stepCheck[s]));
-                set(steps()[s].dateColumn, c_.stepDate[s]->Text());
-            }
-            set("SodorDate", c_.Mask11->Text());
-            set("BirthPlace", c_.Text8->text());
-            set("CellPhone", c_.Text9->text());
-            Rs1.Update();
-
-            kit::reset(Rs1);
-            Rs1.Open(production::daily_make::byDocument(doc));
-            if (Rs1.RecordCount() == 0) {
-                outcome = Gone;
-            } else {
-                Rs1.MoveFirst();
-                set("batel", checkValue(c_.Check1));
-                set("darkhast", c_.Text4->text().isEmpty() ? QVariant(0) : QVariant(c_.Text4->text()));
-                set("Pelak", c_.txtPelak->text());
-                set("Pelak_serial", c_.Label26->text());
-                set("Fix_Date", c_.Mask3->Text());
-                set("Fish_No", c_.Text5->text());
-                Rs1.Update();
-
-                // The guarantee row belongs to the motorcycle as stored, whatever case was typed.
-                kit::reset(Rs1);
-                Rs1.Open(aftersale::garanty::byKey(foundEngine_, foundFrame_));
-                if (Rs1.RecordCount() > 0)
-                    Rs1.MoveFirst();
-                else
-                    Rs1.AddNew();
-                set("Pelak", c_.txtPelak->text());
-                set("Pelak_Serial", c_.txtPelak_Serial->currentText());
-                set("doc_no", doc);
-                set("motor_no", foundEngine_);
-                set("cover_no", foundFrame_);
-                Rs1.Update();
-
-                kit::reset(Rs1);
-                Rs1.Open(aftersale::bime::byDocument(doc));
-                if (Rs1.RecordCount() > 0)
-                    Rs1.MoveFirst();
-                else
-                    Rs1.AddNew();
-                set("doc_no", doc);
-                set("bime", checkValue(c_.stepCheck[4]));
-                set("bime_date", c_.stepDate[4]->Text());
-                Rs1.Update();
-            }
-        }
-        if (outcome == Done)
-            tx.commit();
-        else
-            kit::reset(Rs1);
-    } catch (const platform::Failure& f) {
-        kit::reset(Rs1);
-        msgBox(f.message());
-        return;
-    }
-    if (outcome == Changed) {
-        msgBox(shell::kChangedMeanwhile);
-        return;
-    }
-    if (outcome == Gone) {
-        msgBox(kNoSuchDoc);
-        return;
-    }
-    if (outcome == NotSent) {
-        msgBox(kNotDispatched);
-        return;
-    }
-    clearAfterSave();
-}
-
-void Form18::clearAfterSave()
-{
-    foundDoc_.clear();
-    c_.Shape3->hide();
-    for (QLineEdit* box : {c_.txtDoc_No, c_.txtPelak, c_.txtCover_NO, c_.txtPro_Code, c_.txtDesign, c_.txtColor,
-                           c_.txtBuy_Father, c_.txtBuy_Name, c_.txtBuy_National_Code, c_.txtBuy_Sodor, c_.txtBuy_Address,
-                           c_.txtBuy_Job, c_.txtBuy_Tel, c_.txtBuy_ID_No, c_.txtBuy_Pro_Code, c_.Text1, c_.Text2, c_.Text5,
-                           c_.Text8, c_.Text9})
-        box->clear();
-    c_.txtPelak_Serial->setEditText(QString());
-    c_.txtMotor_No->setEditText(QString());
-    setCheckValue(c_.Check1, 0);
-    emptyDatesAndSteps();
-    attempt([this] { setFocusTo(c_.txtDoc_No); });
-}
-
-void Form18::Command2_Click()
-{
-    if (!kit::confirm(kit::deleteQuestion, kit::deleteTitle))
-        return;
-    try {
-        kit::reset(Rs1);
-        Rs1.Open(QStringLiteral("SELECT * FROM buy WHERE doc_no=") + sqlText(c_.txtDoc_No->text()));
-        if (Rs1.RecordCount() > 0) {
-            Rs1.MoveFirst();
-            Rs1.Delete();
-        }
-    } catch (const platform::Failure& f) {
-        kit::reset(Rs1);
-        msgBox(f.message());
-        return;
-    }
-    foundDoc_.clear();
-    for (QLineEdit* box : {c_.txtDoc_No, c_.txtPelak, c_.txtCover_NO, c_.txtPro_Code, c_.txtDesign, c_.txtColor,
-                           c_.txtBuy_Father, c_.txtBuy_Name, c_.txtBuy_National_Code, c_.txtBuy_Sodor, c_.txtBuy_Address,
-                           c_.txtBuy_Job, c_.txtBuy_Tel, c_.txtBuy_ID_No, c_.txtBuy_Pro_Code, c_.Text8, c_.Text9})
-        box->clear();
-    c_.txtPelak_Serial->setEditText(QString());
-    c_.txtMotor_No->setEditText(QString());
-    c_.txtBuy_Reg_Date->setText(QString());
-    c_.Mask11->setText(QString());
-    attempt([this] { setFocusTo(c_.txtDoc_No); });
 }
 
 VELMAR_FORM(Form18);

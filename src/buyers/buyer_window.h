@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/data/recordset.h"
 #include "platform/toolkit/form.h"
+#include "platform/toolkit/record_fields.h"
 
 #include <array>
 
@@ -68,7 +69,6 @@ protected:
     void buildControls(QWidget* body) override;
     void Form_Load() override;
     void Form_Activate() override;
-    void Form_KeyDown(int& KeyCode, int Shift) override;
 
 private:
     enum class Key { Document, Engine, Plate, Serial };
@@ -82,10 +82,13 @@ private:
     void serialName(int& KeyAscii);
     void Step_KeyPress(int index, int& KeyAscii);
     void cmdOK_Click();
+    void writeRows(const QString& doc, bool existed);
     void Command2_Click();
     void clearAfterSave();
 
     Controls c_;
+    // The boxes as laid out; the buyer's own show and write their columns of Buy.
+    platform::toolkit::RecordFields boxes_;
     // The motorcycle of the last lookup that found it and was not refused: its document number
     // and its engine and frame numbers as stored. A save needs it and writes by it.
     QString foundDoc_, foundEngine_, foundFrame_;

@@ -1,6 +1,6 @@
 #include "dispatch/dispatch_kit.h"
 
-#include "masterdata/window_kit.h"
+#include "platform/toolkit/house.h"
 #include "platform/data/connection.h"
 #include "platform/data/recordset.h"
 #include "platform/data/sql_text.h"
@@ -30,22 +30,9 @@ QVariant scalar(Connection& conn, const QString& sql)
 
 } // namespace
 
-qint64 nextWaybillNumber(Connection& conn)
-{
-    // A number with letters in it is no number of the sequence.
-    return scalar(conn, QStringLiteral("select ifnull(max(cast(bar_no as integer)),0)+1 from order_bar"
-                                       " where bar_no <> '' and bar_no NOT GLOB '*[^0-9]*'"))
-        .toLongLong();
-}
-
 int motorcyclesOnOrder(Connection& conn, const QString& orderNo)
 {
     return scalar(conn, QStringLiteral("select count(*) from barnameh_Q where order_no=") + sqlText(orderNo)).toInt();
-}
-
-bool orderExists(Connection& conn, const QString& orderNo)
-{
-    return scalar(conn, QStringLiteral("select count(*) from orderr where order_no=") + sqlText(orderNo)).toInt() > 0;
 }
 
 bool takenToDealer(Connection& conn, const QString& engine, const QString& doc)
@@ -74,44 +61,24 @@ void addMovement(Connection& conn, const Movement& m)
 
 } // namespace rows
 
-QList<QWidget*> layoutBoxes(QWidget* body, const QList<BoxSpec>& specs, int captionWidth)
+platform::toolkit::RecordField box(const QString& name, platform::toolkit::RecordField::Kind kind,
+                                   const QString& caption, int left, int top, int width, const QString& column,
+                                   bool trimmed, int captionWidth)
 {
-    namespace kit = masterdata::kit;
-    namespace tk = platform::toolkit;
-    QList<QWidget*> made;
-    for (const BoxSpec& s : specs) {
-        const int width = s.width > 0 ? s.width : 1500;
-        QWidget* box = nullptr;
-        switch (s.kind) {
-        case BoxSpec::Combo:
-            box = kit::nameBox(body, s.name, s.left, s.top, width, 315);
-            break;
-        case BoxSpec::Date: {
-            auto* masked = new tk::MaskedBox(body, QStringLiteral("####/##/##"));
-            masked->setObjectName(s.name);
-            tk::applyControlDefaults(masked);
-            tk::place(masked, s.left, s.top, width, 315);
-            box = masked;
-            break;
-        }
-        default: {
-            auto* edit = kit::textBox(body, s.name, s.left, s.top, width, 315);
-            edit->setReadOnly(s.kind == BoxSpec::Locked);
-            edit->setEnabled(s.kind != BoxSpec::Disabled);
-            box = edit;
-        }
-        }
-        if (!s.caption.isEmpty())
-            kit::label(body, QStringLiteral("lbl") + s.name, s.caption, s.left + width + 60, s.top + 30, captionWidth, 285);
-        made << box;
-    }
-    return made;
-}
-
-QString fieldText(Recordset& rs, const QString& column)
-{
-    const QVariant v = rs.Fields(column).Value();
-    return v.isNull() ? QString() : v.toString();
+    constexpr int height = 315;
+    if (width <= 0)
+        width = 1500;
+    platform::toolkit::RecordField f;
+    f.name = name;
+    f.labelName = QStringLiteral("lbl") + name;
+    f.kind = kind;
+    f.caption = caption;
+    f.column = column;
+    f.trimmed = trimmed;
+    f.boxPlace = QRect(left, top, width, height);
+    if (!caption.isEmpty())
+        f.labelPlace = QRect(left + width + 60, top + 30, captionWidth, 285);
+    return f;
 }
 
 } // namespace dispatch

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/toolkit/masked_box.h"
+#include "platform/toolkit/record_fields.h"
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -21,7 +23,7 @@ inline const QString kOverThirty = QStringLiteral("تعداد بيش از 30 ع�
 inline const QString kAlreadyOnWaybill = QStringLiteral("اين شماره موتور قبلا ثبت بارنامه شده است");
 inline const QString kNoSuchEngine = QStringLiteral("اين شماره موتور وجود ندارد");
 inline const QString kNoSuchOrder = QStringLiteral("اين شماره سفارش وجود ندارد");
-inline const QString kEmptyDate = QStringLiteral("    /  /  ");
+using platform::toolkit::kEmptyDate;
 inline const QString kAskMove = QStringLiteral("آيا انتقال ثبت شود؟");
 inline const QString kMoveTitle = QStringLiteral("انتقال كالا");
 inline const QString kBadDealer = QStringLiteral("كد نمايندگي غير معتبر ميباشد");
@@ -34,12 +36,8 @@ inline constexpr int kOrderLimit = 30;
 // transaction). Every value reaches the SQL quoted.
 namespace rows {
 
-// The next waybill number: the largest bar_no made of digits only, plus 1; 1 for none.
-qint64 nextWaybillNumber(platform::data::Connection& conn);
 // Motorcycles on the waybills of an order, as barnameh_Q lists them.
 int motorcyclesOnOrder(platform::data::Connection& conn, const QString& orderNo);
-// Whether an orderr row of that number exists.
-bool orderExists(platform::data::Connection& conn, const QString& orderNo);
 // Whether a waybill ever took this motorcycle to a dealer: it is on one now, or a transfer or a
 // return recorded it at a dealer.
 bool takenToDealer(platform::data::Connection& conn, const QString& engine, const QString& doc);
@@ -58,23 +56,10 @@ void addMovement(platform::data::Connection& conn, const Movement& m);
 
 } // namespace rows
 
-// One box of a window and the caption standing at its right, in twips. The caption is left out
-// when empty; `width` 0 takes the default.
-struct BoxSpec {
-    enum Kind { Edit, Locked, Disabled, Combo, Date };
-    QString name;
-    Kind kind;
-    QString caption;
-    int left;
-    int top;
-    int width = 0;
-};
-
-// Makes the boxes of `specs` under body, each with its caption label (named "lbl" + box name),
-// and returns them in the same order.
-QList<QWidget*> layoutBoxes(QWidget* body, const QList<BoxSpec>& specs, int captionWidth = 1150);
-
-// A column of the record set's current row as text, NULL as "".
-QString fieldText(platform::data::Recordset& rs, const QString& column);
+// One box of a dispatch or buyer window, its caption (none when empty) standing at its right;
+// `width` 0 takes the default.
+platform::toolkit::RecordField box(const QString& name, platform::toolkit::RecordField::Kind kind,
+                                   const QString& caption, int left, int top, int width = 0,
+                                   const QString& column = {}, bool trimmed = false, int captionWidth = 1150);
 
 } // namespace dispatch

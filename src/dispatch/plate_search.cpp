@@ -1,6 +1,6 @@
 #include "dispatch/plate_search.h"
 
-#include "masterdata/window_kit.h"
+#include "platform/toolkit/house.h"
 #include "production/daily_make.h"
 #include "platform/data/recordset.h"
 #include "platform/data/sql_text.h"
@@ -15,7 +15,7 @@ namespace tk = platform::toolkit;
 
 int PlateSearch::find(const QString& plate)
 {
-    masterdata::kit::reset(rs_);
+    platform::toolkit::house::cancelAndClose(rs_);
     int count = 0;
     if (!tk::attempt([&] {
             rs_.Open(production::daily_make::byPlate(plate));

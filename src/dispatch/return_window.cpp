@@ -1,7 +1,8 @@
 #include "dispatch/return_window.h"
+#include "production/dealer_orders.h"
 #include "dispatch/dispatch_kit.h"
 
-#include "masterdata/window_kit.h"
+#include "platform/toolkit/house.h"
 #include "production/daily_make.h"
 #include "platform/core/failure.h"
 #include "platform/core/vb.h"
@@ -16,6 +17,7 @@
 #include "platform/toolkit/steps.h"
 #include "platform/toolkit/money_rule.h"
 #include "shell/module1.h"
+#include "shell/save_checks.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,7 +28,7 @@ namespace dispatch {
 
 using namespace platform::toolkit;
 using platform::data::sqlText;
-namespace kit = masterdata::kit;
+namespace kit = platform::toolkit::house;
 
 namespace {
 
@@ -45,21 +47,23 @@ void Form27::buildControls(QWidget* body)
     kit::paintBody(body);
     kit::shape(body, QStringLiteral("Shape1"), QColor(0xC0, 0xE0, 0xFF), 120, 150, 8760, 480);
     kit::shape(body, QStringLiteral("Shape2"), QColor(0xFF, 0xFF, 0xC0), 120, 700, 8760, 1350);
-    using S = BoxSpec;
-    const auto b = layoutBoxes(body, {
-        {QStringLiteral("Text1"), S::Edit, QStringLiteral("شماره موتور"), pairLeft(0), 230},
-        {QStringLiteral("Text2"), S::Edit, QStringLiteral("شماره سند"), pairLeft(1), 230},
-        {QStringLiteral("Text3"), S::Edit, QStringLiteral("شماره بدنه"), pairLeft(2) - 300, 230, 1800},
-        {QStringLiteral("Text4"), S::Locked, QStringLiteral("نمايندگي"), pairLeft(0), 780},
-        {QStringLiteral("Text5"), S::Locked, QStringLiteral("شماره سفارش"), pairLeft(1), 780},
-        {QStringLiteral("Text8"), S::Locked, QStringLiteral("كد محصول"), pairLeft(2), 780},
-        {QStringLiteral("Combo1"), S::Locked, QStringLiteral("شماره بارنامه"), pairLeft(0), 1180},
-        {QStringLiteral("Text13"), S::Locked, QStringLiteral("تاريخ بارنامه"), pairLeft(1), 1180},
-        {QStringLiteral("Text19"), S::Locked, QStringLiteral("رنگ"), pairLeft(2), 1180},
-        {QStringLiteral("Text6"), S::Locked, QStringLiteral("في ثبتي"), pairLeft(0), 1580},
-        {QStringLiteral("Text7"), S::Locked, QStringLiteral("في فروش"), pairLeft(1), 1580},
-        {QStringLiteral("Text20"), S::Date, QStringLiteral("تاريخ برگشت"), pairLeft(2), 1580},
+    using F = platform::toolkit::RecordField;
+    platform::toolkit::RecordFields table({
+        box(QStringLiteral("Text1"), F::Text, QStringLiteral("شماره موتور"), pairLeft(0), 230),
+        box(QStringLiteral("Text2"), F::Text, QStringLiteral("شماره سند"), pairLeft(1), 230),
+        box(QStringLiteral("Text3"), F::Text, QStringLiteral("شماره بدنه"), pairLeft(2) - 300, 230, 1800),
+        box(QStringLiteral("Text4"), F::Locked, QStringLiteral("نمايندگي"), pairLeft(0), 780),
+        box(QStringLiteral("Text5"), F::Locked, QStringLiteral("شماره سفارش"), pairLeft(1), 780),
+        box(QStringLiteral("Text8"), F::Locked, QStringLiteral("كد محصول"), pairLeft(2), 780),
+        box(QStringLiteral("Combo1"), F::Locked, QStringLiteral("شماره بارنامه"), pairLeft(0), 1180),
+        box(QStringLiteral("Text13"), F::Locked, QStringLiteral("تاريخ بارنامه"), pairLeft(1), 1180),
+        box(QStringLiteral("Text19"), F::Locked, QStringLiteral("رنگ"), pairLeft(2), 1180),
+        box(QStringLiteral("Text6"), F::Locked, QStringLiteral("في ثبتي"), pairLeft(0), 1580),
+        box(QStringLiteral("Text7"), F::Locked, QStringLiteral("في فروش"), pairLeft(1), 1580),
+        box(QStringLiteral("Text20"), F::Date, QStringLiteral("تاريخ برگشت"), pairLeft(2), 1580),
     });
+    table.build(body, kit::boxBack);
+    const auto& b = table.boxes();
     QLineEdit** boxes[] = {&c_.Text1, &c_.Text2, &c_.Text3, &c_.Text4, &c_.Text5, &c_.Text8,
                            &c_.Combo1, &c_.Text13, &c_.Text19, &c_.Text6, &c_.Text7};
     for (int i = 0; i < 11; ++i)
@@ -89,18 +93,13 @@ void Form27::Form_Load()
 {
     platform::toolkit::prepareSkippingFailures(Rs1, shell::Sql_Conn());
     setKeyPreview(true);
+    setEscUnloads(true);
     looked_.clear();
 }
 
 void Form27::Form_Activate()
 {
     attempt([this] { setFocusTo(c_.Text1); });
-}
-
-void Form27::Form_KeyDown(int& KeyCode, int)
-{
-    if (KeyCode == vbKeyEscape)
-        Unload();
 }
 
 void Form27::Text1_KeyPress(int& KeyAscii)
@@ -111,7 +110,7 @@ void Form27::Text1_KeyPress(int& KeyAscii)
     for (QLineEdit* box : {c_.Text2, c_.Text3, c_.Text4, c_.Text5, c_.Text6, c_.Text7, c_.Text8, c_.Text13, c_.Text19})
         box->clear();
     const QString engine = c_.Text1->text();
-    kit::reset(Rs1);
+    kit::cancelAndClose(Rs1);
     int count = 0;
     attempt([&] {
         Rs1.Open(production::daily_make::byEngine(engine));
@@ -125,28 +124,26 @@ void Form27::Text1_KeyPress(int& KeyAscii)
     if (count > 1)
         msgBox(kSeveral);
     Rs1.MoveFirst();
-    c_.Text2->setText(fieldText(Rs1, QStringLiteral("doc_no")));
-    c_.Text3->setText(fieldText(Rs1, QStringLiteral("cover_no")));
-    c_.Text5->setText(fieldText(Rs1, QStringLiteral("order_no")));
-    c_.Text8->setText(fieldText(Rs1, QStringLiteral("pro_code")));
-    c_.Text19->setText(fieldText(Rs1, QStringLiteral("color")));
+    c_.Text2->setText(platform::toolkit::textOrEmpty(Rs1, QStringLiteral("doc_no")));
+    c_.Text3->setText(platform::toolkit::textOrEmpty(Rs1, QStringLiteral("cover_no")));
+    c_.Text5->setText(platform::toolkit::textOrEmpty(Rs1, QStringLiteral("order_no")));
+    c_.Text8->setText(platform::toolkit::textOrEmpty(Rs1, QStringLiteral("pro_code")));
+    c_.Text19->setText(platform::toolkit::textOrEmpty(Rs1, QStringLiteral("color")));
     // The waybill the motorcycle came back from is the one it left on.
-    const QString waybill = fieldText(Rs1, QStringLiteral("barname"));
+    const QString waybill = platform::toolkit::textOrEmpty(Rs1, QStringLiteral("barname"));
     c_.Combo1->setText(waybill);
     const QString order = c_.Text5->text();
-    kit::reset(Rs1);
-    silent({[&] { Rs1.Open(QStringLiteral("select * from orderr where order_no=") + sqlText(order)); },
+    kit::cancelAndClose(Rs1);
+    silent({[&] { Rs1.Open(production::orderr::byNumber(order)); },
             [this] { c_.Text4->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("kandid_code"))); }});
-    kit::reset(Rs1);
+    kit::cancelAndClose(Rs1);
     silent({[&] {
-                Rs1.Open(QStringLiteral("select * from order_bar where order_no=") + sqlText(order)
-                         + QStringLiteral(" and bar_no=") + sqlText(waybill));
+                Rs1.Open(production::order_bar::byWaybill(order, waybill));
             },
             [this] { c_.Text13->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("bar_date"))); }});
-    kit::reset(Rs1);
+    kit::cancelAndClose(Rs1);
     silent({[&] {
-                Rs1.Open(QStringLiteral("select * from majore2 where order_no=") + sqlText(order) + QStringLiteral(" and pro_code=")
-                         + sqlText(c_.Text8->text()) + QStringLiteral(" and color=") + sqlText(c_.Text19->text()));
+                Rs1.Open(production::majore2::line(order, c_.Text8->text(), c_.Text19->text()));
             },
             [this] { c_.Text6->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("price_unit_sabt"))); },
             [this] { c_.Text7->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("price_unit"))); }});
@@ -171,40 +168,29 @@ void Form27::Command1_Click()
     const QString price = c_.Text7->text();
     auto& conn = shell::Sql_Conn();
     bool found = false;
-    try {
-        platform::data::Transaction tx(conn);
-        kit::reset(Rs1);
-        Rs1.Open(production::daily_make::byEngine(engine));
-        found = Rs1.RecordCount() > 0;
-        if (found) {
-            rows::addMovement(conn, {c_.Text4->text(), order, waybill, engine, c_.Text3->text(), c_.Text2->text(),
-                                     QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), c_.Text20->Text(),
-                                     price.isEmpty() ? QVariant() : QVariant(price), QStringLiteral("0"), QStringLiteral("2")});
-            Rs1.MoveFirst();
-            Rs1.Fields(QStringLiteral("sailled")) = 0;
-            Rs1.Fields(QStringLiteral("order_no")) = QStringLiteral("0");
-            Rs1.Fields(QStringLiteral("barname")) = QStringLiteral("0");
-            Rs1.Fields(QStringLiteral("marjoi")) = waybill;
-            Rs1.Update();
-            // The permit line of this product and colour loses one unit, never going below none.
-            kit::reset(Rs1);
-            Rs1.Open(QStringLiteral("select * from majore2 where order_no=") + sqlText(order) + QStringLiteral(" and pro_code=")
-                     + sqlText(c_.Text8->text()) + QStringLiteral(" and color=") + sqlText(c_.Text19->text()));
-            if (Rs1.RecordCount() > 0) {
+    if (!shell::writeOrTell(
+            conn,
+            [&] {
+                kit::cancelAndClose(Rs1);
+                Rs1.Open(production::daily_make::byEngine(engine));
+                found = Rs1.RecordCount() > 0;
+                if (!found)
+                    return;
+                rows::addMovement(conn, {c_.Text4->text(), order, waybill, engine, c_.Text3->text(), c_.Text2->text(),
+                                         QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), c_.Text20->Text(),
+                                         price.isEmpty() ? QVariant() : QVariant(price), QStringLiteral("0"),
+                                         QStringLiteral("2")});
                 Rs1.MoveFirst();
-                const qint64 amount = std::max<qint64>(0, qint64(vb::Val(fieldText(Rs1, QStringLiteral("amount")))) - 1);
-                const qint64 unit = qint64(vb::Val(fieldText(Rs1, QStringLiteral("price_unit"))));
-                Rs1.Fields(QStringLiteral("amount")) = amount;
-                Rs1.Fields(QStringLiteral("price_sum")) = unit * amount;
+                Rs1.Fields(QStringLiteral("sailled")) = 0;
+                Rs1.Fields(QStringLiteral("order_no")) = QStringLiteral("0");
+                Rs1.Fields(QStringLiteral("barname")) = QStringLiteral("0");
+                Rs1.Fields(QStringLiteral("marjoi")) = waybill;
                 Rs1.Update();
-            }
-            tx.commit();
-        }
-    } catch (const platform::Failure& f) {
-        kit::reset(Rs1);
-        msgBox(f.message());
+                kit::cancelAndClose(Rs1);
+                production::majore2::takeOneBack(Rs1, order, c_.Text8->text(), c_.Text19->text());
+            },
+            [this] { kit::cancelAndClose(Rs1); }))
         return;
-    }
     if (!found) {
         msgBox(kNoEngine);
         return;

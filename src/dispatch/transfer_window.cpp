@@ -1,7 +1,9 @@
 #include "dispatch/transfer_window.h"
+#include "masterdata/dealers.h"
+#include "production/dealer_orders.h"
 #include "dispatch/dispatch_kit.h"
 
-#include "masterdata/window_kit.h"
+#include "platform/toolkit/house.h"
 #include "production/daily_make.h"
 #include "platform/core/failure.h"
 #include "platform/core/vb.h"
@@ -15,6 +17,7 @@
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
+#include "shell/save_checks.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -24,7 +27,7 @@ namespace dispatch {
 
 using namespace platform::toolkit;
 using platform::data::sqlText;
-namespace kit = masterdata::kit;
+namespace kit = platform::toolkit::house;
 
 namespace {
 
@@ -50,22 +53,24 @@ void Form26::buildControls(QWidget* body)
     kit::shape(body, QStringLiteral("Shape1"), QColor(0xC0, 0xE0, 0xFF), 120, 150, 8760, 480);
     kit::shape(body, QStringLiteral("Shape2"), QColor(0xFF, 0xFF, 0xC0), 120, 700, 8760, 480);
     kit::shape(body, QStringLiteral("Shape3"), QColor(0xFF, 0xD8, 0xE8), 120, 1250, 8760, 1300);
-    using S = BoxSpec;
-    const auto b = layoutBoxes(body, {
-        {QStringLiteral("Text1"), S::Edit, QStringLiteral("شماره موتور"), pairLeft(0), 230},
+    using F = platform::toolkit::RecordField;
+    platform::toolkit::RecordFields table({
+        box(QStringLiteral("Text1"), F::Text, QStringLiteral("شماره موتور"), pairLeft(0), 230),
         // Document numbers are short, frame numbers the longest of the three.
-        {QStringLiteral("Text2"), S::Combo, QStringLiteral("شماره سند"), pairLeft(1) + 400, 230, 1100},
-        {QStringLiteral("Text3"), S::Combo, QStringLiteral("شماره بدنه"), pairLeft(2) - 300, 230, 2200},
-        {QStringLiteral("Text4"), S::Locked, QStringLiteral("نمايندگي"), pairLeft(0), 780},
-        {QStringLiteral("Text5"), S::Locked, QStringLiteral("شماره سفارش"), pairLeft(1), 780},
-        {QStringLiteral("Text8"), S::Locked, QStringLiteral("شماره بارنامه"), pairLeft(2), 780},
-        {QStringLiteral("Text6"), S::Edit, QStringLiteral("انتقال به نمايندگي"), pairLeft(0), 1330},
-        {QStringLiteral("Text7"), S::Locked, QStringLiteral("نام نمايندگي"), pairLeft(2), 1330, 4350},
-        {QStringLiteral("Combo1"), S::Combo, QStringLiteral("شماره بارنامه"), pairLeft(0), 1730},
-        {QStringLiteral("Text13"), S::Date, QStringLiteral("تاريخ بارنامه"), pairLeft(1), 1730},
-        {QStringLiteral("Text9"), S::Edit, QStringLiteral("شماره سفارش"), pairLeft(0), 2130},
-        {QStringLiteral("Text10"), S::Date, QStringLiteral("تاريخ سفارش"), pairLeft(1), 2130},
+        box(QStringLiteral("Text2"), F::List, QStringLiteral("شماره سند"), pairLeft(1) + 400, 230, 1100),
+        box(QStringLiteral("Text3"), F::List, QStringLiteral("شماره بدنه"), pairLeft(2) - 300, 230, 2200),
+        box(QStringLiteral("Text4"), F::Locked, QStringLiteral("نمايندگي"), pairLeft(0), 780),
+        box(QStringLiteral("Text5"), F::Locked, QStringLiteral("شماره سفارش"), pairLeft(1), 780),
+        box(QStringLiteral("Text8"), F::Locked, QStringLiteral("شماره بارنامه"), pairLeft(2), 780),
+        box(QStringLiteral("Text6"), F::Text, QStringLiteral("انتقال به نمايندگي"), pairLeft(0), 1330),
+        box(QStringLiteral("Text7"), F::Locked, QStringLiteral("نام نمايندگي"), pairLeft(2), 1330, 4350),
+        box(QStringLiteral("Combo1"), F::List, QStringLiteral("شماره بارنامه"), pairLeft(0), 1730),
+        box(QStringLiteral("Text13"), F::Date, QStringLiteral("تاريخ بارنامه"), pairLeft(1), 1730),
+        box(QStringLiteral("Text9"), F::Text, QStringLiteral("شماره سفارش"), pairLeft(0), 2130),
+        box(QStringLiteral("Text10"), F::Date, QStringLiteral("تاريخ سفارش"), pairLeft(1), 2130),
     });
+    table.build(body, kit::boxBack);
+    const auto& b = table.boxes();
     c_.Text1 = static_cast<QLineEdit*>(b[0]);
     c_.Text2 = static_cast<QComboBox*>(b[1]);
     c_.Text3 = static_cast<QComboBox*>(b[2]);
@@ -104,18 +109,13 @@ void Form26::Form_Load()
 {
     platform::toolkit::prepareSkippingFailures(Rs1, shell::Sql_Conn());
     setKeyPreview(true);
+    setEscUnloads(true);
     looked_.clear();
 }
 
 void Form26::Form_Activate()
 {
     attempt([this] { setFocusTo(c_.Text1); });
-}
-
-void Form26::Form_KeyDown(int& KeyCode, int)
-{
-    if (KeyCode == vbKeyEscape)
-        Unload();
 }
 
 void Form26::lookup(By by)
@@ -140,7 +140,7 @@ void Form26::lookup(By by)
     }
     for (QLineEdit* box : {c_.Text4, c_.Text5, c_.Text6, c_.Text7, c_.Text8})
         box->clear();
-    kit::reset(Rs1);
+    kit::cancelAndClose(Rs1);
     int count = 0;
     attempt([&] {
         Rs1.Open(by == By::Engine     ? production::daily_make::byEngine(key)
@@ -156,28 +156,28 @@ void Form26::lookup(By by)
     if (count > 1)
         msgBox(t.several);
     Rs1.MoveFirst();
-    const QString engine = fieldText(Rs1, QStringLiteral("motor_no"));
-    const QString order = fieldText(Rs1, QStringLiteral("order_no"));
+    const QString engine = platform::toolkit::textOrEmpty(Rs1, QStringLiteral("motor_no"));
+    const QString order = platform::toolkit::textOrEmpty(Rs1, QStringLiteral("order_no"));
     // The waybill the motorcycle left on is its own, not the order's first one.
-    const QString waybill = fieldText(Rs1, QStringLiteral("barname"));
+    const QString waybill = platform::toolkit::textOrEmpty(Rs1, QStringLiteral("barname"));
     c_.Text5->setText(order);
     c_.Text8->setText(waybill);
     if (by == By::Engine) {
         while (!Rs1.Eof()) {
-            AddItem(c_.Text2, fieldText(Rs1, QStringLiteral("doc_no")));
-            AddItem(c_.Text3, fieldText(Rs1, QStringLiteral("cover_no")));
+            AddItem(c_.Text2, platform::toolkit::textOrEmpty(Rs1, QStringLiteral("doc_no")));
+            AddItem(c_.Text3, platform::toolkit::textOrEmpty(Rs1, QStringLiteral("cover_no")));
             Rs1.MoveNext();
         }
         silent({[this] { setListIndex(c_.Text2, 0); }, [this] { setListIndex(c_.Text3, 0); }});
     } else {
         c_.Text1->setText(engine);
         if (by == By::Document)
-            c_.Text3->setEditText(fieldText(Rs1, QStringLiteral("cover_no")));
+            c_.Text3->setEditText(platform::toolkit::textOrEmpty(Rs1, QStringLiteral("cover_no")));
         else
-            c_.Text2->setEditText(fieldText(Rs1, QStringLiteral("doc_no")));
+            c_.Text2->setEditText(platform::toolkit::textOrEmpty(Rs1, QStringLiteral("doc_no")));
     }
-    kit::reset(Rs1);
-    silent({[&] { Rs1.Open(QStringLiteral("select * from orderr where order_no=") + sqlText(order)); },
+    kit::cancelAndClose(Rs1);
+    silent({[&] { Rs1.Open(production::orderr::byNumber(order)); },
             [this] { c_.Text4->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("kandid_code"))); }});
     looked_ = engine;
     attempt([this] { setFocusTo(c_.Text6); });
@@ -187,10 +187,10 @@ void Form26::Text6_KeyPress(int& KeyAscii)
 {
     if (KeyAscii != vbKeyReturn)
         return;
-    kit::reset(Rs1);
+    kit::cancelAndClose(Rs1);
     bool hit = false;
     attempt([&] {
-        Rs1.Open(QStringLiteral("select * from kandid where kandid_code=") + sqlText(c_.Text6->text()));
+        Rs1.Open(masterdata::dealers::byCode(c_.Text6->text()));
         hit = Rs1.RecordCount() > 0;
     });
     if (!hit) {
@@ -200,7 +200,7 @@ void Form26::Text6_KeyPress(int& KeyAscii)
     }
     silent({[this] { c_.Text7->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("kandid_name"))); }});
     Clear(c_.Combo1);
-    kit::reset(Rs1);
+    kit::cancelAndClose(Rs1);
     platform::toolkit::fillListSkippingFailures(c_.Combo1, Rs1, kDealerWaybills + sqlText(c_.Text6->text()), QStringLiteral("bar_no"));
     attempt([this] { setFocusTo(c_.Combo1); });
 }
@@ -209,7 +209,7 @@ void Form26::Combo1_KeyPress(int& KeyAscii)
 {
     if (KeyAscii != vbKeyReturn)
         return;
-    kit::reset(Rs1);
+    kit::cancelAndClose(Rs1);
     silent({[this] {
                 Rs1.Open(kDealerWaybills + sqlText(c_.Text6->text()) + QStringLiteral(" and Order_bar.bar_no =  ")
                          + sqlText(c_.Combo1->currentText()));
@@ -238,37 +238,28 @@ void Form26::Command1_Click()
     auto& conn = shell::Sql_Conn();
     bool found = false;
     // The limit of 30 per order is the waybill window's: a transfer does not check it.
-    try {
-        platform::data::Transaction tx(conn);
-        kit::reset(Rs1);
-        Rs1.Open(production::daily_make::byEngineAndDocument(engine, doc));
-        found = Rs1.RecordCount() > 0;
-        if (!found) {
-            kit::reset(Rs1);
-            tx.rollback();
-        } else {
-            Rs1.MoveFirst();
-            rows::addMovement(conn, {c_.Text4->text(), c_.Text5->text(), c_.Text8->text(), engine, c_.Text3->currentText(), doc,
-                                     toDealer, toOrder, toWaybill, c_.Text10->Text(), 0, QStringLiteral("1"),
-                                     QStringLiteral("3")});
-            // An order or waybill that exists already is another's record: it is left as it is.
-            if (!rows::orderExists(conn, toOrder))
-                conn.execute(QStringLiteral("insert into orderr (order_no, order_date, kandid_code) values (%1, %2, %3)")
-                                 .arg(sqlText(toOrder), sqlText(c_.Text10->Text()), sqlText(toDealer)));
-            conn.execute(QStringLiteral("insert into order_bar (order_no, bar_no, bar_date) select %1, %2, %3"
-                                        " where not exists (select 1 from order_bar where order_no=%1 and bar_no=%2)")
-                             .arg(sqlText(toOrder), sqlText(toWaybill), sqlText(c_.Text13->Text())));
-            Rs1.Fields(QStringLiteral("order_no")) = toOrder;
-            Rs1.Fields(QStringLiteral("barname")) = toWaybill;
-            Rs1.Fields(QStringLiteral("marjoi")) = c_.Text8->text();
-            Rs1.Update();
-            tx.commit();
-        }
-    } catch (const platform::Failure& f) {
-        kit::reset(Rs1);
-        msgBox(f.message());
+    if (!shell::writeOrTell(
+            conn,
+            [&] {
+                kit::cancelAndClose(Rs1);
+                Rs1.Open(production::daily_make::byEngineAndDocument(engine, doc));
+                found = Rs1.RecordCount() > 0;
+                if (!found)
+                    return;
+                Rs1.MoveFirst();
+                rows::addMovement(conn, {c_.Text4->text(), c_.Text5->text(), c_.Text8->text(), engine,
+                                         c_.Text3->currentText(), doc, toDealer, toOrder, toWaybill, c_.Text10->Text(), 0,
+                                         QStringLiteral("1"), QStringLiteral("3")});
+                // An order or waybill that exists already is another's record: it is left as it is.
+                production::orderr::addIfMissing(conn, toOrder, c_.Text10->Text(), toDealer);
+                production::order_bar::addIfMissing(conn, toOrder, toWaybill, c_.Text13->Text());
+                Rs1.Fields(QStringLiteral("order_no")) = toOrder;
+                Rs1.Fields(QStringLiteral("barname")) = toWaybill;
+                Rs1.Fields(QStringLiteral("marjoi")) = c_.Text8->text();
+                Rs1.Update();
+            },
+            [this] { kit::cancelAndClose(Rs1); }))
         return;
-    }
     if (!found) {
         msgBox(QStringLiteral("چنين شماره موتوري تعريف نشده است"));
         return;

@@ -66,7 +66,6 @@ protected:
     void buildControls(QWidget* body) override;
     void Form_Load() override;
     void Form_Activate() override;
-    void Form_KeyDown(int& KeyCode, int Shift) override;
 
 private:
     void Text3_KeyPress(int& KeyAscii);

@@ -49,7 +49,7 @@ QString CodeWindow::byName() const
 
 void CodeWindow::Rs1_Close()
 {
-    kit::reset(Rs1);
+    kit::cancelAndClose(Rs1);
 }
 
 void CodeWindow::listRefill()
@@ -64,18 +64,13 @@ void CodeWindow::Form_Load()
 {
     tk::prepareSkippingFailures(Rs1, shell::Sql_Conn());
     setKeyPreview(true);
+    setEscUnloads(true);
     listRefill();
 }
 
 void CodeWindow::Form_Activate()
 {
     tk::attempt([&] { tk::setFocusTo(f_.Text2); });
-}
-
-void CodeWindow::Form_KeyDown(int& KeyCode, int)
-{
-    if (KeyCode == tk::vbKeyEscape)
-        Unload();
 }
 
 void CodeWindow::Text2_GotFocus()

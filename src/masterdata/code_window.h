@@ -34,7 +34,6 @@ protected:
 
     void Form_Load() override;
     void Form_Activate() override;
-    void Form_KeyDown(int& KeyCode, int Shift) override;
 
     void Rs1_Close();
     void Text1_KeyPress(int& KeyAscii);

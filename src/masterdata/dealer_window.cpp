@@ -1,5 +1,6 @@
 #include "masterdata/dealer_window.h"
 #include "masterdata/window_kit.h"
+#include "platform/toolkit/record_fields.h"
 #include "platform/toolkit/record_steps.h"
 
 #include "platform/data/sql_text.h"
@@ -27,46 +28,40 @@ namespace {
 const QString branchVarkan = QStringLiteral("0102"); // Option1
 const QString branchTehran = QStringLiteral("0101"); // Option2
 
-// The text boxes after the name, in the order the save writes their columns.
-struct Detail {
-    int box;
-    QString column;
-};
-const QList<Detail> details = {
-    {3, QStringLiteral("Address")}, {4, QStringLiteral("tel")},     {5, QStringLiteral("fax")},
-    {6, QStringLiteral("email")},   {7, QStringLiteral("ec_code")}, {8, QStringLiteral("tafsili")},
-    {9, QStringLiteral("market")},  {11, QStringLiteral("PostCode")}, {12, QStringLiteral("RegNo")},
-};
+// The boxes after the code and name, with their captions, in the order the save writes their
+// columns: Text<n> and Label<n>, the registration date with Label10.
+tk::RecordField detail(int n, const QString& column, const QString& caption, QRect place, int labelLeft, int labelWidth)
+{
+    tk::RecordField f;
+    f.number = n;
+    f.column = column;
+    f.caption = caption;
+    f.boxPlace = place;
+    f.labelPlace = QRect(labelLeft, place.y(), labelWidth, 195);
+    return f;
+}
 
-struct Box {
-    int box, left, top, width, height, tab;
-};
-const QList<Box> boxes = {
-    {1, 6600, 840, 1455, 375, 1},   {3, 360, 1320, 7695, 375, 4},   {9, 360, 1800, 7695, 375, 19},
-    {4, 360, 2280, 7695, 375, 6},   {5, 5160, 2760, 2895, 375, 8},  {11, 1080, 2760, 2895, 375, 23},
-    {6, 5160, 3240, 2895, 375, 10}, {12, 1080, 3240, 2895, 375, 24}, {7, 5160, 3720, 2895, 375, 12},
-    {8, 6600, 4200, 1455, 375, 14},
-};
+QList<tk::RecordField> details()
+{
+    tk::RecordField date = detail(10, QStringLiteral("RegDate"), QStringLiteral("تاريخ ثبت"), QRect(2520, 3720, 1455, 375), 4080, 615);
+    date.kind = tk::RecordField::Date;
+    date.name = QStringLiteral("Mask1");
+    return {
+        detail(3, QStringLiteral("Address"), QStringLiteral("آدرس"), QRect(360, 1320, 7695, 375), 8160, 375),
+        detail(4, QStringLiteral("tel"), QStringLiteral("تلفن"), QRect(360, 2280, 7695, 375), 8160, 315),
+        detail(5, QStringLiteral("fax"), QStringLiteral("فكس"), QRect(5160, 2760, 2895, 375), 8160, 375),
+        detail(6, QStringLiteral("email"), QStringLiteral("Email"), QRect(5160, 3240, 2895, 375), 8160, 360),
+        detail(7, QStringLiteral("ec_code"), QStringLiteral("كد اقتصادي"), QRect(5160, 3720, 2895, 375), 8160, 795),
+        detail(8, QStringLiteral("tafsili"), QStringLiteral("حساب تفصيلي"), QRect(6600, 4200, 1455, 375), 8160, 1065),
+        detail(9, QStringLiteral("market"), QStringLiteral("نام فروشگاه"), QRect(360, 1800, 7695, 375), 8160, 840),
+        detail(11, QStringLiteral("PostCode"), QStringLiteral("کد پستي"), QRect(1080, 2760, 2895, 375), 4080, 660),
+        detail(12, QStringLiteral("RegNo"), QStringLiteral("شماره ثبت"), QRect(1080, 3240, 2895, 375), 4080, 750),
+        date,
+    };
+}
 
-struct LabelAt {
-    int n;
-    QString text;
-    int left, top, width;
-};
-const QList<LabelAt> captions = {
-    {2, QStringLiteral("نام"), 8160, 360, 195},
-    {1, QStringLiteral("كد نمايندگي"), 8160, 840, 840},
-    {3, QStringLiteral("آدرس"), 8160, 1320, 375},
-    {9, QStringLiteral("نام فروشگاه"), 8160, 1800, 840},
-    {4, QStringLiteral("تلفن"), 8160, 2280, 315},
-    {5, QStringLiteral("فكس"), 8160, 2760, 375},
-    {12, QStringLiteral("کد پستي"), 4080, 2760, 660},
-    {6, QStringLiteral("Email"), 8160, 3240, 360},
-    {11, QStringLiteral("شماره ثبت"), 4080, 3240, 750},
-    {7, QStringLiteral("كد اقتصادي"), 8160, 3720, 795},
-    {10, QStringLiteral("تاريخ ثبت"), 4080, 3720, 615},
-    {8, QStringLiteral("حساب تفصيلي"), 8160, 4200, 1065},
-};
+// Tab indexes of the boxes, by number.
+const QList<std::pair<int, int>> tabIndex = {{3, 4}, {4, 6}, {5, 8}, {6, 10}, {7, 12}, {8, 14}, {9, 19}, {11, 23}, {12, 24}};
 
 // Enter moves on: address, shop, telephone, fax, e-mail, economic code, ledger, save.
 const QList<std::pair<int, int>> enterChain = {{3, 9}, {9, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}};
@@ -88,17 +83,18 @@ void Form2::buildControls(QWidget* body)
     kit::shape(body, QStringLiteral("Shape1"), kit::panelFill, 120, 120, 9255, 5295);
 
     QList<std::pair<int, QWidget*>> tabs;
-    for (const LabelAt& cap : captions)
-        kit::label(body, QStringLiteral("Label%1").arg(cap.n), cap.text, cap.left, cap.top, cap.width, 195);
+    kit::label(body, QStringLiteral("Label2"), QStringLiteral("نام"), 8160, 360, 195, 195);
+    kit::label(body, QStringLiteral("Label1"), QStringLiteral("كد نمايندگي"), 8160, 840, 840, 195);
     QComboBox* Text2 = kit::nameBox(body, QStringLiteral("Text2"), 3360, 360, 4695, 315);
-    tabs << std::pair<int, QWidget*>{18, Text2};
-    for (const Box& b : boxes) {
-        c_.Text[b.box] = kit::textBox(body, QStringLiteral("Text%1").arg(b.box), b.left, b.top, b.width, b.height);
-        tabs << std::pair<int, QWidget*>{b.tab, c_.Text[b.box]};
+    c_.Text[1] = kit::textBox(body, QStringLiteral("Text1"), 6600, 840, 1455, 375);
+    tabs << std::pair<int, QWidget*>{18, Text2} << std::pair<int, QWidget*>{1, c_.Text[1]};
+    fields_ = tk::RecordFields(details());
+    fields_.build(body, kit::boxBack);
+    for (const auto& [n, tab] : tabIndex) {
+        c_.Text[n] = fields_.box(n);
+        tabs << std::pair<int, QWidget*>{tab, c_.Text[n]};
     }
-    c_.Mask1 = new tk::MaskedBox(body, QStringLiteral("####/##/##"));
-    c_.Mask1->setObjectName(QStringLiteral("Mask1"));
-    tk::place(c_.Mask1, 2520, 3720, 1455, 375);
+    c_.Mask1 = fields_.box<tk::MaskedBox>(QStringLiteral("Mask1"));
     tabs << std::pair<int, QWidget*>{28, c_.Mask1};
 
     c_.Option1 = tk::control<QRadioButton>(body, QStringLiteral("Option1"));
@@ -139,18 +135,14 @@ void Form2::lookUpStarts()
 
 void Form2::emptyOtherBoxes()
 {
-    for (const Detail& d : details)
-        box(d.box)->clear();
-    c_.Mask1->clear();
+    fields_.clear();
 }
 
 // The row's details into the boxes, and its branch into the options, so that saving the
 // dealer again keeps the branch it has. A branch that is neither leaves both options off.
 void Form2::showRow()
 {
-    for (const Detail& d : details)
-        tk::attempt([&] { box(d.box)->setText(tk::textOrThrow(Rs1, d.column)); });
-    tk::attempt([&] { c_.Mask1->setText(tk::textOrThrow(Rs1, QStringLiteral("RegDate"))); });
+    fields_.show(Rs1);
     tk::attempt([&] {
         const QString branch = tk::textOrEmpty(Rs1, QStringLiteral("Branch"));
         tk::setOptionValue(c_.Option1, branch == branchVarkan);
@@ -166,9 +158,7 @@ void Form2::codeNotFound()
 
 void Form2::writeRow()
 {
-    for (const Detail& d : details)
-        Rs1.Fields(d.column) = box(d.box)->text();
-    Rs1.Fields(QStringLiteral("RegDate")) = c_.Mask1->Text();
+    fields_.write(Rs1);
     // With neither option on, a dealer looked up without a known branch keeps the one it has.
     if (c_.Option1->isChecked())
         Rs1.Fields(QStringLiteral("Branch")) = branchVarkan;

@@ -1,5 +1,6 @@
 #pragma once
 #include "masterdata/code_window.h"
+#include "platform/toolkit/record_fields.h"
 
 #include <array>
 
@@ -39,6 +40,8 @@ private:
         QRadioButton* Option1 = nullptr;
         QRadioButton* Option2 = nullptr;
     } c_;
+    // The boxes after the code and name: laid out, shown, written and emptied from one table.
+    platform::toolkit::RecordFields fields_;
 };
 
 } // namespace masterdata

@@ -136,18 +136,13 @@ void Form1::Form_Load()
     tk::prepareSkippingFailures(Rs1, shell::Sql_Conn());
     tk::prepareSkippingFailures(Rs2, shell::Sql_Conn());
     setKeyPreview(true);
+    setEscUnloads(true);
 }
 
 void Form1::Form_Activate()
 {
     tk::attempt([&] { tk::setFocusTo(c_.Text[1]); });
     Grid_Init();
-}
-
-void Form1::Form_KeyDown(int& KeyCode, int)
-{
-    if (KeyCode == tk::vbKeyEscape)
-        Unload();
 }
 
 void Form1::Grid_Init()
@@ -158,7 +153,7 @@ void Form1::Grid_Init()
 
 void Form1::Rs1_Close()
 {
-    kit::reset(Rs1);
+    kit::cancelAndClose(Rs1);
 }
 
 // The code is trimmed alike for the look-up, the save and the delete, so a blank typed before

@@ -30,7 +30,6 @@ protected:
     void buildControls(QWidget* body) override;
     void Form_Load() override;
     void Form_Activate() override;
-    void Form_KeyDown(int& KeyCode, int Shift) override;
 
     void Grid_Init();
     void Rs1_Close();

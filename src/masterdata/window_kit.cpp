@@ -22,68 +22,32 @@ namespace masterdata::kit {
 namespace tk = platform::toolkit;
 namespace data = platform::data;
 
-void reset(data::Recordset& rs)
-{
-    tk::silent({
-        [&] { rs.Cancel(); },
-        [&] { rs.CancelBatch(); },
-        [&] { rs.CancelUpdate(); },
-        [&] { rs.Close(); },
-    });
-}
-
 bool saveRow(data::Recordset& rs, const QString& byCode, const std::function<void()>& write)
 {
-    reset(rs);
-    try {
-        rs.Open(byCode);
-        const bool existed = rs.RecordCount() >= 1;
-        if (existed && !confirm(changeQuestion, changeTitle))
-            return false;
-        // The answer holds for the row asked about: look again under the write lock, where no
-        // box may be shown.
-        bool changed = false;
-        {
-            data::Transaction tx(shell::Sql_Conn());
-            reset(rs);
+    cancelAndClose(rs);
+    // A row of the code asks before it is overwritten; the answer holds for the row asked about.
+    shell::SaveChecks checks(rs, changeTitle, {{byCode, changeQuestion, {}, {}}});
+    return shell::saveAsked(
+        checks, shell::Sql_Conn(),
+        [&] {
+            cancelAndClose(rs);
             rs.Open(byCode);
-            changed = (rs.RecordCount() >= 1) != existed;
-            if (!changed) {
-                if (!existed)
-                    rs.AddNew();
-                write();
-                rs.Update();
-                tx.commit();
-            }
-        }
-        if (changed) {
-            reset(rs);
-            notice(shell::kChangedMeanwhile);
-            return false;
-        }
-    } catch (const platform::Failure& f) {
-        reset(rs);
-        notice(f.message());
-        return false;
-    }
-    return true;
+            if (rs.RecordCount() < 1)
+                rs.AddNew();
+            write();
+            rs.Update();
+        },
+        [&] { cancelAndClose(rs); });
 }
 
 bool deleteRow(data::Recordset& rs, const QString& byCode)
 {
     if (!confirm(deleteQuestion, deleteTitle))
         return false;
-    reset(rs);
-    if (tk::attempt([&] { rs.Open(byCode); }) && rs.RecordCount() >= 1) {
-        try {
-            rs.Delete();
-        } catch (const platform::Failure& f) {
-            reset(rs);
-            notice(f.message());
-            return false;
-        }
-    }
-    return true;
+    cancelAndClose(rs);
+    if (!tk::attempt([&] { rs.Open(byCode); }) || rs.RecordCount() < 1)
+        return true;
+    return shell::writeOrTell(shell::Sql_Conn(), [&] { rs.Delete(); }, [&] { cancelAndClose(rs); });
 }
 
 } // namespace masterdata::kit

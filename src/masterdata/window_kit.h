@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/toolkit/window_parts.h"
+#include "platform/toolkit/house.h"
 
 #include <functional>
 
@@ -7,48 +7,10 @@ namespace platform::data {
 class Recordset;
 }
 
-// What the master-data windows share: their look, their record-set routine and the way they
-// read a row and ask before a change.
+// How the code windows save and delete a row, over the house look.
 namespace masterdata::kit {
 
-inline const QColor windowBack(0xFF, 0xFF, 0xC0);
-inline const QColor boxBack(0xEF, 0xF5, 0xEB);
-inline const QColor buttonBack(0xCB, 0xED, 0xD6);
-inline const QColor panelFill(0xC2, 0xE7, 0xC2);
-
-inline const QString changeQuestion = QStringLiteral("آيا مايل به تغيير اطلاعات هستيد؟");
-inline const QString changeTitle = QStringLiteral("تغيير در اطلاعات");
-inline const QString deleteQuestion = QStringLiteral("آيا مايل به حذف اطلاعات هستيد؟");
-inline const QString deleteTitle = QStringLiteral("حذف اطلاعات");
-inline const QString incompleteInput = QStringLiteral("اطلاعات ناقص است");
-
-// The house look over the toolkit's window parts.
-inline void paintBody(QWidget* body, const QColor& back = windowBack) { platform::toolkit::paintBody(body, back); }
-inline QLineEdit* textBox(QWidget* body, const QString& name, int left, int top, int width, int height,
-                          int maxLength = 0, const QColor& back = boxBack)
-{
-    return platform::toolkit::textBox(body, name, left, top, width, height, maxLength, back);
-}
-inline QComboBox* nameBox(QWidget* body, const QString& name, int left, int top, int width, int height,
-                          const QColor& back = boxBack)
-{
-    return platform::toolkit::nameBox(body, name, left, top, width, height, back);
-}
-inline QPushButton* button(QWidget* body, const QString& name, const QString& caption, int left, int top, int width,
-                           int height, double pointSize = 9, const QColor& back = buttonBack)
-{
-    return platform::toolkit::button(body, name, caption, left, top, width, height, pointSize, back);
-}
-using platform::toolkit::clearList;
-using platform::toolkit::confirm;
-using platform::toolkit::label;
-using platform::toolkit::notice;
-using platform::toolkit::shape;
-using platform::toolkit::tabOrder;
-using platform::toolkit::tabOrderByIndex;
-
-// The reset before every query: cancel, cancel the batch, cancel the edit, close.
-void reset(platform::data::Recordset& rs);
+using namespace platform::toolkit::house;
 
 // The save of a code window: the record set is reset and opened on `byCode`; the row found is
 // overwritten after the change question (No writes nothing), or a new row is added; `write`

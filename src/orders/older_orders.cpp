@@ -1,9 +1,11 @@
+#include "production/dealer_orders.h"
 #include "orders/older_orders.h"
+#include "masterdata/dealers.h"
 #include "orders/order_kit.h"
-#include "orders/order_tables.h"
+#include "platform/core/typed_number.h"
 #include "orders/order_request.h"
 
-#include "masterdata/window_kit.h"
+#include "platform/toolkit/house.h"
 #include "platform/core/failure.h"
 #include "platform/core/vb.h"
 #include "platform/data/connection.h"
@@ -12,8 +14,8 @@
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
-#include "platform/toolkit/money_rule.h"
 #include "platform/toolkit/prompter.h"
+#include "platform/toolkit/record_fields.h"
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
@@ -28,16 +30,11 @@
 namespace orders {
 
 using namespace platform::toolkit;
-namespace kit = masterdata::kit;
+namespace kit = platform::toolkit::house;
 using platform::data::sqlText;
 
 namespace {
-const QString kBadProduct = QStringLiteral("كد محصول غير معتبر است");
 const QString kNoSuchProduct = QStringLiteral("چنين محصولي تعريف نشده است");
-const QString kBadOrder = QStringLiteral("شماره سفارش غير معتبر است");
-const QString kNameTheOrder = QStringLiteral("لطفا شماره سفارش را مشخص نمائيد");
-const QString kEnterDate = QStringLiteral("تاريخ سفارش را وارد كنيد");
-const QString kBadNumber = QStringLiteral("تعداد و نرخ بايد عدد صحيح باشد");
 } // namespace
 
 Form11::Form11() = default;
@@ -53,30 +50,46 @@ void Form11::buildControls(QWidget* body)
     kit::shape(body, QStringLiteral("Shape2"), QColor(255, 255, 192), 120, 1320, 10695, 2175);
     kit::shape(body, QStringLiteral("Shape3"), QColor(203, 237, 214), 120, 3480, 10695, 735);
 
-    // Boxes with their labels: right-hand ones at 6960 (label 8520), middle ones at 2520 (label 4080).
-    auto box = [&](const QString& name, const QString& caption, int left, int top, int width = 1455) {
-        kit::label(body, QStringLiteral("Label_") + name, caption, left == 6960 ? 8520 : 4080, top, 1215, 255);
-        return kit::textBox(body, name, left, top, width, 375, 0, Qt::white);
+    // Boxes with their labels: right-hand ones at 6960 and the lists at 5400 (label 8520),
+    // middle ones at 2520 (label 4080).
+    using F = RecordField;
+    auto box = [](const QString& name, F::Kind kind, const QString& caption, int left, int top, int width = 1455) {
+        F f;
+        f.name = name;
+        f.labelName = QStringLiteral("Label_") + name;
+        f.kind = kind;
+        f.caption = caption;
+        f.boxPlace = QRect(left, top, width, kind == F::List ? 315 : 375);
+        f.labelPlace = QRect(left >= 5400 ? 8520 : 4080, top, 1215, 255);
+        return f;
     };
-    c_.Text3 = box(QStringLiteral("Text3"), QStringLiteral("شماره سفارش"), 6960, 240);
-    kit::label(body, QStringLiteral("Label_Text4"), QStringLiteral("تاريخ سفارش"), 4080, 240, 1215, 255);
-    c_.Text4 = dateBox(body, QStringLiteral("Text4"), 2520, 240, 1455, 375);
-    kit::label(body, QStringLiteral("Label_Text6"), QStringLiteral("نام نماينده"), 8520, 720, 1215, 255);
-    c_.Text6 = kit::nameBox(body, QStringLiteral("Text6"), 5400, 720, 3015, 315, Qt::white);
-    c_.Text1 = box(QStringLiteral("Text1"), QStringLiteral("كد نمايندگي"), 2520, 720);
-    kit::label(body, QStringLiteral("Label_Text7"), QStringLiteral("نام محصول"), 8520, 1440, 1215, 255);
-    c_.Text7 = kit::nameBox(body, QStringLiteral("Text7"), 5400, 1440, 3015, 315, Qt::white);
-    c_.Text2 = box(QStringLiteral("Text2"), QStringLiteral("كد محصول"), 2520, 1440);
-    kit::label(body, QStringLiteral("Label_Text5"), QStringLiteral("تعداد"), 1200, 1560, 735, 255);
-    c_.Text5 = kit::textBox(body, QStringLiteral("Text5"), 600, 1440, 495, 375, 0, Qt::white);
-    c_.Text14 = box(QStringLiteral("Text14"), QStringLiteral("نرخ فروش"), 6960, 1920);
-    c_.Text8 = box(QStringLiteral("Text8"), QStringLiteral("نرخ ثبتي"), 2520, 1920);
-    c_.Text9 = box(QStringLiteral("Text9"), QStringLiteral("طرح"), 6960, 2400);
-    c_.Text10 = box(QStringLiteral("Text10"), QStringLiteral("رنگ"), 2520, 2400);
-    c_.Text11 = box(QStringLiteral("Text11"), QStringLiteral("مدل"), 6960, 2880);
-    c_.Text12 = box(QStringLiteral("Text12"), QStringLiteral("شماره بارنامه"), 6960, 3600);
-    kit::label(body, QStringLiteral("Label_Text13"), QStringLiteral("تاريخ بارنامه"), 4080, 3600, 1215, 255);
-    c_.Text13 = dateBox(body, QStringLiteral("Text13"), 2520, 3600, 1455, 375);
+    F count = box(QStringLiteral("Text5"), F::Text, QStringLiteral("تعداد"), 600, 1440, 495);
+    count.labelPlace = QRect(1200, 1560, 735, 255);
+    RecordFields table({
+        box(QStringLiteral("Text3"), F::Text, QStringLiteral("شماره سفارش"), 6960, 240),
+        box(QStringLiteral("Text4"), F::Date, QStringLiteral("تاريخ سفارش"), 2520, 240),
+        box(QStringLiteral("Text6"), F::List, QStringLiteral("نام نماينده"), 5400, 720, 3015),
+        box(QStringLiteral("Text1"), F::Text, QStringLiteral("كد نمايندگي"), 2520, 720),
+        box(QStringLiteral("Text7"), F::List, QStringLiteral("نام محصول"), 5400, 1440, 3015),
+        box(QStringLiteral("Text2"), F::Text, QStringLiteral("كد محصول"), 2520, 1440),
+        count,
+        box(QStringLiteral("Text14"), F::Text, QStringLiteral("نرخ فروش"), 6960, 1920),
+        box(QStringLiteral("Text8"), F::Text, QStringLiteral("نرخ ثبتي"), 2520, 1920),
+        box(QStringLiteral("Text9"), F::Text, QStringLiteral("طرح"), 6960, 2400),
+        box(QStringLiteral("Text10"), F::Text, QStringLiteral("رنگ"), 2520, 2400),
+        box(QStringLiteral("Text11"), F::Text, QStringLiteral("مدل"), 6960, 2880),
+        box(QStringLiteral("Text12"), F::Text, QStringLiteral("شماره بارنامه"), 6960, 3600),
+        box(QStringLiteral("Text13"), F::Date, QStringLiteral("تاريخ بارنامه"), 2520, 3600),
+    });
+    table.build(body, Qt::white);
+    const auto& b = table.boxes();
+    auto edit = [&](int i) { return static_cast<QLineEdit*>(b[i]); };
+    c_.Text3 = edit(0), c_.Text1 = edit(3), c_.Text2 = edit(5), c_.Text5 = edit(6), c_.Text14 = edit(7);
+    c_.Text8 = edit(8), c_.Text9 = edit(9), c_.Text10 = edit(10), c_.Text11 = edit(11), c_.Text12 = edit(12);
+    c_.Text4 = static_cast<MaskedBox*>(b[1]);
+    c_.Text13 = static_cast<MaskedBox*>(b[13]);
+    c_.Text6 = static_cast<QComboBox*>(b[2]);
+    c_.Text7 = static_cast<QComboBox*>(b[4]);
 
     auto nav = [&](const QString& name, const QString& caption, const QString& tip, int left) {
         auto* b = kit::button(body, name, caption, left, 2880, 615, 495, 9.75);
@@ -142,7 +155,7 @@ void Form11::buildControls(QWidget* body)
             msgBox(notice);
         });
     };
-    lookup(c_.Text1, [this] { return c_.Text1->text(); }, Data3, QStringLiteral("select * from kandid where kandid_code="),
+    lookup(c_.Text1, [this] { return c_.Text1->text(); }, Data3, masterdata::dealers::kByCode,
            QStringLiteral("Kandid_Name"), [this](const QString& v) { c_.Text6->setEditText(v); }, c_.Text7, kNoSuchDealer);
     lookup(c_.Text6, [this] { return vb::Trim(c_.Text6->currentText()); }, Data3,
            QStringLiteral("select * from kandid where kandid_name="), QStringLiteral("kandid_code"),
@@ -184,6 +197,7 @@ void Form11::Form_Load()
             [this] { requery(Ado1, QStringLiteral("select * from daily_make_date_Q where sailled=0")); },
             [this] { caption1(); }});
     setKeyPreview(true);
+    setEscUnloads(true);
     auto fill = [this](QComboBox* list, const QString& sql, const QString& column) {
         attempt([&] { requery(Data3, sql); });
         auto& rs = Data3.Recordset();
@@ -202,12 +216,6 @@ void Form11::Form_Load()
 void Form11::Form_Activate()
 {
     attempt([this] { setFocusTo(c_.Text3); });
-}
-
-void Form11::Form_KeyDown(int& KeyCode, int)
-{
-    if (KeyCode == vbKeyEscape)
-        Unload();
 }
 
 void Form11::caption1()
@@ -237,7 +245,7 @@ void Form11::Text3_KeyPress(int& KeyAscii)
     if (KeyAscii != vbKeyReturn)
         return;
     const QString number = sqlText(c_.Text3->text());
-    attempt([&] { requery(Data3, QStringLiteral("select * from orderr where order_no=") + number); });
+    attempt([&] { requery(Data3, production::orderr::byNumber(c_.Text3->text())); });
     silent({[this] { c_.Text6->setEditText({}); }, [this] { c_.Text1->clear(); }});
     int count = 1;
     attempt([&] { count = Data3.Recordset().RecordCount(); });
@@ -251,7 +259,7 @@ void Form11::Text3_KeyPress(int& KeyAscii)
                 [&] { c_.Text1->setText(textOrThrow(rs, QStringLiteral("kandid_code"))); },
                 [this] { setFocusTo(c_.Text7); },
                 [this] {
-                    requery(Data2, QStringLiteral("select * from kandid where kandid_code=") + sqlText(c_.Text1->text()));
+                    requery(Data2, masterdata::dealers::byCode(c_.Text1->text()));
                     c_.Text6->setEditText(textOrThrow(Data2.Recordset(), QStringLiteral("kandid_name")));
                 }});
         showGrid(QStringLiteral("select * from daily_make_date_Q where order_no=") + number);
@@ -259,228 +267,6 @@ void Form11::Text3_KeyPress(int& KeyAscii)
     attempt([&] {
         requery(Data5, QStringLiteral("select * from order_detail where order_no=") + number + QStringLiteral(" order by pro_code"));
     });
-}
-
-bool Form11::headerReady()
-{
-    if (vb::Trim(c_.Text3->text()).isEmpty()) {
-        msgBox(kNameTheOrder);
-        return false;
-    }
-    if (c_.Text4->Text() == kEmptyDate) {
-        msgBox(kEnterDate);
-        return false;
-    }
-    int count = 0;
-    attempt([&] {
-        requery(Data3, QStringLiteral("select * from kandid where kandid_code=") + sqlText(c_.Text1->text()));
-        count = Data3.Recordset().RecordCount();
-    });
-    if (count < 1) {
-        msgBox(kBadDealer);
-        return false;
-    }
-    return true;
-}
-
-// Inside the caller's transaction on Data1's connection.
-void Form11::writeHeader()
-{
-    tables::writeHeader(Data1.Recordset(), c_.Text3->text(),
-                        {{QStringLiteral("order_date"), c_.Text4->Text()}, {QStringLiteral("kandid_code"), c_.Text1->text()}});
-}
-
-void Form11::emptyLineBoxes()
-{
-    silent({[this] { c_.Text2->clear(); }, [this] { c_.Text8->clear(); }, [this] { c_.Text14->clear(); },
-            [this] { c_.Text5->clear(); }, [this] { c_.Text9->clear(); }, [this] { c_.Text10->clear(); },
-            [this] { c_.Text11->clear(); }, [this] { setFocusTo(c_.Text2); }});
-}
-
-// Header and line: every check first, then both rows in one write.
-void Form11::Command1_Click()
-{
-    if (!headerReady())
-        return;
-    int products = 0;
-    attempt([&] {
-        requery(Data2, QStringLiteral("select * from produce where pro_code=") + sqlText(c_.Text2->text()));
-        products = Data2.Recordset().RecordCount();
-    });
-    if (products < 1) {
-        msgBox(kBadProduct);
-        return;
-    }
-    if (!moneyAccepted(c_.Text8->text()) || !moneyAccepted(c_.Text14->text()))
-        return;
-    qint64 amount = 0, price = 0, priceSabt = 0;
-    auto number = [](const QString& typed, qint64& value) { return typed.trimmed().isEmpty() || wholeNumber(typed, value); };
-    if (!wholeNumber(c_.Text5->text(), amount) || !number(c_.Text8->text(), price) || !number(c_.Text14->text(), priceSabt)) {
-        msgBox(kBadNumber);
-        return;
-    }
-    auto orNull = [](const QString& typed, qint64 value) { return typed.trimmed().isEmpty() ? QVariant() : QVariant(value); };
-    try {
-        requery(Data1, QStringLiteral("select * from orderr where order_no=") + sqlText(c_.Text3->text()));
-        platform::data::Transaction tx(Data1.connection());
-        writeHeader();
-        requery(Data1, QStringLiteral("select * from order_detail where order_no=") + sqlText(c_.Text3->text())
-                           + QStringLiteral(" and pro_code=") + sqlText(c_.Text2->text()));
-        auto& rs = Data1.Recordset();
-        if (rs.RecordCount() == 0)
-            rs.AddNew();
-        else
-            rs.MoveFirst();
-        rs.Fields(QStringLiteral("order_no")) = c_.Text3->text();
-        rs.Fields(QStringLiteral("pro_code")) = c_.Text2->text();
-        rs.Fields(QStringLiteral("Price")) = orNull(c_.Text8->text(), price);
-        rs.Fields(QStringLiteral("amount")) = amount;
-        rs.Fields(QStringLiteral("design")) = c_.Text9->text();
-        rs.Fields(QStringLiteral("Color")) = c_.Text10->text();
-        rs.Fields(QStringLiteral("Model")) = c_.Text11->text();
-        rs.Fields(QStringLiteral("price_sabt")) = orNull(c_.Text14->text(), priceSabt);
-        rs.Update();
-        tx.commit();
-    } catch (const platform::Failure& f) {
-        attempt([this] { Data1.Recordset().CancelUpdate(); });
-        kit::notice(f.message());
-        return;
-    }
-    emptyLineBoxes();
-}
-
-// Header and allotment of every motorcycle marked sold without an order, in one write.
-void Form11::Command9_Click()
-{
-    if (!headerReady())
-        return;
-    try {
-        requery(Data1, QStringLiteral("select * from orderr where order_no=") + sqlText(c_.Text3->text()));
-        platform::data::Transaction tx(Data1.connection());
-        writeHeader();
-        tables::stampSold(Data1.Recordset(), c_.Text3->text());
-        tx.commit();
-    } catch (const platform::Failure& f) {
-        attempt([this] { Data1.Recordset().CancelUpdate(); });
-        kit::notice(f.message());
-        return;
-    }
-    emptyLineBoxes();
-}
-
-void Form11::Command5_Click()
-{
-    const QString byOrder = QStringLiteral("select * from orderr where order_no=") + sqlText(c_.Text3->text());
-    int count = 0;
-    attempt([&] {
-        requery(Data3, byOrder);
-        count = Data3.Recordset().RecordCount();
-    });
-    if (count < 1) {
-        msgBox(kBadOrder);
-        return;
-    }
-    // A waybill without its number would be a row nothing finds again.
-    if (vb::Trim(c_.Text12->text()).isEmpty()) {
-        msgBox(kIncomplete);
-        attempt([this] { setFocusTo(c_.Text12); });
-        return;
-    }
-    bool gone = false;
-    try {
-        requery(Data1, QStringLiteral("select * from order_bar where order_no=") + sqlText(c_.Text3->text())
-                           + QStringLiteral(" and bar_no=") + sqlText(c_.Text12->text()));
-        platform::data::Transaction tx(Data1.connection());
-        platform::data::Recordset check;
-        check.Open(byOrder, Data1.connection());
-        gone = check.RecordCount() == 0;
-        if (!gone) {
-            Data1.Refresh();
-            auto& rs = Data1.Recordset();
-            if (rs.RecordCount() == 0)
-                rs.AddNew();
-            else
-                rs.MoveFirst();
-            rs.Fields(QStringLiteral("order_no")) = c_.Text3->text();
-            rs.Fields(QStringLiteral("bar_no")) = c_.Text12->text();
-            rs.Fields(QStringLiteral("bar_date")) = c_.Text13->Text();
-            rs.Update();
-            tx.commit();
-        }
-    } catch (const platform::Failure& f) {
-        attempt([this] { Data1.Recordset().CancelUpdate(); });
-        kit::notice(f.message());
-        return;
-    }
-    if (gone) {
-        msgBox(shell::kChangedMeanwhile);
-        return;
-    }
-    silent({[this] { c_.Text12->clear(); }, [this] { c_.Text13->setText(kEmptyDate); },
-            [this] { setFocusTo(c_.Text3); }});
-}
-
-// The order's lines, then its header, in one write.
-void Form11::Command2_Click()
-{
-    if (!kit::confirm(QStringLiteral("آيا مايل به حذف سفارش ميباشيد؟"), QStringLiteral("حذف سفارش")))
-        return;
-    if (c_.Text3->text().isEmpty()) {
-        msgBox(kNameTheOrder);
-        return;
-    }
-    const QString number = sqlText(c_.Text3->text());
-    try {
-        requery(Data4, QStringLiteral("select * from order_detail where order_no=") + number);
-        platform::data::Transaction tx(Data4.connection());
-        Data4.Refresh();
-        auto& rs = Data4.Recordset();
-        const int count = rs.RecordCount();
-        if (count > 0)
-            rs.MoveFirst();
-        for (int i = 0; i < count; ++i) {
-            rs.Delete();
-            rs.MoveNext();
-        }
-        requery(Data4, QStringLiteral("select * from orderr where order_no=") + number);
-        if (rs.RecordCount() > 0) {
-            rs.MoveFirst();
-            rs.Delete();
-        }
-        tx.commit();
-    } catch (const platform::Failure& f) {
-        kit::notice(f.message());
-    }
-}
-
-void Form11::moveLine(int where)
-{
-    auto& rs = Data5.Recordset();
-    attempt([&] {
-        const int count = rs.RecordCount();
-        if (count == 0)
-            return;
-        int pos = rs.AbsolutePosition();
-        if (pos < 1)
-            pos = 1;
-        switch (where) {
-        case 0: pos = 1; break;
-        case 2: pos = count; break;
-        case 1: pos = std::min(pos + 1, count); break;
-        default: pos = std::max(pos - 1, 1); break;
-        }
-        rs.setAbsolutePosition(pos);
-    });
-    silent({[&] { c_.Text2->setText(textOrThrow(rs, QStringLiteral("pro_code"))); },
-            [&] { c_.Text5->setText(textOrThrow(rs, QStringLiteral("amount"))); },
-            [&] { c_.Text8->setText(textOrThrow(rs, QStringLiteral("price"))); },
-            [&] { c_.Text9->setText(textOrThrow(rs, QStringLiteral("design"))); },
-            [&] { c_.Text10->setText(textOrThrow(rs, QStringLiteral("color"))); },
-            [&] { c_.Text11->setText(textOrThrow(rs, QStringLiteral("model"))); },
-            [this] {
-                requery(Data2, QStringLiteral("select * from produce where pro_code=") + sqlText(c_.Text2->text()));
-                c_.Text7->setEditText(textOrThrow(Data2.Recordset(), QStringLiteral("pro_name")));
-            }});
 }
 
 VELMAR_FORM(Form11);

@@ -2,6 +2,8 @@
 #include "platform/data/data_control.h"
 #include "platform/toolkit/form.h"
 
+#include <functional>
+
 #include <QPointer>
 
 class QComboBox;
@@ -54,7 +56,6 @@ protected:
     void buildControls(QWidget* body) override;
     void Form_Load() override;
     void Form_Activate() override;
-    void Form_KeyDown(int& KeyCode, int Shift) override;
 
 private:
     void Text3_KeyPress(int& KeyAscii);
@@ -67,6 +68,7 @@ private:
     // The checks before a header is written: order number, date and dealer. False after a notice.
     bool headerReady();
     void writeHeader();
+    bool writeOnData1(const QString& first, const std::function<void()>& write);
     void showGrid(const QString& sql);
     void emptyLineBoxes();
 

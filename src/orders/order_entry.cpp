@@ -1,8 +1,10 @@
 #include "orders/order_entry.h"
+#include "masterdata/dealers.h"
+#include "production/dealer_orders.h"
 #include "orders/order_kit.h"
-#include "orders/order_tables.h"
+#include "platform/core/typed_number.h"
 
-#include "masterdata/window_kit.h"
+#include "platform/toolkit/house.h"
 #include "platform/core/failure.h"
 #include "platform/core/vb.h"
 #include "platform/data/connection.h"
@@ -12,6 +14,7 @@
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/prompter.h"
+#include "platform/toolkit/record_fields.h"
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
@@ -28,7 +31,7 @@
 namespace orders {
 
 using namespace platform::toolkit;
-namespace kit = masterdata::kit;
+namespace kit = platform::toolkit::house;
 using platform::data::sqlText;
 
 namespace {
@@ -37,37 +40,17 @@ const QColor kBack(197, 216, 248);
 const QColor kPanel(255, 224, 192);
 const QColor kButton(227, 236, 251);
 
-const QString kLinesOf = QStringLiteral(" SELECT * FROM Sale_Permision_Q  WHERE Order_No=");
-
-// The save's checks, in their order.
-const QString kEnterOrderNo = QStringLiteral(" شماره سفارش را وارد كنيد ");
-const QString kEnterOrderDate = QStringLiteral("تاريخ سفارش را وارد كنيد");
-const QString kBadDesign = QStringLiteral("كد سيستم غير معتبر است");
-const QString kBadProduct = QStringLiteral("كد تيپ غير معتبر است");
-const QString kBadColour = QStringLiteral("كد رنگ غير معتبر است");
-const QString kEnterAmount = QStringLiteral("تعداد سفارش را وارد كنيد.");
-const QString kAmountNotNumber = QStringLiteral("تعداد سفارش بايد عدد صحيح باشد.");
-const QString kNoSuchLine = QStringLiteral("چنين ركوردي در اين سفارش وجود ندارد");
-
-// The product code of a list item or typed text: up to six characters.
-QString productCode(const QString& text)
+// A text box of the header; its label stands at its right.
+RecordField headerBox(const QString& name, const QString& label, const QString& caption, int left, int top)
 {
-    return cut(text, 6);
+    RecordField f;
+    f.name = name;
+    f.labelName = label;
+    f.caption = caption;
+    f.boxPlace = QRect(left, top, 1455, 375);
+    f.labelPlace = QRect(left + 1560, top, 1215, 315);
+    return f;
 }
-
-// The header's text boxes with their labels, which stand at each box's right.
-struct HeaderBox {
-    QLineEdit* Form17::Controls::*box;
-    QString name, label, caption;
-    int left, top;
-};
-const QList<HeaderBox> kHeaderBoxes = {
-    {&Form17::Controls::txtOrder_No, QStringLiteral("txtOrder_No"), QStringLiteral("Label1"), QStringLiteral("شماره سفارش"), 9600, 240},
-    {&Form17::Controls::Text2, QStringLiteral("Text2"), QStringLiteral("Label17"), QStringLiteral("شماره عطف"), 3360, 240},
-    {&Form17::Controls::txtKandid_Code, QStringLiteral("txtKandid_Code"), QStringLiteral("Label3"), QStringLiteral("كد نمايندگي"), 9600, 720},
-    {&Form17::Controls::txtCity, QStringLiteral("txtCity"), QStringLiteral("Label14"), QStringLiteral("شهر "), 9600, 1200},
-    {&Form17::Controls::txtTel, QStringLiteral("txtTel"), QStringLiteral("Label15"), QStringLiteral("تلفن "), 6480, 1200},
-};
 
 } // namespace
 
@@ -83,10 +66,17 @@ void Form17::buildControls(QWidget* body)
     kit::shape(body, QStringLiteral("Shape1"), kPanel, 120, 120, 12510, 2040);
     kit::shape(body, QStringLiteral("Shape2"), kPanel, 120, 2220, 12510, 960);
 
-    for (const HeaderBox& h : kHeaderBoxes) {
-        kit::label(body, h.label, h.caption, h.left + 1560, h.top, 1215, 315);
-        c_.*h.box = kit::textBox(body, h.name, h.left, h.top, 1455, 375, 0, Qt::white);
-    }
+    RecordFields header({
+        headerBox(QStringLiteral("txtOrder_No"), QStringLiteral("Label1"), QStringLiteral("شماره سفارش"), 9600, 240),
+        headerBox(QStringLiteral("Text2"), QStringLiteral("Label17"), QStringLiteral("شماره عطف"), 3360, 240),
+        headerBox(QStringLiteral("txtKandid_Code"), QStringLiteral("Label3"), QStringLiteral("كد نمايندگي"), 9600, 720),
+        headerBox(QStringLiteral("txtCity"), QStringLiteral("Label14"), QStringLiteral("شهر "), 9600, 1200),
+        headerBox(QStringLiteral("txtTel"), QStringLiteral("Label15"), QStringLiteral("تلفن "), 6480, 1200),
+    });
+    header.build(body, Qt::white);
+    QLineEdit** boxes[] = {&c_.txtOrder_No, &c_.Text2, &c_.txtKandid_Code, &c_.txtCity, &c_.txtTel};
+    for (int i = 0; i < 5; ++i)
+        *boxes[i] = static_cast<QLineEdit*>(header.boxes()[i]);
     kit::label(body, QStringLiteral("Label2"), QStringLiteral("تاريخ سفارش"), 8040, 240, 1215, 315)
         ->setFont(uiFont(8.25, true));
     c_.txtOrder_Date = dateBox(body, QStringLiteral("txtOrder_Date"), 6480, 240, 1455, 375);
@@ -235,7 +225,7 @@ void Form17::caption1()
 void Form17::lookupOrder()
 {
     const QString number = c_.txtOrder_No->text();
-    attempt([&] { Rs1.Open(QStringLiteral("SELECT * FROM Orderr WHERE Order_No=") + sqlText(number)); });
+    attempt([&] { Rs1.Open(production::orderr::byNumber(number)); });
     silent({[this] { c_.txtKandid_Code->clear(); }, [this] { c_.cmbKandid_Name->setEditText({}); },
             [this] { c_.txtCity->clear(); }, [this] { c_.txtTel->clear(); }, [this] { c_.txtAddress->clear(); },
             [this] { c_.Text2->clear(); }});
@@ -253,7 +243,7 @@ void Form17::lookupOrder()
                                static_cast<QWidget*>(c_.txtAddress)})
                 w->setEnabled(false);
         const QString code = c_.txtKandid_Code->text();
-        attempt([&] { Rs1.Open(QStringLiteral("SELECT * FROM Kandid WHERE Kandid_Code=") + sqlText(code)); });
+        attempt([&] { Rs1.Open(masterdata::dealers::byCode(code)); });
         silent({[this] { c_.cmbKandid_Name->setEditText(textOrThrow(Rs1, QStringLiteral("Kandid_Name"))); },
                 [this] { c_.txtTel->setText(textOrThrow(Rs1, QStringLiteral("tel"))); },
                 [this] { c_.txtAddress->setText(textOrThrow(Rs1, QStringLiteral("Address"))); }});
@@ -282,7 +272,7 @@ void Form17::txtKandid_Code_KeyPress(int& KeyAscii)
     if (KeyAscii != vbKeyReturn)
         return;
     attempt([this] {
-        Rs1.Open(QStringLiteral("SELECT * FROM kANDid WHERE kANDid_code=") + sqlText(c_.txtKandid_Code->text()));
+        Rs1.Open(masterdata::dealers::byCode(c_.txtKandid_Code->text()));
     });
     if (!foundOrUnknown(Rs1)) {
         attempt([this] { setFocusTo(c_.txtKandid_Code); });
@@ -318,225 +308,6 @@ void Form17::cmbKandid_Name_KeyPress(int& KeyAscii)
     }
     silent({[this] { c_.txtKandid_Code->setText(textOrThrow(Rs1, QStringLiteral("kandid_code"))); },
             [this] { caption1(); }, [this] { setFocusTo(c_.txtCity); }});
-}
-
-// ---- save and deletions -----------------------------------------------------------------
-
-void Form17::refuse(const QString& notice, QWidget* box)
-{
-    msgBox(notice);
-    attempt([box] { setFocusTo(box); });
-}
-
-void Form17::cmdOK_Click()
-{
-    const QString number = c_.txtOrder_No->text();
-    const QString dealer = c_.txtKandid_Code->text();
-    const QString design = cut(c_.txtDesign->currentText(), 4);
-    // The product is stored as it was checked: a code of six characters cut to five would name
-    // another product, or none.
-    const QString product = productCode(c_.txtPro_Code->currentText());
-    const QString colour = cut(c_.txtColor_Code->currentText(), 4);
-    // A check whose query cannot run counts as finding nothing.
-    auto none = [this](const QString& sql) {
-        bool hit = false;
-        attempt([&] {
-            Rs1.Open(sql);
-            hit = Rs1.RecordCount() >= 1;
-        });
-        return !hit;
-    };
-    // An order number of blanks only would be a header nothing finds again.
-    if (vb::Trim(number).isEmpty())
-        return refuse(kEnterOrderNo, c_.txtOrder_No);
-    if (c_.txtOrder_Date->Text() == kEmptyDate)
-        return refuse(kEnterOrderDate, c_.txtOrder_Date);
-    if (none(QStringLiteral("SELECT * FROM Kandid WHERE Kandid_Code=") + sqlText(dealer)))
-        return refuse(kBadDealer, c_.txtKandid_Code);
-    if (none(QStringLiteral("SELECT * FROM Design WHERE Design_Code=") + sqlText(design)))
-        return refuse(kBadDesign, c_.txtDesign);
-    if (none(QStringLiteral("SELECT * FROM Produce WHERE Pro_Code=") + sqlText(product)))
-        return refuse(kBadProduct, c_.txtPro_Code);
-    if (none(QStringLiteral("SELECT * FROM Color WHERE Color_Code=") + sqlText(colour)))
-        return refuse(kBadColour, c_.txtColor_Code);
-    if (c_.txtAmount->text().isEmpty())
-        return refuse(kEnterAmount, c_.txtAmount);
-    qint64 amount = 0;
-    if (!wholeNumber(c_.txtAmount->text(), amount) || amount < 0)
-        return refuse(kAmountNotNumber, c_.txtAmount);
-
-    // Header and line are one write: a line the store refuses leaves no header behind.
-    try {
-        platform::data::Transaction tx(shell::Sql_Conn());
-        kit::reset(Rs1);
-        // The dealer is checked again under the write lock: one deleted meanwhile takes no order.
-        Rs1.Open(QStringLiteral("SELECT * FROM Kandid WHERE Kandid_Code=") + sqlText(dealer));
-        if (Rs1.RecordCount() == 0)
-            throw platform::Failure(shell::kChangedMeanwhile);
-        tables::writeHeader(Rs1, number,
-                            {{QStringLiteral("order_date"), c_.txtOrder_Date->Text()},
-                             {QStringLiteral("kandid_code"), dealer},
-                             {QStringLiteral("city"), c_.txtCity->text()},
-                             {QStringLiteral("tel"), c_.txtTel->text()},
-                             {QStringLiteral("Address"), c_.txtAddress->text()},
-                             {QStringLiteral("atf"), c_.Text2->text()}});
-        tables::writeLine(Rs1, number, design, product, colour, amount);
-        tx.commit();
-    } catch (const platform::Failure& f) {
-        kit::reset(Rs1);
-        kit::notice(f.message());
-        return;
-    }
-    silent({[this] { c_.txtAmount->clear(); }, [this] { c_.txtDesign->setEditText({}); },
-            [this] { c_.txtPro_Code->setEditText({}); }, [this] { c_.txtColor_Code->setEditText({}); },
-            [this] { c_.Text1->clear(); }, [this] { c_.txtOrder_Date->setEnabled(false); },
-            [this] { c_.txtKandid_Code->setEnabled(false); }, [this] { c_.cmbKandid_Name->setEnabled(false); },
-            [this] { setFocusTo(c_.txtAmount); }});
-    showLines(kLinesOf + sqlText(number));
-    caption1();
-}
-
-void Form17::cmdDelete_Click()
-{
-    if (!kit::confirm(QStringLiteral("آيا مايل به حذف سفارش هستيد؟"), QStringLiteral("حذف سفارش")))
-        return;
-    const QString number = c_.txtOrder_No->text();
-    try {
-        platform::data::Transaction tx(shell::Sql_Conn());
-        kit::reset(Rs1);
-        Rs1.Open(QStringLiteral("SELECT * FROM Orderr WHERE Order_No=") + sqlText(number));
-        if (Rs1.RecordCount() > 0) {
-            Rs1.MoveFirst();
-            Rs1.Delete();
-        }
-        tx.commit();
-    } catch (const platform::Failure& f) {
-        kit::reset(Rs1);
-        kit::notice(f.message());
-        return;
-    }
-    showLines(kLinesOf + sqlText(number));
-    caption1();
-    silent({[this] { c_.txtOrder_No->clear(); }, [this] { c_.txtOrder_Date->setText(kEmptyDate); },
-            [this] { c_.cmbKandid_Name->setEditText({}); }, [this] { c_.txtKandid_Code->clear(); },
-            [this] { c_.txtAmount->clear(); }, [this] { c_.txtDesign->setEditText({}); },
-            [this] { setFocusTo(c_.txtOrder_No); }, [this] { c_.Text2->clear(); }});
-}
-
-// Deletes the lines of the order that match the boxes in amount, design, product and colour.
-void Form17::cmdDelete1_Click()
-{
-    if (!kit::confirm(QStringLiteral("آيا مايل به حذف ركورد هستيد؟"), QStringLiteral("حذف ركورد")))
-        return;
-    const QString number = c_.txtOrder_No->text();
-    qint64 amount = 0;
-    if (!wholeNumber(c_.txtAmount->text(), amount))
-        return refuse(kAmountNotNumber, c_.txtAmount);
-    int deleted = 0;
-    try {
-        platform::data::Transaction tx(shell::Sql_Conn());
-        kit::reset(Rs1);
-        Rs1.Open(QStringLiteral("SELECT * FROM Majore2 where order_no=") + sqlText(number) + QStringLiteral(" and amount=")
-                 + QString::number(amount) + QStringLiteral(" and design=") + sqlText(cut(c_.txtDesign->currentText(), 4))
-                 + QStringLiteral(" and pro_code=") + sqlText(productCode(c_.txtPro_Code->currentText()))
-                 + QStringLiteral(" and color=") + sqlText(cut(c_.txtColor_Code->currentText(), 4)));
-        const int count = Rs1.RecordCount();
-        if (count > 0)
-            Rs1.MoveFirst();
-        for (int i = 0; i < count; ++i) {
-            Rs1.Delete();
-            Rs1.MoveNext();
-            ++deleted;
-        }
-        tx.commit();
-    } catch (const platform::Failure& f) {
-        kit::reset(Rs1);
-        kit::notice(f.message());
-        return;
-    }
-    if (deleted == 0) {
-        msgBox(kNoSuchLine);
-        return;
-    }
-    silent({[this] { c_.Text1->clear(); }});
-    showLines(QStringLiteral(" SELECT * FROM Sale_Permision_Q WHERE Order_No=") + sqlText(number));
-    int lines = 0;
-    attempt([&] { lines = Rs2.RecordCount(); });
-    if (lines >= 1)
-        caption1();
-}
-
-void Form17::cmdRefresh_Click()
-{
-    silent({[this] { c_.Text1->clear(); }, [this] { c_.Text2->setText(QStringLiteral("__/__/__")); },
-            [this] { setFocusTo(c_.txtOrder_No); }});
-    showLines(QStringLiteral(" SELECT * FROM Sale_Permision_Q "));
-    caption1();
-}
-
-// A picked line goes back into the line boxes. A line of another order (after the overall view)
-// loads that order's header first, so a following save writes that order's own header values.
-void Form17::DataGrid1_RowPick()
-{
-    if (picking_ || !c_.DataGrid1)
-        return;
-    const QModelIndex current = c_.DataGrid1->currentIndex();
-    if (!current.isValid())
-        return;
-    if (!attempt([&] { Rs2.setAbsolutePosition(current.row() + 1); }))
-        return;
-    QString order, amount, design, product, colour, row;
-    const bool read = attempt([&] {
-        order = textOrThrow(Rs2, QStringLiteral("order_no"));
-        amount = textOrEmpty(Rs2, QStringLiteral("amount"));
-        design = codedItem(textOrEmpty(Rs2, QStringLiteral("design_code")),
-                           textOrEmpty(Rs2, QStringLiteral("Design_Name")), 3);
-        product = codedItem(textOrEmpty(Rs2, QStringLiteral("pro_code")),
-                            textOrEmpty(Rs2, QStringLiteral("Pro_Name")), 3);
-        colour = codedItem(textOrEmpty(Rs2, QStringLiteral("color_code")),
-                           textOrEmpty(Rs2, QStringLiteral("color_name")), 3);
-        row = textOrEmpty(Rs2, QStringLiteral("Row"));
-    });
-    if (!read)
-        return;
-    picking_ = true;
-    if (order != c_.txtOrder_No->text()) {
-        c_.txtOrder_No->setText(order);
-        lookupOrder();
-    }
-    c_.txtAmount->setText(amount);
-    c_.txtDesign->setEditText(design);
-    c_.txtPro_Code->setEditText(product);
-    c_.txtColor_Code->setEditText(colour);
-    c_.Text1->setText(row);
-    picking_ = false;
-}
-
-// ---- release permit ---------------------------------------------------------------------
-
-void Form17::Command1_Click()
-{
-    shell::Report_Code = 129;
-    const QString date = c_.txtOrder_Date->Text(), dealer = c_.txtKandid_Code->text(), number = c_.txtOrder_No->text();
-    try {
-        platform::data::Transaction tx(shell::Sql_Conn());
-        kit::reset(Rs3);
-        Rs3.Open(QStringLiteral("SELECT * FROM Filter"));
-        if (Rs3.RecordCount() > 0) {
-            Rs3.MoveFirst();
-            Rs3.Fields(QStringLiteral("date1")) = date;
-            Rs3.Fields(QStringLiteral("date2")) = date;
-            Rs3.Fields(QStringLiteral("kandid1")) = dealer;
-            Rs3.Fields(QStringLiteral("kandid2")) = dealer;
-            Rs3.Fields(QStringLiteral("order1")) = number;
-            Rs3.Fields(QStringLiteral("order2")) = number;
-            Rs3.Update();
-        }
-        tx.commit();
-    } catch (const platform::Failure&) {
-        kit::reset(Rs3);
-    }
-    shell::openWindow(QStringLiteral("Form19"));
 }
 
 VELMAR_FORM(Form17);

@@ -1,4 +1,5 @@
 #include "orders/order_kit.h"
+#include "platform/core/typed_number.h"
 
 #include "platform/core/failure.h"
 #include "platform/core/vb.h"
@@ -78,41 +79,16 @@ void hideFrom(QTableView* view, int first)
         view->setColumnHidden(c, true);
 }
 
-tk::MaskedBox* dateBox(QWidget* body, const QString& name, int left, int top, int width, int height)
-{
-    auto* box = new tk::MaskedBox(body, QStringLiteral("####/##/##"));
-    box->setObjectName(name);
-    tk::applyControlDefaults(box);
-    tk::place(box, left, top, width, height);
-    return box;
-}
-
 QString cut(const QString& text, int n)
 {
     return vb::Trim(text.left(n));
-}
-
-bool wholeNumber(const QString& typed, qint64& value)
-{
-    QString digits;
-    for (QChar c : typed.trimmed()) {
-        if (c.isDigit())
-            digits += QChar(u'0' + c.digitValue());
-        else if (!(digits.isEmpty() && c == u'-'))
-            return false;
-        else
-            digits += c;
-    }
-    bool ok = false;
-    value = digits.toLongLong(&ok);
-    return ok;
 }
 
 qint64 rials(const QString& shown)
 {
     // A whole number is read exactly; anything else as Val reads it.
     qint64 whole = 0;
-    if (wholeNumber(shown, whole))
+    if (platform::wholeNumber(shown, &whole, true))
         return whole;
     return qint64(vb::Round(vb::Val(shown)));
 }
@@ -144,7 +120,7 @@ bool numberCell(const QVariant& value)
     qint64 n = 0;
     if (!tk::moneyAccepted(value.toString()))
         return false;
-    if (value.toString().trimmed().isEmpty() || wholeNumber(value.toString(), n))
+    if (value.toString().trimmed().isEmpty() || platform::wholeNumber(value.toString(), &n, true))
         return true;
     tk::msgBox(QStringLiteral("مبلغ و تعداد بايد عدد صحيح باشد"));
     return false;

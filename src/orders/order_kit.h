@@ -1,5 +1,7 @@
 #pragma once
 #include "platform/data/recordset_model.h"
+#include "platform/toolkit/masked_box.h"
+#include "platform/toolkit/window_parts.h"
 
 #include <QList>
 #include <QString>
@@ -19,7 +21,8 @@ class MaskedBox;
 // What the order windows share: their grids, their masked boxes and the checks on typed numbers.
 namespace orders {
 
-inline const QString kEmptyDate = QStringLiteral("    /  /  ");
+using platform::toolkit::dateBox;
+using platform::toolkit::kEmptyDate;
 inline const QString kNoSuchDealer = QStringLiteral("چنين نماينده اي تعريف نشده است");
 inline const QString kBadDealer = QStringLiteral("كد نمايندگي غير معتبر است");
 inline const QString kIncomplete = QStringLiteral("اطلاعات ناقص است");
@@ -59,14 +62,9 @@ void layoutColumns(QTableView* grid, GridModel* model, const QList<GridColumn>& 
 // Hides every column from `first` on.
 void hideFrom(QTableView* grid, int first);
 
-// A masked date box "####/##/##" placed in twips.
-platform::toolkit::MaskedBox* dateBox(QWidget* body, const QString& name, int left, int top, int width, int height);
-
 // The code cut from a list item: the first n characters, blanks trimmed.
 QString cut(const QString& text, int n);
 
-// A typed whole number (Persian digits allowed, blanks around ignored); false for anything else.
-bool wholeNumber(const QString& typed, qint64& value);
 // Rials shown in a box, as the balances add them up: Val of the text, rounded half to even.
 qint64 rials(const QString& shown);
 

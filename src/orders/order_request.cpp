@@ -1,8 +1,9 @@
+#include "production/dealer_orders.h"
 #include "orders/order_request.h"
+#include "masterdata/dealers.h"
 #include "orders/order_kit.h"
-#include "orders/order_tables.h"
 
-#include "masterdata/window_kit.h"
+#include "platform/toolkit/house.h"
 #include "platform/core/failure.h"
 #include "platform/core/vb.h"
 #include "platform/data/connection.h"
@@ -27,7 +28,7 @@
 namespace orders {
 
 using namespace platform::toolkit;
-namespace kit = masterdata::kit;
+namespace kit = platform::toolkit::house;
 using platform::data::sqlText;
 
 namespace {
@@ -102,7 +103,7 @@ void Form5::buildControls(QWidget* body)
 
 void Form5::Rs1_Close()
 {
-    kit::reset(Rs1);
+    kit::cancelAndClose(Rs1);
 }
 
 void Form5::Form_Load()
@@ -110,6 +111,7 @@ void Form5::Form_Load()
     silent({[this] { Rs1.Close(); }, [this] { Rs1.setActiveConnection(shell::Sql_Conn()); },
             [this] { Rs2.Close(); }, [this] { Rs2.setActiveConnection(shell::Mdb_Conn()); }});
     setKeyPreview(true);
+    setEscUnloads(true);
     Rs1_Close();
     fillListSkippingFailures(c_.Text6, Rs1, QStringLiteral("SELECT * FROM Kandid ORDER BY Kandid_Name"), QStringLiteral("Kandid_Name"));
 }
@@ -118,12 +120,6 @@ void Form5::Form_Activate()
 {
     attempt([this] { setFocusTo(c_.Text3); });
     showGrid(QStringLiteral("SELECT * FROM Daily_Make_Date_Q WHERE Sailled=0"));
-}
-
-void Form5::Form_KeyDown(int& KeyCode, int)
-{
-    if (KeyCode == vbKeyEscape)
-        Unload();
 }
 
 void Form5::showGrid(const QString& sql)
@@ -156,7 +152,7 @@ void Form5::Text3_KeyPress(int& KeyAscii)
         return;
     const QString number = sqlText(c_.Text3->text());
     Rs1_Close();
-    attempt([&] { Rs1.Open(QStringLiteral("SELECT * FROM Orderr WHERE Order_No=") + number); });
+    attempt([&] { Rs1.Open(production::orderr::byNumber(c_.Text3->text())); });
     silent({[this] { setListIndex(c_.Text6, -1); }, [this] { c_.Text1->clear(); }});
     if (!foundOrUnknown(Rs1)) {
         silent({[this] { c_.Text4->setText(kEmptyDate); }, [this] { c_.Text4->setCursorPosition(0); }});
@@ -167,7 +163,7 @@ void Form5::Text3_KeyPress(int& KeyAscii)
     silent({[this] { c_.Text4->setText(textOrThrow(Rs1, QStringLiteral("order_date"))); },
             [this] { c_.Text1->setText(textOrThrow(Rs1, QStringLiteral("kandid_code"))); }});
     Rs1_Close();
-    silent({[this] { Rs1.Open(QStringLiteral("SELECT * FROM Kandid WHERE Kandid_Code=") + sqlText(c_.Text1->text())); },
+    silent({[this] { Rs1.Open(masterdata::dealers::byCode(c_.Text1->text())); },
             [this] { setListIndex(c_.Text6, c_.Text6->findText(textOrThrow(Rs1, QStringLiteral("Kandid_Name")))); }});
     showGrid(QStringLiteral("SELECT * FROM Daily_Make_Date_Q WHERE Order_No=") + number);
 }
@@ -177,7 +173,7 @@ void Form5::Text1_KeyPress(int& KeyAscii)
     if (KeyAscii != vbKeyReturn)
         return;
     Rs1_Close();
-    attempt([this] { Rs1.Open(QStringLiteral("SELECT * FROM Kandid WHERE Kandid_Code=") + sqlText(c_.Text1->text())); });
+    attempt([this] { Rs1.Open(masterdata::dealers::byCode(c_.Text1->text())); });
     if (foundOrUnknown(Rs1)) {
         silent({[this] { setListIndex(c_.Text6, c_.Text6->findText(textOrThrow(Rs1, QStringLiteral("Kandid_Name")))); },
                 [&] { shell::Enter_Next(KeyAscii, c_.Command9); }});
@@ -218,7 +214,7 @@ void Form5::DataGrid1_RowColChange()
 void Form5::Command9_Click()
 {
     const QString number = c_.Text3->text(), date = c_.Text4->Text(), dealer = c_.Text1->text();
-    const QString byDealer = QStringLiteral("SELECT * FROM Kandid WHERE Kandid_Code=") + sqlText(dealer);
+    const QString byDealer = masterdata::dealers::byCode(dealer);
     bool known = false;
     Rs1_Close();
     attempt([&] {
@@ -240,25 +236,18 @@ void Form5::Command9_Click()
         attempt([this] { setFocusTo(c_.Text4); });
         return;
     }
-    bool gone = false;
-    try {
-        platform::data::Transaction tx(shell::Sql_Conn());
-        Rs1_Close();
-        Rs1.Open(byDealer);
-        gone = Rs1.RecordCount() == 0;
-        if (!gone) {
-            tables::writeHeader(Rs1, number,
-                                {{QStringLiteral("order_date"), date}, {QStringLiteral("kandid_code"), dealer}});
-            tables::stampSold(Rs1, number);
-            tx.commit();
-        }
-    } catch (const platform::Failure& f) {
-        Rs1_Close();
-        kit::notice(f.message());
-        return;
-    }
-    if (gone)
-        msgBox(shell::kChangedMeanwhile);
+    // The dealer is checked again under the write lock: one deleted meanwhile takes no order.
+    shell::writeOrTell(
+        shell::Sql_Conn(),
+        [&] {
+            Rs1_Close();
+            Rs1.Open(byDealer);
+            if (Rs1.RecordCount() == 0)
+                shell::changedMeanwhile();
+            production::orderr::write(Rs1, number, {{QStringLiteral("order_date"), date}, {QStringLiteral("kandid_code"), dealer}});
+            production::orderr::stampSold(Rs1, number);
+        },
+        [this] { Rs1_Close(); });
 }
 
 VELMAR_FORM(Form5);

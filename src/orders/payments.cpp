@@ -1,7 +1,10 @@
 #include "orders/payments.h"
+#include "masterdata/dealers.h"
+#include "production/dealer_orders.h"
 #include "orders/order_kit.h"
+#include "platform/core/typed_number.h"
 
-#include "masterdata/window_kit.h"
+#include "platform/toolkit/house.h"
 #include "platform/core/failure.h"
 #include "platform/core/vb.h"
 #include "platform/data/connection.h"
@@ -25,7 +28,7 @@
 namespace orders {
 
 using namespace platform::toolkit;
-namespace kit = masterdata::kit;
+namespace kit = platform::toolkit::house;
 using platform::data::sqlText;
 
 namespace {
@@ -39,7 +42,7 @@ const QString kAmountNotValid = QStringLiteral("مبلغ پرداختي بايد
 // A payment amount: a whole number of rials above 0.
 bool paymentAmount(const QString& typed, qint64& rials)
 {
-    return wholeNumber(typed, rials) && rials > 0;
+    return platform::wholeNumber(typed, &rials, true) && rials > 0;
 }
 
 // A column of the first row of a data control's record set as box text; a NULL throws, so the
@@ -165,6 +168,7 @@ void Form14::Form_Load()
     for (auto* d : {&Data1, &Data2, &Data3, &Data4, &Data5, &Data6})
         attempt([d] { bindToSide(*d); });
     setKeyPreview(true);
+    setEscUnloads(true);
     attempt([this] { requery(Data3, QStringLiteral("SELECT * FROM Kandid ORDER BY Kandid_Name")); });
     auto& rs = Data3.Recordset();
     silent({[&] { rs.MoveLast(); }, [&] { rs.MoveFirst(); }});
@@ -181,12 +185,6 @@ void Form14::Form_Activate()
     silent({[this] { setFocusTo(c_.Text3); },
             [this] { requery(Data6, QStringLiteral("SELECT * FROM Payment order by val(Order_No)")); },
             [this] { caption1(); }});
-}
-
-void Form14::Form_KeyDown(int& KeyCode, int)
-{
-    if (KeyCode == vbKeyEscape)
-        Unload();
 }
 
 void Form14::caption1()
@@ -258,7 +256,7 @@ void Form14::Text3_KeyPress(int& KeyAscii)
     const QString order = sqlText(c_.Text3->text());
     silent({[&] { requery(Data6, QStringLiteral("SELECT * FROM Payment WHERE Order_No=") + order); },
             [this] { caption1(); },
-            [&] { requery(Data3, QStringLiteral("SELECT * FROM Orderr WHERE Order_No=") + order); },
+            [&] { requery(Data3, production::orderr::byNumber(c_.Text3->text())); },
             [this] { setListIndex(c_.Text6, -1); }, [this] { c_.Text1->clear(); }, [this] { c_.Text2->clear(); },
             [this] { c_.Text5->clear(); }, [this] { c_.Text7->clear(); }, [this] { c_.Text8->clear(); }});
     int found = 0;
@@ -271,7 +269,7 @@ void Form14::Text3_KeyPress(int& KeyAscii)
     silent({[this] { c_.Text4->setText(first(Data3, QStringLiteral("Order_Date"))); },
             [this] { c_.Text1->setText(first(Data3, QStringLiteral("Kandid_Code"))); },
             [this] {
-                requery(Data2, QStringLiteral("SELECT * FROM Kandid WHERE Kandid_Code=") + sqlText(c_.Text1->text()));
+                requery(Data2, masterdata::dealers::byCode(c_.Text1->text()));
                 setListIndex(c_.Text6, c_.Text6->findText(first(Data2, QStringLiteral("Kandid_Name"))));
             },
             [this] { setFocusTo(c_.Combo1); }});
@@ -285,7 +283,7 @@ void Form14::Text1_KeyPress(int& KeyAscii)
     bool hit = false;
     QString name;
     attempt([&] {
-        requery(Data3, QStringLiteral("SELECT * FROM kandid WHERE kandid_code=") + sqlText(c_.Text1->text()));
+        requery(Data3, masterdata::dealers::byCode(c_.Text1->text()));
         hit = Data3.Recordset().RecordCount() >= 1;
         name = first(Data3, QStringLiteral("Kandid_Name"));
     });
@@ -319,7 +317,7 @@ void Form14::Text6_KeyPress(int& KeyAscii)
 void Form14::Command9_Click()
 {
     const QString number = c_.Text3->text();
-    const QString byNumber = QStringLiteral("SELECT * FROM Orderr WHERE Order_No=") + sqlText(number);
+    const QString byNumber = production::orderr::byNumber(number);
     if (number.isEmpty()) {
         msgBox(kBadOrder);
         attempt([this] { setFocusTo(c_.Text3); });
@@ -395,15 +393,13 @@ void Form14::deletePayment()
     if (!current.isValid() || !kit::confirm(kit::deleteQuestion, kit::deleteTitle))
         return;
     auto& rs = Data6.Recordset();
-    try {
-        platform::data::Transaction tx(Data6.connection());
-        rs.setAbsolutePosition(current.row() + 1);
-        rs.Delete();
-        tx.commit();
-    } catch (const platform::Failure& f) {
-        kit::notice(f.message());
+    if (!shell::writeOrTell(
+            Data6.connection(),
+            [&] {
+                rs.setAbsolutePosition(current.row() + 1);
+                rs.Delete();
+            }))
         return;
-    }
     attempt([this] { Data6.Refresh(); });
     caption1();
     totals(true);

@@ -1,4 +1,5 @@
 #include "orders/permit_report.h"
+#include "shell/filter_row.h"
 #include "reports/filters/report_filter.h"
 
 #include "platform/data/recordset.h"
@@ -172,13 +173,11 @@ PermitBounds PermitFilter::read() const
         }
         return b;
     }
-    platform::data::Recordset rs;
-    rs.Open(QStringLiteral("SELECT * FROM Filter"), shell::Sql_Conn());
-    if (rs.RecordCount() > 0) {
-        const char* columns[] = {"date1", "date2", "kandid1", "kandid2", "order1", "order2"};
-        for (int i = 0; i < 6; ++i)
-            *bound[i] = rs.Fields(QString::fromLatin1(columns[i])).Value().toString();
-    }
+    const QStringList t = shell::filter_row::read(shell::Sql_Conn(), {QStringLiteral("date1"), QStringLiteral("date2"),
+                                                                       QStringLiteral("kandid1"), QStringLiteral("kandid2"),
+                                                                       QStringLiteral("order1"), QStringLiteral("order2")});
+    for (int i = 0; i < 6; ++i)
+        *bound[i] = t[i];
     return b;
 }
 

@@ -1,7 +1,8 @@
 #include "orders/unsold_permits.h"
+#include "masterdata/dealers.h"
 #include "orders/order_kit.h"
 
-#include "masterdata/window_kit.h"
+#include "platform/toolkit/house.h"
 #include "platform/core/failure.h"
 #include "platform/data/connection.h"
 #include "platform/data/sql_text.h"
@@ -24,7 +25,7 @@
 namespace orders {
 
 using namespace platform::toolkit;
-namespace kit = masterdata::kit;
+namespace kit = platform::toolkit::house;
 using platform::data::sqlText;
 
 namespace {
@@ -283,7 +284,7 @@ void Form16::txtKandid_Code_KeyPress(int& KeyAscii)
     if (KeyAscii != vbKeyReturn)
         return;
     attempt([this] {
-        requery(Data3, QStringLiteral("select * from kandid where kandid_code=") + sqlText(c_.txtKandid_Code->text()));
+        requery(Data3, masterdata::dealers::byCode(c_.txtKandid_Code->text()));
     });
     int count = 1;
     attempt([&] { count = Data3.Recordset().RecordCount(); });

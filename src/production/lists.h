@@ -1,10 +1,11 @@
 #pragma once
+#include "platform/toolkit/masked_box.h"
+
 #include <QString>
 
 namespace production {
 
-// A masked date box with nothing typed.
-inline const QString kEmptyDate = QStringLiteral("    /  /  ");
+using platform::toolkit::kEmptyDate;
 // The windows' buttons, drawn in the graphical style.
 inline const QString kButtonStyle = QStringLiteral(
     "QPushButton { background: rgb(228, 240, 254); border: 1px solid rgb(110, 110, 150); border-radius: 2px; }"

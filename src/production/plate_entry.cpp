@@ -15,6 +15,7 @@
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "platform/toolkit/text_list.h"
+#include "platform/toolkit/window_parts.h"
 #include "shell/module1.h"
 
 #include <QComboBox>
@@ -69,13 +70,7 @@ void Form4::buildControls(QWidget* body)
         place(box, left, top, boxRight - left, 315);
         return box;
     };
-    auto masked = [&](const QString& name, int left, int top) {
-        auto* box = new MaskedBox(body, QStringLiteral("####/##/##"));
-        box->setObjectName(name);
-        applyControlDefaults(box);
-        place(box, left, top, boxRight - left, 315);
-        return box;
-    };
+    auto masked = [&](const QString& name, int left, int top) { return dateBox(body, name, left, top, boxRight - left, 315); };
     auto combo = [&](const QString& name, int left, int top) {
         auto* box = comboBox(body, name);
         place(box, left, top, boxRight - left, 315);
@@ -183,6 +178,7 @@ void Form4::Form_Load()
 {
     silent({[this] { prepareSkippingFailures(Rs1, shell::Sql_Conn()); }});
     setKeyPreview(true);
+    setEscUnloads(true);
     loadDocuments();
     Rs1_Close();
     fillListSkippingFailures(c_.Combo1, Rs1, QStringLiteral("SELECT * FROM serial oRDER BY serial_name"), QStringLiteral("serial_code"),
@@ -195,12 +191,6 @@ void Form4::Form_Load()
 void Form4::Form_Activate()
 {
     attempt([this] { setFocusTo(c_.Text1); });
-}
-
-void Form4::Form_KeyDown(int& KeyCode, int)
-{
-    if (KeyCode == vbKeyEscape)
-        Unload();
 }
 
 void Form4::Command3_Click()

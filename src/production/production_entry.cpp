@@ -185,18 +185,13 @@ void Form3::Form_Load()
     fillListSkippingFailures(c_.Combo2, Rs1, QStringLiteral("SELECT * FROM design ORDER BY design_Name"), QStringLiteral("design_code"),
              QStringLiteral("Design_Name"), 5);
     setKeyPreview(true);
+    setEscUnloads(true);
 }
 
 void Form3::Form_Activate()
 {
     setFocusTo(c_.Text9);
     caption1();
-}
-
-void Form3::Form_KeyDown(int& KeyCode, int)
-{
-    if (KeyCode == vbKeyEscape)
-        Unload();
 }
 
 void Form3::Command3_Click()

@@ -1,6 +1,7 @@
 #include "shell/demo_dispatch.h"
 
 #include "platform/core/failure.h"
+#include "platform/toolkit/masked_box.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -82,7 +83,7 @@ void seedDispatchDemo(QSqlDatabase& db)
                 {line.value(0)});
         }
         QSqlQuery when = run(db, QStringLiteral("SELECT bar_date FROM order_bar WHERE order_no = ? AND bar_no = ?"), {r.value(2), r.value(3)});
-        const QString date = when.next() ? when.value(0).toString() : QStringLiteral("    /  /  ");
+        const QString date = when.next() ? when.value(0).toString() : platform::toolkit::kEmptyDate;
         movement(db, from, {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")}, date, price, QStringLiteral("0"),
                  QStringLiteral("2"));
         run(db, QStringLiteral("UPDATE daily_make SET Sailled = 0, order_no = '0', barname = '0', marjoi = ? WHERE rowid = ?"),

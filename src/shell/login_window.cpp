@@ -95,6 +95,7 @@ void Form10::buildControls(QWidget* body)
 void Form10::Form_Load()
 {
     setKeyPreview(true);
+    setEscUnloads(true);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 }
@@ -124,12 +125,6 @@ void Form10::Text2_KeyPress(int& KeyAscii)
         [] { forms::get<MDIForm1>().Show(); },
         [this] { Unload(); },
     });
-}
-
-void Form10::Form_KeyDown(int& KeyCode, int)
-{
-    if (KeyCode == vbKeyEscape)
-        Unload();
 }
 
 void Form10::Form_MouseDown(int Button)

@@ -29,7 +29,6 @@ protected:
     void buildControls(QWidget* body) override;
     void Form_Load() override;
     void Form_Activate() override;
-    void Form_KeyDown(int& KeyCode, int Shift) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -1,4 +1,5 @@
 #include "shell/main_window.h"
+#include "shell/filter_row.h"
 #include "shell/app_look.h"
 #include "shell/logo.h"
 #include "shell/menu_tree.h"
@@ -299,12 +300,11 @@ void MDIForm1::resetFilter()
         {"kandid1", "0"},      {"kandid2", "9999"},   {"pro1", "0"},     {"pro2", "99999"},
         {"doc1", "0"},         {"doc2", "999999"},    {"bar1", "0000"},  {"bar2", "99999"},
     };
-    using platform::toolkit::attempt;
-    attempt([this] { CountRs.Close(); });
-    attempt([this] { CountRs.Open(QStringLiteral("select * from filter")); });
+    filter_row::Values values;
     for (const auto& [column, value] : bounds)
-        attempt([&] { CountRs.Fields(QLatin1String(column)) = QString::fromLatin1(value); });
-    attempt([this] { CountRs.Update(); });
+        values.append({QLatin1String(column), QLatin1String(value)});
+    filter_row::writeSkipping(CountRs, [this] { platform::toolkit::attempt([this] { CountRs.Close(); }); },
+                              QStringLiteral("select * from filter"), values);
 }
 
 } // namespace shell

@@ -1,7 +1,10 @@
 #include "shell/report_base.h"
 #include "shell/module1.h"
 
+#include "platform/core/failure.h"
 #include "platform/core/vb.h"
+#include "platform/toolkit/prompter.h"
+#include "platform/toolkit/steps.h"
 #include "platform/toolkit/forms.h"
 
 #include <QDate>
@@ -19,7 +22,7 @@ Report_Base::Report_Base(const QString& name, const QString& sql) : Report(name)
 void Report_Base::ActiveReport_ReportStart()
 {
     setCompanyTitle();
-    openData(reportSql());
+    openDataOrThrow(reportSql());
     setPrintDate();
     resetCounters();
 }
@@ -52,11 +55,35 @@ void Report_Base::bump(Field& counter) { counter.setText(vb::CStr(vb::Val(counte
 
 void Report_Base::setCompanyTitle() { label(QStringLiteral("Label1")).setCaption(Company_Title); }
 
-void Report_Base::openData(const QString& sql)
+void Report_Base::openDataOrThrow(const QString& sql)
 {
     Data1.setConnectionString(Sql_ConnStr);
     Data1.setRecordSource(sql);
     Data1.Refresh();
+}
+
+bool Report_Base::openDataOrSay(const QString& sql)
+{
+    try {
+        if (sql.isEmpty()) {
+            Data1.setConnectionString(Sql_ConnStr);
+            Data1.setRecordSource(sql);
+        } else {
+            openDataOrThrow(sql);
+        }
+        return true;
+    } catch (const platform::Failure& f) {
+        platform::toolkit::msgBox(f.message(), 0);
+        return false;
+    }
+}
+
+void Report_Base::openDataSkipping(const QString& sql)
+{
+    Data1.setConnectionString(Sql_ConnStr);
+    Data1.setRecordSource(sql);
+    if (!sql.isEmpty())
+        platform::toolkit::attempt([this] { Data1.Refresh(); });
 }
 
 void Report_Base::setPrintDate() { field(dateField_).setText(printDate()); }

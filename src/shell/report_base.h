@@ -69,7 +69,11 @@ public:
 protected:
     // The single steps, for reports that order them otherwise.
     void setCompanyTitle();              // Label1 := Company_Title
-    void openData(const QString& sql);   // connection text, SQL text, refresh
+    // Data1 on Sql_ConnStr with this SQL text, refreshed; each name says what a text the store
+    // refuses does. "" opens nothing in the last two.
+    void openDataOrThrow(const QString& sql); // throws platform::Failure
+    bool openDataOrSay(const QString& sql);   // the store's message; false
+    void openDataSkipping(const QString& sql); // the report goes on without rows
     void setPrintDate();                 // date field := printDate()
     void resetCounters();                // page and row counters := "0"
 

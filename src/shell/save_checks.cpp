@@ -1,7 +1,10 @@
 #include "shell/save_checks.h"
 
+#include "platform/core/failure.h"
+#include "platform/data/connection.h"
 #include "platform/data/recordset.h"
 #include "platform/toolkit/prompter.h"
+#include "platform/toolkit/steps.h"
 
 namespace shell {
 
@@ -48,6 +51,51 @@ bool SaveChecks::unchanged()
         if (look(checks_[int(i)]) != seen_[i])
             return false;
     return true;
+}
+
+bool told(const platform::Failure& f, const std::function<void()>& undo)
+{
+    if (undo)
+        tk::attempt(undo);
+    tk::msgBox(f.message(), tk::vbOKOnly);
+    return false;
+}
+
+void changedMeanwhile()
+{
+    throw platform::Failure(kChangedMeanwhile);
+}
+
+bool writeOrTell(platform::data::Connection& conn, const std::function<void()>& write,
+                 const std::function<void()>& undo)
+{
+    try {
+        platform::data::Transaction tx(conn);
+        write();
+        tx.commit();
+        return true;
+    } catch (const platform::Failure& f) {
+        return told(f, undo);
+    }
+}
+
+bool saveAsked(SaveChecks& checks, platform::data::Connection& conn, const std::function<void()>& write,
+               const std::function<void()>& undo)
+{
+    try {
+        if (!checks.ask())
+            return false;
+    } catch (const platform::Failure& f) {
+        return told(f, undo);
+    }
+    return writeOrTell(
+        conn,
+        [&] {
+            if (!checks.unchanged())
+                changedMeanwhile();
+            write();
+        },
+        undo);
 }
 
 } // namespace shell

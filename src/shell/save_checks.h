@@ -2,12 +2,17 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
-namespace platform::data {
-class Recordset;
+namespace platform {
+class Failure;
 }
+namespace platform::data {
+class Connection;
+class Recordset;
+} // namespace platform::data
 
 namespace shell {
 
@@ -45,5 +50,24 @@ private:
     QList<SaveCheck> checks_;
     std::vector<std::optional<QString>> seen_;
 };
+
+// A write that did not happen: `undo` run (its failure skipped), the store's reason told once
+// (flags 0). Always false.
+bool told(const platform::Failure& f, const std::function<void()>& undo = {});
+
+// Thrown by a write that finds, under the write lock, what decided it changed meanwhile.
+[[noreturn]] void changedMeanwhile();
+
+// One save or delete on `conn`: `write` runs inside one transaction, which commits when it
+// returns. Whatever it throws as platform::Failure rolls the whole write back, runs `undo`
+// (cancels the record set's edit, closes it) and is told once with the store's message; the
+// boxes stay as they are, so the caller stops before its "done" steps. True when committed.
+bool writeOrTell(platform::data::Connection& conn, const std::function<void()>& write,
+                 const std::function<void()>& undo = {});
+// The save with questions: `checks` asked first (a refusal or a No writes nothing), asked
+// again inside the write, and a different answer there rolls back and says it changed
+// meanwhile. A look-up that fails is told as a failed write is.
+bool saveAsked(SaveChecks& checks, platform::data::Connection& conn, const std::function<void()>& write,
+               const std::function<void()>& undo = {});
 
 } // namespace shell

@@ -1,4 +1,5 @@
 #include "worksheets/worksheet_windows.h"
+#include "shell/filter_row.h"
 
 #include "shell/module1.h"
 
@@ -307,7 +308,7 @@ void Form6::Command2_Click()
 {
     auto* from = body()->findChild<tk::MaskedBox*>(QStringLiteral("Mask2"));
     auto* to = body()->findChild<tk::MaskedBox*>(QStringLiteral("Mask3"));
-    const QString empty = QStringLiteral("    /  /  ");
+    const QString& empty = tk::kEmptyDate;
     // An empty bound is open: "00/00/00" lies before and "99/99/99" after every date.
     const QString first = from->Text() == empty ? QStringLiteral("00/00/00") : from->Text();
     const QString last = to->Text() == empty ? QStringLiteral("99/99/99") : to->Text();
@@ -324,11 +325,10 @@ Form15::Form15() : Worksheet(form15Sheet()) {}
 void Form15::Form_Load()
 {
     // Open date and document bounds in the report bounds row; a table without a row gets none.
-    tk::attempt([] {
-        shell::Sql_Conn().execute(QStringLiteral(
-            "UPDATE Filter SET date1='00/00/00', date2='99/99/99', doc1='00000000', doc2='99999999' "
-            "WHERE rowid = (SELECT min(rowid) FROM Filter)"));
-    });
+    shell::filter_row::writeFirst(shell::Sql_Conn(), {{QStringLiteral("date1"), QStringLiteral("00/00/00")},
+                                                      {QStringLiteral("date2"), QStringLiteral("99/99/99")},
+                                                      {QStringLiteral("doc1"), QStringLiteral("00000000")},
+                                                      {QStringLiteral("doc2"), QStringLiteral("99999999")}});
     Worksheet::Form_Load();
 }
 

@@ -130,6 +130,21 @@ TEST_F(InvoiceWindow, F9GivesEveryMotorcycleItsOwnNextNumber)
     EXPECT_EQ(marks()[2], (QStringList{"103", "1", "50", "1403/09/20"}));
 }
 
+// The invoice number typed on a Persian or an Arabic keyboard is the same number.
+TEST_F(InvoiceWindow, AnInvoiceNumberTypedInPersianDigitsIsGiven)
+{
+    show();
+    recordOpens();
+    lookUp();
+    retype(c().Text4, QStringLiteral("۵۰"));
+    press(Qt::Key_F9);
+    retype(c().Text4, QStringLiteral("٦٠"));
+    press(Qt::Key_F9);
+    EXPECT_TRUE(prompter.boxes().isEmpty());
+    EXPECT_EQ(marks()[0], (QStringList{"101", "1", "50", "1403/09/20"}));
+    EXPECT_EQ(marks()[1], (QStringList{"102", "1", "60", "1403/09/20"}));
+}
+
 // Another office gave number 30 after this window proposed 11: the proposal gives way.
 TEST_F(InvoiceWindow, TheProposedNumberIsTakenAgainWhenTheMotorcycleIsMarked)
 {

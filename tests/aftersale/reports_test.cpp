@@ -1,3 +1,4 @@
+#include "platform/core/typed_number.h"
 #include "aftersale_fixture.h"
 
 #include "aftersale/aftersale_kit.h"
@@ -64,10 +65,11 @@ TEST(DatesAndNumbers, WhatCountsAsATypedDateAndAWholeNumber)
     };
     for (const auto& d : dates)
         EXPECT_EQ(dateState(d.text), d.state) << d.text.toStdString();
-    for (const QString ok : {"0", "11", " 42 "})
-        EXPECT_TRUE(wholeNumber(ok)) << ok.toStdString();
-    for (const QString bad : {"", "12a", "1.5", "-3", "1' --", "١٢"})
-        EXPECT_FALSE(wholeNumber(bad)) << bad.toStdString();
+    // A price or invoice number: typed in any of the digit sets, never below 0.
+    for (const QString ok : {"0", "11", " 42 ", "١٢", "۱۲"})
+        EXPECT_TRUE(platform::wholeNumber(ok)) << ok.toStdString();
+    for (const QString bad : {"", "12a", "1.5", "-3", "1' --"})
+        EXPECT_FALSE(platform::wholeNumber(bad)) << bad.toStdString();
 }
 
 TEST(InsuranceReportSql, TheDealerAnsweredFiltersAndStaysOneValue)

@@ -1,3 +1,4 @@
+#include "platform/core/typed_number.h"
 #include "order_fixture.h"
 
 #include "orders/order_kit.h"
@@ -244,7 +245,7 @@ TEST(OrderNumbers, TypedWholeNumbersAndShownRials)
                                {"", false, 0},              {"abc", false, 0},     {"9007199254740993", true, 9007199254740993}};
     for (const Case& k : cases) {
         qint64 v = 0;
-        EXPECT_EQ(orders::wholeNumber(k.typed, v), k.whole) << k.typed.toStdString();
+        EXPECT_EQ(platform::wholeNumber(k.typed, &v, true), k.whole) << k.typed.toStdString();
         if (k.whole) {
             EXPECT_EQ(v, k.value) << k.typed.toStdString();
         }

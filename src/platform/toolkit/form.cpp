@@ -67,7 +67,11 @@ Form::~Form()
 
 void Form::buildControls(QWidget*) {}
 void Form::Form_Unload(int&) {}
-void Form::Form_KeyDown(int&, int) {}
+void Form::Form_KeyDown(int& KeyCode, int)
+{
+    if (escUnloads_ && KeyCode == vbKeyEscape)
+        Unload();
+}
 void Form::Form_KeyPress(int&) {}
 
 void Form::Load()

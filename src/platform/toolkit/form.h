@@ -39,6 +39,10 @@ public:
     void setCaption(const QString& caption);
     bool KeyPreview() const { return keyPreview_; }
     void setKeyPreview(bool on) { keyPreview_ = on; }
+    // Esc anywhere in the window unloads it (with KeyPreview on), unless Form_KeyDown is
+    // overridden without calling this class's.
+    bool EscUnloads() const { return escUnloads_; }
+    void setEscUnloads(bool on) { escUnloads_ = on; }
 
     // Windows are MDI children unless they opt out (the login and export windows).
     bool isMdiChild() const { return mdiChild_; }
@@ -93,6 +97,7 @@ private:
     bool unloading_ = false;
     bool inCloseEvent_ = false;
     bool keyPreview_ = false;
+    bool escUnloads_ = false;
     bool mdiChild_ = true;
     bool fixedBorder_ = false;
 };

@@ -8,6 +8,9 @@ namespace platform::toolkit {
 // every other character is a literal ("####/##/##", "####"). An empty mask is a plain box.
 // Text() is what VB's Text gives: places not typed stay blanks ("    /  /  ", "1403/0 /  ").
 // Persian and Arabic digits become ASCII digits, however they enter (typed, pasted, dropped). The box is always left to right.
+// What a date box "####/##/##" holds when nothing is typed.
+inline const QString kEmptyDate = QStringLiteral("    /  /  ");
+
 class MaskedBox : public QLineEdit {
     Q_OBJECT
 public:

@@ -1,34 +1,78 @@
 #include "platform/toolkit/record_fields.h"
 #include "platform/core/vb.h"
 #include "platform/data/recordset.h"
+#include "platform/toolkit/controls.h"
+#include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "platform/toolkit/window_parts.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 
 namespace platform::toolkit {
+
+QString RecordField::boxName() const { return name.isEmpty() ? QStringLiteral("Text%1").arg(number) : name; }
+QString RecordField::captionName() const
+{
+    return labelName.isEmpty() ? QStringLiteral("Label%1").arg(number) : labelName;
+}
+
+namespace {
+
+QWidget* make(QWidget* body, const RecordField& f, const QColor& boxBack)
+{
+    const QRect& b = f.boxPlace;
+    switch (f.kind) {
+    case RecordField::List:
+        return nameBox(body, f.boxName(), b.x(), b.y(), b.width(), b.height(), boxBack);
+    case RecordField::Date:
+        return dateBox(body, f.boxName(), b.x(), b.y(), b.width(), b.height());
+    case RecordField::Check: {
+        auto* check = control<QCheckBox>(body, f.boxName());
+        if (f.labelPlace.isNull())
+            check->setText(f.caption);
+        place(check, b.x(), b.y(), b.width(), b.height());
+        return check;
+    }
+    default: {
+        QLineEdit* edit = textBox(body, f.boxName(), b.x(), b.y(), b.width(), b.height(), f.maxLength, boxBack);
+        edit->setReadOnly(f.kind == RecordField::Locked);
+        edit->setEnabled(f.kind != RecordField::Disabled);
+        return edit;
+    }
+    }
+}
+
+} // namespace
 
 void RecordFields::build(QWidget* body, const QColor& boxBack)
 {
     boxes_.clear();
     labels_.clear();
     for (const RecordField& f : fields_) {
-        const QRect& b = f.boxPlace;
+        boxes_ << make(body, f, boxBack);
         const QRect& l = f.labelPlace;
-        boxes_ << textBox(body, QStringLiteral("Text%1").arg(f.number), b.x(), b.y(), b.width(), b.height(), f.maxLength,
-                          boxBack);
-        labels_ << toolkit::label(body, QStringLiteral("Label%1").arg(f.number), f.caption, l.x(), l.y(), l.width(),
-                                  l.height());
+        labels_ << (l.isNull() ? nullptr
+                               : toolkit::label(body, f.captionName(), f.caption, l.x(), l.y(), l.width(), l.height()));
     }
+}
+
+QWidget* RecordFields::widget(const QString& name) const
+{
+    for (qsizetype i = 0; i < fields_.size() && i < boxes_.size(); ++i)
+        if (fields_[i].boxName() == name)
+            return boxes_[i];
+    return nullptr;
 }
 
 QLineEdit* RecordFields::box(int number) const
 {
     for (qsizetype i = 0; i < fields_.size() && i < boxes_.size(); ++i)
         if (fields_[i].number == number)
-            return boxes_[i];
+            return qobject_cast<QLineEdit*>(boxes_[i]);
     return nullptr;
 }
 
@@ -40,19 +84,88 @@ QLabel* RecordFields::label(int number) const
     return nullptr;
 }
 
+QLabel* RecordFields::label(const QString& boxName) const
+{
+    for (qsizetype i = 0; i < fields_.size() && i < labels_.size(); ++i)
+        if (fields_[i].boxName() == boxName)
+            return labels_[i];
+    return nullptr;
+}
+
+void RecordFields::showOne(qsizetype i, data::Recordset& rs) const
+{
+    if (!fields_[i].column.isEmpty())
+        attempt([&] { showValue(boxes_[i], rs, fields_[i].column); });
+}
+
 void RecordFields::show(data::Recordset& rs, int skip) const
 {
     for (qsizetype i = 0; i < fields_.size() && i < boxes_.size(); ++i)
-        if (fields_[i].number != skip)
-            attempt([&] { boxes_[i]->setText(textOrThrow(rs, fields_[i].column)); });
+        if (skip == 0 || fields_[i].number != skip)
+            showOne(i, rs);
+}
+
+void RecordFields::show(data::Recordset& rs, const QStringList& only) const
+{
+    for (qsizetype i = 0; i < fields_.size() && i < boxes_.size(); ++i)
+        if (only.contains(fields_[i].boxName()))
+            showOne(i, rs);
 }
 
 void RecordFields::write(data::Recordset& rs) const
 {
     for (qsizetype i = 0; i < fields_.size() && i < boxes_.size(); ++i) {
-        const QString typed = boxes_[i]->text();
-        rs.Fields(fields_[i].column) = fields_[i].trimmed ? vb::Trim(typed) : typed;
+        const RecordField& f = fields_[i];
+        if (f.column.isEmpty())
+            continue;
+        const QVariant typed = boxValue(boxes_[i]);
+        rs.Fields(f.column) = f.trimmed ? QVariant(vb::Trim(typed.toString())) : typed;
     }
+}
+
+void RecordFields::clear(const QStringList& only) const
+{
+    for (qsizetype i = 0; i < fields_.size() && i < boxes_.size(); ++i)
+        if (only.isEmpty() || only.contains(fields_[i].boxName()))
+            clearBox(boxes_[i]);
+}
+
+void showValue(QWidget* box, data::Recordset& rs, const QString& column)
+{
+    const QString text = textOrThrow(rs, column);
+    if (auto* date = qobject_cast<MaskedBox*>(box))
+        date->setText(text);
+    else if (auto* list = qobject_cast<QComboBox*>(box))
+        list->setEditText(text);
+    else if (auto* check = qobject_cast<QCheckBox*>(box))
+        setCheckValue(check, text.toInt() != 0 ? 1 : 0);
+    else if (auto* edit = qobject_cast<QLineEdit*>(box))
+        edit->setText(text);
+}
+
+QVariant boxValue(const QWidget* box)
+{
+    if (auto* date = qobject_cast<const MaskedBox*>(box))
+        return date->Text();
+    if (auto* list = qobject_cast<const QComboBox*>(box))
+        return list->currentText();
+    if (auto* check = qobject_cast<const QCheckBox*>(box))
+        return checkValue(check);
+    if (auto* edit = qobject_cast<const QLineEdit*>(box))
+        return edit->text();
+    return {};
+}
+
+void clearBox(QWidget* box)
+{
+    if (auto* date = qobject_cast<MaskedBox*>(box))
+        date->clear();
+    else if (auto* list = qobject_cast<QComboBox*>(box))
+        list->setEditText(QString());
+    else if (auto* check = qobject_cast<QCheckBox*>(box))
+        setCheckValue(check, 0);
+    else if (auto* edit = qobject_cast<QLineEdit*>(box))
+        edit->clear();
 }
 
 } // namespace platform::toolkit

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 class QLabel;
 class QLineEdit;
@@ -14,42 +15,72 @@ class Recordset;
 
 namespace platform::toolkit {
 
-// One box of a record window: the column it shows and writes, its caption, its length limit,
-// whether it is written trimmed, and where box and caption stand (twips). The box is named
-// Text<number>, its caption Label<number>.
+// One box of a record window: its kind, the column it shows and writes (none: a box no row
+// fills), its caption, its length limit, whether it is written trimmed, and where box and
+// caption stand (twips; an empty caption place makes no caption). The box is named `name`,
+// else Text<number>; its caption `labelName`, else Label<number>.
 struct RecordField {
+    // Text: a text box; List: an editable drop-down list; Date: a masked date box; Locked: a
+    // read-only text box; Disabled: a text box that takes no focus; Check: a check box.
+    enum Kind { Text, List, Date, Locked, Disabled, Check };
+
     int number = 0;
     QString column;
     QString caption;
     int maxLength = 0; // 0: no limit
     bool trimmed = false;
     QRect boxPlace, labelPlace;
+    Kind kind = Text;
+    QString name, labelName;
+
+    QString boxName() const;
+    QString captionName() const;
 };
 
 // A record window's boxes described once, in the order the save writes the columns: the table
-// lays them out, shows a row in them and writes them back.
+// lays them out, shows a row in them, writes them back and clears them.
 class RecordFields {
 public:
+    RecordFields() = default;
     explicit RecordFields(QList<RecordField> fields) : fields_(std::move(fields)) {}
 
     const QList<RecordField>& fields() const { return fields_; }
 
-    // A text box and its caption for every field, in order. A colour left out keeps the style's.
+    // Every box with its caption, in order. A colour left out keeps the style's.
     void build(QWidget* body, const QColor& boxBack = QColor());
-    // The box of field `number` made by the last build (null before).
+    // The box named `name` (or numbered `number`) made by the last build; null before.
+    QWidget* widget(const QString& name) const;
+    template <class T> T* box(const QString& name) const { return qobject_cast<T*>(widget(name)); }
     QLineEdit* box(int number) const;
+    // The boxes in table order.
+    const QList<QWidget*>& boxes() const { return boxes_; }
     QLabel* label(int number) const;
+    QLabel* label(const QString& boxName) const;
 
-    // Each box but `skip`'s from its column of the current row. A column that cannot be read
-    // (missing, NULL) is a skipped step: its box keeps what it showed.
+    // Each box with a column (all, or those of `only`) from the current row. A column that
+    // cannot be read (missing, NULL) is a skipped step: its box keeps what it showed.
     void show(data::Recordset& rs, int skip = 0) const;
+    void show(data::Recordset& rs, const QStringList& only) const;
     // Each column from its box, trimmed where the field says. Throws platform::Failure.
     void write(data::Recordset& rs) const;
+    // The boxes named (all when none is named) emptied: a date box to its blank mask, a list
+    // to no text, a check box unchecked.
+    void clear(const QStringList& only = {}) const;
 
 private:
+    void showOne(qsizetype i, data::Recordset& rs) const;
+
     QList<RecordField> fields_;
-    QList<QLineEdit*> boxes_;
+    QList<QWidget*> boxes_;
     QList<QLabel*> labels_;
 };
+
+// A column of the current row into the box as its kind shows it: a list's text, a check box
+// checked on a value other than 0. Throws platform::Failure on a NULL or a missing column.
+void showValue(QWidget* box, data::Recordset& rs, const QString& column);
+// What a box holds, as its kind writes it: a date box's mask text, a list's text, 1/0.
+QVariant boxValue(const QWidget* box);
+// A box emptied as its kind is.
+void clearBox(QWidget* box);
 
 } // namespace platform::toolkit

@@ -1,5 +1,6 @@
 #include "platform/toolkit/window_parts.h"
 #include "platform/toolkit/controls.h"
+#include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/prompter.h"
 
 #include <QComboBox>
@@ -99,6 +100,15 @@ QLineEdit* textBox(QWidget* body, const QString& name, int left, int top, int wi
     setBack(box, QPalette::Base, back);
     place(box, left, top, width, height);
     box->installEventFilter(new LockedLook(box));
+    return box;
+}
+
+MaskedBox* dateBox(QWidget* body, const QString& name, int left, int top, int width, int height)
+{
+    auto* box = new MaskedBox(body, QStringLiteral("####/##/##"));
+    box->setObjectName(name);
+    applyControlDefaults(box);
+    place(box, left, top, width, height);
     return box;
 }
 

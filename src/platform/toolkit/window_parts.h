@@ -5,6 +5,9 @@
 #include <utility>
 
 class QComboBox;
+namespace platform::toolkit {
+class MaskedBox;
+}
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -26,6 +29,8 @@ QLabel* label(QWidget* body, const QString& name, const QString& caption, int le
 // it takes its colour back.
 QLineEdit* textBox(QWidget* body, const QString& name, int left, int top, int width, int height,
                    int maxLength = 0, const QColor& back = QColor());
+// A date box "####/##/##" (see MaskedBox: it stays left to right).
+MaskedBox* dateBox(QWidget* body, const QString& name, int left, int top, int width, int height = 345);
 // The name box: an editable drop-down list read right to left.
 QComboBox* nameBox(QWidget* body, const QString& name, int left, int top, int width, int height,
                    const QColor& back = QColor());

@@ -97,7 +97,6 @@ const SheetField kAR21[] = {
     {"Field9", "buy_tel", 0, 8929, 1701, 425, ""},
 };
 
-constexpr double kLetterWidth = 12240, kLetterHeight = 15840;
 // The forms that follow the offsets are laid out for these margins.
 constexpr double kFormLeft = 500, kFormRight = 500;
 
@@ -190,7 +189,7 @@ void BuyerSheet::ActiveReport_ReportStart()
         // The right offset moves the form sideways: the print keeps its width from the right.
         ps.leftMargin = leftForRight(ps.rightMargin);
     }
-    openDocuments(documentSql(bounds()));
+    openDataSkipping(documentSql(bounds()));
     if (d_.band == Band::PageHeader)
         fitToPaper(PageHeader());
 }

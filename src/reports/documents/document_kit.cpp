@@ -242,13 +242,16 @@ void DocumentPrint::handOverToExcel(const QString& sql)
         Report_Base::handOverToExcel(sql);
 }
 
-void DocumentPrint::openDocuments(const QString& sql)
+void DocumentPrint::letterPaper(double left, double right, double top, double bottom)
 {
-    Data1.setConnectionString(shell::Sql_ConnStr);
-    Data1.setRecordSource(sql);
-    // A store that refuses the text leaves the print without documents; the start goes on.
-    if (!sql.isEmpty())
-        platform::toolkit::attempt([this] { Data1.Refresh(); });
+    platform::report::PageSettings& ps = pageSettings();
+    ps.paperSize = platform::report::PaperLetter;
+    ps.paperWidth = kLetterWidth;
+    ps.paperHeight = kLetterHeight;
+    ps.leftMargin = left;
+    ps.rightMargin = right;
+    ps.topMargin = top;
+    ps.bottomMargin = bottom;
 }
 
 void DocumentPrint::fitToPaper(Section& band, double pitch)

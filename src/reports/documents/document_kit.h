@@ -25,6 +25,9 @@ QString ownershipSql(const DocumentBounds& bounds, const QString& order);
 
 // One item of a document layout, in twips from the band's top and the printable width's left.
 // A Line keeps its points in (left, top) - (width, height).
+// US Letter in twips, the paper of the sale documents and buyer sheets.
+inline constexpr double kLetterWidth = 12240, kLetterHeight = 15840;
+
 struct Item {
     enum class Kind { Field, Text, Role, Title, Set, Frame, Line, Emblem, Watermark };
     Kind kind;
@@ -49,13 +52,14 @@ public:
 protected:
     // Lays the items into the band, `dy` lower; Title items take the names in `titles` in order.
     void lay(Section& band, std::span<const Item> items, double dy = 0, QStringList titles = {});
-    // Reads the window's bounds, then Data1 on Sql_ConnStr with that SQL (nothing for "").
+    // Reads the window's bounds.
     void readBounds() { bounds_ = filters::DocumentPrintReader().read(); }
-    void openDocuments(const QString& sql);
     // A band (or a run of bands `pitch` apart) taller than the page body: a band whose printed
     // part fits is cut to the body, else top and bottom margins share what the paper leaves, so
     // each document or copy keeps one sheet instead of spilling a blank page after it.
     void fitToPaper(Section& band, double pitch = 0);
+    // Letter paper with these margins (twips).
+    void letterPaper(double left, double right, double top, double bottom);
     // The installation's particulars into the labels that print them, by role (shell::particular).
     void fillParticulars();
     // Hides or shows the waybill captions and values for the "كاردكس" tick.

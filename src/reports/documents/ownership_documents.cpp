@@ -209,7 +209,7 @@ void OwnershipDocument::ActiveReport_ReportStart()
     pageSettings().orientation = 1;
     fillParticulars();
     readBounds();
-    openDocuments(documentSql(bounds()));
+    openDataSkipping(documentSql(bounds()));
     if (d_.kardex)
         showWaybill(!bounds().kardex);
     if (d_.manager)

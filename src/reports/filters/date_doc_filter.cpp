@@ -67,17 +67,12 @@ void Form20::Form_Load()
 {
     silent({[this] { prepareSkippingFailures(Rs1, shell::Mdb_Conn()); }});
     setKeyPreview(true);
+    setEscUnloads(true);
 }
 
 void Form20::Form_Activate()
 {
     attempt([this] { setFocusTo(c_.Text[0]); });
-}
-
-void Form20::Form_KeyDown(int& KeyCode, int)
-{
-    if (KeyCode == vbKeyEscape)
-        Unload();
 }
 
 DateDocBounds Form20::bounds() const
@@ -97,7 +92,7 @@ void Form20::Command1_Click()
     attempt([&] { c_.Text[3]->setText(openBound(c_.Text[3]->text(), QString(), QStringLiteral("999999"))); });
 
     const DateDocBounds b = bounds();
-    writeFilter(Rs1, [this] { Rs1_Close(); }, QStringLiteral("SELECT * FROM Filter"),
+    writeSkipping(Rs1, [this] { Rs1_Close(); }, QStringLiteral("SELECT * FROM Filter"),
                 {{QStringLiteral("date1"), b.date1},
                  {QStringLiteral("date2"), b.date2},
                  {QStringLiteral("doc1"), b.doc1},

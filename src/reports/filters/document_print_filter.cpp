@@ -1,4 +1,5 @@
 #include "reports/filters/document_print_filter.h"
+#include "platform/core/typed_number.h"
 #include "reports/filters/filter_kit.h"
 #include "reports/filters/filter_layout.h"
 
@@ -198,13 +199,19 @@ void Form22::print(bool documents)
 {
     const int option = chosenOption();
     const QStringList prints = documents ? documentPrints(option) : buyerPrints(option);
-    const QString doc1 = c_.Text[0]->text(), doc2 = c_.Text[1]->text();
-    // These prints read the range as numbers: anything else would change their statement.
-    if (std::any_of(prints.begin(), prints.end(), numericRange) && !(wholeNumber(doc1) && wholeNumber(doc2))) {
-        msgBox(QStringLiteral("شماره سندها بايد عدد صحيح باشند"), 0, QString());
-        return;
+    QString doc1 = c_.Text[0]->text(), doc2 = c_.Text[1]->text();
+    // These prints join the range into their statement unquoted: only whole numbers, written
+    // in ASCII digits however they were typed.
+    if (std::any_of(prints.begin(), prints.end(), numericRange)) {
+        qint64 lo = 0, hi = 0;
+        if (!platform::wholeNumber(doc1, &lo) || !platform::wholeNumber(doc2, &hi)) {
+            msgBox(QStringLiteral("شماره سندها بايد عدد صحيح باشند"), 0, QString());
+            return;
+        }
+        doc1 = QString::number(lo);
+        doc2 = QString::number(hi);
     }
-    writeFilter(Rs1, [this] { Rs1_Close(); }, QStringLiteral("SELECT * FROM Filter"),
+    writeSkipping(Rs1, [this] { Rs1_Close(); }, QStringLiteral("SELECT * FROM Filter"),
                 {{QStringLiteral("date1"), kLowDate},
                  {QStringLiteral("date2"), kHighDate},
                  {QStringLiteral("doc1"), doc1},

@@ -69,18 +69,6 @@ void BoundDateBox::inputMethodEvent(QInputMethodEvent* event)
     MaskedBox::inputMethodEvent(event);
 }
 
-void writeFilter(platform::data::Recordset& rs, const std::function<void()>& reset, const QString& sql,
-                 const Assignments& values, int times)
-{
-    for (int run = 0; run < times; ++run) {
-        reset();
-        attempt([&] { rs.Open(sql); });
-        for (const auto& [column, value] : values)
-            attempt([&] { rs.Fields(column) = value; });
-        attempt([&] { rs.Update(); });
-    }
-}
-
 void openReport(const Opening& o)
 {
     namespace reports = platform::report::reports;
@@ -108,16 +96,6 @@ QString textRange(const QString& column, const QString& lo, const QString& hi)
 {
     using platform::data::sqlText;
     return QStringLiteral("%1 >= %2 AND %1 <= %3").arg(column, sqlText(lo), sqlText(hi));
-}
-
-bool wholeNumber(const QString& text)
-{
-    if (text.isEmpty() || text.size() > 18)
-        return false;
-    for (QChar c : text)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
 }
 
 } // namespace filters

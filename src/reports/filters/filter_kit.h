@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/filter_row.h"
 #include "platform/toolkit/masked_box.h"
 
 #include <QList>
@@ -15,7 +16,7 @@ class Recordset;
 namespace filters {
 
 // A masked date box with nothing typed.
-inline const QString kEmptyDate = QStringLiteral("    /  /  ");
+using platform::toolkit::kEmptyDate;
 // The open date bounds: below and above every date text.
 inline const QString kLowDate = QStringLiteral("00/00/00");
 inline const QString kHighDate = QStringLiteral("99/99/99");
@@ -50,12 +51,7 @@ inline QString openBound(const QString& text, const QString& empty, const QStrin
 // Column := text pairs, in the order a writer assigns them.
 using Assignments = QList<std::pair<QString, QString>>;
 
-// The writers' sequence on the one Filter row, `times` times over: the window's own reset of
-// its record set, open `sql` ("SELECT * FROM Filter") on it, assign the columns on the current
-// (first) row, update. Every step that fails is skipped: with no row nothing is written and the
-// writer goes on.
-void writeFilter(platform::data::Recordset& rs, const std::function<void()>& reset, const QString& sql,
-                 const Assignments& values, int times = 1);
+using shell::filter_row::writeSkipping;
 
 // A report about to be shown, with what the filter window sets on it first.
 struct Opening {
@@ -73,8 +69,5 @@ void openReport(const Opening& opening);
 // "column >= 'lo' AND column <= 'hi'": the bounds as quoted texts, so open bounds compare as the
 // texts they are stored as and nothing typed changes the statement.
 QString textRange(const QString& column, const QString& lo, const QString& hi);
-
-// A range joined into SQL without quotes is taken only when both bounds are whole numbers.
-bool wholeNumber(const QString& text);
 
 } // namespace filters

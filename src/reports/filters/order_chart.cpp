@@ -166,7 +166,7 @@ void Form31::storeDates()
 {
     attempt([this] { c_.Mask1->setText(openBound(c_.Mask1->Text(), kEmptyDate, kLowDate)); });
     attempt([this] { c_.Mask2->setText(openBound(c_.Mask2->Text(), kEmptyDate, kHighDate)); });
-    writeFilter(Rs2, [this] { silent({[this] { Rs2.CancelUpdate(); }, [this] { Rs2.Close(); }}); },
+    writeSkipping(Rs2, [this] { silent({[this] { Rs2.CancelUpdate(); }, [this] { Rs2.Close(); }}); },
                 QStringLiteral("select * from filter"),
                 {{QStringLiteral("date1"), c_.Mask1->Text()}, {QStringLiteral("date2"), c_.Mask2->Text()}});
 }

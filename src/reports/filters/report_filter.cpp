@@ -232,6 +232,7 @@ void Form19::Form_Load()
     Rs1_Close();
     silent({[this] { prepareSkippingFailures(Rs1, shell::Mdb_Conn()); }});
     setKeyPreview(true);
+    setEscUnloads(true);
 }
 
 void Form19::resizeEvent(QResizeEvent* event)
@@ -249,12 +250,6 @@ void Form19::Form_Activate()
     for (int i = 0; i < 10; ++i)
         attempt([this, i] { setBox(i + 1, textOrThrow(Rs1, kColumns[size_t(i)])); });
     shell::Enter_Select(13, c_.Text[0]);
-}
-
-void Form19::Form_KeyDown(int& KeyCode, int)
-{
-    if (KeyCode == vbKeyEscape)
-        Unload();
 }
 
 QString Form19::boxText(int n) const { return boxTextOf(c_.Text[size_t(n - 1)]); }
@@ -289,7 +284,7 @@ void Form19::Command1_Click()
     Assignments values;
     for (int i = 0; i < 10; ++i)
         values.push_back({kColumns[size_t(i)], boxText(i + 1)});
-    writeFilter(Rs1, [this] { Rs1_Close(); }, kFilterSql, values, 3);
+    writeSkipping(Rs1, [this] { Rs1_Close(); }, kFilterSql, values, 3);
 
     // The code is the one standing now: another window may have stored its own since.
     std::optional<Opening> opening;
@@ -333,12 +328,7 @@ void Form21::Form_Load()
 {
     silent({[this] { Data1.setDatabaseName(shell::Mdb_Path); }, [this] { Data1.setConnect(shell::Dao_Connect); }});
     setKeyPreview(true);
-}
-
-void Form21::Form_KeyDown(int& KeyCode, int)
-{
-    if (KeyCode == vbKeyEscape)
-        Unload();
+    setEscUnloads(true);
 }
 
 QString Form21::boxText(int n) const { return boxTextOf(c_.Text[size_t(n - 1)]); }

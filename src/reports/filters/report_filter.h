@@ -107,7 +107,6 @@ protected:
     void buildControls(QWidget* body) override;
     void Form_Load() override;
     void Form_Activate() override;
-    void Form_KeyDown(int& KeyCode, int Shift) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -139,7 +138,6 @@ protected:
     void buildControls(QWidget* body) override;
     void Form_Load() override;
     void Form_Unload(int& Cancel) override;
-    void Form_KeyDown(int& KeyCode, int Shift) override;
 
 private:
     void Command1_Click();

@@ -1,4 +1,5 @@
 #include "reports/management/dealer_letters.h"
+#include "masterdata/dealers.h"
 #include "shell/logo.h"
 #include "shell/module1.h"
 #include "shell/particulars.h"
@@ -66,7 +67,7 @@ ActiveReport50::ActiveReport50() : StatReport(QStringLiteral("ActiveReport50"))
         ph.addLabel(QStringLiteral("Label%1").arg(15 + i), 0, 8400 + i * 330, r, 330).setFont(9).setAlignment(Align::Center);
 }
 
-QString ActiveReport50::dealerSql(const QString& code) { return QStringLiteral("select * from kandid where kandid_code=") + sqlText(code); }
+QString ActiveReport50::dealerSql(const QString& code) { return masterdata::dealers::byCode(code); }
 
 void ActiveReport50::ActiveReport_ReportStart()
 {

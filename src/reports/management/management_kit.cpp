@@ -41,21 +41,6 @@ void ManagementReport::placeInGaps(const QString& sentenceLabel, const QStringLi
     }
 }
 
-bool ManagementReport::openDataOrSay(const QString& sql)
-{
-    Data1.setConnectionString(shell::Sql_ConnStr);
-    Data1.setRecordSource(sql);
-    if (sql.isEmpty())
-        return true;
-    try {
-        Data1.Refresh();
-        return true;
-    } catch (const platform::Failure& f) {
-        platform::toolkit::msgBox(f.message(), 0);
-        return false;
-    }
-}
-
 void ManagementReport::fillLetterFoot(const QString& signatory, const QString& address, const QString& telFax)
 {
     label(signatory).setCaption(QStringLiteral("مدير عامل ") + shell::Manager_Name);

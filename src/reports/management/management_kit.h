@@ -24,9 +24,6 @@ public:
     void ActiveReport_ReportStart() override;
 
 protected:
-    // Data1 on Sql_ConnStr with this text, refreshed; a refused text shows the store's message
-    // and gives false.
-    bool openDataOrSay(const QString& sql);
     // The page header's "from date / to date" pair the filter window fills (Field9, Field10),
     // with their captions, right edge at `right`.
     void addDateRange(double right, double top, const QString& fromCaption = QStringLiteral(":از تاريخ"),

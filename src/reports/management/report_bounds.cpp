@@ -1,4 +1,5 @@
 #include "reports/management/report_bounds.h"
+#include "shell/filter_row.h"
 #include "shell/module1.h"
 
 #include "platform/core/failure.h"
@@ -16,13 +17,11 @@ FilterRow FilterRowReader::read() const
 {
     FilterRow b;
     try {
-        platform::data::Recordset rs;
-        rs.Open(QStringLiteral("select * from Filter"), shell::Sql_Conn());
-        if (!rs.Eof()) {
-            auto text = [&rs](const char* name) { return rs.Fields(QString::fromLatin1(name)).Value().toString(); };
-            b = {text("date1"), text("date2"), text("kandid1"), text("kandid2"), text("order1"),
-                 text("order2"), text("pro1"),  text("pro2"),   text("bar1"),    text("bar2")};
-        }
+        const QStringList t = shell::filter_row::read(
+            shell::Sql_Conn(), {QStringLiteral("date1"), QStringLiteral("date2"), QStringLiteral("kandid1"),
+                                QStringLiteral("kandid2"), QStringLiteral("order1"), QStringLiteral("order2"),
+                                QStringLiteral("pro1"), QStringLiteral("pro2"), QStringLiteral("bar1"), QStringLiteral("bar2")});
+        b = {t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9]};
     } catch (const platform::Failure&) {
     }
     return b;

@@ -19,6 +19,7 @@ class KeyWindow : public Form {
 public:
     QStringList log;
     bool preview = true;
+    bool escUnloads = true;
     int swallowInForm = -1;    // Form_KeyPress sets this character to 0
     int swallowInControl = -1; // Text1_KeyPress sets this character to 0
     int replaceWith = 0;       // Text1_KeyPress types this character instead
@@ -56,12 +57,15 @@ protected:
         onGotFocus(Combo1, [this] { dropDownNext(Combo1); });
         onClick(Command1, [this] { log << QStringLiteral("Command1_Click"); });
     }
-    void Form_Load() override { setKeyPreview(preview); }
+    void Form_Load() override
+    {
+        setKeyPreview(preview);
+        setEscUnloads(escUnloads);
+    }
     void Form_KeyDown(int& KeyCode, int Shift) override
     {
         log << QStringLiteral("Form_KeyDown %1 %2").arg(KeyCode).arg(Shift);
-        if (KeyCode == 27)
-            Unload();
+        Form::Form_KeyDown(KeyCode, Shift);
     }
     void Form_KeyPress(int& KeyAscii) override
     {
@@ -73,10 +77,11 @@ protected:
 
 class KeyRouting : public ToolkitTest {
 protected:
-    KeyWindow& open(bool preview = true)
+    KeyWindow& open(bool preview = true, bool escUnloads = true)
     {
         auto& w = forms::get<KeyWindow>();
         w.preview = preview;
+        w.escUnloads = escUnloads;
         w.Unload(); // load again with the preview asked for
         w.Show();
         ui::activate(&w);
@@ -158,6 +163,13 @@ TEST_F(KeyRouting, EscHandledByTheWindowClosesItAndTheKeyGoesNoFurther)
     ui::esc(w.Text1);
     EXPECT_FALSE(w.isLoaded());
     EXPECT_EQ(w.log.last(), QStringLiteral("Form_KeyDown 27 0"));
+
+    // A window that does not ask for it sees Esc and stays.
+    KeyWindow& stays = open(true, false);
+    ui::esc(stays.Text1);
+    EXPECT_TRUE(stays.isLoaded());
+    EXPECT_EQ(stays.log.first(), QStringLiteral("Form_KeyDown 27 0"));
+    stays.Unload();
 }
 
 TEST_F(KeyRouting, GotFocusRunsWhenTheControlGetsTheFocusNotWhenItsWindowComesBack)

@@ -1,8 +1,11 @@
 #include "platform/data/recordset.h"
+#include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/record_fields.h"
 #include "platform/toolkit/record_steps.h"
 #include "support/store_fixture.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -60,6 +63,62 @@ TEST_F(RecordFieldsTest, ShowsARowAndWritesItBack)
     rs.Update();
     EXPECT_EQ(stores.scalar(QStringLiteral("select pro_code || '|' || Pro_Name || '|' || tip from produce")).toString(),
               QStringLiteral("12| نو |kept"));
+}
+
+// Every kind of box in one table, named as its window names it: each shows its column as its
+// kind does, writes it back so, and clears to its own empty state; a box without a column is
+// laid out and cleared but never shown or written.
+TEST_F(RecordFieldsTest, EveryKindOfBoxShowsWritesAndClearsAsItsKindDoes)
+{
+    using F = RecordField;
+    const QList<RecordField> table = {
+        {0, QStringLiteral("motor_no"), QStringLiteral("موتور"), 0, true, QRect(300, 0, 1500, 315), QRect(1900, 30, 900, 255), F::Locked, QStringLiteral("txtMotor")},
+        {0, QStringLiteral("Pelak_Serial"), {}, 0, false, QRect(300, 400, 1500, 315), {}, F::List, QStringLiteral("cmbSerial")},
+        {0, QStringLiteral("Date"), QStringLiteral("تاريخ"), 0, false, QRect(300, 800, 1500, 315), QRect(1900, 830, 900, 255), F::Date, QStringLiteral("mskDate"), QStringLiteral("lblDate")},
+        {0, QStringLiteral("Garanty"), QStringLiteral("گارانتي"), 0, false, QRect(300, 1200, 1500, 315), {}, F::Check, QStringLiteral("chkGaranty")},
+        {0, {}, {}, 0, false, QRect(300, 1600, 1500, 315), {}, F::Text, QStringLiteral("txtNote")},
+    };
+    stores.insert(QStringLiteral("garanty"), {{"motor_no", "E1"}, {"Pelak_Serial", "12 ب"}, {"Garanty", 1}, {"Date", "1403/09/20"}});
+    QWidget body;
+    RecordFields fields(table);
+    fields.build(&body);
+    auto* motor = fields.box<QLineEdit>(QStringLiteral("txtMotor"));
+    auto* serial = fields.box<QComboBox>(QStringLiteral("cmbSerial"));
+    auto* date = fields.box<MaskedBox>(QStringLiteral("mskDate"));
+    auto* check = fields.box<QCheckBox>(QStringLiteral("chkGaranty"));
+    auto* note = fields.box<QLineEdit>(QStringLiteral("txtNote"));
+    ASSERT_TRUE(motor && serial && date && check && note);
+    EXPECT_TRUE(motor->isReadOnly());
+    EXPECT_EQ(check->text(), QStringLiteral("گارانتي"));
+    EXPECT_EQ(fields.label(QStringLiteral("mskDate"))->objectName(), QStringLiteral("lblDate"));
+    EXPECT_EQ(fields.label(QStringLiteral("cmbSerial")), nullptr);
+    EXPECT_EQ(body.findChild<QLabel*>(QStringLiteral("Label0"))->text(), QStringLiteral("موتور"));
+
+    note->setText(QStringLiteral("kept"));
+    Recordset rs;
+    prepareSkippingFailures(rs, stores.sql());
+    ASSERT_TRUE(foundOrThrow(rs, QStringLiteral("select * from garanty")));
+    fields.show(rs);
+    EXPECT_EQ(motor->text(), QStringLiteral("E1"));
+    EXPECT_EQ(serial->currentText(), QStringLiteral("12 ب"));
+    EXPECT_EQ(date->Text(), QStringLiteral("1403/09/20"));
+    EXPECT_TRUE(check->isChecked());
+    EXPECT_EQ(note->text(), QStringLiteral("kept"));
+
+    fields.clear({QStringLiteral("mskDate"), QStringLiteral("chkGaranty")});
+    EXPECT_EQ(date->Text(), kEmptyDate);
+    EXPECT_FALSE(check->isChecked());
+    EXPECT_EQ(motor->text(), QStringLiteral("E1"));
+    motor->setText(QStringLiteral(" E2 "));
+    rs.MoveFirst();
+    fields.write(rs);
+    rs.Update();
+    EXPECT_EQ(stores.scalar(QStringLiteral("select motor_no || '|' || Pelak_Serial || '|' || Garanty || '|' || Date from garanty"))
+                  .toString(),
+              QStringLiteral("E2|12 ب|0|") + kEmptyDate);
+
+    fields.clear();
+    EXPECT_TRUE(motor->text().isEmpty() && serial->currentText().isEmpty() && note->text().isEmpty());
 }
 
 } // namespace

@@ -1,0 +1,232 @@
+#include "buyers/buyer_window.h"
+#include "masterdata/dealers.h"
+#include "production/dealer_orders.h"
+#include "buyers/buyer_texts.h"
+
+#include "aftersale/bime.h"
+#include "dispatch/dispatch_kit.h"
+#include "dispatch/plate_search.h"
+#include "production/daily_make.h"
+#include "platform/toolkit/house.h"
+#include "platform/core/failure.h"
+#include "platform/core/vb.h"
+#include "platform/data/sql_text.h"
+#include "platform/toolkit/controls.h"
+#include "platform/toolkit/masked_box.h"
+#include "platform/toolkit/prompter.h"
+#include "platform/toolkit/record_steps.h"
+#include "platform/toolkit/steps.h"
+#include "shell/module1.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace buyers {
+
+using namespace platform::toolkit;
+using dispatch::PlateSearch;
+using platform::data::sqlText;
+namespace kit = platform::toolkit::house;
+using namespace texts;
+
+namespace {
+
+// A flag column ticks its box only when it reads as true; NULL does not.
+bool flag(const QVariant& v)
+{
+    if (v.isNull())
+        return false;
+    const QString s = v.toString();
+    return s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || vb::Val(s) != 0;
+}
+
+} // namespace
+
+void Form18::emptyWindow(Key key)
+{
+    if (key == Key::Plate || key == Key::Serial || key == Key::Engine)
+        c_.txtDoc_No->clear();
+    if (key != Key::Plate && key != Key::Serial) {
+        c_.txtPelak->clear();
+        c_.txtPelak_Serial->setEditText(QString());
+    }
+    if (key == Key::Document || key == Key::Plate)
+        c_.txtMotor_No->setEditText(QString());
+    if (key == Key::Serial)
+        Clear(c_.txtMotor_No);
+    if (key == Key::Document)
+        c_.Text7->clear();
+    for (QLineEdit* box : {c_.txtPro_Code, c_.txtDesign, c_.txtColor, c_.txtCover_NO, c_.txtBuy_Name, c_.txtBuy_Father,
+                           c_.txtBuy_National_Code, c_.txtBuy_ID_No, c_.txtBuy_Sodor, c_.txtBuy_Address, c_.txtBuy_Job,
+                           c_.txtBuy_Tel, c_.txtBuy_Pro_Code, c_.Text1, c_.Text2, c_.Text4, c_.Text6, c_.Text5, c_.Text8,
+                           c_.Text9})
+        box->clear();
+    emptyDatesAndSteps();
+}
+
+void Form18::emptyDatesAndSteps()
+{
+    c_.txtBuy_Reg_Date->setText(QString());
+    c_.Mask3->setText(QString());
+    c_.Mask11->setText(QString());
+    for (int s = 0; s < kSteps; ++s) {
+        setCheckValue(c_.stepCheck[s], 0);
+        c_.stepDate[s]->setText(QString());
+    }
+    c_.Label26->clear();
+}
+
+void Form18::showProduction(Key key)
+{
+    auto show = [this](QLineEdit* box, const char* column) {
+        silent({[&] { box->setText(platform::toolkit::textOrThrow(Rs1, QLatin1String(column))); }});
+    };
+    if (key != Key::Plate)
+        show(c_.txtPelak, "Pelak");
+    silent({[this] { c_.Label26->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("pelak_serial"))); },
+            [this] { c_.txtPelak_Serial->setEditText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("Pelak_serial"))); }});
+    show(c_.txtPro_Code, "pro_code");
+    show(c_.txtDesign, "design");
+    show(c_.txtColor, "Color");
+    if (key != Key::Document)
+        show(c_.txtDoc_No, "doc_no");
+    if (key != Key::Engine)
+        silent({[this] { c_.txtMotor_No->setEditText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("motor_No"))); }});
+    show(c_.txtCover_NO, "Cover_No");
+    show(c_.Text2, "order_no");
+    silent({[&] {
+        const QString request = platform::toolkit::textOrThrow(Rs1, QStringLiteral("darkhast"));
+        // The engine and serial look-ups show the stored "0" as no request number.
+        if (!(request == u"0" && (key == Key::Engine || key == Key::Serial)))
+            c_.Text4->setText(request);
+    }});
+    silent({[this] { setCheckValue(c_.Check1, flag(Rs1.Fields(QStringLiteral("batel")).Value()) ? 1 : 0); },
+            [this] { c_.Mask3->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("Fix_Date"))); }});
+    show(c_.Text5, "Fish_No");
+    show(c_.Text6, "barname");
+}
+
+void Form18::showBuyer()
+{
+    kit::cancelAndClose(Rs1);
+    bool found = false;
+    attempt([&] {
+        Rs1.Open(QStringLiteral("select * from buy where doc_no=") + sqlText(c_.txtDoc_No->text()));
+        found = Rs1.RecordCount() > 0;
+    });
+    if (found) {
+        boxes_.show(Rs1);
+        for (int s = 0; s < kSteps; ++s)
+            silent({[&] { setCheckValue(c_.stepCheck[s], flag(Rs1.Fields(QLatin1String(steps()[s].flagColumn)).Value()) ? 1 : 0); },
+                    [&] { c_.stepDate[s]->setText(platform::toolkit::textOrThrow(Rs1, QLatin1String(steps()[s].dateColumn))); }});
+    }
+    kit::cancelAndClose(Rs1);
+    found = false;
+    attempt([&] {
+        Rs1.Open(aftersale::bime::byDocument(c_.txtDoc_No->text()));
+        found = Rs1.RecordCount() > 0;
+    });
+    if (found)
+        silent({[this] { setCheckValue(c_.stepCheck[4], flag(Rs1.Fields(QStringLiteral("bime")).Value()) ? 1 : 0); },
+                [this] { c_.stepDate[4]->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("bime_date"))); }});
+}
+
+void Form18::notFoundOrRefused(Key key)
+{
+    for (QLineEdit* box : {c_.txtPelak, c_.txtPro_Code, c_.txtDesign, c_.txtColor, c_.Text1, c_.Text2, c_.txtCover_NO,
+                           c_.txtBuy_Name, c_.txtBuy_Father, c_.txtBuy_National_Code, c_.txtBuy_ID_No, c_.txtBuy_Sodor,
+                           c_.txtBuy_Address, c_.txtBuy_Job, c_.txtBuy_Tel, c_.txtBuy_Pro_Code})
+        box->clear();
+    c_.txtPelak_Serial->setEditText(QString());
+    c_.txtMotor_No->setEditText(QString());
+    c_.txtBuy_Reg_Date->setText(QString());
+    attempt([&] { setFocusTo(key == Key::Engine ? static_cast<QWidget*>(c_.txtMotor_No) : c_.txtDoc_No); });
+    msgBox(kNoSuchDoc);
+}
+
+void Form18::lookup(Key key)
+{
+    foundDoc_.clear();
+    foundEngine_.clear();
+    foundFrame_.clear();
+    // Persian digits typed into a key box become the number they spell, in the box too, so the
+    // save writes the number found.
+    if (key == Key::Document)
+        c_.txtDoc_No->setText(vb::asciiDigits(c_.txtDoc_No->text()));
+    else if (key == Key::Engine)
+        c_.txtMotor_No->setEditText(vb::asciiDigits(c_.txtMotor_No->currentText()));
+    else
+        c_.txtPelak->setText(vb::asciiDigits(c_.txtPelak->text()));
+    emptyWindow(key);
+    const QString plate = c_.txtPelak->text();
+    if (key == Key::Plate || key == Key::Serial) {
+        PlateSearch search(Rs1, c_.txtPelak_Serial, c_.txtMotor_No);
+        const auto match = key == Key::Plate ? search.plateEntered(plate) : search.serialEntered(plate);
+        if (match == PlateSearch::Several)
+            return;
+        if (match == PlateSearch::None) {
+            if (key == Key::Plate)
+                notFoundOrRefused(key);
+            return;
+        }
+    } else {
+        const QString typed = key == Key::Document ? c_.txtDoc_No->text() : c_.txtMotor_No->currentText();
+        kit::cancelAndClose(Rs1);
+        int count = 0;
+        attempt([&] {
+            Rs1.Open(key == Key::Document ? production::daily_make::byDocument(typed) : production::daily_make::byEngine(typed));
+            count = Rs1.RecordCount();
+            if (count > 0)
+                Rs1.MoveFirst();
+        });
+        if (count == 0) {
+            notFoundOrRefused(key);
+            return;
+        }
+    }
+    showProduction(key);
+    const QString engine = platform::toolkit::textOrEmpty(Rs1, QStringLiteral("motor_No"));
+    const QString frame = platform::toolkit::textOrEmpty(Rs1, QStringLiteral("Cover_No"));
+    c_.Shape3->setVisible(c_.Check1->isChecked());
+    attempt([this] { setFocusTo(c_.txtPelak); });
+
+    kit::cancelAndClose(Rs1);
+    silent({[this] { Rs1.Open(production::orderr::byNumber(c_.Text2->text())); },
+            [this] { c_.Text1->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("kandid_code"))); }});
+    if (key != Key::Serial) {
+        c_.Text7->clear();
+        kit::cancelAndClose(Rs1);
+        silent({[this] { Rs1.Open(masterdata::dealers::byCode(c_.Text1->text())); },
+                [this] { c_.Text7->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("kandid_name"))); }});
+    }
+    if (!Kandid_Choice.isEmpty() && Kandid_Choice != c_.Text1->text()) {
+        msgBox(key == Key::Engine || key == Key::Serial ? kOtherDealerEngine : kOtherDealerDoc);
+        if (key != Key::Serial)
+            notFoundOrRefused(key);
+        return;
+    }
+    showBuyer();
+    foundDoc_ = c_.txtDoc_No->text();
+    foundEngine_ = engine;
+    foundFrame_ = frame;
+    if (key != Key::Serial)
+        return;
+    if (c_.Label26->text().isEmpty()) {
+        kit::cancelAndClose(Rs1);
+        bool known = false;
+        attempt([&] {
+            Rs1.Open(QStringLiteral("select * from serial where serial_code=") + sqlText(c_.txtPelak_Serial->currentText()));
+            known = Rs1.RecordCount() > 0;
+        });
+        if (!known) {
+            attempt([this] { setFocusTo(c_.txtPelak); });
+            return;
+        }
+        silent({[this] { c_.Label26->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("serial_name"))); }});
+    }
+    int enter = 13;
+    attempt([&] { shell::Enter_Next(enter, c_.Mask3, c_.txtPelak_Serial); });
+}
+
+} // namespace buyers

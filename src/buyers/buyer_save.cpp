@@ -1,0 +1,176 @@
+#include "buyers/buyer_window.h"
+#include "buyers/buyer_texts.h"
+
+#include "aftersale/bime.h"
+#include "aftersale/garanty.h"
+#include "dispatch/dispatch_kit.h"
+#include "production/daily_make.h"
+#include "platform/toolkit/house.h"
+#include "platform/core/failure.h"
+#include "platform/data/sql_text.h"
+#include "platform/toolkit/controls.h"
+#include "platform/toolkit/masked_box.h"
+#include "platform/toolkit/prompter.h"
+#include "platform/toolkit/steps.h"
+#include "shell/module1.h"
+#include "shell/save_checks.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace buyers {
+
+using namespace platform::toolkit;
+using platform::data::sqlText;
+namespace kit = platform::toolkit::house;
+using namespace texts;
+
+namespace {
+
+// A date box holding part of a date: some places typed, some blank.
+bool partial(const MaskedBox* box)
+{
+    const QString t = box->Text();
+    return t != kEmptyDate && t.contains(u' ');
+}
+
+} // namespace
+
+void Form18::cmdOK_Click()
+{
+    const QString doc = c_.txtDoc_No->text();
+    // Only the motorcycle a look-up found and accepted is written, and only with whole dates.
+    bool complete = !foundDoc_.isEmpty() && doc == foundDoc_;
+    for (const MaskedBox* box : {c_.Mask3, c_.txtBuy_Reg_Date, c_.Mask11})
+        complete = complete && !partial(box);
+    for (int s = 0; s < kSteps; ++s)
+        complete = complete && !partial(c_.stepDate[s])
+                   && !(c_.stepCheck[s]->isChecked() && c_.stepDate[s]->Text() == kEmptyDate);
+    if (!complete) {
+        msgBox(dispatch::texts::kIncomplete);
+        return;
+    }
+    const QString byDoc = QStringLiteral("SELECT * FROM Buy WHERE Doc_No=") + sqlText(doc);
+    kit::cancelAndClose(Rs1);
+    shell::SaveChecks checks(Rs1, kit::changeTitle, {{byDoc, kit::changeQuestion, {}, {}}});
+    auto& conn = shell::Sql_Conn();
+    const bool saved = shell::saveAsked(
+        checks, conn,
+        [&] {
+            kit::cancelAndClose(Rs1);
+            Rs1.Open(byDoc);
+            const bool existed = Rs1.RecordCount() > 0;
+            // A retail buyer buys from a dealer: a motorcycle still in the maker's stock has none.
+            if (!existed && !dispatch::rows::takenToDealer(conn, foundEngine_, doc))
+                throw platform::Failure(kNotDispatched);
+            writeRows(doc, existed);
+        },
+        [this] { kit::cancelAndClose(Rs1); });
+    if (saved)
+        clearAfterSave();
+}
+
+// The buyer's row, the motorcycle's own columns, its guarantee and its insurance row, inside
+// the save's transaction. Throws platform::Failure.
+void Form18::writeRows(const QString& doc, bool existed)
+{
+    if (existed)
+        Rs1.MoveFirst();
+    else
+        Rs1.AddNew();
+    auto set = [this](const char* column, const QVariant& value) { Rs1.Fields(QLatin1String(column)) = value; };
+    set("doc_no", doc);
+    boxes_.write(Rs1);
+    static const int order[kSteps] = {2, 1, 0, 3, 4, 5, 6, 7};
+    for (int s : order) {
+        set(steps()[s].flagColumn, checkValue(c_.stepCheck[s]));
+        set(steps()[s].dateColumn, c_.stepDate[s]->Text());
+    }
+    Rs1.Update();
+
+    kit::cancelAndClose(Rs1);
+    Rs1.Open(production::daily_make::byDocument(doc));
+    if (Rs1.RecordCount() == 0)
+        throw platform::Failure(kNoSuchDoc);
+    Rs1.MoveFirst();
+    set("batel", checkValue(c_.Check1));
+    set("darkhast", c_.Text4->text().isEmpty() ? QVariant(0) : QVariant(c_.Text4->text()));
+    set("Pelak", c_.txtPelak->text());
+    set("Pelak_serial", c_.Label26->text());
+    set("Fix_Date", c_.Mask3->Text());
+    set("Fish_No", c_.Text5->text());
+    Rs1.Update();
+
+    // The guarantee row belongs to the motorcycle as stored, whatever case was typed.
+    kit::cancelAndClose(Rs1);
+    Rs1.Open(aftersale::garanty::byKey(foundEngine_, foundFrame_));
+    if (Rs1.RecordCount() > 0)
+        Rs1.MoveFirst();
+    else
+        Rs1.AddNew();
+    set("Pelak", c_.txtPelak->text());
+    set("Pelak_Serial", c_.txtPelak_Serial->currentText());
+    set("doc_no", doc);
+    set("motor_no", foundEngine_);
+    set("cover_no", foundFrame_);
+    Rs1.Update();
+
+    kit::cancelAndClose(Rs1);
+    Rs1.Open(aftersale::bime::byDocument(doc));
+    if (Rs1.RecordCount() > 0)
+        Rs1.MoveFirst();
+    else
+        Rs1.AddNew();
+    set("doc_no", doc);
+    set("bime", checkValue(c_.stepCheck[4]));
+    set("bime_date", c_.stepDate[4]->Text());
+    Rs1.Update();
+}
+
+void Form18::clearAfterSave()
+{
+    foundDoc_.clear();
+    c_.Shape3->hide();
+    for (QLineEdit* box : {c_.txtDoc_No, c_.txtPelak, c_.txtCover_NO, c_.txtPro_Code, c_.txtDesign, c_.txtColor,
+                           c_.txtBuy_Father, c_.txtBuy_Name, c_.txtBuy_National_Code, c_.txtBuy_Sodor, c_.txtBuy_Address,
+                           c_.txtBuy_Job, c_.txtBuy_Tel, c_.txtBuy_ID_No, c_.txtBuy_Pro_Code, c_.Text1, c_.Text2, c_.Text5,
+                           c_.Text8, c_.Text9})
+        box->clear();
+    c_.txtPelak_Serial->setEditText(QString());
+    c_.txtMotor_No->setEditText(QString());
+    setCheckValue(c_.Check1, 0);
+    emptyDatesAndSteps();
+    attempt([this] { setFocusTo(c_.txtDoc_No); });
+}
+
+void Form18::Command2_Click()
+{
+    if (!kit::confirm(kit::deleteQuestion, kit::deleteTitle))
+        return;
+    const bool deleted = shell::writeOrTell(
+        shell::Sql_Conn(),
+        [this] {
+            kit::cancelAndClose(Rs1);
+            Rs1.Open(QStringLiteral("SELECT * FROM buy WHERE doc_no=") + sqlText(c_.txtDoc_No->text()));
+            if (Rs1.RecordCount() > 0) {
+                Rs1.MoveFirst();
+                Rs1.Delete();
+            }
+        },
+        [this] { kit::cancelAndClose(Rs1); });
+    if (!deleted)
+        return;
+    foundDoc_.clear();
+    for (QLineEdit* box : {c_.txtDoc_No, c_.txtPelak, c_.txtCover_NO, c_.txtPro_Code, c_.txtDesign, c_.txtColor,
+                           c_.txtBuy_Father, c_.txtBuy_Name, c_.txtBuy_National_Code, c_.txtBuy_Sodor, c_.txtBuy_Address,
+                           c_.txtBuy_Job, c_.txtBuy_Tel, c_.txtBuy_ID_No, c_.txtBuy_Pro_Code, c_.Text8, c_.Text9})
+        box->clear();
+    c_.txtPelak_Serial->setEditText(QString());
+    c_.txtMotor_No->setEditText(QString());
+    c_.txtBuy_Reg_Date->setText(QString());
+    c_.Mask11->setText(QString());
+    attempt([this] { setFocusTo(c_.txtDoc_No); });
+}
+
+} // namespace buyers

@@ -1,0 +1,359 @@
+#include "dispatch/waybill_window.h"
+#include "production/dealer_orders.h"
+#include "dispatch/dispatch_kit.h"
+
+#include "platform/toolkit/house.h"
+#include "production/daily_make.h"
+#include "platform/core/failure.h"
+#include "platform/core/vb.h"
+#include "platform/data/connection.h"
+#include "platform/data/recordset_model.h"
+#include "platform/data/sql_text.h"
+#include "platform/toolkit/controls.h"
+#include "platform/toolkit/forms.h"
+#include "platform/toolkit/key_router.h"
+#include "platform/toolkit/masked_box.h"
+#include "platform/toolkit/money_rule.h"
+#include "platform/toolkit/prompter.h"
+#include "platform/toolkit/record_steps.h"
+#include "platform/toolkit/steps.h"
+#include "shell/module1.h"
+#include "shell/save_checks.h"
+#include "shell/navigation.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+namespace dispatch {
+
+using namespace platform::toolkit;
+using platform::data::sqlText;
+namespace kit = platform::toolkit::house;
+
+namespace {
+
+const QString kAskDeleteWaybill = QStringLiteral("آيا مايل به حذف بارنامه هستيد؟");
+const QString kDeleteWaybill = QStringLiteral("حذف بارنامه");
+const QString kAskTakeOff = QStringLiteral("آيا مايل به حذف موتور از بارنامه هستيد؟");
+const QString kTakeOff = QStringLiteral("حذف موتور از بارنامه");
+const QString kNoSuchPlate = QStringLiteral("اين شماره پلاك وجود ندارد");
+const QString kBadEngine = QStringLiteral("شماره موتور معتبر نميباشد");
+const QString kBadFrame = QStringLiteral("شماره بدنه معتبر نميباشد");
+
+enum class Refusal { None, NoOrder, NoMotorcycle, OnWaybill, OverLimit };
+
+} // namespace
+
+// ---- finding the motorcycle --------------------------------------------------------------
+
+void Form12::showMotorcycle(bool withEngine)
+{
+    silent({[this] { c_.Text21->setEditText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("Cover_No"))); },
+            [&] {
+                if (withEngine)
+                    c_.Text20->setEditText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("motor_No")));
+            },
+            [&] {
+                if (!withEngine)
+                    c_.Text22->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("Pelak")));
+            },
+            [this] { c_.Text23->setEditText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("Pelak_serial"))); },
+            [this] { c_.Text24->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("Color"))); },
+            [this] { c_.Text25->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("Model"))); },
+            [this] { c_.Text26->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("design"))); },
+            [this] { c_.Text2->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("doc_no"))); },
+            [this] { setFocusTo(c_.cmdOK); }});
+}
+
+static bool onWaybill(platform::data::Recordset& rs)
+{
+    bool sold = false;
+    attempt([&] { sold = rs.Fields(QStringLiteral("Sailled")).Value().toInt() != 0; });
+    return sold;
+}
+
+void Form12::Text20_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != vbKeyReturn)
+        return;
+    const QString engine = c_.Text20->currentText();
+    const QString serial = c_.Text23->currentText();
+    Rs1_Close();
+    bool hit = false; // a look-up that cannot run finds nothing
+    attempt([&] {
+        Rs1.Open(serial.isEmpty() ? production::daily_make::byEngine(engine)
+                                  : production::daily_make::byEngineAndSerial(engine, serial));
+        hit = Rs1.RecordCount() > 0;
+    });
+    if (!hit) {
+        msgBox(texts::kNoSuchEngine);
+        attempt([this] { setFocusTo(c_.Text20); });
+        return;
+    }
+    Clear(c_.Text21);
+    kit::cancelAndClose(Rs3);
+    platform::toolkit::fillListSkippingFailures(c_.Text21, Rs3, production::daily_make::byEngine(engine),
+                  QStringLiteral("Cover_No"));
+    if (onWaybill(Rs1)) {
+        msgBox(texts::kAlreadyOnWaybill);
+        return;
+    }
+    showMotorcycle(false);
+}
+
+void Form12::Text22_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != vbKeyReturn)
+        return;
+    c_.Text23->setEditText(QString());
+    PlateSearch search(Rs1, c_.Text23, c_.Text20);
+    switch (search.plateEntered(c_.Text22->text())) {
+    case PlateSearch::None:
+        msgBox(kNoSuchPlate);
+        attempt([this] { setFocusTo(c_.Text20); });
+        return;
+    case PlateSearch::Several:
+        return;
+    case PlateSearch::One:
+        // A motorcycle already on a waybill is refused here as by its engine number.
+        if (onWaybill(Rs1)) {
+            msgBox(texts::kAlreadyOnWaybill);
+            return;
+        }
+        showMotorcycle(true);
+    }
+}
+
+void Form12::Text23_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != vbKeyReturn)
+        return;
+    PlateSearch search(Rs1, c_.Text23, c_.Text20);
+    if (search.serialEntered(c_.Text22->text()) != PlateSearch::Several)
+        attempt([this] { setFocusTo(c_.Text24); });
+}
+
+void Form12::DataGrid1_Click()
+{
+    for (QComboBox* box : {c_.Text20, c_.Text21, c_.Text23})
+        box->setEditText(QString());
+    c_.Text22->clear();
+    c_.Text24->clear();
+    const int row = c_.DataGrid1->currentIndex().row();
+    if (row < 0 || !Rs2.isOpen() || row >= Rs2.RecordCount())
+        return;
+    auto cell = [&](int column) {
+        const QVariant v = Rs2.value(row, column);
+        return v.isNull() ? QString() : v.toString();
+    };
+    c_.Text20->setEditText(cell(0));
+    c_.Text21->setEditText(cell(1));
+    c_.Text22->setText(cell(2));
+    c_.Text23->setEditText(cell(3));
+    c_.Text24->setText(cell(4));
+}
+
+// ---- the save --------------------------------------------------------------------------
+
+QString Form12::motorcycleQuery() const
+{
+    const QString serial = c_.Text23->currentText();
+    if (serial.isEmpty())
+        return production::daily_make::byEngineAndFrame(c_.Text20->currentText(), c_.Text21->currentText());
+    return production::daily_make::byEngineAndSerial(c_.Text20->currentText(), serial);
+}
+
+void Form12::cmdOK_Click()
+{
+    const QString order = c_.Text3->text();
+    QString waybill = c_.Text12->text();
+    // A waybill without its order or number would be a row nothing finds again.
+    if (vb::Trim(order).isEmpty() || vb::Trim(waybill).isEmpty()) {
+        msgBox(texts::kIncomplete);
+        return;
+    }
+    if (!platform::toolkit::moneyAccepted(c_.Text39->text()))
+        return;
+    const bool noMotorcycle = c_.Text20->currentText().isEmpty() || c_.Text21->currentText().isEmpty();
+    auto& conn = shell::Sql_Conn();
+    Refusal refusal = Refusal::None;
+    try {
+        // The deciding checks run under the write lock; their notices wait until it is released.
+        platform::data::Transaction tx(conn);
+        if (!production::orderr::exists(conn, order)) {
+            refusal = Refusal::NoOrder;
+        } else if (!noMotorcycle) {
+            Rs1_Close();
+            Rs1.Open(motorcycleQuery());
+            if (Rs1.RecordCount() == 0)
+                refusal = Refusal::NoMotorcycle;
+            else if (onWaybill(Rs1))
+                refusal = Refusal::OnWaybill;
+            else if (rows::motorcyclesOnOrder(conn, order) >= kOrderLimit)
+                refusal = Refusal::OverLimit;
+        }
+        if (refusal != Refusal::None) {
+            Rs1_Close();
+            tx.rollback();
+        } else {
+            // The window's own proposal is taken again now: a number another office used meanwhile
+            // gives way to the next free one.
+            if (!proposed_.isEmpty() && waybill == proposed_)
+                waybill = QString::number(production::order_bar::nextNumber(conn));
+            Rs3.Close();
+            Rs3.Open(production::order_bar::byWaybill(order, waybill));
+            if (Rs3.RecordCount() == 0)
+                Rs3.AddNew();
+            else
+                Rs3.MoveFirst();
+            const std::pair<const char*, QString> header[] = {
+                {"order_no", order}, {"bar_no", waybill}, {"bar_date", c_.Text13->Text()}, {"driver_name", c_.Text14->text()},
+                {"trans_type", c_.Text15->text()}, {"trans_no", c_.Text16->text()}, {"kart", c_.Text9->text()},
+                {"sanad", c_.Text36->text()}, {"bime", c_.Text37->text()}, {"garanti", c_.Text38->text()},
+                {"k_haml", c_.Text39->text()}, {"note", c_.Text43->text()}};
+            for (const auto& [column, value] : header)
+                Rs3.Fields(QLatin1String(column)) = value;
+            for (int i = 0; i < kAccessories; ++i) {
+                const QString amount = c_.Quantity[i]->text();
+                if (!amount.isEmpty())
+                    Rs3.Fields(QStringLiteral("yadaki%1").arg(i + 1)) = c_.Check[i]->text();
+                Rs3.Fields(QStringLiteral("yadaki_amount%1").arg(i + 1)) = amount;
+            }
+            Rs3.Update();
+            if (!noMotorcycle) {
+                Rs1.MoveFirst();
+                Rs1.Fields(QStringLiteral("order_no")) = order;
+                Rs1.Fields(QStringLiteral("Sailled")) = 1;
+                Rs1.Fields(QStringLiteral("barname")) = waybill;
+                Rs1.Update();
+            }
+            tx.commit();
+        }
+    } catch (const platform::Failure& f) {
+        Rs1_Close();
+        kit::cancelAndClose(Rs3);
+        msgBox(f.message());
+        return;
+    }
+    switch (refusal) {
+    case Refusal::NoOrder:
+        msgBox(texts::kNoSuchOrder);
+        attempt([this] { setFocusTo(c_.Text3); });
+        return;
+    case Refusal::NoMotorcycle:
+        msgBox(texts::kNoSuchEngine);
+        return;
+    case Refusal::OnWaybill:
+        msgBox(texts::kAlreadyOnWaybill);
+        return;
+    case Refusal::OverLimit:
+        msgBox(texts::kOverThirty);
+        return;
+    case Refusal::None:
+        break;
+    }
+    proposed_.clear();
+    c_.Text12->setText(waybill);
+    // The header alone was stored: the motorcycle boxes say what is missing.
+    if (c_.Text20->currentText().isEmpty()) {
+        msgBox(kBadEngine);
+        return;
+    }
+    if (c_.Text21->currentText().isEmpty()) {
+        msgBox(kBadFrame);
+        return;
+    }
+    showCount();
+    Grid_Init();
+    for (QComboBox* box : {c_.Text20, c_.Text21, c_.Text23})
+        box->setEditText(QString());
+    for (QLineEdit* box : {c_.Text22, c_.Text24, c_.Text25, c_.Text26, c_.Text2})
+        box->clear();
+    attempt([this] { setFocusTo(c_.Text22); });
+}
+
+// ---- removals and the hand-over ----------------------------------------------------------
+
+void Form12::Command1_Click()
+{
+    if (!kit::confirm(kAskDeleteWaybill, kDeleteWaybill))
+        return;
+    const QString order = c_.Text3->text();
+    const QString waybill = c_.Text12->text();
+    if (vb::Trim(waybill).isEmpty()) {
+        msgBox(texts::kIncomplete);
+        return;
+    }
+    const QString where = QStringLiteral(" WHERE order_no=") + sqlText(order) + QStringLiteral(" and ");
+    auto& conn = shell::Sql_Conn();
+    if (!shell::writeOrTell(
+            conn,
+            [&] {
+                Rs1_Close();
+                production::order_bar::remove(conn, order, waybill);
+                conn.execute(production::daily_make::clearWaybill(order, waybill));
+                conn.execute(QStringLiteral("DELETE FROM order_detail_orj") + where + QStringLiteral("barname=") + sqlText(waybill));
+            }))
+        return;
+    Grid_Init();
+}
+
+void Form12::Command4_Click()
+{
+    if (!kit::confirm(kAskTakeOff, kTakeOff))
+        return;
+    auto& conn = shell::Sql_Conn();
+    bool found = false;
+    try {
+        platform::data::Transaction tx(conn);
+        Rs1_Close();
+        Rs1.Open(motorcycleQuery());
+        found = Rs1.RecordCount() > 0;
+        if (found) {
+            Rs1.MoveFirst();
+            // The movement row goes by the motorcycle found, not by a document number shown
+            // for another one.
+            const QString engine = platform::toolkit::textOrEmpty(Rs1, QStringLiteral("motor_No"));
+            const QString doc = platform::toolkit::textOrEmpty(Rs1, QStringLiteral("doc_no"));
+            Rs1.Fields(QStringLiteral("order_no")) = QString();
+            Rs1.Fields(QStringLiteral("Sailled")) = 0;
+            Rs1.Fields(QStringLiteral("barname")) = QString();
+            Rs1.Update();
+            conn.execute(QStringLiteral("DELETE FROM order_detail_orj WHERE rowid = (SELECT min(rowid) FROM order_detail_orj"
+                                        " WHERE motor_no=%1 and doc_no=%2)")
+                             .arg(sqlText(engine), sqlText(doc)));
+            tx.commit();
+        }
+    } catch (const platform::Failure& f) {
+        Rs1_Close();
+        msgBox(f.message());
+        return;
+    }
+    if (!found) {
+        msgBox(texts::kNoSuchEngine);
+        return;
+    }
+    Grid_Init();
+}
+
+void Form12::Command5_Click()
+{
+    const QString order = c_.Text3->text();
+    Form& orders = shell::windowNamed(QStringLiteral("Form17"));
+    attempt([&] {
+        auto* box = orders.body() ? orders.body()->findChild<QLineEdit*>(QStringLiteral("txtOrder_No")) : nullptr;
+        if (!box)
+            throw platform::Failure(QStringLiteral("Form17.txtOrder_No"));
+        box->setText(order);
+    });
+    shell::Report_Code = 1717;
+    shell::openWindow(QStringLiteral("Form17"));
+}
+
+} // namespace dispatch

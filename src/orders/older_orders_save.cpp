@@ -1,0 +1,256 @@
+#include "orders/older_orders.h"
+#include "masterdata/dealers.h"
+#include "production/dealer_orders.h"
+#include "orders/order_kit.h"
+#include "platform/core/typed_number.h"
+#include "orders/order_request.h"
+
+#include "platform/toolkit/house.h"
+#include "platform/core/failure.h"
+#include "platform/core/vb.h"
+#include "platform/data/connection.h"
+#include "platform/data/sql_text.h"
+#include "platform/toolkit/controls.h"
+#include "platform/toolkit/forms.h"
+#include "platform/toolkit/key_router.h"
+#include "platform/toolkit/masked_box.h"
+#include "platform/toolkit/money_rule.h"
+#include "platform/toolkit/prompter.h"
+#include "platform/toolkit/record_fields.h"
+#include "platform/toolkit/record_steps.h"
+#include "platform/toolkit/steps.h"
+#include "shell/module1.h"
+#include "shell/save_checks.h"
+
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+namespace orders {
+
+using namespace platform::toolkit;
+namespace kit = platform::toolkit::house;
+using platform::data::sqlText;
+
+namespace {
+const QString kBadProduct = QStringLiteral("كد محصول غير معتبر است");
+const QString kBadOrder = QStringLiteral("شماره سفارش غير معتبر است");
+const QString kNameTheOrder = QStringLiteral("لطفا شماره سفارش را مشخص نمائيد");
+const QString kEnterDate = QStringLiteral("تاريخ سفارش را وارد كنيد");
+const QString kBadNumber = QStringLiteral("تعداد و نرخ بايد عدد صحيح باشد");
+} // namespace
+
+bool Form11::headerReady()
+{
+    if (vb::Trim(c_.Text3->text()).isEmpty()) {
+        msgBox(kNameTheOrder);
+        return false;
+    }
+    if (c_.Text4->Text() == kEmptyDate) {
+        msgBox(kEnterDate);
+        return false;
+    }
+    int count = 0;
+    attempt([&] {
+        requery(Data3, masterdata::dealers::byCode(c_.Text1->text()));
+        count = Data3.Recordset().RecordCount();
+    });
+    if (count < 1) {
+        msgBox(kBadDealer);
+        return false;
+    }
+    return true;
+}
+
+// Data1 opened on `first`, which opens its connection, then `write` in one transaction there.
+// A failure of either is told once and the edit cancelled.
+bool Form11::writeOnData1(const QString& first, const std::function<void()>& write)
+{
+    const auto undo = [this] { Data1.Recordset().CancelUpdate(); };
+    try {
+        requery(Data1, first);
+    } catch (const platform::Failure& f) {
+        return shell::told(f, undo);
+    }
+    return shell::writeOrTell(Data1.connection(), write, undo);
+}
+
+// Inside the caller's transaction on Data1's connection.
+void Form11::writeHeader()
+{
+    production::orderr::write(Data1.Recordset(), c_.Text3->text(),
+                        {{QStringLiteral("order_date"), c_.Text4->Text()}, {QStringLiteral("kandid_code"), c_.Text1->text()}});
+}
+
+void Form11::emptyLineBoxes()
+{
+    silent({[this] { c_.Text2->clear(); }, [this] { c_.Text8->clear(); }, [this] { c_.Text14->clear(); },
+            [this] { c_.Text5->clear(); }, [this] { c_.Text9->clear(); }, [this] { c_.Text10->clear(); },
+            [this] { c_.Text11->clear(); }, [this] { setFocusTo(c_.Text2); }});
+}
+
+// Header and line: every check first, then both rows in one write.
+void Form11::Command1_Click()
+{
+    if (!headerReady())
+        return;
+    int products = 0;
+    attempt([&] {
+        requery(Data2, QStringLiteral("select * from produce where pro_code=") + sqlText(c_.Text2->text()));
+        products = Data2.Recordset().RecordCount();
+    });
+    if (products < 1) {
+        msgBox(kBadProduct);
+        return;
+    }
+    if (!moneyAccepted(c_.Text8->text()) || !moneyAccepted(c_.Text14->text()))
+        return;
+    qint64 amount = 0, price = 0, priceSabt = 0;
+    auto number = [](const QString& typed, qint64& value) { return typed.trimmed().isEmpty() || platform::wholeNumber(typed, &value, true); };
+    if (!platform::wholeNumber(c_.Text5->text(), &amount, true) || !number(c_.Text8->text(), price) || !number(c_.Text14->text(), priceSabt)) {
+        msgBox(kBadNumber);
+        return;
+    }
+    auto orNull = [](const QString& typed, qint64 value) { return typed.trimmed().isEmpty() ? QVariant() : QVariant(value); };
+    if (!writeOnData1(production::orderr::byNumber(c_.Text3->text()), [&] {
+        writeHeader();
+        requery(Data1, QStringLiteral("select * from order_detail where order_no=") + sqlText(c_.Text3->text())
+                           + QStringLiteral(" and pro_code=") + sqlText(c_.Text2->text()));
+        auto& rs = Data1.Recordset();
+        if (rs.RecordCount() == 0)
+            rs.AddNew();
+        else
+            rs.MoveFirst();
+        rs.Fields(QStringLiteral("order_no")) = c_.Text3->text();
+        rs.Fields(QStringLiteral("pro_code")) = c_.Text2->text();
+        rs.Fields(QStringLiteral("Price")) = orNull(c_.Text8->text(), price);
+        rs.Fields(QStringLiteral("amount")) = amount;
+        rs.Fields(QStringLiteral("design")) = c_.Text9->text();
+        rs.Fields(QStringLiteral("Color")) = c_.Text10->text();
+        rs.Fields(QStringLiteral("Model")) = c_.Text11->text();
+        rs.Fields(QStringLiteral("price_sabt")) = orNull(c_.Text14->text(), priceSabt);
+        rs.Update();
+    }))
+        return;
+    emptyLineBoxes();
+}
+
+// Header and allotment of every motorcycle marked sold without an order, in one write.
+void Form11::Command9_Click()
+{
+    if (!headerReady())
+        return;
+    if (!writeOnData1(production::orderr::byNumber(c_.Text3->text()), [&] {
+        writeHeader();
+        production::orderr::stampSold(Data1.Recordset(), c_.Text3->text());
+    }))
+        return;
+    emptyLineBoxes();
+}
+
+void Form11::Command5_Click()
+{
+    const QString byOrder = production::orderr::byNumber(c_.Text3->text());
+    int count = 0;
+    attempt([&] {
+        requery(Data3, byOrder);
+        count = Data3.Recordset().RecordCount();
+    });
+    if (count < 1) {
+        msgBox(kBadOrder);
+        return;
+    }
+    // A waybill without its number would be a row nothing finds again.
+    if (vb::Trim(c_.Text12->text()).isEmpty()) {
+        msgBox(kIncomplete);
+        attempt([this] { setFocusTo(c_.Text12); });
+        return;
+    }
+    if (!writeOnData1(production::order_bar::byWaybill(c_.Text3->text(), c_.Text12->text()), [&] {
+        // The order is looked at again under the write lock: one deleted meanwhile takes no waybill.
+        platform::data::Recordset check;
+        check.Open(byOrder, Data1.connection());
+        if (check.RecordCount() == 0)
+            shell::changedMeanwhile();
+        Data1.Refresh();
+        auto& rs = Data1.Recordset();
+        if (rs.RecordCount() == 0)
+            rs.AddNew();
+        else
+            rs.MoveFirst();
+        rs.Fields(QStringLiteral("order_no")) = c_.Text3->text();
+        rs.Fields(QStringLiteral("bar_no")) = c_.Text12->text();
+        rs.Fields(QStringLiteral("bar_date")) = c_.Text13->Text();
+        rs.Update();
+    }))
+        return;
+    silent({[this] { c_.Text12->clear(); }, [this] { c_.Text13->setText(kEmptyDate); },
+            [this] { setFocusTo(c_.Text3); }});
+}
+
+// The order's lines, then its header, in one write.
+void Form11::Command2_Click()
+{
+    if (!kit::confirm(QStringLiteral("آيا مايل به حذف سفارش ميباشيد؟"), QStringLiteral("حذف سفارش")))
+        return;
+    if (c_.Text3->text().isEmpty()) {
+        msgBox(kNameTheOrder);
+        return;
+    }
+    const QString number = sqlText(c_.Text3->text());
+    try {
+        requery(Data4, QStringLiteral("select * from order_detail where order_no=") + number);
+        platform::data::Transaction tx(Data4.connection());
+        Data4.Refresh();
+        auto& rs = Data4.Recordset();
+        const int count = rs.RecordCount();
+        if (count > 0)
+            rs.MoveFirst();
+        for (int i = 0; i < count; ++i) {
+            rs.Delete();
+            rs.MoveNext();
+        }
+        requery(Data4, production::orderr::byNumber(c_.Text3->text()));
+        if (rs.RecordCount() > 0) {
+            rs.MoveFirst();
+            rs.Delete();
+        }
+        tx.commit();
+    } catch (const platform::Failure& f) {
+        kit::notice(f.message());
+    }
+}
+
+void Form11::moveLine(int where)
+{
+    auto& rs = Data5.Recordset();
+    attempt([&] {
+        const int count = rs.RecordCount();
+        if (count == 0)
+            return;
+        int pos = rs.AbsolutePosition();
+        if (pos < 1)
+            pos = 1;
+        switch (where) {
+        case 0: pos = 1; break;
+        case 2: pos = count; break;
+        case 1: pos = std::min(pos + 1, count); break;
+        default: pos = std::max(pos - 1, 1); break;
+        }
+        rs.setAbsolutePosition(pos);
+    });
+    silent({[&] { c_.Text2->setText(textOrThrow(rs, QStringLiteral("pro_code"))); },
+            [&] { c_.Text5->setText(textOrThrow(rs, QStringLiteral("amount"))); },
+            [&] { c_.Text8->setText(textOrThrow(rs, QStringLiteral("price"))); },
+            [&] { c_.Text9->setText(textOrThrow(rs, QStringLiteral("design"))); },
+            [&] { c_.Text10->setText(textOrThrow(rs, QStringLiteral("color"))); },
+            [&] { c_.Text11->setText(textOrThrow(rs, QStringLiteral("model"))); },
+            [this] {
+                requery(Data2, QStringLiteral("select * from produce where pro_code=") + sqlText(c_.Text2->text()));
+                c_.Text7->setEditText(textOrThrow(Data2.Recordset(), QStringLiteral("pro_name")));
+            }});
+}
+
+} // namespace orders

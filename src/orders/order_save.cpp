@@ -1,0 +1,250 @@
+#include "orders/order_entry.h"
+#include "shell/filter_row.h"
+#include "masterdata/dealers.h"
+#include "production/dealer_orders.h"
+#include "orders/order_kit.h"
+#include "platform/core/typed_number.h"
+
+#include "platform/toolkit/house.h"
+#include "platform/core/failure.h"
+#include "platform/core/vb.h"
+#include "platform/data/connection.h"
+#include "platform/data/sql_text.h"
+#include "platform/toolkit/controls.h"
+#include "platform/toolkit/forms.h"
+#include "platform/toolkit/key_router.h"
+#include "platform/toolkit/masked_box.h"
+#include "platform/toolkit/prompter.h"
+#include "platform/toolkit/record_fields.h"
+#include "platform/toolkit/record_steps.h"
+#include "platform/toolkit/steps.h"
+#include "shell/module1.h"
+#include "shell/save_checks.h"
+#include "shell/navigation.h"
+
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+namespace orders {
+
+using namespace platform::toolkit;
+namespace kit = platform::toolkit::house;
+using platform::data::sqlText;
+
+namespace {
+
+// The save's checks, in their order.
+const QString kEnterOrderNo = QStringLiteral(" شماره سفارش را وارد كنيد ");
+const QString kEnterOrderDate = QStringLiteral("تاريخ سفارش را وارد كنيد");
+const QString kBadDesign = QStringLiteral("كد سيستم غير معتبر است");
+const QString kBadProduct = QStringLiteral("كد تيپ غير معتبر است");
+const QString kBadColour = QStringLiteral("كد رنگ غير معتبر است");
+const QString kEnterAmount = QStringLiteral("تعداد سفارش را وارد كنيد.");
+const QString kAmountNotNumber = QStringLiteral("تعداد سفارش بايد عدد صحيح باشد.");
+const QString kNoSuchLine = QStringLiteral("چنين ركوردي در اين سفارش وجود ندارد");
+
+// The product code of a list item or typed text: up to six characters.
+QString productCode(const QString& text)
+{
+    return cut(text, 6);
+}
+
+} // namespace
+
+// ---- save and deletions -----------------------------------------------------------------
+
+void Form17::refuse(const QString& notice, QWidget* box)
+{
+    msgBox(notice);
+    attempt([box] { setFocusTo(box); });
+}
+
+void Form17::cmdOK_Click()
+{
+    const QString number = c_.txtOrder_No->text();
+    const QString dealer = c_.txtKandid_Code->text();
+    const QString design = cut(c_.txtDesign->currentText(), 4);
+    // The product is stored as it was checked: a code of six characters cut to five would name
+    // another product, or none.
+    const QString product = productCode(c_.txtPro_Code->currentText());
+    const QString colour = cut(c_.txtColor_Code->currentText(), 4);
+    // A check whose query cannot run counts as finding nothing.
+    auto none = [this](const QString& sql) {
+        bool hit = false;
+        attempt([&] {
+            Rs1.Open(sql);
+            hit = Rs1.RecordCount() >= 1;
+        });
+        return !hit;
+    };
+    // An order number of blanks only would be a header nothing finds again.
+    if (vb::Trim(number).isEmpty())
+        return refuse(kEnterOrderNo, c_.txtOrder_No);
+    if (c_.txtOrder_Date->Text() == kEmptyDate)
+        return refuse(kEnterOrderDate, c_.txtOrder_Date);
+    if (none(masterdata::dealers::byCode(dealer)))
+        return refuse(kBadDealer, c_.txtKandid_Code);
+    if (none(QStringLiteral("SELECT * FROM Design WHERE Design_Code=") + sqlText(design)))
+        return refuse(kBadDesign, c_.txtDesign);
+    if (none(QStringLiteral("SELECT * FROM Produce WHERE Pro_Code=") + sqlText(product)))
+        return refuse(kBadProduct, c_.txtPro_Code);
+    if (none(QStringLiteral("SELECT * FROM Color WHERE Color_Code=") + sqlText(colour)))
+        return refuse(kBadColour, c_.txtColor_Code);
+    if (c_.txtAmount->text().isEmpty())
+        return refuse(kEnterAmount, c_.txtAmount);
+    qint64 amount = 0;
+    if (!platform::wholeNumber(c_.txtAmount->text(), &amount))
+        return refuse(kAmountNotNumber, c_.txtAmount);
+
+    // Header and line are one write: a line the store refuses leaves no header behind.
+    if (!shell::writeOrTell(shell::Sql_Conn(), [&] {
+        kit::cancelAndClose(Rs1);
+        // The dealer is checked again under the write lock: one deleted meanwhile takes no order.
+        Rs1.Open(masterdata::dealers::byCode(dealer));
+        if (Rs1.RecordCount() == 0)
+            shell::changedMeanwhile();
+        production::orderr::write(Rs1, number,
+                            {{QStringLiteral("order_date"), c_.txtOrder_Date->Text()},
+                             {QStringLiteral("kandid_code"), dealer},
+                             {QStringLiteral("city"), c_.txtCity->text()},
+                             {QStringLiteral("tel"), c_.txtTel->text()},
+                             {QStringLiteral("Address"), c_.txtAddress->text()},
+                             {QStringLiteral("atf"), c_.Text2->text()}});
+        production::majore2::write(Rs1, number, design, product, colour, amount);
+    }, [this] { kit::cancelAndClose(Rs1); }))
+        return;
+    silent({[this] { c_.txtAmount->clear(); }, [this] { c_.txtDesign->setEditText({}); },
+            [this] { c_.txtPro_Code->setEditText({}); }, [this] { c_.txtColor_Code->setEditText({}); },
+            [this] { c_.Text1->clear(); }, [this] { c_.txtOrder_Date->setEnabled(false); },
+            [this] { c_.txtKandid_Code->setEnabled(false); }, [this] { c_.cmbKandid_Name->setEnabled(false); },
+            [this] { setFocusTo(c_.txtAmount); }});
+    showLines(kLinesOf + sqlText(number));
+    caption1();
+}
+
+void Form17::cmdDelete_Click()
+{
+    if (!kit::confirm(QStringLiteral("آيا مايل به حذف سفارش هستيد؟"), QStringLiteral("حذف سفارش")))
+        return;
+    const QString number = c_.txtOrder_No->text();
+    if (!shell::writeOrTell(shell::Sql_Conn(), [&] {
+        kit::cancelAndClose(Rs1);
+        Rs1.Open(production::orderr::byNumber(number));
+        if (Rs1.RecordCount() > 0) {
+            Rs1.MoveFirst();
+            Rs1.Delete();
+        }
+    }, [this] { kit::cancelAndClose(Rs1); }))
+        return;
+    showLines(kLinesOf + sqlText(number));
+    caption1();
+    silent({[this] { c_.txtOrder_No->clear(); }, [this] { c_.txtOrder_Date->setText(kEmptyDate); },
+            [this] { c_.cmbKandid_Name->setEditText({}); }, [this] { c_.txtKandid_Code->clear(); },
+            [this] { c_.txtAmount->clear(); }, [this] { c_.txtDesign->setEditText({}); },
+            [this] { setFocusTo(c_.txtOrder_No); }, [this] { c_.Text2->clear(); }});
+}
+
+// Deletes the lines of the order that match the boxes in amount, design, product and colour.
+void Form17::cmdDelete1_Click()
+{
+    if (!kit::confirm(QStringLiteral("آيا مايل به حذف ركورد هستيد؟"), QStringLiteral("حذف ركورد")))
+        return;
+    const QString number = c_.txtOrder_No->text();
+    qint64 amount = 0;
+    if (!platform::wholeNumber(c_.txtAmount->text(), &amount, true))
+        return refuse(kAmountNotNumber, c_.txtAmount);
+    int deleted = 0;
+    if (!shell::writeOrTell(shell::Sql_Conn(), [&] {
+        kit::cancelAndClose(Rs1);
+        Rs1.Open(QStringLiteral("SELECT * FROM Majore2 where order_no=") + sqlText(number) + QStringLiteral(" and amount=")
+                 + QString::number(amount) + QStringLiteral(" and design=") + sqlText(cut(c_.txtDesign->currentText(), 4))
+                 + QStringLiteral(" and pro_code=") + sqlText(productCode(c_.txtPro_Code->currentText()))
+                 + QStringLiteral(" and color=") + sqlText(cut(c_.txtColor_Code->currentText(), 4)));
+        const int count = Rs1.RecordCount();
+        if (count > 0)
+            Rs1.MoveFirst();
+        for (int i = 0; i < count; ++i) {
+            Rs1.Delete();
+            Rs1.MoveNext();
+            ++deleted;
+        }
+    }, [this] { kit::cancelAndClose(Rs1); }))
+        return;
+    if (deleted == 0) {
+        msgBox(kNoSuchLine);
+        return;
+    }
+    silent({[this] { c_.Text1->clear(); }});
+    showLines(QStringLiteral(" SELECT * FROM Sale_Permision_Q WHERE Order_No=") + sqlText(number));
+    int lines = 0;
+    attempt([&] { lines = Rs2.RecordCount(); });
+    if (lines >= 1)
+        caption1();
+}
+
+void Form17::cmdRefresh_Click()
+{
+    silent({[this] { c_.Text1->clear(); }, [this] { c_.Text2->setText(QStringLiteral("__/__/__")); },
+            [this] { setFocusTo(c_.txtOrder_No); }});
+    showLines(QStringLiteral(" SELECT * FROM Sale_Permision_Q "));
+    caption1();
+}
+
+// A picked line goes back into the line boxes. A line of another order (after the overall view)
+// loads that order's header first, so a following save writes that order's own header values.
+void Form17::DataGrid1_RowPick()
+{
+    if (picking_ || !c_.DataGrid1)
+        return;
+    const QModelIndex current = c_.DataGrid1->currentIndex();
+    if (!current.isValid())
+        return;
+    if (!attempt([&] { Rs2.setAbsolutePosition(current.row() + 1); }))
+        return;
+    QString order, amount, design, product, colour, row;
+    const bool read = attempt([&] {
+        order = textOrThrow(Rs2, QStringLiteral("order_no"));
+        amount = textOrEmpty(Rs2, QStringLiteral("amount"));
+        design = codedItem(textOrEmpty(Rs2, QStringLiteral("design_code")),
+                           textOrEmpty(Rs2, QStringLiteral("Design_Name")), 3);
+        product = codedItem(textOrEmpty(Rs2, QStringLiteral("pro_code")),
+                            textOrEmpty(Rs2, QStringLiteral("Pro_Name")), 3);
+        colour = codedItem(textOrEmpty(Rs2, QStringLiteral("color_code")),
+                           textOrEmpty(Rs2, QStringLiteral("color_name")), 3);
+        row = textOrEmpty(Rs2, QStringLiteral("Row"));
+    });
+    if (!read)
+        return;
+    picking_ = true;
+    if (order != c_.txtOrder_No->text()) {
+        c_.txtOrder_No->setText(order);
+        lookupOrder();
+    }
+    c_.txtAmount->setText(amount);
+    c_.txtDesign->setEditText(design);
+    c_.txtPro_Code->setEditText(product);
+    c_.txtColor_Code->setEditText(colour);
+    c_.Text1->setText(row);
+    picking_ = false;
+}
+
+// ---- release permit ---------------------------------------------------------------------
+
+void Form17::Command1_Click()
+{
+    shell::Report_Code = 129;
+    const QString date = c_.txtOrder_Date->Text(), dealer = c_.txtKandid_Code->text(), number = c_.txtOrder_No->text();
+    shell::filter_row::writeFirst(shell::Sql_Conn(), {{QStringLiteral("date1"), date},
+                                                      {QStringLiteral("date2"), date},
+                                                      {QStringLiteral("kandid1"), dealer},
+                                                      {QStringLiteral("kandid2"), dealer},
+                                                      {QStringLiteral("order1"), number},
+                                                      {QStringLiteral("order2"), number}});
+    shell::openWindow(QStringLiteral("Form19"));
+}
+
+} // namespace orders

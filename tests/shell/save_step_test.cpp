@@ -1,0 +1,77 @@
+#include "support/window_fixture.h"
+
+#include "platform/core/failure.h"
+#include "platform/data/connection.h"
+#include "platform/toolkit/prompter.h"
+#include "platform/toolkit/record_steps.h"
+#include "shell/save_checks.h"
+
+using velmar_test::WindowTest;
+namespace tk = platform::toolkit;
+
+namespace {
+
+using SaveStep = WindowTest;
+
+const QString kAsk = QStringLiteral("اين رنگ قبلا ثبت شده است. تغيير كند؟ ");
+
+// The save of a colour that is there: asked first, asked again under the write lock, written
+// whole or not at all, and one notice for whatever stopped it.
+TEST_F(SaveStep, AsksFirstChecksAgainAndWritesWholeOrNothing)
+{
+    const struct {
+        const char* what;
+        int answer;
+        void (*meanwhile)(velmar_test::Stores&);
+        bool refuseSecond;
+        QString colours; // what the table holds after
+        QStringList texts;
+    } cases[] = {
+        {"Yes, nothing changed", tk::vbYes, nullptr, false, "01:سرخ|02:آبي", {kAsk + "قرمز"}},
+        {"No", tk::vbNo, nullptr, false, "01:قرمز", {kAsk + "قرمز"}},
+        {"the row deleted while the question was open", tk::vbYes,
+         [](velmar_test::Stores& s) { s.sql().execute(QStringLiteral("DELETE FROM color")); }, false, "",
+         {kAsk + "قرمز", shell::kChangedMeanwhile}},
+        {"the second write refused", tk::vbYes, nullptr, true, "01:قرمز",
+         {kAsk + "قرمز", QStringLiteral("disk is write-protected")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        stores.sql().execute(QStringLiteral("DELETE FROM color"));
+        stores.sql().execute(QStringLiteral("DROP TRIGGER IF EXISTS refuse_second"));
+        stores.insert(QStringLiteral("color"), {{"color_code", "01"}, {"color_name", QStringLiteral("قرمز")}});
+        if (c.refuseSecond)
+            stores.sql().execute(QStringLiteral("CREATE TRIGGER refuse_second BEFORE INSERT ON color "
+                                                "BEGIN SELECT RAISE(ABORT, 'disk is write-protected'); END"));
+        prompter.clear();
+        if (c.meanwhile)
+            prompter.answer(c.answer, [&] { c.meanwhile(stores); });
+        else
+            prompter.answer(c.answer);
+        if (c.texts.size() > 1)
+            prompter.answer(tk::vbOK);
+
+        platform::data::Recordset rs;
+        tk::prepareSkippingFailures(rs, shell::Sql_Conn());
+        shell::SaveChecks checks(rs, QStringLiteral("رنگ"),
+                                 {{QStringLiteral("SELECT * FROM color WHERE color_code='01'"), kAsk, {}, QStringLiteral("color_name")}});
+        bool undone = false;
+        const bool saved = shell::saveAsked(
+            checks, shell::Sql_Conn(),
+            [] {
+                shell::Sql_Conn().execute(QStringLiteral("UPDATE color SET color_name='سرخ' WHERE color_code='01'"));
+                shell::Sql_Conn().execute(QStringLiteral("INSERT INTO color VALUES ('02', 'آبي')"));
+            },
+            [&] { undone = true; });
+
+        EXPECT_EQ(saved, c.answer == tk::vbYes && c.texts.size() == 1);
+        EXPECT_EQ(undone, c.texts.size() > 1);
+        EXPECT_EQ(prompter.texts(), c.texts);
+        EXPECT_EQ(stores.scalar(QStringLiteral("SELECT coalesce(group_concat(color_code || ':' || color_name, '|'), '') "
+                                               "FROM (SELECT * FROM color ORDER BY color_code)"))
+                      .toString(),
+                  c.colours);
+    }
+}
+
+} // namespace
