@@ -8,6 +8,8 @@
 #include <QMutex>
 #include <QSet>
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 namespace platform::data {
@@ -198,6 +200,29 @@ Resolved resolve(sqlite3* db, const QString& columnRef, const QString& fromText)
     return r;
 }
 
+// A pattern that a good part of the register holds is found sooner by reading the register
+// itself (in the order asked, or for the count) than through the list of rows the index names,
+// which the database must then look up one by one and sort. The index is asked how many rows it
+// names only up to the point where the scan wins, so the question stays cheap.
+constexpr qint64 kFewRowsAtLeast = 256;
+constexpr qint64 kScanShare = 32; // the index serves a pattern held by at most 1/32 of the table
+
+bool namesFewRows(sqlite3* db, const Origin& o, const QString& query)
+{
+    const QString schema = quoted(o.schema) + u'.';
+    try {
+        const qint64 rows = detail::scalar(db, u"SELECT max(rowid) FROM "_s + schema + quoted(o.table)).toLongLong();
+        const qint64 enough = std::max(kFewRowsAtLeast, rows / kScanShare);
+        const qint64 named = detail::scalar(db, u"SELECT count(*) FROM (SELECT 1 FROM "_s + schema + quoted(o.index)
+                                                    + u"(?1) LIMIT ?2)"_s,
+                                            {query, enough + 1})
+                                 .toLongLong();
+        return named <= enough;
+    } catch (const Failure&) {
+        return false; // the scan gives the same rows
+    }
+}
+
 struct Edit {
     qsizetype from, to; // token range replaced, inclusive
     QString text;
@@ -320,6 +345,8 @@ QString narrowWithTrigramIndex(sqlite3* db, const QString& sqlText_)
         if (!r.singleArm)
             return sqlText_;
         const Origin& o = r.origin;
+        if (!namesFewRows(db, o, query))
+            continue;
         const QString schema = quoted(o.schema) + u'.';
         edits << Edit{colStart, last,
                       u"("_s + sql::join(t, colStart, last + 1).trimmed() + u" AND "_s + columnRef + u" IN (SELECT "_s

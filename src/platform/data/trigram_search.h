@@ -12,6 +12,8 @@ namespace platform::data {
 // A LIKE is narrowed only when its pattern starts and ends with % and holds a run of three or
 // more characters that are not wildcards, and its column, through any views, is an indexed
 // column of a table (views that combine queries with UNION and the like are left alone).
+// A pattern the index finds in more than 1/32 of the table (and more than 256 rows) is left to
+// the scan, which reads a broad match sooner than the index's long list of rows.
 // Anything else, and anything this cannot read with certainty, is returned unchanged.
 // `sql` is SQLite text (after the dialect adapter).
 QString narrowWithTrigramIndex(sqlite3* db, const QString& sql);

@@ -252,6 +252,31 @@ TEST_F(StoreTest, OnlyLikesTheIndexCanAnswerAreNarrowed)
     EXPECT_EQ(stores.scalar(u"SELECT doc_no FROM Daily_Make_Date_V WHERE motor_no like '%AB123%'"_s, &later).toString(), u"5"_s);
 }
 
+// A pattern that a quarter of the register holds is found sooner by the scan than through the
+// index's long list; a rare one goes through the index. Either way the rows are the scan's.
+TEST_F(StoreTest, ABroadPatternIsScannedARareOneReadThroughTheIndex)
+{
+    sqlite3* db = stores.sql().handle();
+    detail::exec(db, u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000)"
+                     u" INSERT INTO daily_make (doc_no, DocInt, make_date, motor_No)"
+                     u" SELECT i, i, '1403/01/01', CASE WHEN i % 4 = 0 THEN 'QTR' ELSE 'ENG' END || printf('%05d', i) FROM n"_s);
+    const struct {
+        const char* sql;
+        bool narrowed;
+    } cases[] = {
+        {"SELECT * FROM Daily_Make_Date_V WHERE motor_no like '%QTR%' ORDER BY motor_no", false}, // 1,000 of 4,000
+        {"SELECT count(*) FROM Daily_Make_Date_V WHERE motor_no like '%qtr%'", false},
+        {"SELECT * FROM daily_make WHERE motor_No like '%ENG%'", false},                          // 3,000
+        {"SELECT * FROM Daily_Make_Date_V WHERE motor_no like '%QTR001%' ORDER BY motor_no", true}, // 25
+        {"SELECT doc_no FROM daily_make WHERE motor_No like '%G0013%' OR motor_No like '%QTR%'", true},
+    };
+    for (const auto& c : cases) {
+        const QString sql = QString::fromUtf8(c.sql);
+        EXPECT_EQ(narrowWithTrigramIndex(db, sql) != sql, c.narrowed) << c.sql;
+        EXPECT_EQ(recordsetRows(stores.sql(), sql), rowsOf(db, sql)) << c.sql;
+    }
+}
+
 TEST(TrigramStore, AStoreOfTheEarlierVersionGainsTheIndexAndAnswersTheSame)
 {
     QTemporaryDir dir;
