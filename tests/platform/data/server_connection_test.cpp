@@ -8,6 +8,7 @@
 using namespace platform::data;
 using namespace Qt::StringLiterals;
 using platform::Failure;
+namespace texts = velmar_test::texts;
 
 namespace {
 
