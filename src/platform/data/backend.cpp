@@ -1,4 +1,5 @@
 #include "platform/data/backend.h"
+#include "platform/core/failure.h"
 #include "platform/data/server_session.h"
 #include "platform/data/session.h"
 
@@ -31,6 +32,7 @@ public:
     void commit() override { session_.commit(); }
     void rollback() override { session_.rollback(); }
     bool inTransaction() const override { return session_.inTransaction(); }
+    ServerSession* server() override { return &session_; }
 
 private:
     ServerSession session_;
@@ -39,6 +41,15 @@ private:
 } // namespace
 
 std::unique_ptr<Backend> sqliteBackend(sqlite3* db) { return std::make_unique<SqliteBackend>(db); }
+
+sqlite3* filesHandle(const Session* session)
+{
+    if (!session || !session->backend)
+        throw Failure(QStringLiteral("Operation is not allowed when the object is closed."));
+    if (!session->db)
+        throw Failure(QStringLiteral("Record sets read the store files only; this connection is to the database server."));
+    return session->db;
+}
 
 std::unique_ptr<Backend> serverBackend(const QString& connectionText, Store store)
 {

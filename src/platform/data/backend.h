@@ -9,6 +9,10 @@
 
 struct sqlite3;
 
+namespace platform::data {
+class ServerSession;
+}
+
 // What a connection asks of the database behind it, the store files or the office's server, so
 // the connection and its transactions read the same on either.
 namespace platform::data::detail {
@@ -30,9 +34,17 @@ public:
     virtual void rollback() = 0;
     // False once the database itself ended the transaction (SQLite does after some errors).
     virtual bool inTransaction() const = 0;
+
+    // The server's session, for what reads rows from it directly (record sets); null on the files.
+    virtual ServerSession* server() { return nullptr; }
 };
 
+struct Session;
+
 std::unique_ptr<Backend> sqliteBackend(sqlite3* db);
+// The SQLite handle of an open connection to the files, for what reads them directly (record
+// sets, row streams); throws platform::Failure for a closed connection or one to the server.
+sqlite3* filesHandle(const Session* session);
 // Throws platform::Failure with kServerUnreachableText when the server cannot be reached.
 std::unique_ptr<Backend> serverBackend(const QString& connectionText, Store store);
 

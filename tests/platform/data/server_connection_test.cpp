@@ -1,5 +1,7 @@
 #include "platform/core/failure.h"
 #include "platform/data/connection.h"
+#include "platform/data/recordset.h"
+#include "platform/data/row_stream.h"
 #include "support/server_fixture.h"
 #include "support/store_fixture.h"
 
@@ -69,6 +71,64 @@ TEST_F(ServerConnection, StatementsAndTransactionsOfTheProgramReachTheServer)
     side.Open(texts::MdbConn);
     EXPECT_EQ(side.store(), Store::Side);
     EXPECT_EQ(side.execute(u"update daily_make set order_no = '16' where doc_no = '1'"_s), 1);
+    EXPECT_EQ(count(u"order_no = '16'"_s), 1);
+
+    // Row streams still read the files only: said plainly, never rows of the files instead.
+    EXPECT_THROW(RowStream(main, u"SELECT * FROM daily_make"_s), Failure);
+}
+
+TEST_F(ServerConnection, RecordSetReadsAndWritesBackRowsOfTheServer)
+{
+    Connection conn;
+    conn.Open(texts::SqlConnStr);
+    conn.execute(u"insert into daily_make (doc_no, order_no, motor_no) values ('1', '15', 'M1'), ('2', '15', 'M2')"_s);
+
+    Recordset rs;
+    rs.Open(u"SELECT * FROM dbo.Daily_Make WHERE order_no = N'15' ORDER BY doc_no"_s, conn);
+    ASSERT_EQ(rs.RecordCount(), 2);
+    EXPECT_FALSE(rs.hasField(u"rowid"_s)); // the server's row key is not a field, as on the files
+    EXPECT_EQ(rs.Fields(u"Motor_No"_s).Value().toString(), u"M1"_s);
+
+    rs.Fields(u"motor_no"_s) = u"M1-b"_s;
+    rs.Update();
+    rs.MoveNext();
+    rs.Delete();
+    rs.AddNew();
+    rs.Fields(u"doc_no"_s) = u"3"_s;
+    rs.Fields(u"order_no"_s) = u"15"_s;
+    rs.Update();
+    rs.Fields(u"motor_no"_s) = u"M3"_s; // the added row is found again by its new key
+    rs.Update();
+    EXPECT_EQ(rs.Fields(u"doc_no"_s).Value().toString(), u"3"_s);
+
+    QStringList rows;
+    server().stream(u"SELECT doc_no || ':' || coalesce(motor_no, '') FROM velmar_sana.daily_make ORDER BY doc_no"_s, {},
+                    [&](const QVariantList& row) { rows << row[0].toString(); });
+    EXPECT_EQ(rows, (QStringList{u"1:M1-b"_s, u"3:M3"_s}));
+
+    // Another program's delete under the set: the write says the row is gone, nothing else changes.
+    server().exec(u"DELETE FROM velmar_sana.daily_make WHERE doc_no = '3'"_s);
+    rs.Fields(u"motor_no"_s) = u"M4"_s;
+    EXPECT_THROW(rs.Update(), Failure);
+
+    // A join has no one table to write to.
+    Recordset joined;
+    joined.Open(u"SELECT d.doc_no, b.doc_no AS other FROM daily_make d JOIN daily_make b ON b.doc_no = d.doc_no"_s, conn);
+    ASSERT_EQ(joined.RecordCount(), 1);
+    EXPECT_THROW(joined.Fields(u"doc_no"_s) = u"9"_s, Failure);
+
+    // A write target declared for a view or join writes by its key columns.
+    Recordset keyed;
+    keyed.setWriteTarget(u"daily_make"_s, {u"doc_no"_s});
+    keyed.Open(u"SELECT d.doc_no, d.motor_no FROM daily_make d JOIN daily_make b ON b.doc_no = d.doc_no"_s, conn);
+    keyed.Fields(u"motor_no"_s) = u"M5"_s;
+    keyed.Update();
+    EXPECT_EQ(count(u"doc_no = '1' AND motor_no = 'M5'"_s), 1);
+
+    // A statement that returns no rows runs and leaves the set closed.
+    Recordset command;
+    command.Open(u"UPDATE daily_make SET order_no = '16'"_s, conn);
+    EXPECT_FALSE(command.isOpen());
     EXPECT_EQ(count(u"order_no = '16'"_s), 1);
 }
 
