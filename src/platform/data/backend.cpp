@@ -47,7 +47,7 @@ sqlite3* filesHandle(const Session* session)
     if (!session || !session->backend)
         throw Failure(QStringLiteral("Operation is not allowed when the object is closed."));
     if (!session->db)
-        throw Failure(QStringLiteral("Record sets read the store files only; this connection is to the database server."));
+        throw Failure(QStringLiteral("Only the store files can be read this way; this connection is to the database server."));
     return session->db;
 }
 

@@ -42,8 +42,8 @@ public:
 struct Session;
 
 std::unique_ptr<Backend> sqliteBackend(sqlite3* db);
-// The SQLite handle of an open connection to the files, for what reads them directly (record
-// sets, row streams); throws platform::Failure for a closed connection or one to the server.
+// The SQLite handle of an open connection to the files, for what reads them directly (a row
+// stream); throws platform::Failure for a closed connection or one to the server.
 sqlite3* filesHandle(const Session* session);
 // Throws platform::Failure with kServerUnreachableText when the server cannot be reached.
 std::unique_ptr<Backend> serverBackend(const QString& connectionText, Store store);
