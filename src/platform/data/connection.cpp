@@ -1,4 +1,5 @@
 #include "platform/data/connection.h"
+#include "platform/data/backend.h"
 #include "platform/core/failure.h"
 #include "platform/data/dialect.h"
 #include "platform/data/session.h"
@@ -41,10 +42,17 @@ void release(detail::Session& s)
     if (s.released)
         return;
     s.released = true;
-    if (s.db && s.txDepth > 0)
-        sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (s.backend && s.txDepth > 0) {
+        try {
+            s.backend->rollback();
+        } catch (...) {
+        }
+    }
+    s.backend.reset();
     s.db = nullptr; // record sets on this connection now fail cleanly
     s.txDepth = 0;
+    if (s.connectionName.isEmpty())
+        return; // a server connection has no driver connection
     {
         QSqlDatabase db = QSqlDatabase::database(s.connectionName, false);
         db.close();
@@ -78,9 +86,18 @@ void track(const std::shared_ptr<detail::Session>& s)
     all.push_back(s);
 }
 
+QString& serverText()
+{
+    static QString text;
+    return text;
+}
+
 } // namespace
 
 void closeAllConnections() { releaseAll(); }
+
+void setServerConnection(const QString& connectionText) { serverText() = connectionText.trimmed(); }
+QString serverConnection() { return serverText(); }
 
 Connection::Connection() = default;
 
@@ -110,6 +127,14 @@ void Connection::Open(const QString& text)
         throw Failure(u"Operation is not allowed when the object is open."_s);
     const QString connectionText = text.isEmpty() ? provider_ : text;
     const Store store = resolveConnectionText(connectionText);
+    if (!serverText().isEmpty()) {
+        auto session = std::make_shared<detail::Session>();
+        session->store = store;
+        session->backend = detail::serverBackend(serverText(), store);
+        track(session);
+        session_ = std::move(session);
+        return;
+    }
     const QString path = storePath(store);
     const QString mainPath = storePath(Store::Main);
     checkStoreFile(path);
@@ -139,6 +164,7 @@ void Connection::Open(const QString& text)
                 detail::createTempViews(h, QString::fromUtf8(views.readAll()));
         }
         session->db = h;
+        session->backend = detail::sqliteBackend(h);
     } catch (const Failure&) {
         {
             QSqlDatabase db = QSqlDatabase::database(session->connectionName, false);
@@ -151,7 +177,7 @@ void Connection::Open(const QString& text)
     session_ = std::move(session);
 }
 
-bool Connection::isOpen() const { return session_ && session_->db; }
+bool Connection::isOpen() const { return session_ && session_->backend; }
 int Connection::State() const { return isOpen() ? adStateOpen : adStateClosed; }
 Store Connection::store() const { return session_ ? session_->store : Store::Main; }
 
@@ -159,8 +185,8 @@ int Connection::execute(const QString& sql)
 {
     if (!isOpen())
         throw Failure(u"Operation is not allowed when the object is closed."_s);
-    const AdaptedStatement st = adaptStatement(sql);
-    return detail::exec(session_->db, st.sql, st.params);
+    const AdaptedStatement st = adaptStatement(sql, session_->backend->target());
+    return session_->backend->exec(st.sql, st.params);
 }
 
 QSqlDatabase Connection::database() const
@@ -180,11 +206,14 @@ QString savepoint(int level) { return u"velmar_tx_"_s + QString::number(level); 
 
 Transaction::Transaction(Connection& conn) : session_(conn.session())
 {
-    if (!session_ || !session_->db)
+    if (!session_ || !session_->backend)
         throw Failure(u"Operation is not allowed when the object is closed."_s);
     const int level = session_->txDepth + 1;
     // The outermost level takes the write lock now, so what it reads stays true until commit.
-    detail::exec(session_->db, level == 1 ? u"BEGIN IMMEDIATE"_s : u"SAVEPOINT "_s + savepoint(level));
+    if (level == 1)
+        session_->backend->begin(session_->store);
+    else
+        session_->backend->exec(u"SAVEPOINT "_s + savepoint(level));
     session_->txDepth = level;
     level_ = level;
 }
@@ -203,11 +232,14 @@ void Transaction::commit()
 {
     if (done_)
         throw Failure(u"The transaction has already ended."_s);
-    if (!session_->db)
+    if (!session_->backend)
         throw Failure(u"The connection was closed before the transaction ended."_s);
     if (session_->txDepth != level_)
         throw Failure(u"An inner transaction is still open."_s);
-    detail::exec(session_->db, level_ == 1 ? u"COMMIT"_s : u"RELEASE "_s + savepoint(level_));
+    if (level_ == 1)
+        session_->backend->commit();
+    else
+        session_->backend->exec(u"RELEASE "_s + savepoint(level_));
     session_->txDepth = level_ - 1;
     done_ = true;
 }
@@ -217,18 +249,20 @@ void Transaction::rollback()
     if (done_)
         return;
     done_ = true;
-    if (!session_->db)
+    if (!session_->backend)
         return; // closing the connection rolled it back
     // Inner levels left open by mistake end with this one. SQLite may already have rolled the
     // whole transaction back after an error (no transaction left open): nothing more to undo.
-    if (sqlite3_get_autocommit(session_->db)) {
+    if (!session_->backend->inTransaction()) {
         session_->txDepth = 0;
         return;
     }
-    if (level_ == 1)
-        detail::exec(session_->db, u"ROLLBACK"_s);
-    else
-        detail::exec(session_->db, u"ROLLBACK TO "_s + savepoint(level_) + u"; RELEASE "_s + savepoint(level_));
+    if (level_ == 1) {
+        session_->backend->rollback();
+    } else {
+        session_->backend->exec(u"ROLLBACK TO "_s + savepoint(level_));
+        session_->backend->exec(u"RELEASE "_s + savepoint(level_));
+    }
     session_->txDepth = level_ - 1;
 }
 

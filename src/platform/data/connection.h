@@ -63,6 +63,12 @@ private:
 // its saves in the log. For the program's end.
 void closeAllConnections();
 
+// Connections opened from now on go to the office's database server named by this libpq
+// connection text (its two schemas standing for the two stores); empty: the store files.
+// Record sets and data controls still read the files only, so the program does not offer it.
+void setServerConnection(const QString& connectionText);
+QString serverConnection();
+
 // Transaction tx(conn); ...; tx.commit(); -- rolled back when it goes out of scope uncommitted.
 // The outermost guard takes the write lock at once (BEGIN IMMEDIATE), so a number read inside it
 // cannot be taken by another writer; nested guards are savepoints. While it is open, a write

@@ -3,15 +3,13 @@
 #include "platform/data/dialect.h"
 #include "platform/data/select_shape.h"
 #include "platform/data/trigram_search.h"
-
+#include "platform/data/backend.h"
 
 #include <sqlite3.h>
-
 
 namespace platform::data {
 
 using namespace Qt::StringLiterals;
-using detail::kClosed;
 using detail::kNoCurrent;
 using detail::kReadOnly;
 
@@ -86,9 +84,11 @@ void Recordset::Open(const QString& text)
         throw Failure(u"The connection cannot be used to perform this operation. It is either "
                       u"closed or invalid in this context."_s);
     const std::shared_ptr<detail::Session> session = d->conn->session();
-    if (!session || !session->db)
-        throw Failure(kClosed);
-    sqlite3* h = session->db;
+    if (session && session->backend && session->backend->server()) {
+        d->openOnServer(*session->backend->server(), session, text);
+        return;
+    }
+    sqlite3* h = detail::filesHandle(session.get());
 
     AdaptedStatement st;
     st.sql = adaptCrosstab(text, [h](const QString& sql) {
@@ -172,17 +172,23 @@ void Recordset::Open(const QString& text)
         r.order[i] = i;
 
     guard.armed = false;
-    if (r.notifier)
-        emit r.notifier->aboutToReset();
-    r.mode = mode;
-    r.table = table;
-    r.rereadSql = rereadSql;
-    r.session = session;
-    r.source = text;
-    r.pos = r.order.isEmpty() ? -1 : 0;
-    r.open = true;
-    if (r.notifier)
-        emit r.notifier->reset();
+    r.opened(mode, table, rereadSql, session, text);
+}
+
+void Recordset::Impl::opened(Mode m, const QString& t, const QString& reread,
+                             const std::shared_ptr<detail::Session>& s, const QString& text)
+{
+    if (notifier)
+        emit notifier->aboutToReset();
+    mode = m;
+    table = t;
+    rereadSql = reread;
+    session = s;
+    source = text;
+    pos = order.isEmpty() ? -1 : 0;
+    open = true;
+    if (notifier)
+        emit notifier->reset();
 }
 
 void Recordset::Requery()

@@ -14,6 +14,10 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+namespace platform::data {
+class ServerSession;
+}
+
 namespace platform::data::detail {
 struct Shape;
 }
@@ -87,6 +91,7 @@ struct Recordset::Impl {
         table.clear();
         rereadSql.clear();
         keyColumns.clear();
+        serverFields.clear();
         ncols = 0;
         store.reset(0);
         rowids = {};
@@ -145,6 +150,7 @@ struct Recordset::Impl {
     void planWrites(Mode mode, sqlite3* h, sqlite3_stmt* s, int hidden, const detail::Shape& shape,
                     const QString& sql, QString& rereadSql);
     void bindKeys(detail::Statement& st, int first, int row) const;
+    QVariantList keyValues(int row) const;
     QString keyWhere(int first) const;
     // Reads the stored row back after a write, so defaults, triggers and SQLite's own
     // conversions show as a fresh Open would show them.
@@ -152,6 +158,19 @@ struct Recordset::Impl {
     void update();
     void deleteCurrent();
     void cancelUpdate();
+
+    // ---- on the office's server (recordset_server.cpp) --------------------------------------
+
+    ServerSession* server() const; // null on the files
+    // Reads the rows as the server streams them; the table's rowid column, which "*" also
+    // brings, is read for writing back and hidden from the fields.
+    void openOnServer(ServerSession& srv, const std::shared_ptr<detail::Session>& s, const QString& text);
+    QList<int> serverFields; // per result column: its field, or -1 for a rowid
+    qint64 insertOnServer(const QString& sql, const QVariantList& values);
+    void readServerRow(ServerSession& srv, int row, const QString& sql, const QVariantList& params);
+    // The shared end of a successful open: the set shows its first row.
+    void opened(Mode mode, const QString& table, const QString& rereadSql,
+                const std::shared_ptr<detail::Session>& s, const QString& text);
 };
 
 } // namespace platform::data

@@ -1,5 +1,6 @@
 #include "platform/data/row_stream.h"
 #include "platform/core/failure.h"
+#include "platform/data/backend.h"
 #include "platform/data/connection.h"
 #include "platform/data/dialect.h"
 #include "platform/data/select_shape.h"
@@ -48,9 +49,7 @@ Prepared adapted(sqlite3* h, const QString& sql, bool inRecordsetOrder)
 
 sqlite3* openHandle(Connection& conn)
 {
-    if (!conn.isOpen())
-        throw Failure(u"Operation is not allowed when the object is closed."_s);
-    return conn.handle();
+    return detail::filesHandle(conn.session().get());
 }
 
 } // namespace

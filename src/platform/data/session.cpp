@@ -1,4 +1,5 @@
 #include "platform/data/session.h"
+#include "platform/data/backend.h"
 #include "platform/data/connection.h"
 #include "platform/core/failure.h"
 #include "platform/core/money.h"
@@ -11,6 +12,9 @@
 #include <cmath>
 
 namespace platform::data::detail {
+
+Session::Session() = default;
+Session::~Session() = default;
 
 void fail(sqlite3* db)
 {

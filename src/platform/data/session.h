@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <memory>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -12,9 +14,14 @@ struct sqlite3_stmt;
 // an open connection and small throwing wrappers around the C API.
 namespace platform::data::detail {
 
+class Backend;
+
 struct Session {
-    QString connectionName;
-    sqlite3* db = nullptr; // null once the connection is closed
+    Session();
+    ~Session();
+    QString connectionName; // the Qt driver's, on the files
+    std::unique_ptr<Backend> backend; // null once the connection is closed
+    sqlite3* db = nullptr; // on the files; null on the server and once the connection is closed
     Store store = Store::Main;
     int txDepth = 0;
     bool released = false; // the driver's connection has been ended

@@ -1,5 +1,6 @@
 #include "platform/data/recordset_impl.h"
 #include "platform/data/select_shape.h"
+#include "platform/data/server_session.h"
 
 #include <sqlite3.h>
 
@@ -14,17 +15,31 @@ using detail::kNoCurrent;
 using detail::kReadOnly;
 using detail::kRowGone;
 
+namespace {
+// A value's place in a statement: ?N on the files, $N on the server.
+QString mark(bool server, int i) { return (server ? u'$' : u'?') + QString::number(i); }
+} // namespace
+
 void Recordset::Impl::bindKeys(detail::Statement& st, int first, int row) const
 {
     for (int i = 0; i < keyColumns.size(); ++i)
         st.bind(first + i, cell(row, keyColumns[i]));
 }
 
+QVariantList Recordset::Impl::keyValues(int row) const
+{
+    QVariantList values;
+    for (int c : keyColumns)
+        values << cell(row, c);
+    return values;
+}
+
 QString Recordset::Impl::keyWhere(int first) const
 {
+    const bool srv = server();
     QStringList parts;
     for (int i = 0; i < keyColumns.size(); ++i)
-        parts << origins[keyColumns[i]] + u" IS ?"_s + QString::number(first + i);
+        parts << origins[keyColumns[i]] + (srv ? u" IS NOT DISTINCT FROM "_s : u" IS "_s) + mark(srv, first + i);
     return parts.join(u" AND "_s);
 }
 
@@ -32,6 +47,10 @@ void Recordset::Impl::reread(int row)
 {
     if (rereadSql.isEmpty())
         return;
+    if (ServerSession* srv = server()) {
+        readServerRow(*srv, row, rereadSql, mode == Mode::ByRowid ? QVariantList{rowids[row]} : keyValues(row));
+        return;
+    }
     detail::Statement st(db(), rereadSql);
     if (mode == Mode::ByRowid) {
         st.bind(1, rowids[row]);
@@ -51,7 +70,8 @@ void Recordset::Impl::update()
         return;
     if (currentDeleted || bof() || eof())
         throw Failure(kNoCurrent);
-    sqlite3* h = db();
+    ServerSession* srv = server();
+    sqlite3* h = srv ? nullptr : db();
     const int row = order[pos];
     QList<int> cols = edits.keys();
     std::sort(cols.begin(), cols.end());
@@ -61,36 +81,45 @@ void Recordset::Impl::update()
                           + (table.isEmpty() ? u"a table"_s : table) + u'.');
     if (editMode == adEditAdd) {
         QStringList columns, marks;
+        QVariantList values;
         for (int i = 0; i < cols.size(); ++i) {
             columns << origins[cols[i]];
-            marks << u'?' + QString::number(i + 1);
+            marks << mark(srv, i + 1);
+            values << edits[cols[i]];
         }
         const QString sql = columns.isEmpty()
                                 ? u"INSERT INTO "_s + table + u" DEFAULT VALUES"_s
                                 : u"INSERT INTO "_s + table + u" ("_s + columns.join(u", "_s)
                                       + u") VALUES ("_s + marks.join(u", "_s) + u')';
-        detail::Statement st(h, sql);
-        for (int i = 0; i < cols.size(); ++i)
-            st.bind(i + 1, edits[cols[i]]);
-        st.step();
-        rowids[row] = sqlite3_last_insert_rowid(h);
+        if (srv) {
+            rowids[row] = insertOnServer(sql, values);
+        } else {
+            detail::Statement st(h, sql);
+            st.bindAll(values);
+            st.step();
+            rowids[row] = sqlite3_last_insert_rowid(h);
+        }
     } else if (!cols.isEmpty()) {
         QStringList sets;
-        for (int i = 0; i < cols.size(); ++i)
-            sets << origins[cols[i]] + u" = ?"_s + QString::number(i + 1);
+        QVariantList values;
+        for (int i = 0; i < cols.size(); ++i) {
+            sets << origins[cols[i]] + u" = "_s + mark(srv, i + 1);
+            values << edits[cols[i]];
+        }
         const int first = int(cols.size()) + 1;
-        const QString where = mode == Mode::ByRowid ? u"rowid = ?"_s + QString::number(first)
-                                                    : keyWhere(first);
-        detail::Statement st(h, u"UPDATE "_s + table + u" SET "_s + sets.join(u", "_s) + u" WHERE "_s
-                                    + where);
-        for (int i = 0; i < cols.size(); ++i)
-            st.bind(i + 1, edits[cols[i]]);
-        if (mode == Mode::ByRowid)
-            st.bind(first, rowids[row]);
-        else
-            bindKeys(st, first, row);
-        st.step();
-        if (sqlite3_changes(h) == 0)
+        const QString where = mode == Mode::ByRowid ? u"rowid = "_s + mark(srv, first) : keyWhere(first);
+        values << (mode == Mode::ByRowid ? QVariantList{rowids[row]} : keyValues(row));
+        const QString sql = u"UPDATE "_s + table + u" SET "_s + sets.join(u", "_s) + u" WHERE "_s + where;
+        int changed = 0;
+        if (srv) {
+            changed = srv->exec(sql, values);
+        } else {
+            detail::Statement st(h, sql);
+            st.bindAll(values);
+            st.step();
+            changed = sqlite3_changes(h);
+        }
+        if (changed == 0)
             throw Failure(kRowGone);
     }
     for (int c : cols)
@@ -114,17 +143,21 @@ void Recordset::Impl::deleteCurrent()
         cancelUpdate();
         return;
     }
-    sqlite3* h = db();
-    if (mode == Mode::ByRowid) {
-        detail::Statement st(h, u"DELETE FROM "_s + table + u" WHERE rowid = ?1"_s);
-        st.bind(1, rowids[row]);
-        st.step();
+    ServerSession* srv = server();
+    const QString sql = u"DELETE FROM "_s + table + u" WHERE "_s
+                        + (mode == Mode::ByRowid ? u"rowid = "_s + mark(srv, 1) : keyWhere(1));
+    const QVariantList values = mode == Mode::ByRowid ? QVariantList{rowids[row]} : keyValues(row);
+    int changed = 0;
+    if (srv) {
+        changed = srv->exec(sql, values);
     } else {
-        detail::Statement st(h, u"DELETE FROM "_s + table + u" WHERE "_s + keyWhere(1));
-        bindKeys(st, 1, row);
+        sqlite3* h = db();
+        detail::Statement st(h, sql);
+        st.bindAll(values);
         st.step();
+        changed = sqlite3_changes(h);
     }
-    if (sqlite3_changes(h) == 0)
+    if (changed == 0)
         throw Failure(kRowGone);
     edits.clear();
     editMode = adEditNone;

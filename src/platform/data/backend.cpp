@@ -1,0 +1,59 @@
+#include "platform/data/backend.h"
+#include "platform/core/failure.h"
+#include "platform/data/server_session.h"
+#include "platform/data/session.h"
+
+#include <sqlite3.h>
+
+namespace platform::data::detail {
+
+namespace {
+
+class SqliteBackend final : public Backend {
+public:
+    explicit SqliteBackend(sqlite3* db) : db_(db) {}
+    SqlTarget target() const override { return SqlTarget::Sqlite; }
+    int exec(const QString& sql, const QVariantList& params) override { return detail::exec(db_, sql, params); }
+    void begin(Store) override { detail::exec(db_, QStringLiteral("BEGIN IMMEDIATE")); }
+    void commit() override { detail::exec(db_, QStringLiteral("COMMIT")); }
+    void rollback() override { detail::exec(db_, QStringLiteral("ROLLBACK")); }
+    bool inTransaction() const override { return !sqlite3_get_autocommit(db_); }
+
+private:
+    sqlite3* db_;
+};
+
+class ServerBackend final : public Backend {
+public:
+    ServerBackend(const QString& text, Store store) : session_(text, store) {}
+    SqlTarget target() const override { return SqlTarget::Postgres; }
+    int exec(const QString& sql, const QVariantList& params) override { return session_.exec(sql, params); }
+    void begin(Store store) override { session_.begin(store); }
+    void commit() override { session_.commit(); }
+    void rollback() override { session_.rollback(); }
+    bool inTransaction() const override { return session_.inTransaction(); }
+    ServerSession* server() override { return &session_; }
+
+private:
+    ServerSession session_;
+};
+
+} // namespace
+
+std::unique_ptr<Backend> sqliteBackend(sqlite3* db) { return std::make_unique<SqliteBackend>(db); }
+
+sqlite3* filesHandle(const Session* session)
+{
+    if (!session || !session->backend)
+        throw Failure(QStringLiteral("Operation is not allowed when the object is closed."));
+    if (!session->db)
+        throw Failure(QStringLiteral("Only the store files can be read this way; this connection is to the database server."));
+    return session->db;
+}
+
+std::unique_ptr<Backend> serverBackend(const QString& connectionText, Store store)
+{
+    return std::make_unique<ServerBackend>(connectionText, store);
+}
+
+} // namespace platform::data::detail

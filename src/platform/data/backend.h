@@ -1,0 +1,51 @@
+#pragma once
+#include "platform/data/dialect.h"
+#include "platform/data/stores.h"
+
+#include <QString>
+#include <QVariantList>
+
+#include <memory>
+
+struct sqlite3;
+
+namespace platform::data {
+class ServerSession;
+}
+
+// What a connection asks of the database behind it, the store files or the office's server, so
+// the connection and its transactions read the same on either.
+namespace platform::data::detail {
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // The dialect texts are adapted into before exec().
+    virtual SqlTarget target() const = 0;
+    // Runs adapted text with its values bound in order; returns the rows it changed.
+    virtual int exec(const QString& sql, const QVariantList& params = {}) = 0;
+
+    // The outermost write transaction, taking the store's write lock at once, so a number read
+    // inside it cannot be taken by another writer until it ends. Savepoints inside it are plain
+    // SQL, the same on both.
+    virtual void begin(Store store) = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    // False once the database itself ended the transaction (SQLite does after some errors).
+    virtual bool inTransaction() const = 0;
+
+    // The server's session, for what reads rows from it directly (record sets); null on the files.
+    virtual ServerSession* server() { return nullptr; }
+};
+
+struct Session;
+
+std::unique_ptr<Backend> sqliteBackend(sqlite3* db);
+// The SQLite handle of an open connection to the files, for what reads them directly (a row
+// stream); throws platform::Failure for a closed connection or one to the server.
+sqlite3* filesHandle(const Session* session);
+// Throws platform::Failure with kServerUnreachableText when the server cannot be reached.
+std::unique_ptr<Backend> serverBackend(const QString& connectionText, Store store);
+
+} // namespace platform::data::detail

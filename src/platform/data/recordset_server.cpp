@@ -1,0 +1,164 @@
+#include "platform/data/backend.h"
+#include "platform/data/dialect.h"
+#include "platform/data/recordset_impl.h"
+#include "platform/data/select_shape.h"
+#include "platform/data/server_session.h"
+#include "platform/data/sql_tokens.h"
+
+// A record set over the office's server: the rows come as the server streams them, and are
+// written back by the rowid column every table there carries.
+namespace platform::data {
+
+using namespace Qt::StringLiterals;
+
+ServerSession* Recordset::Impl::server() const
+{
+    const auto s = session.lock();
+    return s && s->backend ? s->backend->server() : nullptr;
+}
+
+namespace {
+
+// The columns of a table of the server, lower-case; none for a view or a name that is no table.
+QHash<QString, QString> tableColumns(ServerSession& srv, const QString& table)
+{
+    QHash<QString, QString> columns;
+    srv.stream(u"SELECT a.attname FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+               u"WHERE c.oid = to_regclass($1) AND c.relkind IN ('r', 'p') AND a.attnum > 0 "
+               u"AND NOT a.attisdropped"_s,
+               {table.toLower()}, [&](const QVariantList& row) {
+                   const QString n = row.value(0).toString();
+                   if (n != u"rowid")
+                       columns.insert(n.toLower(), n);
+               });
+    return columns;
+}
+
+// ?1 of the statements the shape makes for the files is $1 on the server.
+QString serverMarks(QString sql) { return sql.replace(u"?1"_s, u"$1"_s); }
+
+} // namespace
+
+void Recordset::Impl::openOnServer(ServerSession& srv, const std::shared_ptr<detail::Session>& s,
+                                   const QString& text)
+{
+    AdaptedStatement st;
+    st.sql = adaptCrosstab(
+        text,
+        [&srv](const QString& sql) {
+            QVariantList values;
+            srv.stream(sql, {}, [&](const QVariantList& row) { values << row.value(0); });
+            return values;
+        },
+        SqlTarget::Postgres);
+    const bool crosstab = !st.sql.isEmpty();
+    if (!crosstab)
+        st = adaptStatement(text, SqlTarget::Postgres);
+
+    Mode m = Mode::ReadOnly;
+    QString sql = st.sql, writeTo, reread;
+    detail::Shape shape;
+    QHash<QString, QString> columns;
+    if (!crosstab && st.params.isEmpty()) {
+        const sql::Tokens t = sql::tokenize(st.sql);
+        shape = detail::shapeOf(t);
+        const bool target = !writeTable.isEmpty() && writeTable.compare(shape.name, Qt::CaseInsensitive) != 0;
+        if (shape.single && !target) {
+            columns = tableColumns(srv, shape.table);
+            if (!columns.isEmpty()) {
+                m = Mode::ByRowid;
+                writeTo = shape.table;
+                const detail::RowidQuery q = detail::rowidQuery(t, shape);
+                sql = q.sql;
+                reread = serverMarks(q.reread);
+            }
+        }
+    }
+    if (m == Mode::ReadOnly && !writeTable.isEmpty()) {
+        m = Mode::ByKey;
+        writeTo = writeTable;
+        columns = tableColumns(srv, writeTable);
+        if (columns.isEmpty())
+            throw Failure(u"no such table: "_s + writeTable);
+    }
+
+    struct ClearOnFailure {
+        Impl& r;
+        bool armed = true;
+        ~ClearOnFailure()
+        {
+            if (armed)
+                r.clear();
+        }
+    } guard{*this};
+    QStringList result;
+    bool named = false;
+    const auto name = [&] {
+        named = true;
+        // The first column is the rowid asked for; a later "rowid" is the one "*" brings.
+        for (int c = 0; c < result.size(); ++c) {
+            const bool hidden = m == Mode::ByRowid && (c == 0 || result[c] == u"rowid");
+            serverFields << (hidden ? -1 : int(names.size()));
+            if (!hidden)
+                names << result[c];
+        }
+        ncols = int(names.size());
+        store.reset(ncols);
+    };
+    srv.stream(sql, st.params, [&](const QVariantList& values) {
+        if (!named)
+            name();
+        const int row = appendRow(true);
+        for (int c = 0; c < values.size(); ++c) {
+            if (serverFields[c] >= 0)
+                setCell(row, serverFields[c], values[c]);
+            else if (c == 0)
+                rowids[row] = values[c].toLongLong();
+        }
+    }, &result);
+    if (result.isEmpty()) // not a query: it ran; the set stays closed, as ADO leaves it
+        return;
+    if (!named)
+        name();
+    for (int c = ncols - 1; c >= 0; --c)
+        index.insert(names[c].toLower(), c);
+    for (int c = 0; c < ncols; ++c)
+        origins << (m == Mode::ReadOnly ? QString() : columns.value(names[c].toLower()));
+    if (m == Mode::ByKey) {
+        for (const QString& key : writeKeys) {
+            const int c = int(index.value(key.toLower(), -1));
+            if (c < 0 || origins[c].isEmpty())
+                throw Failure(u"The key column '"_s + key + u"' is not in the record set."_s);
+            keyColumns << c;
+        }
+        session = s; // the key condition is written for the server
+        if (shape.single)
+            reread = detail::rereadWhere(sql::tokenize(st.sql), shape, keyWhere(1));
+    }
+    order.resize(rowids.size());
+    for (int i = 0; i < order.size(); ++i)
+        order[i] = i;
+    guard.armed = false;
+    opened(m, writeTo, reread, s, text);
+}
+
+void Recordset::Impl::readServerRow(ServerSession& srv, int row, const QString& sql, const QVariantList& params)
+{
+    srv.stream(sql, params, [&](const QVariantList& values) {
+        for (int c = 0; c < values.size() && c < serverFields.size(); ++c)
+            if (serverFields[c] >= 0)
+                setCell(row, serverFields[c], values[c]);
+    });
+}
+
+qint64 Recordset::Impl::insertOnServer(const QString& sql, const QVariantList& values)
+{
+    ServerSession& srv = *server();
+    if (mode != Mode::ByRowid) {
+        srv.exec(sql, values);
+        return 0;
+    }
+    return srv.scalar(sql + u" RETURNING rowid"_s, values).toLongLong();
+}
+
+} // namespace platform::data

@@ -1,0 +1,165 @@
+#include "platform/core/failure.h"
+#include "platform/data/connection.h"
+#include "platform/data/recordset.h"
+#include "platform/data/row_stream.h"
+#include "support/server_fixture.h"
+#include "support/store_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform::data;
+using namespace Qt::StringLiterals;
+using platform::Failure;
+namespace texts = velmar_test::texts;
+
+namespace {
+
+// Connections opened with the program's own texts while a server is named go to the server.
+class ServerConnection : public velmar_test::ServerStoresTest {
+protected:
+    void SetUp() override
+    {
+        ServerStoresTest::SetUp();
+        if (IsSkipped())
+            return;
+        setServerConnection(serverText());
+    }
+    void TearDown() override { setServerConnection({}); }
+
+    qlonglong count(const QString& where)
+    {
+        return server().scalar(u"SELECT count(*) FROM velmar_sana.daily_make WHERE "_s + where).toLongLong();
+    }
+};
+
+TEST_F(ServerConnection, StatementsAndTransactionsOfTheProgramReachTheServer)
+{
+    Connection main;
+    main.Open(texts::SqlConnStr);
+    ASSERT_TRUE(main.isOpen());
+    EXPECT_EQ(main.store(), Store::Main);
+    EXPECT_EQ(main.handle(), nullptr); // no store file is touched
+
+    // The program's T-SQL text, adapted for the server.
+    EXPECT_EQ(main.execute(u"insert into dbo.daily_make (doc_no, order_no) values (N'1', N'15')"_s), 1);
+    EXPECT_EQ(count(u"doc_no = '1' AND order_no = '15'"_s), 1);
+
+    {
+        Transaction tx(main);
+        main.execute(u"insert into daily_make (doc_no) values (N'2')"_s);
+        {
+            Transaction inner(main);
+            main.execute(u"insert into daily_make (doc_no) values (N'3')"_s);
+            EXPECT_EQ(main.transactionDepth(), 2);
+        } // the inner level undone alone
+        EXPECT_EQ(main.transactionDepth(), 1);
+        tx.commit();
+    }
+    EXPECT_EQ(count(u"doc_no = '2'"_s), 1);
+    EXPECT_EQ(count(u"doc_no = '3'"_s), 0);
+
+    {
+        Transaction tx(main);
+        main.execute(u"delete from daily_make"_s);
+        EXPECT_THROW(main.execute(u"update no_such_table set a = 1"_s), Failure);
+    } // a failed statement inside: nothing of the transaction stays
+    EXPECT_EQ(count(u"true"_s), 2);
+    EXPECT_EQ(main.transactionDepth(), 0);
+
+    // The side store reads the main store's tables, as the attached file does.
+    Connection side;
+    side.Open(texts::MdbConn);
+    EXPECT_EQ(side.store(), Store::Side);
+    EXPECT_EQ(side.execute(u"update daily_make set order_no = '16' where doc_no = '1'"_s), 1);
+    EXPECT_EQ(count(u"order_no = '16'"_s), 1);
+
+    // Row streams still read the files only: said plainly, never rows of the files instead.
+    EXPECT_THROW(RowStream(main, u"SELECT * FROM daily_make"_s), Failure);
+}
+
+TEST_F(ServerConnection, RecordSetReadsAndWritesBackRowsOfTheServer)
+{
+    Connection conn;
+    conn.Open(texts::SqlConnStr);
+    conn.execute(u"insert into daily_make (doc_no, order_no, motor_no) values ('1', '15', 'M1'), ('2', '15', 'M2')"_s);
+
+    Recordset rs;
+    rs.Open(u"SELECT * FROM dbo.Daily_Make WHERE order_no = N'15' ORDER BY doc_no"_s, conn);
+    ASSERT_EQ(rs.RecordCount(), 2);
+    EXPECT_FALSE(rs.hasField(u"rowid"_s)); // the server's row key is not a field, as on the files
+    EXPECT_EQ(rs.Fields(u"Motor_No"_s).Value().toString(), u"M1"_s);
+
+    rs.Fields(u"motor_no"_s) = u"M1-b"_s;
+    rs.Update();
+    rs.MoveNext();
+    rs.Delete();
+    rs.AddNew();
+    rs.Fields(u"doc_no"_s) = u"3"_s;
+    rs.Fields(u"order_no"_s) = u"15"_s;
+    rs.Update();
+    rs.Fields(u"motor_no"_s) = u"M3"_s; // the added row is found again by its new key
+    rs.Update();
+    EXPECT_EQ(rs.Fields(u"doc_no"_s).Value().toString(), u"3"_s);
+
+    QStringList rows;
+    server().stream(u"SELECT doc_no || ':' || coalesce(motor_no, '') FROM velmar_sana.daily_make ORDER BY doc_no"_s, {},
+                    [&](const QVariantList& row) { rows << row[0].toString(); });
+    EXPECT_EQ(rows, (QStringList{u"1:M1-b"_s, u"3:M3"_s}));
+
+    // Another program's delete under the set: the write says the row is gone, nothing else changes.
+    server().exec(u"DELETE FROM velmar_sana.daily_make WHERE doc_no = '3'"_s);
+    rs.Fields(u"motor_no"_s) = u"M4"_s;
+    EXPECT_THROW(rs.Update(), Failure);
+
+    // A join has no one table to write to.
+    Recordset joined;
+    joined.Open(u"SELECT d.doc_no, b.doc_no AS other FROM daily_make d JOIN daily_make b ON b.doc_no = d.doc_no"_s, conn);
+    ASSERT_EQ(joined.RecordCount(), 1);
+    EXPECT_THROW(joined.Fields(u"doc_no"_s) = u"9"_s, Failure);
+
+    // A write target declared for a view or join writes by its key columns.
+    Recordset keyed;
+    keyed.setWriteTarget(u"daily_make"_s, {u"doc_no"_s});
+    keyed.Open(u"SELECT d.doc_no, d.motor_no FROM daily_make d JOIN daily_make b ON b.doc_no = d.doc_no"_s, conn);
+    keyed.Fields(u"motor_no"_s) = u"M5"_s;
+    keyed.Update();
+    EXPECT_EQ(count(u"doc_no = '1' AND motor_no = 'M5'"_s), 1);
+
+    // A statement that returns no rows runs and leaves the set closed.
+    Recordset command;
+    command.Open(u"UPDATE daily_make SET order_no = '16'"_s, conn);
+    EXPECT_FALSE(command.isOpen());
+    EXPECT_EQ(count(u"order_no = '16'"_s), 1);
+}
+
+TEST_F(ServerConnection, WriterWaitingPastTheTimeoutGetsTheBusyNoticeAndNothingOpen)
+{
+    Connection first, second;
+    first.Open(texts::SqlConnStr);
+    second.Open(texts::SqlConnStr);
+    Transaction holding(first);
+    try {
+        Transaction waiting(second);
+        ADD_FAILURE() << "a second writer got the store's lock";
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.message(), kStoreBusyText);
+    }
+    EXPECT_EQ(second.transactionDepth(), 0);
+    holding.commit();
+    Transaction after(second); // free again once the first is done
+    after.commit();
+}
+
+TEST_F(ServerConnection, ClosingRollsBackWhatIsUncommitted)
+{
+    auto conn = std::make_unique<Connection>();
+    conn->Open(texts::SqlConnStr);
+    Transaction tx(*conn);
+    conn->execute(u"insert into daily_make (doc_no) values (N'9')"_s);
+    conn->Close();
+    EXPECT_FALSE(conn->isOpen());
+    EXPECT_EQ(count(u"doc_no = '9'"_s), 0);
+    EXPECT_THROW(conn->execute(u"select 1"_s), Failure);
+}
+
+} // namespace
