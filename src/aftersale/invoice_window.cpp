@@ -47,8 +47,8 @@ const QList<tk::RecordField>& boxes()
     static const QList<F> list = {
         box(1, QStringLiteral("Text1"), QStringLiteral(":شماره مجوز"), 3240, 0, 1215, F::Text, 1380, 375),
         box(2, QStringLiteral("Mask1"), QStringLiteral(":تاريخ"), 720, 0, 1335, F::Date, 1080, 375),
-        box(3, QStringLiteral("Text2"), QStringLiteral(":تعداد موتور"), 3240, 360, 1215, F::Text, 1380, 375),
-        box(4, QStringLiteral("Text3"), QStringLiteral(":تعداد خريدار"), 720, 360, 1335, F::Text, 1080, 375),
+        box(3, QStringLiteral("Text2"), QStringLiteral(":تعداد موتور"), 3240, 360, 1215, F::Locked, 1380, 375),
+        box(4, QStringLiteral("Text3"), QStringLiteral(":تعداد خريدار"), 720, 360, 1335, F::Locked, 1080, 375),
         box(5, QStringLiteral("Text4"), QStringLiteral(":شماره فاکتور"), 3240, 720, 1215, F::Text, 1380, 375),
     };
     return list;
@@ -114,8 +114,6 @@ void Form29::buildControls(QWidget* body)
     c_.Text2 = body->findChild<QLineEdit*>(QStringLiteral("Text2"));
     c_.Text3 = body->findChild<QLineEdit*>(QStringLiteral("Text3"));
     c_.Text4 = body->findChild<QLineEdit*>(QStringLiteral("Text4"));
-    c_.Text2->setReadOnly(true);
-    c_.Text3->setReadOnly(true);
 
     c_.DbGrid1 = grid(body, QStringLiteral("DbGrid1"), 120, 1080, 5745, 4935);
     c_.DBGrid2 = grid(body, QStringLiteral("DBGrid2"), 120, 6000, 5745, 3135);
@@ -200,11 +198,7 @@ void Form29::Text1_KeyPress(int& KeyAscii)
     if (KeyAscii != platform::toolkit::vbKeyReturn)
         return;
     order_ = c_.Text1->text();
-    kit::cancelAndClose(RsUp);
-    kit::cancelAndClose(RsDown);
-    tk::attempt([this] { RsUp.Open(listSql(order_, 0, true)); });
-    tk::attempt([this] { RsDown.Open(listSql(order_, 1, false)); });
-    caption1();
+    requery();
     const QString count = QStringLiteral("SELECT order_no, Buy_Name From buy_order_Q where order_no=") + sqlText(order_);
     tk::attempt([&] {
         kit::cancelAndClose(Rs);
