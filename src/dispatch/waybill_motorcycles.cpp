@@ -212,13 +212,10 @@ void Form12::cmdOK_Click()
                 Rs3.AddNew();
             else
                 Rs3.MoveFirst();
-            const std::pair<const char*, QString> header[] = {
-                {"order_no", order}, {"bar_no", waybill}, {"bar_date", c_.Text13->Text()}, {"driver_name", c_.Text14->text()},
-                {"trans_type", c_.Text15->text()}, {"trans_no", c_.Text16->text()}, {"kart", c_.Text9->text()},
-                {"sanad", c_.Text36->text()}, {"bime", c_.Text37->text()}, {"garanti", c_.Text38->text()},
-                {"k_haml", c_.Text39->text()}, {"note", c_.Text43->text()}};
-            for (const auto& [column, value] : header)
-                Rs3.Fields(QLatin1String(column)) = value;
+            table_.write(Rs3);
+            Rs3.Fields(QStringLiteral("order_no")) = order;
+            Rs3.Fields(QStringLiteral("bar_no")) = waybill; // the number taken under the lock
+
             for (int i = 0; i < kAccessories; ++i) {
                 const QString amount = c_.Quantity[i]->text();
                 if (!amount.isEmpty())
@@ -271,10 +268,7 @@ void Form12::cmdOK_Click()
     }
     showCount();
     Grid_Init();
-    for (QComboBox* box : {c_.Text20, c_.Text21, c_.Text23})
-        box->setEditText(QString());
-    for (QLineEdit* box : {c_.Text22, c_.Text24, c_.Text25, c_.Text26, c_.Text2})
-        box->clear();
+    table_.clear(boxNames({"Text20", "Text21", "Text22", "Text23", "Text24", "Text25", "Text26", "Text2"}));
     attempt([this] { setFocusTo(c_.Text22); });
 }
 
