@@ -122,7 +122,7 @@ void showDate(platform::toolkit::MaskedBox* box, const QString& text)
 bool showMotorcycle(platform::data::Recordset& rs, const platform::toolkit::RecordFields& numbers, const QString& key,
                     bool oneOnly)
 {
-    const QStringList others = numbers.names(key);
+    const QStringList others = numbers.names({key});
     numbers.clear(others);
     QString column;
     for (const platform::toolkit::RecordField& f : numbers.fields())

@@ -178,7 +178,7 @@ void Form13::cmdOK_Click()
             [this] { Rs1_Close(); }))
         return;
     clearGuarantee();
-    numbers_.clear(numbers_.names(QStringLiteral("txtPelak")));
+    numbers_.clear(numbers_.names({QStringLiteral("txtPelak")}));
 }
 
 void Form13::cmdExit_Click() { Unload(); }

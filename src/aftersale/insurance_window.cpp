@@ -153,7 +153,7 @@ void Form32::cmdOK_Click()
             [this] { Rs1_Close(); }))
         return;
     clearPolicy();
-    numbers_.clear(numbers_.names(QStringLiteral("Text2")));
+    numbers_.clear(numbers_.names({QStringLiteral("Text2")}));
     tk::attempt([this] { tk::setFocusTo(c_.Text1); });
 }
 

@@ -247,7 +247,7 @@ void Form12::Text3_KeyPress(int& KeyAscii)
     proposed_.clear();
     Rs1_Close();
     attempt([&] { Rs1.Open(production::orderr::byNumber(order)); });
-    table_.clear(table_.names(QStringLiteral("Text3")));
+    table_.clear(table_.names({QStringLiteral("Text3")}));
     for (QLineEdit* box : c_.Quantity)
         box->clear();
     for (QCheckBox* box : c_.Check)

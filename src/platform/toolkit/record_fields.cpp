@@ -68,11 +68,11 @@ QWidget* RecordFields::widget(const QString& name) const
     return nullptr;
 }
 
-QStringList RecordFields::names(const QString& except) const
+QStringList RecordFields::names(const QStringList& except) const
 {
     QStringList all;
     for (const RecordField& f : fields_)
-        if (f.boxName() != except)
+        if (!except.contains(f.boxName()))
             all << f.boxName();
     return all;
 }

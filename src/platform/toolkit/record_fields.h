@@ -54,8 +54,8 @@ public:
     QLineEdit* box(int number) const;
     // The boxes in table order.
     const QList<QWidget*>& boxes() const { return boxes_; }
-    // The boxes' names in table order, but `except`.
-    QStringList names(const QString& except = {}) const;
+    // The boxes' names in table order, but those of `except`.
+    QStringList names(const QStringList& except = {}) const;
     QLabel* label(int number) const;
     QLabel* label(const QString& boxName) const;
 
