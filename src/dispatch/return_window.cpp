@@ -200,13 +200,12 @@ void Form27::Command1_Click()
 // One return row of the motorcycle leaves the list: its latest, never a transfer's row.
 void Form27::Command4_Click()
 {
-    try {
-        shell::Sql_Conn().execute(QStringLiteral("delete from fidback where rowid = (select max(rowid) from fidback"
-                                                 " where motor_no=%1 and state='0')")
-                                      .arg(sqlText(c_.Text1->text())));
-    } catch (const platform::Failure& f) {
-        msgBox(f.message());
-    }
+    auto& conn = shell::Sql_Conn();
+    shell::writeOrTell(conn, [&] {
+        conn.execute(QStringLiteral("delete from fidback where rowid = (select max(rowid) from fidback"
+                                    " where motor_no=%1 and state='0')")
+                         .arg(sqlText(c_.Text1->text())));
+    });
 }
 
 void Form27::Command3_Click()
