@@ -78,23 +78,29 @@ platform::toolkit::RecordField box(int number, const QString& name, const QStrin
     return f;
 }
 
-void layMotorcycleArea(QWidget* body, const QString& plateBox, platform::toolkit::RecordField::Kind plateKind)
+platform::toolkit::RecordFields layMotorcycleArea(QWidget* body, const QString& plateBox,
+                                                  platform::toolkit::RecordField::Kind plateKind)
 {
     area(body, QStringLiteral("Frame1"), 90, 120, kNumbersWindowWidth - 180, 2220);
     area(body, QStringLiteral("Frame2"), 90, 2460, kNumbersWindowWidth - 180, 1560);
     // Two columns of boxes with their labels at their right; "NVB200 1402024001" needs some
     // 1750 twips in the window's font.
     constexpr int width = 2040, right = 4020, left = 180;
-    platform::toolkit::RecordFields({
-                                        box(1, plateBox, QStringLiteral("شماره پلاك"), right, 300, width, plateKind),
-                                        box(2, QStringLiteral("txtPelak_Serial"), QStringLiteral("شماره سريال پلاك"), left, 300, width),
-                                        box(3, QStringLiteral("txtMotor_No"), QStringLiteral("شماره موتور"), right, 720, width),
-                                        box(4, QStringLiteral("txtCover_NO"), QStringLiteral("شماره بدنه"), left, 720, width),
-                                        box(5, QStringLiteral("Text1"), QStringLiteral("شماره سند"), right, 1140, width),
-                                        box(6, QStringLiteral("txtKandid_Name"), QStringLiteral("نمايندگي"), left, 1560,
-                                            right + width - left),
-                                    })
-        .build(body, Qt::white);
+    auto on = [](platform::toolkit::RecordField f, const char* column) {
+        f.column = QString::fromLatin1(column);
+        return f;
+    };
+    platform::toolkit::RecordFields numbers({
+        on(box(1, plateBox, QStringLiteral("شماره پلاك"), right, 300, width, plateKind), "Pelak"),
+        on(box(2, QStringLiteral("txtPelak_Serial"), QStringLiteral("شماره سريال پلاك"), left, 300, width), "Pelak_Serial"),
+        on(box(3, QStringLiteral("txtMotor_No"), QStringLiteral("شماره موتور"), right, 720, width), "motor_No"),
+        on(box(4, QStringLiteral("txtCover_NO"), QStringLiteral("شماره بدنه"), left, 720, width), "Cover_No"),
+        on(box(5, QStringLiteral("Text1"), QStringLiteral("شماره سند"), right, 1140, width), "doc_No"),
+        on(box(6, QStringLiteral("txtKandid_Name"), QStringLiteral("نمايندگي"), left, 1560, right + width - left),
+           "Kandid_Name"),
+    });
+    numbers.build(body, Qt::white);
+    return numbers;
 }
 
 QFrame* area(QWidget* body, const QString& name, int left, int top, int width, int height)
@@ -113,8 +119,16 @@ void showDate(platform::toolkit::MaskedBox* box, const QString& text)
     box->setCursorPosition(0);
 }
 
-bool findMotorcycle(platform::data::Recordset& rs, const QString& column, const QString& typed, bool oneOnly)
+bool showMotorcycle(platform::data::Recordset& rs, const platform::toolkit::RecordFields& numbers, const QString& key,
+                    bool oneOnly)
 {
+    const QStringList others = numbers.names({key});
+    numbers.clear(others);
+    QString column;
+    for (const platform::toolkit::RecordField& f : numbers.fields())
+        if (f.boxName() == key)
+            column = f.column;
+    const QString typed = platform::toolkit::boxValue(numbers.widget(key)).toString();
     platform::toolkit::house::cancelAndClose(rs);
     int count = 0;
     try {
@@ -133,6 +147,7 @@ bool findMotorcycle(platform::data::Recordset& rs, const QString& column, const 
         return false;
     }
     rs.MoveFirst();
+    numbers.show(rs, others);
     return true;
 }
 

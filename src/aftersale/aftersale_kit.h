@@ -57,18 +57,21 @@ platform::toolkit::RecordField box(int number, const QString& name, const QStrin
 // The guarantee and insurance windows are this wide (twips), for their numbers.
 inline constexpr int kNumbersWindowWidth = 7560;
 // Their two framed areas and, in the upper one, the motorcycle's numbers: plate (`plateBox`, a
-// list where `plateKind` says so) and plate series, engine and frame, document, dealer. The
-// boxes hold the longest engine and frame numbers whole, and are white, as a box the user may
-// type in is.
-void layMotorcycleArea(QWidget* body, const QString& plateBox, platform::toolkit::RecordField::Kind plateKind);
+// list where `plateKind` says so) and plate series, engine and frame, document, dealer, each on
+// its Kandid_Q column. The boxes hold the longest engine and frame numbers whole, and are white,
+// as a box the user may type in is.
+platform::toolkit::RecordFields layMotorcycleArea(QWidget* body, const QString& plateBox,
+                                                  platform::toolkit::RecordField::Kind plateKind);
 // A framed area behind the controls made after it.
 QFrame* area(QWidget* body, const QString& name, int left, int top, int width, int height);
 
-// The motorcycle look-up of the guarantee and insurance windows: `rs` reset and opened on
-// Kandid_Q by `column` = the typed text. Shows the not-found notice when no row holds it and,
-// for the plate (`oneOnly`), the several-motorcycles notice when more than one does; a look-up
-// that cannot run is told with the store's message. True when `rs` stands on the motorcycle.
-bool findMotorcycle(platform::data::Recordset& rs, const QString& column, const QString& typed, bool oneOnly);
+// Enter in the key box `key` of the motorcycle area `numbers`: the other boxes emptied, `rs`
+// reset and opened on Kandid_Q by the key's column = what it holds, and the motorcycle shown in
+// the other boxes. Shows the not-found notice when no row holds it and, for the plate
+// (`oneOnly`), the several-motorcycles notice when more than one does; a look-up that cannot run
+// is told with the store's message. True when `rs` stands on the motorcycle.
+bool showMotorcycle(platform::data::Recordset& rs, const platform::toolkit::RecordFields& numbers, const QString& key,
+                    bool oneOnly);
 
 // Whether the main store registers a motorcycle with these three numbers (each as given),
 // read through `rs` on Sql_Conn. Throws platform::Failure when the read fails.

@@ -38,7 +38,7 @@ void Form13::buildControls(QWidget* body)
     setCaption(QStringLiteral("ثبت گارانتي"));
     setClientTwips(kNumbersWindowWidth, 5040);
     kit::paintBody(body);
-    layMotorcycleArea(body, QStringLiteral("txtPelak"), platform::toolkit::RecordField::List);
+    numbers_ = layMotorcycleArea(body, QStringLiteral("txtPelak"), platform::toolkit::RecordField::List);
     c_.txtPelak = body->findChild<QComboBox*>(QStringLiteral("txtPelak"));
     c_.txtPelak_Serial = body->findChild<QLineEdit*>(QStringLiteral("txtPelak_Serial"));
     c_.txtMotor_No = body->findChild<QLineEdit*>(QStringLiteral("txtMotor_No"));
@@ -66,10 +66,9 @@ void Form13::buildControls(QWidget* body)
     kit::tabOrder({c_.txtPelak, c_.txtPelak_Serial, c_.txtMotor_No, c_.txtCover_NO, c_.Text1, c_.txtKandid_Name,
                    c_.Option1, c_.txtDate, c_.Check1, c_.Mask3, c_.cmdOK, c_.cmdExit});
 
-    const std::pair<QWidget*, Key> keys[] = {
-        {c_.txtPelak, Key::Plate}, {c_.txtMotor_No, Key::Engine}, {c_.txtCover_NO, Key::Frame}};
-    for (const auto& [box, key] : keys)
-        tk::onKeyPress(box, [this, key = key](int& k) {
+    for (QWidget* key : {static_cast<QWidget*>(c_.txtPelak), static_cast<QWidget*>(c_.txtMotor_No),
+                         static_cast<QWidget*>(c_.txtCover_NO)})
+        tk::onKeyPress(key, [this, key](int& k) {
             if (k == platform::toolkit::vbKeyReturn)
                 lookUp(key);
         });
@@ -105,39 +104,11 @@ void Form13::clearGuarantee()
 
 // Enter in a key box: the motorcycle from Kandid_Q, then its own garanty row, always found by
 // its engine and frame number (a plate may have moved to another motorcycle since).
-void Form13::lookUp(Key key)
+void Form13::lookUp(QWidget* key)
 {
     clearGuarantee();
-    for (QLineEdit* box : {c_.txtPelak_Serial, c_.txtKandid_Name, c_.Text1})
-        box->clear();
-    if (key != Key::Plate)
-        c_.txtPelak->setEditText({});
-    if (key != Key::Engine)
-        c_.txtMotor_No->clear();
-    if (key != Key::Frame)
-        c_.txtCover_NO->clear();
-
-    const QString typed = key == Key::Plate    ? c_.txtPelak->currentText()
-                          : key == Key::Engine ? c_.txtMotor_No->text()
-                                               : c_.txtCover_NO->text();
-    const QString column = key == Key::Plate    ? QStringLiteral("Pelak")
-                           : key == Key::Engine ? QStringLiteral("motor_no")
-                                                : QStringLiteral("cover_no");
-    if (!findMotorcycle(Rs2, column, typed, key == Key::Plate))
+    if (!showMotorcycle(Rs2, numbers_, key->objectName(), key == c_.txtPelak))
         return;
-
-    auto show = [this](QLineEdit* box, const char* field) {
-        tk::attempt([&] { box->setText(tk::textOrThrow(Rs2, QString::fromLatin1(field))); });
-    };
-    show(c_.txtPelak_Serial, "Pelak_Serial");
-    show(c_.txtKandid_Name, "Kandid_Name");
-    show(c_.Text1, "doc_No");
-    if (key != Key::Plate)
-        tk::attempt([&] { c_.txtPelak->setEditText(tk::textOrThrow(Rs2, QStringLiteral("pelak"))); });
-    if (key != Key::Engine)
-        show(c_.txtMotor_No, "motor_No");
-    if (key != Key::Frame)
-        show(c_.txtCover_NO, "Cover_No");
 
     const QString engine = tk::textOrEmpty(Rs2, QStringLiteral("motor_No"));
     const QString frame = tk::textOrEmpty(Rs2, QStringLiteral("Cover_No"));
@@ -207,8 +178,7 @@ void Form13::cmdOK_Click()
             [this] { Rs1_Close(); }))
         return;
     clearGuarantee();
-    for (QLineEdit* box : {c_.txtPelak_Serial, c_.txtKandid_Name, c_.txtMotor_No, c_.txtCover_NO, c_.Text1})
-        box->clear();
+    numbers_.clear(numbers_.names({QStringLiteral("txtPelak")}));
 }
 
 void Form13::cmdExit_Click() { Unload(); }

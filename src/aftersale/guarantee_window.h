@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/data/recordset.h"
 #include "platform/toolkit/form.h"
+#include "platform/toolkit/record_fields.h"
 
 class QCheckBox;
 class QComboBox;
@@ -47,15 +48,15 @@ protected:
     void Form_Activate() override;
 
 private:
-    enum class Key { Plate, Engine, Frame };
     void Rs1_Close();
     void Rs2_Close();
-    void lookUp(Key key);
+    void lookUp(QWidget* key);
     void cmdOK_Click();
     void cmdExit_Click();
     void clearGuarantee();
 
     Controls c_;
+    platform::toolkit::RecordFields numbers_;
 };
 
 } // namespace aftersale

@@ -26,21 +26,6 @@ namespace kit = platform::toolkit::house;
 
 VELMAR_FORM(Form32);
 
-namespace {
-
-// A key box: the Kandid_Q column it searches, and the column each box shows.
-struct KeyColumn {
-    QString box, column;
-};
-const QList<KeyColumn> kNumbers = {
-    {QStringLiteral("Text1"), QStringLiteral("doc_No")},
-    {QStringLiteral("txtMotor_No"), QStringLiteral("motor_No")},
-    {QStringLiteral("txtCover_NO"), QStringLiteral("Cover_No")},
-    {QStringLiteral("Text2"), QStringLiteral("Pelak")},
-};
-
-} // namespace
-
 Form32::Form32() = default;
 Form32::~Form32() = default;
 
@@ -50,7 +35,7 @@ void Form32::buildControls(QWidget* body)
     setCaption(QStringLiteral("ثبت بيمه نامه"));
     setClientTwips(kNumbersWindowWidth, 5040);
     kit::paintBody(body);
-    layMotorcycleArea(body, QStringLiteral("Text2"), platform::toolkit::RecordField::Text);
+    numbers_ = layMotorcycleArea(body, QStringLiteral("Text2"), platform::toolkit::RecordField::Text);
     auto box = [body](const char* name) { return body->findChild<QLineEdit*>(QString::fromLatin1(name)); };
     c_.Text2 = box("Text2");
     c_.txtPelak_Serial = box("txtPelak_Serial");
@@ -116,23 +101,8 @@ void Form32::clearPolicy()
 void Form32::lookUp(QLineEdit* key)
 {
     clearPolicy();
-    c_.txtPelak_Serial->clear();
-    c_.txtKandid_Name->clear();
-    for (const KeyColumn& n : kNumbers)
-        if (n.box != key->objectName())
-            body()->findChild<QLineEdit*>(n.box)->clear();
-    QString column;
-    for (const KeyColumn& n : kNumbers)
-        if (n.box == key->objectName())
-            column = n.column;
-    if (!findMotorcycle(Rs2, column, key->text(), key == c_.Text2))
+    if (!showMotorcycle(Rs2, numbers_, key->objectName(), key == c_.Text2))
         return;
-
-    tk::attempt([this] { c_.txtPelak_Serial->setText(tk::textOrThrow(Rs2, QStringLiteral("Pelak_Serial"))); });
-    tk::attempt([this] { c_.txtKandid_Name->setText(tk::textOrThrow(Rs2, QStringLiteral("Kandid_Name"))); });
-    for (const KeyColumn& n : kNumbers)
-        if (n.box != key->objectName())
-            tk::attempt([&] { body()->findChild<QLineEdit*>(n.box)->setText(tk::textOrThrow(Rs2, n.column)); });
 
     Rs1_Close();
     bool hit = false; // a policy row that cannot be read is shown as none
@@ -183,8 +153,7 @@ void Form32::cmdOK_Click()
             [this] { Rs1_Close(); }))
         return;
     clearPolicy();
-    for (QLineEdit* box : {c_.txtPelak_Serial, c_.txtKandid_Name, c_.txtMotor_No, c_.txtCover_NO, c_.Text1})
-        box->clear();
+    numbers_.clear(numbers_.names({QStringLiteral("Text2")}));
     tk::attempt([this] { tk::setFocusTo(c_.Text1); });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/data/recordset.h"
 #include "platform/toolkit/form.h"
+#include "platform/toolkit/record_fields.h"
 
 class QLineEdit;
 class QPushButton;
@@ -54,6 +55,7 @@ private:
     void clearPolicy();
 
     Controls c_;
+    platform::toolkit::RecordFields numbers_;
 };
 
 } // namespace aftersale

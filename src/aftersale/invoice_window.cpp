@@ -19,6 +19,7 @@
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
 #include "shell/navigation.h"
+#include "shell/save_checks.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -47,8 +48,8 @@ const QList<tk::RecordField>& boxes()
     static const QList<F> list = {
         box(1, QStringLiteral("Text1"), QStringLiteral(":شماره مجوز"), 3240, 0, 1215, F::Text, 1380, 375),
         box(2, QStringLiteral("Mask1"), QStringLiteral(":تاريخ"), 720, 0, 1335, F::Date, 1080, 375),
-        box(3, QStringLiteral("Text2"), QStringLiteral(":تعداد موتور"), 3240, 360, 1215, F::Text, 1380, 375),
-        box(4, QStringLiteral("Text3"), QStringLiteral(":تعداد خريدار"), 720, 360, 1335, F::Text, 1080, 375),
+        box(3, QStringLiteral("Text2"), QStringLiteral(":تعداد موتور"), 3240, 360, 1215, F::Locked, 1380, 375),
+        box(4, QStringLiteral("Text3"), QStringLiteral(":تعداد خريدار"), 720, 360, 1335, F::Locked, 1080, 375),
         box(5, QStringLiteral("Text4"), QStringLiteral(":شماره فاکتور"), 3240, 720, 1215, F::Text, 1380, 375),
     };
     return list;
@@ -114,8 +115,6 @@ void Form29::buildControls(QWidget* body)
     c_.Text2 = body->findChild<QLineEdit*>(QStringLiteral("Text2"));
     c_.Text3 = body->findChild<QLineEdit*>(QStringLiteral("Text3"));
     c_.Text4 = body->findChild<QLineEdit*>(QStringLiteral("Text4"));
-    c_.Text2->setReadOnly(true);
-    c_.Text3->setReadOnly(true);
 
     c_.DbGrid1 = grid(body, QStringLiteral("DbGrid1"), 120, 1080, 5745, 4935);
     c_.DBGrid2 = grid(body, QStringLiteral("DBGrid2"), 120, 6000, 5745, 3135);
@@ -200,11 +199,7 @@ void Form29::Text1_KeyPress(int& KeyAscii)
     if (KeyAscii != platform::toolkit::vbKeyReturn)
         return;
     order_ = c_.Text1->text();
-    kit::cancelAndClose(RsUp);
-    kit::cancelAndClose(RsDown);
-    tk::attempt([this] { RsUp.Open(listSql(order_, 0, true)); });
-    tk::attempt([this] { RsDown.Open(listSql(order_, 1, false)); });
-    caption1();
+    requery();
     const QString count = QStringLiteral("SELECT order_no, Buy_Name From buy_order_Q where order_no=") + sqlText(order_);
     tk::attempt([&] {
         kit::cancelAndClose(Rs);
@@ -279,59 +274,74 @@ bool Form29::mark(bool numbered, QString& doc)
     doc = tk::textOrEmpty(RsUp, QStringLiteral("doc_no"));
     const QString engine = tk::textOrEmpty(RsUp, QStringLiteral("motor_no"));
 
-    try {
-        if (!numbered) {
-            // An invoice without a line or with a price that is no whole number would print wrong sums.
+    const auto cancel = [this] { RsUp.CancelUpdate(); };
+    if (!numbered) {
+        // An invoice without a line or with a price that is no whole number would print wrong sums.
+        bool priced = false;
+        try {
             platform::data::Recordset lines;
             lines.Open(ActiveReport28::invoiceSql(order_, doc), shell::Sql_Conn());
-            bool priced = lines.RecordCount() > 0;
+            priced = lines.RecordCount() > 0;
             for (int i = 0; priced && i < lines.RecordCount(); ++i) {
                 lines.setAbsolutePosition(i + 1);
                 priced = platform::wholeNumber(lines.Fields(QStringLiteral("price_unit_sabt")).Value().toString());
             }
-            if (!priced) {
-                kit::notice(kBadPrice);
-                return false;
-            }
-        }
-        platform::data::Transaction tx(shell::Mdb_Conn());
-        kit::cancelAndClose(Rs);
-        Rs.Open(QStringLiteral("SELECT print FROM buy_order_Q WHERE doc_no=") + sqlText(doc)
-                + QStringLiteral(" AND motor_no=") + sqlText(engine));
-        if (Rs.RecordCount() == 0 || Rs.Fields(QStringLiteral("print")).Value().toInt() != 0) {
-            tx.rollback();
-            kit::notice(kAlreadyInvoiced);
+        } catch (const platform::Failure& f) {
+            shell::told(f, cancel);
             requery();
             return false;
         }
-        qint64 number = 0;
-        if (numbered) {
-            const qint64 next = nextNumber();
-            if (typed == proposed_) {
-                number = next; // the proposal gives way to a number taken meanwhile
-            } else {
+        if (!priced) {
+            kit::notice(kBadPrice);
+            return false;
+        }
+    }
+    enum class Refusal { None, AlreadyInvoiced, NumberTaken } refusal = Refusal::None;
+    if (!shell::writeOrTell(
+            shell::Mdb_Conn(),
+            [&] {
                 kit::cancelAndClose(Rs);
-                Rs.Open(production::daily_make::byInvoice(typed));
-                if (Rs.RecordCount() > 0) {
-                    tx.rollback();
-                    kit::notice(kNumberTaken);
-                    tk::attempt([this] { tk::setFocusTo(c_.Text4); });
-                    return false;
+                Rs.Open(QStringLiteral("SELECT print FROM buy_order_Q WHERE doc_no=") + sqlText(doc)
+                        + QStringLiteral(" AND motor_no=") + sqlText(engine));
+                if (Rs.RecordCount() == 0 || Rs.Fields(QStringLiteral("print")).Value().toInt() != 0) {
+                    refusal = Refusal::AlreadyInvoiced;
+                    return;
                 }
-                number = typed;
-            }
-        }
-        RsUp.Fields(QStringLiteral("print")) = 1;
-        if (numbered) {
-            RsUp.Fields(QStringLiteral("factor_no")) = number;
-            RsUp.Fields(QStringLiteral("factor_date")) = invoiceDate();
-        }
-        RsUp.Update();
-        tx.commit();
-    } catch (const platform::Failure& f) {
-        tk::attempt([this] { RsUp.CancelUpdate(); });
-        kit::notice(f.message());
+                qint64 number = 0;
+                if (numbered) {
+                    const qint64 next = nextNumber();
+                    if (typed == proposed_) {
+                        number = next; // the proposal gives way to a number taken meanwhile
+                    } else {
+                        kit::cancelAndClose(Rs);
+                        Rs.Open(production::daily_make::byInvoice(typed));
+                        if (Rs.RecordCount() > 0) {
+                            refusal = Refusal::NumberTaken;
+                            return;
+                        }
+                        number = typed;
+                    }
+                }
+                RsUp.Fields(QStringLiteral("print")) = 1;
+                if (numbered) {
+                    RsUp.Fields(QStringLiteral("factor_no")) = number;
+                    RsUp.Fields(QStringLiteral("factor_date")) = invoiceDate();
+                }
+                RsUp.Update();
+            },
+            cancel)) {
         requery();
+        return false;
+    }
+    // The refusals are told once the write lock is released.
+    if (refusal == Refusal::AlreadyInvoiced) {
+        kit::notice(kAlreadyInvoiced);
+        requery();
+        return false;
+    }
+    if (refusal == Refusal::NumberTaken) {
+        kit::notice(kNumberTaken);
+        tk::attempt([this] { tk::setFocusTo(c_.Text4); });
         return false;
     }
     return true;

@@ -57,19 +57,13 @@ void Form18::emptyWindow(Key key)
         Clear(c_.txtMotor_No);
     if (key == Key::Document)
         c_.Text7->clear();
-    for (QLineEdit* box : {c_.txtPro_Code, c_.txtDesign, c_.txtColor, c_.txtCover_NO, c_.txtBuy_Name, c_.txtBuy_Father,
-                           c_.txtBuy_National_Code, c_.txtBuy_ID_No, c_.txtBuy_Sodor, c_.txtBuy_Address, c_.txtBuy_Job,
-                           c_.txtBuy_Tel, c_.txtBuy_Pro_Code, c_.Text1, c_.Text2, c_.Text4, c_.Text6, c_.Text5, c_.Text8,
-                           c_.Text9})
-        box->clear();
-    emptyDatesAndSteps();
+    // Every box but those a look-up starts from, emptied above by the key.
+    boxes_.clear(boxes_.names(boxNames({"txtDoc_No", "Text7", "txtMotor_No", "txtPelak", "txtPelak_Serial"})));
+    emptySteps();
 }
 
-void Form18::emptyDatesAndSteps()
+void Form18::emptySteps()
 {
-    c_.txtBuy_Reg_Date->setText(QString());
-    c_.Mask3->setText(QString());
-    c_.Mask11->setText(QString());
     for (int s = 0; s < kSteps; ++s) {
         setCheckValue(c_.stepCheck[s], 0);
         c_.stepDate[s]->setText(QString());
@@ -134,13 +128,10 @@ void Form18::showBuyer()
 
 void Form18::notFoundOrRefused(Key key)
 {
-    for (QLineEdit* box : {c_.txtPelak, c_.txtPro_Code, c_.txtDesign, c_.txtColor, c_.Text1, c_.Text2, c_.txtCover_NO,
-                           c_.txtBuy_Name, c_.txtBuy_Father, c_.txtBuy_National_Code, c_.txtBuy_ID_No, c_.txtBuy_Sodor,
-                           c_.txtBuy_Address, c_.txtBuy_Job, c_.txtBuy_Tel, c_.txtBuy_Pro_Code})
-        box->clear();
-    c_.txtPelak_Serial->setEditText(QString());
-    c_.txtMotor_No->setEditText(QString());
-    c_.txtBuy_Reg_Date->setText(QString());
+    boxes_.clear(boxNames({"txtPelak", "txtPelak_Serial", "txtMotor_No", "txtPro_Code", "txtDesign", "txtColor", "Text1",
+                           "Text2", "txtCover_NO", "txtBuy_Name", "txtBuy_Father", "txtBuy_National_Code", "txtBuy_ID_No",
+                           "txtBuy_Reg_Date", "txtBuy_Sodor", "txtBuy_Address", "txtBuy_Job", "txtBuy_Tel",
+                           "txtBuy_Pro_Code"}));
     attempt([&] { setFocusTo(key == Key::Engine ? static_cast<QWidget*>(c_.txtMotor_No) : c_.txtDoc_No); });
     msgBox(kNoSuchDoc);
 }

@@ -132,15 +132,10 @@ void Form18::clearAfterSave()
 {
     foundDoc_.clear();
     c_.Shape3->hide();
-    for (QLineEdit* box : {c_.txtDoc_No, c_.txtPelak, c_.txtCover_NO, c_.txtPro_Code, c_.txtDesign, c_.txtColor,
-                           c_.txtBuy_Father, c_.txtBuy_Name, c_.txtBuy_National_Code, c_.txtBuy_Sodor, c_.txtBuy_Address,
-                           c_.txtBuy_Job, c_.txtBuy_Tel, c_.txtBuy_ID_No, c_.txtBuy_Pro_Code, c_.Text1, c_.Text2, c_.Text5,
-                           c_.Text8, c_.Text9})
-        box->clear();
-    c_.txtPelak_Serial->setEditText(QString());
-    c_.txtMotor_No->setEditText(QString());
+    // The dealer's name, the waybill and the request number stay for the next buyer.
+    boxes_.clear(boxes_.names(boxNames({"Text7", "Text6", "Text4"})));
     setCheckValue(c_.Check1, 0);
-    emptyDatesAndSteps();
+    emptySteps();
     attempt([this] { setFocusTo(c_.txtDoc_No); });
 }
 
@@ -162,14 +157,11 @@ void Form18::Command2_Click()
     if (!deleted)
         return;
     foundDoc_.clear();
-    for (QLineEdit* box : {c_.txtDoc_No, c_.txtPelak, c_.txtCover_NO, c_.txtPro_Code, c_.txtDesign, c_.txtColor,
-                           c_.txtBuy_Father, c_.txtBuy_Name, c_.txtBuy_National_Code, c_.txtBuy_Sodor, c_.txtBuy_Address,
-                           c_.txtBuy_Job, c_.txtBuy_Tel, c_.txtBuy_ID_No, c_.txtBuy_Pro_Code, c_.Text8, c_.Text9})
-        box->clear();
-    c_.txtPelak_Serial->setEditText(QString());
-    c_.txtMotor_No->setEditText(QString());
-    c_.txtBuy_Reg_Date->setText(QString());
-    c_.Mask11->setText(QString());
+    // The motorcycle's numbers and type, and the buyer's own boxes.
+    boxes_.clear(boxNames({"txtDoc_No", "txtPelak", "txtPelak_Serial", "txtMotor_No", "txtCover_NO", "txtPro_Code",
+                           "txtDesign", "txtColor", "txtBuy_Name", "txtBuy_Father", "txtBuy_National_Code",
+                           "txtBuy_ID_No", "txtBuy_Reg_Date", "Text8", "Mask11", "txtBuy_Sodor", "txtBuy_Pro_Code",
+                           "txtBuy_Job", "txtBuy_Tel", "Text9", "txtBuy_Address"}));
     attempt([this] { setFocusTo(c_.txtDoc_No); });
 }
 

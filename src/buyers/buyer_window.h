@@ -74,8 +74,8 @@ private:
     enum class Key { Document, Engine, Plate, Serial };
     void lookup(Key key);
     void emptyWindow(Key key);
-    // Every date box to its empty text, every step unticked, the serial caption emptied.
-    void emptyDatesAndSteps();
+    // Every step unticked and undated, the serial caption emptied.
+    void emptySteps();
     void showProduction(Key key);
     void showBuyer();
     void notFoundOrRefused(Key key);

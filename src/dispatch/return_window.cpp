@@ -37,6 +37,12 @@ const QString kSeveral = QStringLiteral("از اين شماره موتور بي�
 
 constexpr int pairLeft(int j) { return 6100 - j * 2850; }
 
+// The boxes a look-up fills, by the row each comes from.
+const QStringList kFromMotorcycle = boxNames({"Text2", "Text3", "Text5", "Text8", "Text19"});
+const QStringList kFromOrder = boxNames({"Text4"});
+const QStringList kFromWaybill = boxNames({"Text13"});
+const QStringList kFromPermitLine = boxNames({"Text6", "Text7"});
+
 } // namespace
 
 void Form27::buildControls(QWidget* body)
@@ -48,22 +54,22 @@ void Form27::buildControls(QWidget* body)
     kit::shape(body, QStringLiteral("Shape1"), QColor(0xC0, 0xE0, 0xFF), 120, 150, 8760, 480);
     kit::shape(body, QStringLiteral("Shape2"), QColor(0xFF, 0xFF, 0xC0), 120, 700, 8760, 1350);
     using F = platform::toolkit::RecordField;
-    platform::toolkit::RecordFields table({
+    table_ = platform::toolkit::RecordFields({
         box(QStringLiteral("Text1"), F::Text, QStringLiteral("شماره موتور"), pairLeft(0), 230),
-        box(QStringLiteral("Text2"), F::Text, QStringLiteral("شماره سند"), pairLeft(1), 230),
-        box(QStringLiteral("Text3"), F::Text, QStringLiteral("شماره بدنه"), pairLeft(2) - 300, 230, 1800),
-        box(QStringLiteral("Text4"), F::Locked, QStringLiteral("نمايندگي"), pairLeft(0), 780),
-        box(QStringLiteral("Text5"), F::Locked, QStringLiteral("شماره سفارش"), pairLeft(1), 780),
-        box(QStringLiteral("Text8"), F::Locked, QStringLiteral("كد محصول"), pairLeft(2), 780),
+        box(QStringLiteral("Text2"), F::Text, QStringLiteral("شماره سند"), pairLeft(1), 230, 0, QStringLiteral("doc_no")),
+        box(QStringLiteral("Text3"), F::Text, QStringLiteral("شماره بدنه"), pairLeft(2) - 300, 230, 1800, QStringLiteral("cover_no")),
+        box(QStringLiteral("Text4"), F::Locked, QStringLiteral("نمايندگي"), pairLeft(0), 780, 0, QStringLiteral("kandid_code")),
+        box(QStringLiteral("Text5"), F::Locked, QStringLiteral("شماره سفارش"), pairLeft(1), 780, 0, QStringLiteral("order_no")),
+        box(QStringLiteral("Text8"), F::Locked, QStringLiteral("كد محصول"), pairLeft(2), 780, 0, QStringLiteral("pro_code")),
         box(QStringLiteral("Combo1"), F::Locked, QStringLiteral("شماره بارنامه"), pairLeft(0), 1180),
-        box(QStringLiteral("Text13"), F::Locked, QStringLiteral("تاريخ بارنامه"), pairLeft(1), 1180),
-        box(QStringLiteral("Text19"), F::Locked, QStringLiteral("رنگ"), pairLeft(2), 1180),
-        box(QStringLiteral("Text6"), F::Locked, QStringLiteral("في ثبتي"), pairLeft(0), 1580),
-        box(QStringLiteral("Text7"), F::Locked, QStringLiteral("في فروش"), pairLeft(1), 1580),
+        box(QStringLiteral("Text13"), F::Locked, QStringLiteral("تاريخ بارنامه"), pairLeft(1), 1180, 0, QStringLiteral("bar_date")),
+        box(QStringLiteral("Text19"), F::Locked, QStringLiteral("رنگ"), pairLeft(2), 1180, 0, QStringLiteral("color")),
+        box(QStringLiteral("Text6"), F::Locked, QStringLiteral("في ثبتي"), pairLeft(0), 1580, 0, QStringLiteral("price_unit_sabt")),
+        box(QStringLiteral("Text7"), F::Locked, QStringLiteral("في فروش"), pairLeft(1), 1580, 0, QStringLiteral("price_unit")),
         box(QStringLiteral("Text20"), F::Date, QStringLiteral("تاريخ برگشت"), pairLeft(2), 1580),
     });
-    table.build(body, kit::boxBack);
-    const auto& b = table.boxes();
+    table_.build(body, kit::boxBack);
+    const auto& b = table_.boxes();
     QLineEdit** boxes[] = {&c_.Text1, &c_.Text2, &c_.Text3, &c_.Text4, &c_.Text5, &c_.Text8,
                            &c_.Combo1, &c_.Text13, &c_.Text19, &c_.Text6, &c_.Text7};
     for (int i = 0; i < 11; ++i)
@@ -107,8 +113,7 @@ void Form27::Text1_KeyPress(int& KeyAscii)
     if (KeyAscii != vbKeyReturn)
         return;
     looked_.clear();
-    for (QLineEdit* box : {c_.Text2, c_.Text3, c_.Text4, c_.Text5, c_.Text6, c_.Text7, c_.Text8, c_.Text13, c_.Text19})
-        box->clear();
+    table_.clear(kFromMotorcycle + kFromOrder + kFromWaybill + kFromPermitLine);
     const QString engine = c_.Text1->text();
     kit::cancelAndClose(Rs1);
     int count = 0;
@@ -124,29 +129,20 @@ void Form27::Text1_KeyPress(int& KeyAscii)
     if (count > 1)
         msgBox(kSeveral);
     Rs1.MoveFirst();
-    c_.Text2->setText(platform::toolkit::textOrEmpty(Rs1, QStringLiteral("doc_no")));
-    c_.Text3->setText(platform::toolkit::textOrEmpty(Rs1, QStringLiteral("cover_no")));
-    c_.Text5->setText(platform::toolkit::textOrEmpty(Rs1, QStringLiteral("order_no")));
-    c_.Text8->setText(platform::toolkit::textOrEmpty(Rs1, QStringLiteral("pro_code")));
-    c_.Text19->setText(platform::toolkit::textOrEmpty(Rs1, QStringLiteral("color")));
+    table_.show(Rs1, kFromMotorcycle);
     // The waybill the motorcycle came back from is the one it left on.
     const QString waybill = platform::toolkit::textOrEmpty(Rs1, QStringLiteral("barname"));
     c_.Combo1->setText(waybill);
     const QString order = c_.Text5->text();
     kit::cancelAndClose(Rs1);
-    silent({[&] { Rs1.Open(production::orderr::byNumber(order)); },
-            [this] { c_.Text4->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("kandid_code"))); }});
+    attempt([&] { Rs1.Open(production::orderr::byNumber(order)); });
+    table_.show(Rs1, kFromOrder);
     kit::cancelAndClose(Rs1);
-    silent({[&] {
-                Rs1.Open(production::order_bar::byWaybill(order, waybill));
-            },
-            [this] { c_.Text13->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("bar_date"))); }});
+    attempt([&] { Rs1.Open(production::order_bar::byWaybill(order, waybill)); });
+    table_.show(Rs1, kFromWaybill);
     kit::cancelAndClose(Rs1);
-    silent({[&] {
-                Rs1.Open(production::majore2::line(order, c_.Text8->text(), c_.Text19->text()));
-            },
-            [this] { c_.Text6->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("price_unit_sabt"))); },
-            [this] { c_.Text7->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("price_unit"))); }});
+    attempt([&] { Rs1.Open(production::majore2::line(order, c_.Text8->text(), c_.Text19->text())); });
+    table_.show(Rs1, kFromPermitLine);
     looked_ = engine;
     attempt([this] { setFocusTo(c_.Text20); });
 }
@@ -198,28 +194,24 @@ void Form27::Command1_Click()
     looked_.clear();
     attempt([this] { setFocusTo(c_.Text1); });
     Last_Bar_No = waybill;
-    for (QLineEdit* box : {c_.Text1, c_.Text2, c_.Text3, c_.Text4, c_.Text5, c_.Text6, c_.Text7, c_.Text8, c_.Text13,
-                           c_.Text19, c_.Combo1})
-        box->clear();
-    c_.Text20->setText(QString());
+    table_.clear();
 }
 
 // One return row of the motorcycle leaves the list: its latest, never a transfer's row.
 void Form27::Command4_Click()
 {
-    try {
-        shell::Sql_Conn().execute(QStringLiteral("delete from fidback where rowid = (select max(rowid) from fidback"
-                                                 " where motor_no=%1 and state='0')")
-                                      .arg(sqlText(c_.Text1->text())));
-    } catch (const platform::Failure& f) {
-        msgBox(f.message());
-    }
+    auto& conn = shell::Sql_Conn();
+    shell::writeOrTell(conn, [&] {
+        conn.execute(QStringLiteral("delete from fidback where rowid = (select max(rowid) from fidback"
+                                    " where motor_no=%1 and state='0')")
+                         .arg(sqlText(c_.Text1->text())));
+    });
 }
 
 void Form27::Command3_Click()
 {
-    for (QLineEdit* box : {c_.Text1, c_.Text2, c_.Text3, c_.Text4, c_.Text5, c_.Text6, c_.Text7, c_.Combo1})
-        box->clear();
+    // A new return starts from the engine number; the product, colour and return date stay.
+    table_.clear(boxNames({"Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7", "Combo1"}));
     c_.Text13->setText(texts::kEmptyDate);
     looked_.clear();
 }

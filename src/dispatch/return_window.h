@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/data/recordset.h"
 #include "platform/toolkit/form.h"
+#include "platform/toolkit/record_fields.h"
 
 class QLineEdit;
 class QPushButton;
@@ -42,6 +43,7 @@ private:
     void Command3_Click();
 
     Controls c_;
+    platform::toolkit::RecordFields table_;
     // The engine number the last completed look-up found; the save takes back only that one.
     QString looked_;
 };

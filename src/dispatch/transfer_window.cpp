@@ -37,6 +37,7 @@ const QString kDealerWaybills = QStringLiteral(
 
 constexpr int pairLeft(int j) { return 6100 - j * 2850; }
 
+
 struct LookupTexts {
     QString notFound;
     QString several;
@@ -54,14 +55,15 @@ void Form26::buildControls(QWidget* body)
     kit::shape(body, QStringLiteral("Shape2"), QColor(0xFF, 0xFF, 0xC0), 120, 700, 8760, 480);
     kit::shape(body, QStringLiteral("Shape3"), QColor(0xFF, 0xD8, 0xE8), 120, 1250, 8760, 1300);
     using F = platform::toolkit::RecordField;
-    platform::toolkit::RecordFields table({
+    table_ = platform::toolkit::RecordFields({
         box(QStringLiteral("Text1"), F::Text, QStringLiteral("شماره موتور"), pairLeft(0), 230),
         // Document numbers are short, frame numbers the longest of the three.
         box(QStringLiteral("Text2"), F::List, QStringLiteral("شماره سند"), pairLeft(1) + 400, 230, 1100),
         box(QStringLiteral("Text3"), F::List, QStringLiteral("شماره بدنه"), pairLeft(2) - 300, 230, 2200),
-        box(QStringLiteral("Text4"), F::Locked, QStringLiteral("نمايندگي"), pairLeft(0), 780),
-        box(QStringLiteral("Text5"), F::Locked, QStringLiteral("شماره سفارش"), pairLeft(1), 780),
-        box(QStringLiteral("Text8"), F::Locked, QStringLiteral("شماره بارنامه"), pairLeft(2), 780),
+        box(QStringLiteral("Text4"), F::Locked, QStringLiteral("نمايندگي"), pairLeft(0), 780, 0, QStringLiteral("kandid_code")),
+        box(QStringLiteral("Text5"), F::Locked, QStringLiteral("شماره سفارش"), pairLeft(1), 780, 0, QStringLiteral("order_no")),
+        // The waybill the motorcycle left on is its own, not the order's first one.
+        box(QStringLiteral("Text8"), F::Locked, QStringLiteral("شماره بارنامه"), pairLeft(2), 780, 0, QStringLiteral("barname")),
         box(QStringLiteral("Text6"), F::Text, QStringLiteral("انتقال به نمايندگي"), pairLeft(0), 1330),
         box(QStringLiteral("Text7"), F::Locked, QStringLiteral("نام نمايندگي"), pairLeft(2), 1330, 4350),
         box(QStringLiteral("Combo1"), F::List, QStringLiteral("شماره بارنامه"), pairLeft(0), 1730),
@@ -69,8 +71,8 @@ void Form26::buildControls(QWidget* body)
         box(QStringLiteral("Text9"), F::Text, QStringLiteral("شماره سفارش"), pairLeft(0), 2130),
         box(QStringLiteral("Text10"), F::Date, QStringLiteral("تاريخ سفارش"), pairLeft(1), 2130),
     });
-    table.build(body, kit::boxBack);
-    const auto& b = table.boxes();
+    table_.build(body, kit::boxBack);
+    const auto& b = table_.boxes();
     c_.Text1 = static_cast<QLineEdit*>(b[0]);
     c_.Text2 = static_cast<QComboBox*>(b[1]);
     c_.Text3 = static_cast<QComboBox*>(b[2]);
@@ -138,8 +140,7 @@ void Form26::lookup(By by)
         c_.Text1->clear();
         Clear(by == By::Document ? c_.Text3 : c_.Text2);
     }
-    for (QLineEdit* box : {c_.Text4, c_.Text5, c_.Text6, c_.Text7, c_.Text8})
-        box->clear();
+    table_.clear(boxNames({"Text4", "Text5", "Text6", "Text7", "Text8"}));
     kit::cancelAndClose(Rs1);
     int count = 0;
     attempt([&] {
@@ -158,10 +159,7 @@ void Form26::lookup(By by)
     Rs1.MoveFirst();
     const QString engine = platform::toolkit::textOrEmpty(Rs1, QStringLiteral("motor_no"));
     const QString order = platform::toolkit::textOrEmpty(Rs1, QStringLiteral("order_no"));
-    // The waybill the motorcycle left on is its own, not the order's first one.
-    const QString waybill = platform::toolkit::textOrEmpty(Rs1, QStringLiteral("barname"));
-    c_.Text5->setText(order);
-    c_.Text8->setText(waybill);
+    table_.show(Rs1, boxNames({"Text5", "Text8"}));
     if (by == By::Engine) {
         while (!Rs1.Eof()) {
             AddItem(c_.Text2, platform::toolkit::textOrEmpty(Rs1, QStringLiteral("doc_no")));
@@ -177,8 +175,8 @@ void Form26::lookup(By by)
             c_.Text2->setEditText(platform::toolkit::textOrEmpty(Rs1, QStringLiteral("doc_no")));
     }
     kit::cancelAndClose(Rs1);
-    silent({[&] { Rs1.Open(production::orderr::byNumber(order)); },
-            [this] { c_.Text4->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("kandid_code"))); }});
+    attempt([&] { Rs1.Open(production::orderr::byNumber(order)); });
+    table_.show(Rs1, boxNames({"Text4"}));
     looked_ = engine;
     attempt([this] { setFocusTo(c_.Text6); });
 }
@@ -267,20 +265,13 @@ void Form26::Command1_Click()
     looked_.clear();
     attempt([this] { setFocusTo(c_.Text1); });
     Last_Bar_No = toWaybill;
-    c_.Text1->clear();
-    for (QComboBox* box : {c_.Text2, c_.Text3, c_.Combo1})
-        box->setEditText(QString());
-    c_.Text4->clear();
-    c_.Text5->clear();
+    // The destination stays for the next motorcycle to the same dealer.
+    table_.clear(boxNames({"Text1", "Text2", "Text3", "Combo1", "Text4", "Text5"}));
 }
 
 void Form26::Command3_Click()
 {
-    for (QLineEdit* box : {c_.Text1, c_.Text4, c_.Text5, c_.Text6, c_.Text7, c_.Text9})
-        box->clear();
-    for (QComboBox* box : {c_.Text2, c_.Text3, c_.Combo1})
-        box->setEditText(QString());
-    c_.Text13->setText(QString());
+    table_.clear(boxNames({"Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7", "Combo1", "Text13", "Text9"}));
     looked_.clear();
 }
 

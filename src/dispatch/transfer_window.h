@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/data/recordset.h"
 #include "platform/toolkit/form.h"
+#include "platform/toolkit/record_fields.h"
 
 class QComboBox;
 class QLineEdit;
@@ -49,6 +50,7 @@ private:
     void Command3_Click();
 
     Controls c_;
+    platform::toolkit::RecordFields table_;
     // The engine number the last completed look-up found; the save moves only that motorcycle.
     QString looked_;
 };

@@ -183,64 +183,59 @@ void Form12::cmdOK_Click()
     const bool noMotorcycle = c_.Text20->currentText().isEmpty() || c_.Text21->currentText().isEmpty();
     auto& conn = shell::Sql_Conn();
     Refusal refusal = Refusal::None;
-    try {
-        // The deciding checks run under the write lock; their notices wait until it is released.
-        platform::data::Transaction tx(conn);
-        if (!production::orderr::exists(conn, order)) {
-            refusal = Refusal::NoOrder;
-        } else if (!noMotorcycle) {
-            Rs1_Close();
-            Rs1.Open(motorcycleQuery());
-            if (Rs1.RecordCount() == 0)
-                refusal = Refusal::NoMotorcycle;
-            else if (onWaybill(Rs1))
-                refusal = Refusal::OnWaybill;
-            else if (rows::motorcyclesOnOrder(conn, order) >= kOrderLimit)
-                refusal = Refusal::OverLimit;
-        }
-        if (refusal != Refusal::None) {
-            Rs1_Close();
-            tx.rollback();
-        } else {
-            // The window's own proposal is taken again now: a number another office used meanwhile
-            // gives way to the next free one.
-            if (!proposed_.isEmpty() && waybill == proposed_)
-                waybill = QString::number(production::order_bar::nextNumber(conn));
-            Rs3.Close();
-            Rs3.Open(production::order_bar::byWaybill(order, waybill));
-            if (Rs3.RecordCount() == 0)
-                Rs3.AddNew();
-            else
-                Rs3.MoveFirst();
-            const std::pair<const char*, QString> header[] = {
-                {"order_no", order}, {"bar_no", waybill}, {"bar_date", c_.Text13->Text()}, {"driver_name", c_.Text14->text()},
-                {"trans_type", c_.Text15->text()}, {"trans_no", c_.Text16->text()}, {"kart", c_.Text9->text()},
-                {"sanad", c_.Text36->text()}, {"bime", c_.Text37->text()}, {"garanti", c_.Text38->text()},
-                {"k_haml", c_.Text39->text()}, {"note", c_.Text43->text()}};
-            for (const auto& [column, value] : header)
-                Rs3.Fields(QLatin1String(column)) = value;
-            for (int i = 0; i < kAccessories; ++i) {
-                const QString amount = c_.Quantity[i]->text();
-                if (!amount.isEmpty())
-                    Rs3.Fields(QStringLiteral("yadaki%1").arg(i + 1)) = c_.Check[i]->text();
-                Rs3.Fields(QStringLiteral("yadaki_amount%1").arg(i + 1)) = amount;
-            }
-            Rs3.Update();
-            if (!noMotorcycle) {
-                Rs1.MoveFirst();
-                Rs1.Fields(QStringLiteral("order_no")) = order;
-                Rs1.Fields(QStringLiteral("Sailled")) = 1;
-                Rs1.Fields(QStringLiteral("barname")) = waybill;
-                Rs1.Update();
-            }
-            tx.commit();
-        }
-    } catch (const platform::Failure& f) {
-        Rs1_Close();
-        kit::cancelAndClose(Rs3);
-        msgBox(f.message());
+    // The deciding checks run under the write lock; their notices wait until it is released.
+    if (!shell::writeOrTell(
+            conn,
+            [&] {
+                if (!production::orderr::exists(conn, order)) {
+                    refusal = Refusal::NoOrder;
+                } else if (!noMotorcycle) {
+                    Rs1_Close();
+                    Rs1.Open(motorcycleQuery());
+                    if (Rs1.RecordCount() == 0)
+                        refusal = Refusal::NoMotorcycle;
+                    else if (onWaybill(Rs1))
+                        refusal = Refusal::OnWaybill;
+                    else if (rows::motorcyclesOnOrder(conn, order) >= kOrderLimit)
+                        refusal = Refusal::OverLimit;
+                }
+                if (refusal != Refusal::None) {
+                    Rs1_Close(); // nothing written
+                    return;
+                }
+                // The window's own proposal is taken again now: a number another office used meanwhile
+                // gives way to the next free one.
+                if (!proposed_.isEmpty() && waybill == proposed_)
+                    waybill = QString::number(production::order_bar::nextNumber(conn));
+                Rs3.Close();
+                Rs3.Open(production::order_bar::byWaybill(order, waybill));
+                if (Rs3.RecordCount() == 0)
+                    Rs3.AddNew();
+                else
+                    Rs3.MoveFirst();
+                table_.write(Rs3);
+                Rs3.Fields(QStringLiteral("order_no")) = order;
+                Rs3.Fields(QStringLiteral("bar_no")) = waybill; // the number taken under the lock
+                for (int i = 0; i < kAccessories; ++i) {
+                    const QString amount = c_.Quantity[i]->text();
+                    if (!amount.isEmpty())
+                        Rs3.Fields(QStringLiteral("yadaki%1").arg(i + 1)) = c_.Check[i]->text();
+                    Rs3.Fields(QStringLiteral("yadaki_amount%1").arg(i + 1)) = amount;
+                }
+                Rs3.Update();
+                if (!noMotorcycle) {
+                    Rs1.MoveFirst();
+                    Rs1.Fields(QStringLiteral("order_no")) = order;
+                    Rs1.Fields(QStringLiteral("Sailled")) = 1;
+                    Rs1.Fields(QStringLiteral("barname")) = waybill;
+                    Rs1.Update();
+                }
+            },
+            [this] {
+                Rs1_Close();
+                kit::cancelAndClose(Rs3);
+            }))
         return;
-    }
     switch (refusal) {
     case Refusal::NoOrder:
         msgBox(texts::kNoSuchOrder);
@@ -271,10 +266,7 @@ void Form12::cmdOK_Click()
     }
     showCount();
     Grid_Init();
-    for (QComboBox* box : {c_.Text20, c_.Text21, c_.Text23})
-        box->setEditText(QString());
-    for (QLineEdit* box : {c_.Text22, c_.Text24, c_.Text25, c_.Text26, c_.Text2})
-        box->clear();
+    table_.clear(boxNames({"Text20", "Text21", "Text22", "Text23", "Text24", "Text25", "Text26", "Text2"}));
     attempt([this] { setFocusTo(c_.Text22); });
 }
 
@@ -310,31 +302,29 @@ void Form12::Command4_Click()
         return;
     auto& conn = shell::Sql_Conn();
     bool found = false;
-    try {
-        platform::data::Transaction tx(conn);
-        Rs1_Close();
-        Rs1.Open(motorcycleQuery());
-        found = Rs1.RecordCount() > 0;
-        if (found) {
-            Rs1.MoveFirst();
-            // The movement row goes by the motorcycle found, not by a document number shown
-            // for another one.
-            const QString engine = platform::toolkit::textOrEmpty(Rs1, QStringLiteral("motor_No"));
-            const QString doc = platform::toolkit::textOrEmpty(Rs1, QStringLiteral("doc_no"));
-            Rs1.Fields(QStringLiteral("order_no")) = QString();
-            Rs1.Fields(QStringLiteral("Sailled")) = 0;
-            Rs1.Fields(QStringLiteral("barname")) = QString();
-            Rs1.Update();
-            conn.execute(QStringLiteral("DELETE FROM order_detail_orj WHERE rowid = (SELECT min(rowid) FROM order_detail_orj"
-                                        " WHERE motor_no=%1 and doc_no=%2)")
-                             .arg(sqlText(engine), sqlText(doc)));
-            tx.commit();
-        }
-    } catch (const platform::Failure& f) {
-        Rs1_Close();
-        msgBox(f.message());
+    if (!shell::writeOrTell(
+            conn,
+            [&] {
+                Rs1_Close();
+                Rs1.Open(motorcycleQuery());
+                found = Rs1.RecordCount() > 0;
+                if (!found)
+                    return;
+                Rs1.MoveFirst();
+                // The movement row goes by the motorcycle found, not by a document number shown
+                // for another one.
+                const QString engine = platform::toolkit::textOrEmpty(Rs1, QStringLiteral("motor_No"));
+                const QString doc = platform::toolkit::textOrEmpty(Rs1, QStringLiteral("doc_no"));
+                Rs1.Fields(QStringLiteral("order_no")) = QString();
+                Rs1.Fields(QStringLiteral("Sailled")) = 0;
+                Rs1.Fields(QStringLiteral("barname")) = QString();
+                Rs1.Update();
+                conn.execute(QStringLiteral("DELETE FROM order_detail_orj WHERE rowid = (SELECT min(rowid) FROM "
+                                            "order_detail_orj WHERE motor_no=%1 and doc_no=%2)")
+                                 .arg(sqlText(engine), sqlText(doc)));
+            },
+            [this] { Rs1_Close(); }))
         return;
-    }
     if (!found) {
         msgBox(texts::kNoSuchEngine);
         return;

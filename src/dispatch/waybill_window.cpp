@@ -87,19 +87,25 @@ void Form12::buildControls(QWidget* body)
     setClientTwips(15300, 8100);
     kit::paintBody(body);
     using F = platform::toolkit::RecordField;
-    platform::toolkit::RecordFields table({
+    auto on = [](const char* column) { return QString::fromLatin1(column); };
+    table_ = platform::toolkit::RecordFields({
         box(QStringLiteral("Text3"), F::Text, QStringLiteral("شماره سفارش"), pairLeft(0), 150),
         box(QStringLiteral("Text4"), F::Text, QStringLiteral("تاريخ سفارش"), pairLeft(1), 150),
         box(QStringLiteral("Text1"), F::Text, QStringLiteral("كد نمايندگي"), pairLeft(2), 150),
         box(QStringLiteral("Text6"), F::Text, QStringLiteral("نام نماينده"), pairLeft(1), 550, 4350),
-        box(QStringLiteral("Text12"), F::Text, QStringLiteral("شماره بارنامه"), pairLeft(0) + 500, 1000, 1000),
-        box(QStringLiteral("Text13"), F::Date, QStringLiteral("تاريخ بارنامه"), pairLeft(1), 1000),
+        box(QStringLiteral("Text12"), F::Text, QStringLiteral("شماره بارنامه"), pairLeft(0) + 500, 1000, 1000, on("bar_no")),
+        box(QStringLiteral("Text13"), F::Date, QStringLiteral("تاريخ بارنامه"), pairLeft(1), 1000, 0, on("bar_date")),
         box(QStringLiteral("Text5"), F::Disabled, QStringLiteral("تعداد ثبت شده در بارنامه"), pairLeft(2), 1000, 700),
-        box(QStringLiteral("Text14"), F::Text, QStringLiteral("نام راننده"), pairLeft(0), 1400),
-        box(QStringLiteral("Text15"), F::Text, QStringLiteral("نوع وسيله"), pairLeft(1), 1400),
-        box(QStringLiteral("Text16"), F::Text, QStringLiteral("شماره شهرباني"), pairLeft(2), 1400),
-        box(QStringLiteral("Text39"), F::Text, QStringLiteral("كرايه حمل"), pairLeft(0), 1800),
-        box(QStringLiteral("Text43"), F::Text, QStringLiteral("توضيحات"), pairLeft(2), 4500, 7200),
+        box(QStringLiteral("Text14"), F::Text, QStringLiteral("نام راننده"), pairLeft(0), 1400, 0, on("driver_name")),
+        box(QStringLiteral("Text15"), F::Text, QStringLiteral("نوع وسيله"), pairLeft(1), 1400, 0, on("trans_type")),
+        box(QStringLiteral("Text16"), F::Text, QStringLiteral("شماره شهرباني"), pairLeft(2), 1400, 0, on("trans_no")),
+        box(QStringLiteral("Text39"), F::Text, QStringLiteral("كرايه حمل"), pairLeft(0), 1800, 0, on("k_haml")),
+        box(QStringLiteral("Text43"), F::Text, QStringLiteral("توضيحات"), pairLeft(2), 4500, 7200, on("note")),
+        // The cover letter's four counts, set into its gaps once it is laid out.
+        box(QStringLiteral("Text9"), F::Text, {}, 0, 0, 0, on("kart")),
+        box(QStringLiteral("Text36"), F::Text, {}, 0, 0, 0, on("sanad")),
+        box(QStringLiteral("Text37"), F::Text, {}, 0, 0, 0, on("bime")),
+        box(QStringLiteral("Text38"), F::Text, {}, 0, 0, 0, on("garanti")),
         // The motorcycle band: engine and frame numbers, plate with its serial, are wider than the
         // header's pairs, so the band keeps its own columns.
         box(QStringLiteral("Text20"), F::List, QStringLiteral("شماره موتور"), 12040, 5850, 1900),
@@ -111,20 +117,20 @@ void Form12::buildControls(QWidget* body)
         box(QStringLiteral("Text26"), F::Text, QStringLiteral("سيستم"), pairLeft(0), 6650),
         box(QStringLiteral("Text2"), F::Text, QStringLiteral("شماره سند"), pairLeft(1), 6650),
     });
-    table.build(body, kit::boxBack);
-    const auto& boxes = table.boxes();
-    auto edit = [&](int i) { return static_cast<QLineEdit*>(boxes[i]); };
-    c_.Text3 = edit(0), c_.Text4 = edit(1), c_.Text1 = edit(2), c_.Text6 = edit(3), c_.Text12 = edit(4);
-    c_.Text13 = static_cast<MaskedBox*>(boxes[5]);
-    c_.Text5 = edit(6), c_.Text14 = edit(7), c_.Text15 = edit(8), c_.Text16 = edit(9), c_.Text39 = edit(10);
-    c_.Text43 = edit(11);
+    table_.build(body, kit::boxBack);
+    auto edit = [&](const char* name) { return table_.box<QLineEdit>(QString::fromLatin1(name)); };
+    auto list = [&](const char* name) { return table_.box<QComboBox>(QString::fromLatin1(name)); };
+    c_.Text3 = edit("Text3"), c_.Text4 = edit("Text4"), c_.Text1 = edit("Text1"), c_.Text6 = edit("Text6");
+    c_.Text12 = edit("Text12");
+    c_.Text13 = table_.box<MaskedBox>(QStringLiteral("Text13"));
+    c_.Text5 = edit("Text5"), c_.Text14 = edit("Text14"), c_.Text15 = edit("Text15"), c_.Text16 = edit("Text16");
+    c_.Text39 = edit("Text39"), c_.Text43 = edit("Text43");
+    c_.Text9 = edit("Text9"), c_.Text36 = edit("Text36"), c_.Text37 = edit("Text37"), c_.Text38 = edit("Text38");
     c_.Text43->setMaxLength(200);
     c_.Text43->resize(c_.Text43->width(), twips(630));
-    c_.Text20 = static_cast<QComboBox*>(boxes[12]);
-    c_.Text21 = static_cast<QComboBox*>(boxes[13]);
-    c_.Text22 = edit(14);
-    c_.Text23 = static_cast<QComboBox*>(boxes[15]);
-    c_.Text24 = edit(16), c_.Text25 = edit(17), c_.Text26 = edit(18), c_.Text2 = edit(19);
+    c_.Text20 = list("Text20"), c_.Text21 = list("Text21"), c_.Text23 = list("Text23");
+    c_.Text22 = edit("Text22"), c_.Text24 = edit("Text24"), c_.Text25 = edit("Text25"), c_.Text26 = edit("Text26");
+    c_.Text2 = edit("Text2");
     c_.Command6 = kit::button(body, QStringLiteral("Command6"), QStringLiteral("جديد"), pairLeft(0), 1000, 450, 315, 8.25);
 
     // The accessories, four columns read from the right: 1-4 and 15; 5-8 and 16; 9-12 and 17; 13, 14.
@@ -150,17 +156,15 @@ void Form12::buildControls(QWidget* body)
     place(letter, 6740, 5300, 8410, 330);
     const QFontMetrics metrics(letter->font());
     const int rightEdge = letter->geometry().right();
-    QLineEdit** counts[] = {&c_.Text9, &c_.Text36, &c_.Text37, &c_.Text38};
-    const char* countNames[] = {"Text9", "Text36", "Text37", "Text38"};
+    QLineEdit* counts[] = {c_.Text9, c_.Text36, c_.Text37, c_.Text38};
     QString before;
     for (int k = 0; k < 4; ++k) {
         before += parts[2 * k];
         const int start = metrics.horizontalAdvance(before);
         const int gap = metrics.horizontalAdvance(parts[2 * k + 1]);
         before += parts[2 * k + 1];
-        auto* box = kit::textBox(body, QLatin1String(countNames[k]), 0, 0, 0, 0);
-        box->setGeometry(rightEdge - start - gap + 2, letter->y() + 2, std::max(gap - 4, 24), letter->height() - 4);
-        *counts[k] = box;
+        counts[k]->setGeometry(rightEdge - start - gap + 2, letter->y() + 2, std::max(gap - 4, 24), letter->height() - 4);
+        counts[k]->raise(); // over the letter they stand in
     }
 
     c_.DataGrid1 = control<QTableView>(body, QStringLiteral("DataGrid1"));
@@ -243,15 +247,9 @@ void Form12::Text3_KeyPress(int& KeyAscii)
     proposed_.clear();
     Rs1_Close();
     attempt([&] { Rs1.Open(production::orderr::byNumber(order)); });
-    for (QLineEdit* box : {c_.Text12, c_.Text1, c_.Text4, c_.Text5, c_.Text6, c_.Text14, c_.Text15, c_.Text16, c_.Text39,
-                           c_.Text43, c_.Text9, c_.Text36, c_.Text37, c_.Text38, c_.Text22, c_.Text24, c_.Text25,
-                           c_.Text26, c_.Text2})
-        box->clear();
+    table_.clear(table_.names({QStringLiteral("Text3")}));
     for (QLineEdit* box : c_.Quantity)
         box->clear();
-    for (QComboBox* box : {c_.Text20, c_.Text21, c_.Text23})
-        box->setEditText(QString());
-    c_.Text13->setText(QString());
     for (QCheckBox* box : c_.Check)
         setCheckValue(box, 0);
     silent({[this] { c_.Text4->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("order_date"))); },
@@ -269,17 +267,7 @@ void Form12::Text3_KeyPress(int& KeyAscii)
     Rs1_Close();
     attempt([&] { Rs1.Open(production::order_bar::ofOrder(order)); });
     if (platform::toolkit::foundOrUnknown(Rs1)) {
-        silent({[this] { c_.Text12->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("Bar_No"))); },
-                [this] { c_.Text13->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("Bar_date"))); },
-                [this] { c_.Text14->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("driver_name"))); },
-                [this] { c_.Text15->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("trans_type"))); },
-                [this] { c_.Text16->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("trans_no"))); },
-                [this] { c_.Text9->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("kart"))); },
-                [this] { c_.Text36->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("sanad"))); },
-                [this] { c_.Text37->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("bime"))); },
-                [this] { c_.Text38->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("garanti"))); },
-                [this] { c_.Text39->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("k_haml"))); },
-                [this] { c_.Text43->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("note"))); }});
+        table_.show(Rs1);
         for (int i = 0; i < kAccessories; ++i) {
             bool travels = true; // an unreadable column ticks its box, as the window always did
             attempt([&] { travels = !platform::toolkit::textOrEmpty(Rs1, QStringLiteral("yadaki%1").arg(i + 1)).isEmpty(); });

@@ -3,6 +3,7 @@
 #include "dispatch/plate_search.h"
 #include "platform/data/recordset.h"
 #include "platform/toolkit/form.h"
+#include "platform/toolkit/record_fields.h"
 
 #include <array>
 
@@ -90,6 +91,8 @@ private:
     QString motorcycleQuery() const;
 
     Controls c_;
+    // The boxes; those of the waybill's own row carry its order_bar columns.
+    platform::toolkit::RecordFields table_;
     QPointer<platform::data::RecordsetModel> model_;
     // The number this window proposed: the save takes the next free one in its place if
     // another office used it meanwhile.

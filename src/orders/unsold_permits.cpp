@@ -14,6 +14,7 @@
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
+#include "shell/save_checks.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -245,13 +246,13 @@ void Form16::cmdDelete_Click()
         if (values[0].toString() == number)
             chosen = values;
     });
+    int target = -1;
     try {
         requery(Data6, QStringLiteral("SELECT * FROM Sale_Permision_Q WHERE Order_No=") + sqlText(number));
         if (rs.RecordCount() == 0) {
             msgBox(kNoLines);
             return;
         }
-        int target = -1;
         for (int r = 0; r < rs.RecordCount() && target < 0; ++r) {
             bool same = true;
             for (int i = 0; i < keys.size() && !chosen.isEmpty(); ++i) {
@@ -261,18 +262,19 @@ void Form16::cmdDelete_Click()
             if (chosen.isEmpty() ? rs.RecordCount() == 1 : same)
                 target = r;
         }
-        if (target < 0) {
-            msgBox(kChooseLine);
-            return;
-        }
-        platform::data::Transaction tx(Data6.connection());
-        rs.setAbsolutePosition(target + 1);
-        rs.Delete();
-        tx.commit();
     } catch (const platform::Failure& f) {
-        kit::notice(f.message());
+        shell::told(f);
         return;
     }
+    if (target < 0) {
+        msgBox(kChooseLine);
+        return;
+    }
+    if (!shell::writeOrTell(Data6.connection(), [&] {
+            rs.setAbsolutePosition(target + 1);
+            rs.Delete();
+        }))
+        return;
     attempt([this] { Data6.Refresh(); });
     silent({[this] { c_.txtOrder_No->clear(); }, [this] { c_.txtOrder_Date->clear(); }, [this] { c_.txtAmount->clear(); },
             [this] { c_.txtDesign->clear(); }, [this] { c_.txtPro_Name->clear(); }, [this] { c_.txtNote->clear(); },

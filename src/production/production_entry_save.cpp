@@ -68,27 +68,31 @@ void Form3::Command1_Click()
                               {daily_make::byFrame(blanked) + others, texts::kAskFrame, {}, code}});
     const QString byProduct = QStringLiteral("SELECT * FROM Produce WHERE Pro_Code=") + sqlText(product);
 
-    QString written = doc;
+    const auto close = [this] { Rs1.Close(); };
+    bool replaces = false;
     try {
         if (!checks.ask())
             return;
         // A proposed number never replaces a stored row, so only a typed one is announced.
-        const bool replaces = !proposal && foundOrThrow(Rs1, daily_make::byDocument(doc));
+        replaces = !proposal && foundOrThrow(Rs1, daily_make::byDocument(doc));
         if (replaces)
             msgBox(texts::kDocOverwritten);
         if (!foundOrThrow(Rs1, byProduct)) {
             msgBox(texts::kBadProduct);
             return;
         }
-
-        // Under the write lock the checks are made again: what the user answered must still
-        // hold. No box is shown while the lock is held.
-        bool changed = false;
-        {
-            platform::data::Transaction tx(shell::Sql_Conn());
-            changed = !checks.unchanged() || (!proposal && foundOrThrow(Rs1, daily_make::byDocument(doc)) != replaces)
-                || !foundOrThrow(Rs1, byProduct);
-            if (!changed) {
+    } catch (const platform::Failure& f) {
+        shell::told(f, close);
+        return;
+    }
+    QString written = doc;
+    // Under the write lock the checks are made again: what the user answered must still hold.
+    if (!shell::writeOrTell(
+            shell::Sql_Conn(),
+            [&] {
+                if (!checks.unchanged() || (!proposal && foundOrThrow(Rs1, daily_make::byDocument(doc)) != replaces)
+                    || !foundOrThrow(Rs1, byProduct))
+                    shell::changedMeanwhile();
                 // The proposal is taken again: a number another office used meanwhile, or a
                 // stored row the proposal's rule does not count, gives way to the next free one.
                 if (proposal)
@@ -96,19 +100,9 @@ void Form3::Command1_Click()
                 daily_make::write(Rs1, written,
                                   {product, engine, frame, colour, design, c_.Text6->text(), c_.Text9->Text(),
                                    c_.Text11->Text()});
-                tx.commit();
-            }
-        }
-        if (changed) {
-            attempt([this] { Rs1.Close(); });
-            msgBox(shell::kChangedMeanwhile);
-            return;
-        }
-    } catch (const platform::Failure& f) {
-        attempt([this] { Rs1.Close(); });
-        msgBox(f.message());
+            },
+            close))
         return;
-    }
     proposed_ = 0;
     silent({[&] { c_.Text7->setText(written); },
             [this] { Grid_Init(); },
@@ -121,26 +115,31 @@ void Form3::Command2_Click()
     if (msgBox(texts::kAskDelete, vbYesNo + vbDefaultButton2, texts::kDeleteRecord) != vbYes)
         return;
     const QString doc = c_.Text7->text();
+    const auto close = [this] { Rs1.Close(); };
+    QString count;
     try {
         Rs1.Close();
         Rs1.Open(daily_make::countOfDocument(doc));
-        const QString count = Rs1.Fields(QStringLiteral("CountDoc")).Value().toString();
-        if (msgBox(texts::kCountHead + count + texts::kCountTail, vbYesNo + vbDefaultButton2, texts::kDeleteRecord) != vbYes)
-            return;
-        // All rows of the number go, or none does.
-        platform::data::Transaction tx(shell::Sql_Conn());
-        Rs1.Close();
-        Rs1.Open(daily_make::byDocument(doc));
-        while (!Rs1.Eof()) {
-            Rs1.Delete();
-            Rs1.MoveNext();
-        }
-        tx.commit();
+        count = Rs1.Fields(QStringLiteral("CountDoc")).Value().toString();
     } catch (const platform::Failure& f) {
-        attempt([this] { Rs1.Close(); });
-        msgBox(f.message());
+        shell::told(f, close);
         return;
     }
+    if (msgBox(texts::kCountHead + count + texts::kCountTail, vbYesNo + vbDefaultButton2, texts::kDeleteRecord) != vbYes)
+        return;
+    // All rows of the number go, or none does.
+    if (!shell::writeOrTell(
+            shell::Sql_Conn(),
+            [&] {
+                Rs1.Close();
+                Rs1.Open(daily_make::byDocument(doc));
+                while (!Rs1.Eof()) {
+                    Rs1.Delete();
+                    Rs1.MoveNext();
+                }
+            },
+            close))
+        return;
     silent({[this] { Grid_Init(); },
             [this] { caption1(); },
             [this] { setFocusTo(c_.Text2); },

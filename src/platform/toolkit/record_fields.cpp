@@ -68,6 +68,15 @@ QWidget* RecordFields::widget(const QString& name) const
     return nullptr;
 }
 
+QStringList RecordFields::names(const QStringList& except) const
+{
+    QStringList all;
+    for (const RecordField& f : fields_)
+        if (!except.contains(f.boxName()))
+            all << f.boxName();
+    return all;
+}
+
 QLineEdit* RecordFields::box(int number) const
 {
     for (qsizetype i = 0; i < fields_.size() && i < boxes_.size(); ++i)
@@ -128,6 +137,14 @@ void RecordFields::clear(const QStringList& only) const
     for (qsizetype i = 0; i < fields_.size() && i < boxes_.size(); ++i)
         if (only.isEmpty() || only.contains(fields_[i].boxName()))
             clearBox(boxes_[i]);
+}
+
+QStringList boxNames(std::initializer_list<const char*> names)
+{
+    QStringList all;
+    for (const char* n : names)
+        all << QString::fromLatin1(n);
+    return all;
 }
 
 void showValue(QWidget* box, data::Recordset& rs, const QString& column)

@@ -54,6 +54,8 @@ public:
     QLineEdit* box(int number) const;
     // The boxes in table order.
     const QList<QWidget*>& boxes() const { return boxes_; }
+    // The boxes' names in table order, but those of `except`.
+    QStringList names(const QStringList& except = {}) const;
     QLabel* label(int number) const;
     QLabel* label(const QString& boxName) const;
 
@@ -74,6 +76,9 @@ private:
     QList<QWidget*> boxes_;
     QList<QLabel*> labels_;
 };
+
+// Box names written as plain Latin text, for a table's `show`, `clear`.
+QStringList boxNames(std::initializer_list<const char*> names);
 
 // A column of the current row into the box as its kind shows it: a list's text, a check box
 // checked on a value other than 0. Throws platform::Failure on a NULL or a missing column.

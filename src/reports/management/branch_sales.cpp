@@ -45,7 +45,7 @@ ActiveReport52::ActiveReport52() : ManagementReport(QStringLiteral("ActiveReport
     };
     Section& dealer = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"), QStringLiteral("kandid_code"));
     dealer.setHeight(2 * kRow + 80);
-    addCaptioned(dealer, kRight, 20, QStringLiteral("Label30"), QStringLiteral("نماينده"), 900, QStringLiteral("Field30"),
+    captioned(dealer, kRight, 20, 340, QStringLiteral("Label30"), QStringLiteral("نماينده"), 900, QStringLiteral("Field30"),
                  QStringLiteral("kandid_code"), 900);
     dealer.addField(QStringLiteral("Field31"), kRight - 5000, 20, 3200, kRow, QStringLiteral("kandid_name"));
     addTable(dealer, kRow + 60, kRight, kRow, columns);

@@ -62,7 +62,7 @@ ActiveReport17::ActiveReport17() : ManagementReport(QStringLiteral("ActiveReport
     };
     Section& dealer = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"), QStringLiteral("kandid_code1"));
     dealer.setNewPage(NewPage::Before).setHeight(2 * kRow + 80);
-    addCaptioned(dealer, kRight, 20, QStringLiteral("Label30"), QStringLiteral("نماينده"), 900, QStringLiteral("Field30"),
+    captioned(dealer, kRight, 20, 340, QStringLiteral("Label30"), QStringLiteral("نماينده"), 900, QStringLiteral("Field30"),
                  QStringLiteral("kandid_code1"), 900);
     dealer.addField(QStringLiteral("Field31"), kRight - 5000, 20, 3200, kRow, QStringLiteral("kandid_name1"));
     addTable(dealer, kRow + 60, kRight, kRow, columns);
@@ -149,23 +149,23 @@ ActiveReport18::ActiveReport18()
     Section& card = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"), QStringLiteral("kandid_code"));
     card.setNewPage(NewPage::Before).setHeight(4200);
     card.addLabel(QStringLiteral("Label1"), right - 4000, 0, 4000, 450, title()).setFont(14, true);
-    addCaptioned(card, 3200, 0, QStringLiteral("Label3"), QStringLiteral(":تاريخ تهيه گزارش"), 1700, QStringLiteral("Field1"), {}, 1400);
+    captioned(card, 3200, 0, 340, QStringLiteral("Label3"), QStringLiteral(":تاريخ تهيه گزارش"), 1700, QStringLiteral("Field1"), {}, 1400);
     card.addLabel(QStringLiteral("Label2"), right - 6000, 450, 6000, 450).setFont(12, true);
-    addCaptioned(card, 3200, 450, QStringLiteral("Label4"), QStringLiteral(":صفحه"), 1700, QStringLiteral("Field2"), {}, 1400);
+    captioned(card, 3200, 450, 340, QStringLiteral("Label4"), QStringLiteral(":صفحه"), 1700, QStringLiteral("Field2"), {}, 1400);
     // The pages this dealer's card fills.
     field(QStringLiteral("Field2"))
         .setSummary(SummaryType::PageCount, platform::report::SummaryFunc::Sum, platform::report::SummaryRunning::Group,
                     QStringLiteral("GroupHeader1"));
-    addCaptioned(card, right, 1000, QStringLiteral("Label5"), QStringLiteral(":نماينده"), 900, QStringLiteral("Field3"),
+    captioned(card, right, 1000, 340, QStringLiteral("Label5"), QStringLiteral(":نماينده"), 900, QStringLiteral("Field3"),
                  QStringLiteral("kandid_code"), 800);
     card.addField(QStringLiteral("Field4"), right - 4700, 1000, 3000, kRow, QStringLiteral("kandid_name"));
-    addCaptioned(card, right - 4900, 1000, QStringLiteral("Label6"), QStringLiteral(":تلفن"), 600, QStringLiteral("Field5"),
+    captioned(card, right - 4900, 1000, 340, QStringLiteral("Label6"), QStringLiteral(":تلفن"), 600, QStringLiteral("Field5"),
                  QStringLiteral("tel"), 1800);
-    addCaptioned(card, right - 7400, 1000, QStringLiteral("Label7"), QStringLiteral(":فكس"), 600, QStringLiteral("Field6"),
+    captioned(card, right - 7400, 1000, 340, QStringLiteral("Label7"), QStringLiteral(":فكس"), 600, QStringLiteral("Field6"),
                  QStringLiteral("fax"), 1800);
-    addCaptioned(card, right - 9900, 1000, QStringLiteral("Label8"), QStringLiteral(":فروشگاه"), 900, QStringLiteral("Field9"),
+    captioned(card, right - 9900, 1000, 340, QStringLiteral("Label8"), QStringLiteral(":فروشگاه"), 900, QStringLiteral("Field9"),
                  QStringLiteral("market"), 3500);
-    addCaptioned(card, right, 1450, QStringLiteral("Label9"), QStringLiteral(":آدرس"), 900, QStringLiteral("Field10"),
+    captioned(card, right, 1450, 340, QStringLiteral("Label9"), QStringLiteral(":آدرس"), 900, QStringLiteral("Field10"),
                  QStringLiteral("address"), 13000);
     struct Count { const char* caption; const char* field; const char* data; };
     const Count counts[] = {{":تعداد سفارش", "Field11", "countoforder"},  {":تعداد بارنامه", "Field12", "countofbar_no"},
@@ -175,7 +175,7 @@ ActiveReport18::ActiveReport18()
     double x = right;
     int label = 10;
     for (const Count& c : counts) {
-        addCaptioned(card, x, 1950, QStringLiteral("Label%1").arg(label++), QString::fromUtf8(c.caption), 1450,
+        captioned(card, x, 1950, 340, QStringLiteral("Label%1").arg(label++), QString::fromUtf8(c.caption), 1450,
                      QString::fromLatin1(c.field), QString::fromLatin1(c.data), 500);
         x -= 1990;
     }

@@ -39,10 +39,10 @@ ActiveReport20::ActiveReport20() : ManagementReport(QStringLiteral("ActiveReport
     addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"), QStringLiteral("pro_code")).setHeight(0);
     Section& design = addGroup(QStringLiteral("GroupHeader2"), QStringLiteral("GroupFooter2"), QStringLiteral("design_name"));
     design.setHeight(2 * kRow + 80);
-    addCaptioned(design, kRight, 20, QStringLiteral("Label30"), QStringLiteral("کد و نام محصول"), 1400,
+    captioned(design, kRight, 20, 340, QStringLiteral("Label30"), QStringLiteral("کد و نام محصول"), 1400,
                  QStringLiteral("Field30"), QStringLiteral("pro_code"), 900);
     design.addField(QStringLiteral("Field31"), kRight - 4800, 20, 2500, kRow, QStringLiteral("pro_name"));
-    addCaptioned(design, kRight - 5000, 20, QStringLiteral("Label31"), QStringLiteral("طرح"), 600, QStringLiteral("Field32"),
+    captioned(design, kRight - 5000, 20, 340, QStringLiteral("Label31"), QStringLiteral("طرح"), 600, QStringLiteral("Field32"),
                  QStringLiteral("design_name"), 2000);
     addTable(design, kRow + 60, kRight, kRow,
              {
@@ -95,7 +95,7 @@ ActiveReport65::ActiveReport65() : ManagementReport(QStringLiteral("ActiveReport
     };
     Section& dealer = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"), QStringLiteral("kandid_code"));
     dealer.setHeight(2 * kRow + 80);
-    addCaptioned(dealer, kRight, 20, QStringLiteral("Label30"), QStringLiteral("نماينده"), 900, QStringLiteral("Field30"),
+    captioned(dealer, kRight, 20, 340, QStringLiteral("Label30"), QStringLiteral("نماينده"), 900, QStringLiteral("Field30"),
                  QStringLiteral("kandid_code"), 900);
     dealer.addField(QStringLiteral("Field31"), kRight - 5000, 20, 3200, kRow, QStringLiteral("kandid_name"));
     addTable(dealer, kRow + 60, kRight, kRow, columns);

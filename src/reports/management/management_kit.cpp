@@ -51,8 +51,8 @@ void ManagementReport::fillLetterFoot(const QString& signatory, const QString& a
 void ManagementReport::addDateRange(double right, double top, const QString& fromCaption, const QString& toCaption)
 {
     auto& ph = PageHeader();
-    addCaptioned(ph, right, top, QStringLiteral("LabelFrom"), fromCaption, 850, QStringLiteral("Field9"), {}, 1300);
-    addCaptioned(ph, right - 2300, top, QStringLiteral("LabelTo"), toCaption, 850, QStringLiteral("Field10"), {}, 1300);
+    captioned(ph, right, top, 340, QStringLiteral("LabelFrom"), fromCaption, 850, QStringLiteral("Field9"), {}, 1300);
+    captioned(ph, right - 2300, top, 340, QStringLiteral("LabelTo"), toCaption, 850, QStringLiteral("Field10"), {}, 1300);
 }
 
 void ManagementReport::addDatedHeader(double height, const QString& companyLabel, const QString& titleLabel,
@@ -66,18 +66,18 @@ void ManagementReport::addDatedHeader(double height, const QString& companyLabel
     ph.addLabel(companyLabel, right - 4500, 0, 4500, 500).setFont(14, true).setAlignment(Align::Center);
     ph.addLabel(titleLabel, right - 6000, 500, 6000, 450, title).setFont(12, true).setAlignment(Align::Center);
     addDateRange(right - 500, 1000);
-    addCaptioned(ph, 3000, 100, QStringLiteral("LabelDate"), QStringLiteral(":تاريخ تهيه گزارش"), 1600, dateField, {},
+    captioned(ph, 3000, 100, 340, QStringLiteral("LabelDate"), QStringLiteral(":تاريخ تهيه گزارش"), 1600, dateField, {},
                  1300);
-    addCaptioned(ph, 3000, 500, QStringLiteral("LabelPage"), QStringLiteral(":صفحه"), 1600, pageField, {}, 1300);
+    captioned(ph, 3000, 500, 340, QStringLiteral("LabelPage"), QStringLiteral(":صفحه"), 1600, pageField, {}, 1300);
 }
 
-void ManagementReport::addCaptioned(platform::report::Section& s, double right, double top, const QString& labelName,
-                                    const QString& caption, double captionWidth, const QString& fieldName,
-                                    const QString& dataField, double fieldWidth)
+double ManagementReport::captioned(platform::report::Section& s, double right, double top, double height,
+                                   const QString& labelName, const QString& caption, double captionWidth,
+                                   const QString& fieldName, const QString& dataField, double fieldWidth)
 {
-    s.addLabel(labelName, right - captionWidth, top, captionWidth, 340, caption).setFont(10, true);
-    s.addField(fieldName, right - captionWidth - fieldWidth, top, fieldWidth, 340, dataField)
-        .setAlignment(platform::report::Align::Right);
+    s.addLabel(labelName, right - captionWidth, top, captionWidth, height, caption).setFont(10, true);
+    s.addField(fieldName, right - captionWidth - fieldWidth, top, fieldWidth, height, dataField);
+    return right - captionWidth - fieldWidth;
 }
 
 double ManagementReport::tableWidth(const QList<Column>& columns)

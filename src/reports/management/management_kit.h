@@ -33,10 +33,11 @@ protected:
     // ":صفحه" with `pageField`.
     void addDatedHeader(double height, const QString& companyLabel, const QString& titleLabel, const QString& title,
                         const QString& dateField, const QString& pageField);
-    // A caption and a bound field side by side, right to left, from `right`.
-    void addCaptioned(platform::report::Section& s, double right, double top, const QString& labelName,
-                      const QString& caption, double captionWidth, const QString& fieldName,
-                      const QString& dataField, double fieldWidth);
+    // A caption label in bold, then (to its left) a field, both `height` high; right edge at
+    // `right`. Returns the left edge of the field.
+    static double captioned(platform::report::Section& s, double right, double top, double height,
+                            const QString& labelName, const QString& caption, double captionWidth,
+                            const QString& fieldName, const QString& dataField, double fieldWidth);
 
     // A letter's foot from the installation's particulars: the signatory's line "مدير عامل" with
     // Manager_Name, the head office's address line and its telephone and fax line; a particular

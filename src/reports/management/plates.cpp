@@ -31,11 +31,11 @@ ActiveReport61::ActiveReport61() : ManagementReport(QStringLiteral("ActiveReport
     };
     Section& city = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"), QStringLiteral("city_name"));
     city.setHeight(kRow + 60);
-    addCaptioned(city, kRight, 30, QStringLiteral("Label20"), QStringLiteral(":شهر"), 700, QStringLiteral("Field20"),
+    captioned(city, kRight, 30, 340, QStringLiteral("Label20"), QStringLiteral(":شهر"), 700, QStringLiteral("Field20"),
                  QStringLiteral("city_name"), 3000);
     Section& day = addGroup(QStringLiteral("GroupHeader2"), QStringLiteral("GroupFooter2"), QStringLiteral("fix_date"));
     day.setHeight(2 * kRow + 80);
-    addCaptioned(day, kRight - 300, 20, QStringLiteral("Label21"), QStringLiteral(":تاريخ نصب"), 1000,
+    captioned(day, kRight - 300, 20, 340, QStringLiteral("Label21"), QStringLiteral(":تاريخ نصب"), 1000,
                  QStringLiteral("Field21"), QStringLiteral("fix_date"), 1500);
     addTable(day, kRow + 60, kRight, kRow, columns);
     Detail().setHeight(kRow);

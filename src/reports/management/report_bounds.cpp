@@ -50,13 +50,4 @@ QString StatReport::firstValue(const QString& sql, const QString& fallback)
     }
 }
 
-double StatReport::captioned(Section& s, double right, double top, double height, const QString& labelName,
-                             const QString& caption, double captionWidth, const QString& fieldName,
-                             const QString& dataField, double fieldWidth)
-{
-    s.addLabel(labelName, right - captionWidth, top, captionWidth, height, caption).setFont(10, true);
-    s.addField(fieldName, right - captionWidth - fieldWidth, top, fieldWidth, height, dataField).setFont(10);
-    return right - captionWidth - fieldWidth;
-}
-
 } // namespace management

@@ -23,8 +23,7 @@ public:
 // "99/99/99" and any other text stay as typed. Persian digits count as digits.
 QString fullYearDate(const QString& typed);
 
-// The statistics reports and letters: management reports that also read single values and
-// lay out captioned fields of their own height.
+// The statistics reports and letters: management reports that also read single values.
 class StatReport : public ManagementReport {
 public:
     using ManagementReport::ManagementReport;
@@ -33,11 +32,6 @@ protected:
     // The first column of the first row of `sql` on the main store as text; `fallback` when the
     // statement finds no row or fails.
     static QString firstValue(const QString& sql, const QString& fallback);
-    // A caption label, then (to its left) a field; right edge at `right`. Returns the left
-    // edge of the field.
-    static double captioned(platform::report::Section& s, double right, double top, double height,
-                            const QString& labelName, const QString& caption, double captionWidth,
-                            const QString& fieldName, const QString& dataField, double fieldWidth);
 };
 
 } // namespace management

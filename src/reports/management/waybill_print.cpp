@@ -35,7 +35,7 @@ ActiveReport13::ActiveReport13() : ManagementReport(QStringLiteral("ActiveReport
     int n = 20;
     auto pair = [&](double right, double top, const QString& caption, double cw, const QString& field,
                     const QString& data, double fw) {
-        addCaptioned(bar, right, top, QStringLiteral("Label%1").arg(n++), caption, cw, field, data, fw);
+        captioned(bar, right, top, 340, QStringLiteral("Label%1").arg(n++), caption, cw, field, data, fw);
     };
     pair(kRight - 100, 40, QStringLiteral(":شماره بارنامه"), 1300, QStringLiteral("Field22"), QStringLiteral("Bar_No"), 1300);
     pair(kRight - 3900, 40, QStringLiteral(":تاريخ بارنامه"), 1300, QStringLiteral("Field23"), QStringLiteral("Bar_Date"), 1300);

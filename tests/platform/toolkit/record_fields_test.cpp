@@ -117,6 +117,10 @@ TEST_F(RecordFieldsTest, EveryKindOfBoxShowsWritesAndClearsAsItsKindDoes)
                   .toString(),
               QStringLiteral("E2|12 ب|0|") + kEmptyDate);
 
+    // Every box but the one a look-up was typed in.
+    fields.clear(fields.names({QStringLiteral("txtMotor")}));
+    EXPECT_EQ(motor->text(), QStringLiteral(" E2 "));
+    EXPECT_TRUE(note->text().isEmpty());
     fields.clear();
     EXPECT_TRUE(motor->text().isEmpty() && serial->currentText().isEmpty() && note->text().isEmpty());
 }
