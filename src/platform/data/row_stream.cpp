@@ -4,6 +4,7 @@
 #include "platform/data/connection.h"
 #include "platform/data/dialect.h"
 #include "platform/data/select_shape.h"
+#include "platform/data/server_session.h"
 #include "platform/data/session.h"
 #include "platform/data/trigram_search.h"
 
@@ -52,10 +53,80 @@ sqlite3* openHandle(Connection& conn)
     return detail::filesHandle(conn.session().get());
 }
 
+ServerSession* serverOf(const std::shared_ptr<detail::Session>& s)
+{
+    return s && s->backend ? s->backend->server() : nullptr;
+}
+
+// The text as the server runs it, with its bound values; a crosstab's pivot values read first.
+AdaptedStatement adaptedForServer(ServerSession& srv, const QString& sql)
+{
+    AdaptedStatement st;
+    st.sql = adaptCrosstab(
+        sql,
+        [&srv](const QString& text) {
+            QVariantList values;
+            srv.stream(text, {}, [&](const QVariantList& row) { values << row.value(0); });
+            return values;
+        },
+        SqlTarget::Postgres);
+    if (st.sql.isEmpty())
+        st = adaptStatement(sql, SqlTarget::Postgres);
+    QString inner = st.sql.trimmed();
+    while (inner.endsWith(u';'))
+        inner = inner.chopped(1).trimmed();
+    st.sql = inner;
+    return st;
+}
+
+// As on the files: a query of one table reads its rowid first, in rowid order where it asks for
+// none, so the rows come in the order a record set of the server gives them.
+bool inRecordsetOrder(ServerSession& srv, AdaptedStatement& st)
+{
+    if (!st.params.isEmpty())
+        return false;
+    const sql::Tokens t = sql::tokenize(st.sql);
+    const detail::Shape shape = detail::shapeOf(t);
+    if (!shape.single
+        || srv.scalar(u"SELECT count(*) FROM pg_class WHERE oid = to_regclass($1) AND relkind IN ('r', 'p')"_s,
+                      {shape.table.toLower()})
+                   .toInt()
+               == 0)
+        return false;
+    st.sql = detail::rowidQuery(t, shape).sql;
+    return true;
+}
+
+const QString kCursor = u"velmar_row_stream"_s;
+constexpr int kBatchRows = 2000;
+
 } // namespace
 
 RowStream::RowStream(Connection& conn, const QString& sql)
 {
+    if (ServerSession* srv = serverOf(conn.session())) {
+        // A cursor, read a batch at a time: the register never sits whole in memory. It lives
+        // in a transaction, the stream's own unless one is already open on the connection.
+        session_ = conn.session();
+        onServer_ = true;
+        AdaptedStatement st = adaptedForServer(*srv, sql);
+        if (st.sql.isEmpty())
+            throw Failure(u"The SQL text holds no statement."_s);
+        hidden_ = inRecordsetOrder(*srv, st) ? 1 : 0;
+        ownTransaction_ = !srv->inTransaction();
+        if (ownTransaction_)
+            srv->exec(u"BEGIN READ ONLY"_s);
+        try {
+            srv->exec(u"DECLARE "_s + kCursor + u" NO SCROLL CURSOR FOR "_s + st.sql, st.params);
+            cursorOpen_ = true;
+            fetchFromServer();
+        } catch (...) {
+            if (ownTransaction_)
+                srv->rollback();
+            throw;
+        }
+        return;
+    }
     sqlite3* h = openHandle(conn);
     session_ = conn.session();
     const Prepared p = adapted(h, sql, true);
@@ -69,10 +140,53 @@ RowStream::RowStream(Connection& conn, const QString& sql)
         names_ << detail::resultName(st_->get(), c);
 }
 
-RowStream::~RowStream() = default;
+RowStream::~RowStream()
+{
+    ServerSession* srv = onServer_ ? server() : nullptr;
+    if (!srv)
+        return;
+    try {
+        if (ownTransaction_)
+            srv->rollback(); // read only: ending it closes the cursor too
+        else if (cursorOpen_)
+            srv->exec(u"CLOSE "_s + kCursor);
+    } catch (const Failure&) {
+        // The server went away: the cursor went with it.
+    }
+}
+
+ServerSession* RowStream::server() const { return serverOf(session_); }
+
+// Reads the next batch of the cursor; the names come with the first. False when it is spent.
+bool RowStream::fetchFromServer()
+{
+    ServerSession* srv = server();
+    if (!srv || !cursorOpen_)
+        return false;
+    QStringList columns;
+    srv->stream(u"FETCH FORWARD "_s + QString::number(kBatchRows) + u" FROM "_s + kCursor, {},
+                [&](const QVariantList& row) { batch_.push_back(row); }, &columns);
+    if (shown_.empty() && !columns.isEmpty()) {
+        // The rowid read for the order is no column of the query, nor one "*" brings.
+        for (int c = 0; c < columns.size(); ++c)
+            if (!hidden_ || (c > 0 && columns[c] != u"rowid")) {
+                names_ << columns[c];
+                shown_.push_back(c);
+            }
+    }
+    if (int(batch_.size()) < kBatchRows) {
+        srv->exec(u"CLOSE "_s + kCursor);
+        cursorOpen_ = false;
+    }
+    return !batch_.empty();
+}
 
 qint64 RowStream::countRows(Connection& conn, const QString& sql)
 {
+    if (ServerSession* srv = serverOf(conn.session())) {
+        const AdaptedStatement a = adaptedForServer(*srv, sql);
+        return srv->scalar(u"SELECT count(*) FROM ("_s + a.sql + u"\n) AS counted"_s, a.params).toLongLong();
+    }
     sqlite3* h = openHandle(conn);
     const AdaptedStatement a = adapted(h, sql, false).st;
     QString inner = a.sql.trimmed();
@@ -86,6 +200,21 @@ qint64 RowStream::countRows(Connection& conn, const QString& sql)
 
 bool RowStream::next()
 {
+    if (onServer_) {
+        if (!server())
+            throw Failure(u"Operation is not allowed when the object is closed."_s);
+        if (batch_.empty() && !fetchFromServer()) {
+            row_.clear();
+            return false;
+        }
+        const QVariantList raw = std::move(batch_.front());
+        batch_.pop_front();
+        row_.clear();
+        for (const int c : shown_)
+            row_ << raw.value(c);
+        texts_.assign(row_.size(), QByteArray());
+        return true;
+    }
     if (!session_ || !session_->db)
         throw Failure(u"Operation is not allowed when the object is closed."_s);
     return st_->step();
@@ -93,6 +222,23 @@ bool RowStream::next()
 
 RowStream::Kind RowStream::kind(int column) const
 {
+    if (onServer_) {
+        const QVariant& v = row_.at(column);
+        if (v.isNull())
+            return Kind::Null;
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Bool:
+            return Kind::Integer;
+        case QMetaType::Double:
+            return Kind::Real;
+        case QMetaType::QByteArray:
+            return Kind::Blob;
+        default:
+            return Kind::Text;
+        }
+    }
     switch (sqlite3_column_type(st_->get(), column + hidden_)) {
     case SQLITE_INTEGER:
         return Kind::Integer;
@@ -107,14 +253,30 @@ RowStream::Kind RowStream::kind(int column) const
     }
 }
 
-double RowStream::number(int column) const { return sqlite3_column_double(st_->get(), column + hidden_); }
+double RowStream::number(int column) const
+{
+    if (onServer_)
+        return row_.at(column).toDouble();
+    return sqlite3_column_double(st_->get(), column + hidden_);
+}
 
 const char* RowStream::text(int column) const
 {
+    if (onServer_) {
+        QByteArray& t = const_cast<QByteArray&>(texts_.at(column));
+        if (t.isNull())
+            t = row_.at(column).toString().toUtf8();
+        return t.constData();
+    }
     const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st_->get(), column + hidden_));
     return t ? t : "";
 }
 
-QVariant RowStream::value(int column) const { return st_->value(column + hidden_); }
+QVariant RowStream::value(int column) const
+{
+    if (onServer_)
+        return row_.at(column);
+    return st_->value(column + hidden_);
+}
 
 } // namespace platform::data

@@ -3,11 +3,16 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <QByteArray>
+#include <QVariantList>
+
+#include <deque>
 #include <memory>
 
 namespace platform::data {
 
 class Connection;
+class ServerSession;
 namespace detail {
 class Statement;
 struct Session;
@@ -24,7 +29,7 @@ public:
     RowStream(const RowStream&) = delete;
     RowStream& operator=(const RowStream&) = delete;
 
-    // The rows the query gives, counted by SQLite without fetching them.
+    // The rows the query gives, counted by the database without fetching them.
     static qint64 countRows(Connection& conn, const QString& sql);
 
     int fieldCount() const { return int(names_.size()); }
@@ -32,7 +37,7 @@ public:
 
     bool next(); // to the next row; false after the last
 
-    // The current row's value as SQLite holds it: no copy is made for text.
+    // The current row's value as the database gives it: on the files no copy is made for text.
     enum class Kind { Null, Integer, Real, Text, Blob };
     Kind kind(int column) const;
     double number(int column) const;
@@ -40,7 +45,18 @@ public:
     QVariant value(int column) const;
 
 private:
+    bool fetchFromServer();
+    ServerSession* server() const;
+
     std::shared_ptr<detail::Session> session_;
+    // On the server: a cursor read a batch at a time, the batch's rows and the current one.
+    bool onServer_ = false;
+    bool ownTransaction_ = false; // the cursor's transaction is the stream's own
+    bool cursorOpen_ = false;
+    std::deque<QVariantList> batch_;
+    QVariantList row_;
+    std::vector<QByteArray> texts_; // the current row's texts, UTF-8, kept until next()
+    std::vector<int> shown_;         // the cursor's columns that are the query's own
     std::unique_ptr<detail::Statement> st_;
     QStringList names_;
     int hidden_ = 0; // a rowid read first for the order

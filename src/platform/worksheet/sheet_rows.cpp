@@ -1,7 +1,9 @@
 #include "platform/worksheet/sheet_rows.h"
 
 #include "platform/core/failure.h"
+#include "platform/data/backend.h"
 #include "platform/data/connection.h"
+#include "platform/data/server_session.h"
 #include "platform/data/trigram_search.h"
 #include "platform/data/dialect.h"
 #include "platform/data/session.h"
@@ -20,6 +22,7 @@ struct SheetRows::State {
     QVariantList params;
     bool windowed = false;   // `adapted` is the query within a window
     bool byPosition = false; // a page is read by skipping to it: no sort stands between the rows
+    bool onServer = false;   // `adapted` is the server's text, its window bound last as $n
     QStringList names;
     int count = 0;
     // Pages in hand, the most recently used first.
@@ -53,6 +56,33 @@ QString windowed(const QString& sql, int params)
         .arg(sql, QString::number(params + 1), QString::number(params + 2));
 }
 
+platform::data::ServerSession* serverOf(platform::data::Connection* conn)
+{
+    const auto s = conn ? conn->session() : nullptr;
+    return s && s->backend ? s->backend->server() : nullptr;
+}
+
+QString serverWindowed(const QString& sql, int params)
+{
+    return QStringLiteral("SELECT * FROM (%1\n) AS shown LIMIT $%2 OFFSET $%3")
+        .arg(sql, QString::number(params + 1), QString::number(params + 2));
+}
+
+// Rows of the server's window into pages of the sheet, from page `index` on.
+int readServerPages(platform::data::ServerSession& srv, const QString& sql, QVariantList params,
+                    qint64 rows, qint64 skip, QStringList* names, std::vector<std::vector<QVariant>>& into)
+{
+    params << rows << skip;
+    int n = 0;
+    srv.stream(sql, params, [&](const QVariantList& row) {
+        if (n % SheetRows::kPageRows == 0)
+            into.emplace_back().reserve(size_t(SheetRows::kPageRows) * row.size());
+        into.back().insert(into.back().end(), row.begin(), row.end());
+        ++n;
+    }, names);
+    return n;
+}
+
 void bindWindow(Statement& q, const QVariantList& params, qint64 rows, qint64 skip)
 {
     q.bindAll(params);
@@ -62,8 +92,51 @@ void bindWindow(Statement& q, const QVariantList& params, qint64 rows, qint64 sk
 
 } // namespace
 
+// On the server: the query within a window of its rows, the first page kept, the rest counted
+// by the server without sending them (the caller's unordered text where it has one).
+void SheetRows::openOnServer(platform::data::ServerSession& srv, const QString& sql, const QString& unordered)
+{
+    using platform::data::SqlTarget;
+    const auto trimmed = [](platform::data::AdaptedStatement st) {
+        st.sql = st.sql.trimmed();
+        while (st.sql.endsWith(u';'))
+            st.sql = st.sql.chopped(1).trimmed();
+        return st;
+    };
+    const platform::data::AdaptedStatement st = trimmed(platform::data::adaptStatement(sql, SqlTarget::Postgres));
+    if (st.sql.isEmpty())
+        throw Failure(QStringLiteral("The SQL text holds no statement."));
+    auto next = std::make_shared<State>();
+    next->source = sql;
+    next->params = st.params;
+    next->onServer = true;
+    next->windowed = true;
+    next->byPosition = true;
+    next->adapted = serverWindowed(st.sql, int(st.params.size()));
+    std::vector<Page> read;
+    int n = readServerPages(srv, next->adapted, st.params, kPageRows + 1, 0, &next->names, read);
+    if (n > kPageRows) {
+        read.pop_back(); // the row past the first page only said there are more
+        const platform::data::AdaptedStatement u =
+            unordered.isEmpty() ? st : trimmed(platform::data::adaptStatement(unordered, SqlTarget::Postgres));
+        n = srv.scalar(QStringLiteral("SELECT count(*) FROM (%1\n) AS counted").arg(u.sql), u.params).toInt();
+    }
+    next->count = n;
+    next->pages.emplace_front(0, read.empty() ? Page() : std::move(read.front()));
+
+    if (aboutToChange)
+        aboutToChange();
+    s_ = std::move(next);
+    if (changed)
+        changed();
+}
+
 void SheetRows::Open(const QString& sql, const QString& unordered)
 {
+    if (platform::data::ServerSession* srv = serverOf(conn_)) {
+        openOnServer(*srv, sql, unordered);
+        return;
+    }
     sqlite3* h = handleOf(conn_);
     auto next = std::make_shared<State>();
     next->source = sql;
@@ -192,6 +265,20 @@ const SheetRows::Page* SheetRows::page(int index) const
     // connection's writes are never held up by a grid. The pages after it come along, for a
     // grid scrolled on.
     try {
+        if (s_->onServer) {
+            platform::data::ServerSession* srv = serverOf(conn_);
+            if (!srv)
+                return nullptr;
+            std::vector<Page> read;
+            readServerPages(*srv, s_->adapted, s_->params, qint64(kPagesPerRead) * kPageRows,
+                            qint64(index) * kPageRows, nullptr, read);
+            for (size_t k = 0; k < read.size(); ++k) {
+                const int at = index + int(k);
+                if (std::none_of(pages.begin(), pages.end(), [&](const auto& p) { return p.first == at; }))
+                    pages.emplace_back(at, std::move(read[k]));
+            }
+            return keepPage(index);
+        }
         const int columns = int(s_->names.size());
         Statement q(handleOf(conn_), s_->adapted);
         const qint64 skip = qint64(index) * kPageRows;
@@ -224,7 +311,13 @@ const SheetRows::Page* SheetRows::page(int index) const
     } catch (const Failure&) {
         return nullptr;
     }
-    // The page asked for first; the oldest go when too many are kept.
+    return keepPage(index);
+}
+
+// The page asked for first; the oldest go when too many are kept.
+const SheetRows::Page* SheetRows::keepPage(int index) const
+{
+    auto& pages = s_->pages;
     for (auto it = pages.begin(); it != pages.end(); ++it)
         if (it->first == index) {
             pages.splice(pages.begin(), pages, it);

@@ -14,6 +14,7 @@
 
 namespace platform::data {
 class Connection;
+class ServerSession;
 }
 
 namespace platform::worksheet {
@@ -54,6 +55,8 @@ private:
     struct State;
     using Page = std::vector<QVariant>; // kPageRows x columns, row major
     const Page* page(int index) const;
+    const Page* keepPage(int index) const;
+    void openOnServer(platform::data::ServerSession& srv, const QString& sql, const QString& unordered);
     std::shared_ptr<State> s_;
     QString sourceAfterClose_;
     platform::data::Connection* conn_ = nullptr;

@@ -72,9 +72,49 @@ TEST_F(ServerConnection, StatementsAndTransactionsOfTheProgramReachTheServer)
     EXPECT_EQ(side.store(), Store::Side);
     EXPECT_EQ(side.execute(u"update daily_make set order_no = '16' where doc_no = '1'"_s), 1);
     EXPECT_EQ(count(u"order_no = '16'"_s), 1);
+}
 
-    // Row streams still read the files only: said plainly, never rows of the files instead.
-    EXPECT_THROW(RowStream(main, u"SELECT * FROM daily_make"_s), Failure);
+// A register written out (the Excel export) reads the server's rows through a cursor, batch by
+// batch, in the order a record set gives them, without the server's own rowid column.
+TEST_F(ServerConnection, RowStreamReadsEveryRowOfTheServerInRecordsetOrder)
+{
+    server().exec(u"INSERT INTO velmar_sana.daily_make (doc_no, order_no) "
+                  u"SELECT lpad(n::text, 5, '0'), CASE WHEN n % 2 = 0 THEN 'زوج' END "
+                  u"FROM generate_series(4500, 1, -1) AS n"_s);
+    Connection main;
+    main.Open(texts::SqlConnStr);
+
+    const QString all = u"SELECT * FROM dbo.daily_make"_s;
+    EXPECT_EQ(RowStream::countRows(main, all), 4500);
+    {
+        RowStream rows(main, all);
+        ASSERT_FALSE(rows.fieldNames().contains(u"rowid"_s, Qt::CaseInsensitive));
+        const int doc = int(rows.fieldNames().indexOf(u"doc_no"_s));
+        const int order = int(rows.fieldNames().indexOf(u"order_no"_s));
+        ASSERT_GE(doc, 0);
+        int n = 0;
+        while (rows.next()) {
+            const QString want = QString::number(4500 - n).rightJustified(5, u'0');
+            ASSERT_EQ(QString::fromUtf8(rows.text(doc)), want) << n; // rowid order: as inserted
+            ASSERT_EQ(rows.kind(order), n % 2 == 0 ? RowStream::Kind::Text : RowStream::Kind::Null) << n;
+            ++n;
+        }
+        EXPECT_EQ(n, 4500);
+        EXPECT_FALSE(rows.next());
+    }
+    // The stream's own transaction ended with it: the connection writes on.
+    EXPECT_EQ(main.execute(u"delete from daily_make where doc_no like N'%9'"_s), 450);
+
+    // T-SQL with a value and a count of a query with a trailing ';'.
+    const QString some = u"SELECT TOP 3 doc_no, isnull(order_no, N'-') AS o FROM daily_make "
+                         u"WHERE doc_no like N'0000%' ORDER BY doc_no;"_s;
+    EXPECT_EQ(RowStream::countRows(main, some), 3);
+    RowStream rows(main, some);
+    EXPECT_EQ(rows.fieldNames(), (QStringList{u"doc_no"_s, u"o"_s}));
+    QStringList got;
+    while (rows.next())
+        got << rows.value(0).toString() + u'=' + rows.value(1).toString();
+    EXPECT_EQ(got, (QStringList{u"00001=-"_s, u"00002=زوج"_s, u"00003=-"_s}));
 }
 
 TEST_F(ServerConnection, RecordSetReadsAndWritesBackRowsOfTheServer)
