@@ -51,6 +51,11 @@ sqlite3* filesHandle(const Session* session)
     return session->db;
 }
 
+ServerSession* serverOf(const Session* session)
+{
+    return session && session->backend ? session->backend->server() : nullptr;
+}
+
 std::unique_ptr<Backend> serverBackend(const QString& connectionText, Store store)
 {
     return std::make_unique<ServerBackend>(connectionText, store);

@@ -45,6 +45,8 @@ std::unique_ptr<Backend> sqliteBackend(sqlite3* db);
 // The SQLite handle of an open connection to the files, for what reads them directly (a row
 // stream); throws platform::Failure for a closed connection or one to the server.
 sqlite3* filesHandle(const Session* session);
+// The server's session of an open connection to the server; null on the files or once closed.
+ServerSession* serverOf(const Session* session);
 // Throws platform::Failure with kServerUnreachableText when the server cannot be reached.
 std::unique_ptr<Backend> serverBackend(const QString& connectionText, Store store);
 

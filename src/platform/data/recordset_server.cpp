@@ -13,8 +13,7 @@ using namespace Qt::StringLiterals;
 
 ServerSession* Recordset::Impl::server() const
 {
-    const auto s = session.lock();
-    return s && s->backend ? s->backend->server() : nullptr;
+    return detail::serverOf(session.lock().get());
 }
 
 namespace {

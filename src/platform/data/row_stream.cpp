@@ -6,6 +6,7 @@
 #include "platform/data/select_shape.h"
 #include "platform/data/server_session.h"
 #include "platform/data/session.h"
+#include "platform/data/sql_text.h"
 #include "platform/data/trigram_search.h"
 
 #include <sqlite3.h>
@@ -53,11 +54,6 @@ sqlite3* openHandle(Connection& conn)
     return detail::filesHandle(conn.session().get());
 }
 
-ServerSession* serverOf(const std::shared_ptr<detail::Session>& s)
-{
-    return s && s->backend ? s->backend->server() : nullptr;
-}
-
 // The text as the server runs it, with its bound values; a crosstab's pivot values read first.
 AdaptedStatement adaptedForServer(ServerSession& srv, const QString& sql)
 {
@@ -72,10 +68,7 @@ AdaptedStatement adaptedForServer(ServerSession& srv, const QString& sql)
         SqlTarget::Postgres);
     if (st.sql.isEmpty())
         st = adaptStatement(sql, SqlTarget::Postgres);
-    QString inner = st.sql.trimmed();
-    while (inner.endsWith(u';'))
-        inner = inner.chopped(1).trimmed();
-    st.sql = inner;
+    st.sql = statementBody(st.sql);
     return st;
 }
 
@@ -104,7 +97,7 @@ constexpr int kBatchRows = 2000;
 
 RowStream::RowStream(Connection& conn, const QString& sql)
 {
-    if (ServerSession* srv = serverOf(conn.session())) {
+    if (ServerSession* srv = detail::serverOf(conn.session().get())) {
         // A cursor, read a batch at a time: the register never sits whole in memory. It lives
         // in a transaction, the stream's own unless one is already open on the connection.
         session_ = conn.session();
@@ -155,7 +148,7 @@ RowStream::~RowStream()
     }
 }
 
-ServerSession* RowStream::server() const { return serverOf(session_); }
+ServerSession* RowStream::server() const { return detail::serverOf(session_.get()); }
 
 // Reads the next batch of the cursor; the names come with the first. False when it is spent.
 bool RowStream::fetchFromServer()
@@ -183,16 +176,13 @@ bool RowStream::fetchFromServer()
 
 qint64 RowStream::countRows(Connection& conn, const QString& sql)
 {
-    if (ServerSession* srv = serverOf(conn.session())) {
+    if (ServerSession* srv = detail::serverOf(conn.session().get())) {
         const AdaptedStatement a = adaptedForServer(*srv, sql);
         return srv->scalar(u"SELECT count(*) FROM ("_s + a.sql + u"\n) AS counted"_s, a.params).toLongLong();
     }
     sqlite3* h = openHandle(conn);
     const AdaptedStatement a = adapted(h, sql, false).st;
-    QString inner = a.sql.trimmed();
-    while (inner.endsWith(u';'))
-        inner = inner.chopped(1).trimmed();
-    detail::Statement q(h, u"SELECT count(*) FROM ("_s + inner + u"\n)"_s);
+    detail::Statement q(h, u"SELECT count(*) FROM ("_s + statementBody(a.sql) + u"\n)"_s);
     q.bindAll(a.params);
     q.step();
     return q.value(0).toLongLong();

@@ -19,4 +19,12 @@ QString sqlText(const QString& value)
     return out;
 }
 
+QString statementBody(const QString& sql)
+{
+    QString body = sql.trimmed();
+    while (body.endsWith(u';'))
+        body = body.chopped(1).trimmed();
+    return body;
+}
+
 } // namespace platform::data

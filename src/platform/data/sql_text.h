@@ -8,4 +8,7 @@ namespace platform::data {
 // left out.
 QString sqlText(const QString& value);
 
+// A statement without its trailing ";"s and blanks, to stand inside another (a count, a window).
+QString statementBody(const QString& sql);
+
 } // namespace platform::data

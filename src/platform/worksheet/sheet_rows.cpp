@@ -7,6 +7,7 @@
 #include "platform/data/trigram_search.h"
 #include "platform/data/dialect.h"
 #include "platform/data/session.h"
+#include "platform/data/sql_text.h"
 
 #include <sqlite3.h>
 
@@ -58,8 +59,7 @@ QString windowed(const QString& sql, int params)
 
 platform::data::ServerSession* serverOf(platform::data::Connection* conn)
 {
-    const auto s = conn ? conn->session() : nullptr;
-    return s && s->backend ? s->backend->server() : nullptr;
+    return conn ? platform::data::detail::serverOf(conn->session().get()) : nullptr;
 }
 
 QString serverWindowed(const QString& sql, int params)
@@ -98,9 +98,7 @@ void SheetRows::openOnServer(platform::data::ServerSession& srv, const QString& 
 {
     using platform::data::SqlTarget;
     const auto trimmed = [](platform::data::AdaptedStatement st) {
-        st.sql = st.sql.trimmed();
-        while (st.sql.endsWith(u';'))
-            st.sql = st.sql.chopped(1).trimmed();
+        st.sql = platform::data::statementBody(st.sql);
         return st;
     };
     const platform::data::AdaptedStatement st = trimmed(platform::data::adaptStatement(sql, SqlTarget::Postgres));
