@@ -14,19 +14,17 @@ protected:
     void SetUp() override
     {
         VELMAR_NEEDS_SERVER();
-        db_ = std::make_unique<velmar_test::ScratchDatabase>();
-        server_ = std::make_unique<platform::data::ServerSession>(db_->text(), platform::data::Store::Main);
-        platform::data::ensureServerStores(*server_);
-        platform::data::setServerConnection(db_->text());
+        onServer_ = std::make_unique<velmar_test::ProgramOnServer>();
+        server_ = &onServer_->session();
         WindowTest::SetUp();
     }
     void TearDown() override
     {
         WindowTest::TearDown();
-        platform::data::setServerConnection({});
+        onServer_.reset();
     }
-    std::unique_ptr<velmar_test::ScratchDatabase> db_;
-    std::unique_ptr<platform::data::ServerSession> server_;
+    std::unique_ptr<velmar_test::ProgramOnServer> onServer_;
+    platform::data::ServerSession* server_ = nullptr;
 };
 
 TEST_F(WindowOnServer, ColourTypedAndSavedIsOnTheServerAndListed)

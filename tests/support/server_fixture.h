@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/data/connection.h"
 #include "platform/data/server_session.h"
 #include "platform/data/server_stores.h"
 
@@ -60,6 +61,25 @@ protected:
 private:
     std::unique_ptr<ScratchDatabase> db_;
     std::unique_ptr<platform::data::ServerSession> session_;
+};
+
+// Both stores made on a database of the test server, and the program's connections sent there
+// from now until it ends; session() is one of the main store's, for what a test puts in or reads.
+class ProgramOnServer {
+public:
+    ProgramOnServer() : session_(db_.text(), platform::data::Store::Main)
+    {
+        platform::data::ensureServerStores(session_);
+        platform::data::setServerConnection(db_.text());
+    }
+    ~ProgramOnServer() { platform::data::setServerConnection({}); }
+    ProgramOnServer(const ProgramOnServer&) = delete;
+    ProgramOnServer& operator=(const ProgramOnServer&) = delete;
+    platform::data::ServerSession& session() { return session_; }
+
+private:
+    ScratchDatabase db_;
+    platform::data::ServerSession session_;
 };
 
 // Ends a session's connection from the server's side, as a restart or an administrator does,

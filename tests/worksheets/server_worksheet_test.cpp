@@ -16,10 +16,8 @@ protected:
     void SetUp() override
     {
         VELMAR_NEEDS_SERVER();
-        db_ = std::make_unique<velmar_test::ScratchDatabase>();
-        server_ = std::make_unique<platform::data::ServerSession>(db_->text(), platform::data::Store::Main);
-        platform::data::ensureServerStores(*server_);
-        platform::data::setServerConnection(db_->text());
+        onServer_ = std::make_unique<velmar_test::ProgramOnServer>();
+        server_ = &onServer_->session();
         WorksheetTest::SetUp(); // its register goes to the files, which the window no longer reads
         server_->exec(QStringLiteral("INSERT INTO produce (pro_code, pro_name) VALUES ('1101', 'ولمار 125')"));
         server_->exec(QStringLiteral("INSERT INTO color (color_code, color_name) VALUES ('01', 'سفيد')"));
@@ -30,12 +28,12 @@ protected:
     }
     void TearDown() override
     {
-        if (server_)
+        if (onServer_)
             WorksheetTest::TearDown();
-        platform::data::setServerConnection({});
+        onServer_.reset();
     }
-    std::unique_ptr<velmar_test::ScratchDatabase> db_;
-    std::unique_ptr<platform::data::ServerSession> server_;
+    std::unique_ptr<velmar_test::ProgramOnServer> onServer_;
+    platform::data::ServerSession* server_ = nullptr;
 };
 
 } // namespace

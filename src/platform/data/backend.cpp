@@ -56,6 +56,25 @@ ServerSession* serverOf(const Session* session)
     return session && session->backend ? session->backend->server() : nullptr;
 }
 
+AdaptedStatement adaptForServer(ServerSession& srv, const QString& sql, bool* crosstab)
+{
+    AdaptedStatement st;
+    st.sql = adaptCrosstab(
+        sql,
+        [&srv](const QString& text) {
+            QVariantList values;
+            srv.stream(text, {}, [&](const QVariantList& row) { values << row.value(0); });
+            return values;
+        },
+        SqlTarget::Postgres);
+    const bool pivot = !st.sql.isEmpty();
+    if (crosstab)
+        *crosstab = pivot;
+    if (!pivot)
+        st = adaptStatement(sql, SqlTarget::Postgres);
+    return st;
+}
+
 std::unique_ptr<Backend> serverBackend(const QString& connectionText, Store store)
 {
     return std::make_unique<ServerBackend>(connectionText, store);

@@ -47,6 +47,9 @@ std::unique_ptr<Backend> sqliteBackend(sqlite3* db);
 sqlite3* filesHandle(const Session* session);
 // The server's session of an open connection to the server; null on the files or once closed.
 ServerSession* serverOf(const Session* session);
+// A program's text as the server runs it, with its bound values; a crosstab's pivot values are
+// read from the server first. crosstab, when given, says whether the text was one.
+AdaptedStatement adaptForServer(ServerSession& srv, const QString& sql, bool* crosstab = nullptr);
 // Throws platform::Failure with kServerUnreachableText when the server cannot be reached.
 std::unique_ptr<Backend> serverBackend(const QString& connectionText, Store store);
 

@@ -41,18 +41,8 @@ QString serverMarks(QString sql) { return sql.replace(u"?1"_s, u"$1"_s); }
 void Recordset::Impl::openOnServer(ServerSession& srv, const std::shared_ptr<detail::Session>& s,
                                    const QString& text)
 {
-    AdaptedStatement st;
-    st.sql = adaptCrosstab(
-        text,
-        [&srv](const QString& sql) {
-            QVariantList values;
-            srv.stream(sql, {}, [&](const QVariantList& row) { values << row.value(0); });
-            return values;
-        },
-        SqlTarget::Postgres);
-    const bool crosstab = !st.sql.isEmpty();
-    if (!crosstab)
-        st = adaptStatement(text, SqlTarget::Postgres);
+    bool crosstab = false;
+    const AdaptedStatement st = detail::adaptForServer(srv, text, &crosstab);
 
     Mode m = Mode::ReadOnly;
     QString sql = st.sql, writeTo, reread;

@@ -54,20 +54,10 @@ sqlite3* openHandle(Connection& conn)
     return detail::filesHandle(conn.session().get());
 }
 
-// The text as the server runs it, with its bound values; a crosstab's pivot values read first.
+// The text as the server runs it, to stand inside a cursor or a count.
 AdaptedStatement adaptedForServer(ServerSession& srv, const QString& sql)
 {
-    AdaptedStatement st;
-    st.sql = adaptCrosstab(
-        sql,
-        [&srv](const QString& text) {
-            QVariantList values;
-            srv.stream(text, {}, [&](const QVariantList& row) { values << row.value(0); });
-            return values;
-        },
-        SqlTarget::Postgres);
-    if (st.sql.isEmpty())
-        st = adaptStatement(sql, SqlTarget::Postgres);
+    AdaptedStatement st = detail::adaptForServer(srv, sql);
     st.sql = statementBody(st.sql);
     return st;
 }
