@@ -243,7 +243,7 @@ double RowStream::number(int column) const
 const char* RowStream::text(int column) const
 {
     if (onServer_) {
-        QByteArray& t = const_cast<QByteArray&>(texts_.at(column));
+        QByteArray& t = texts_.at(column);
         if (t.isNull())
             t = row_.at(column).toString().toUtf8();
         return t.constData();

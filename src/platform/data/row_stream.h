@@ -55,7 +55,7 @@ private:
     bool cursorOpen_ = false;
     std::deque<QVariantList> batch_;
     QVariantList row_;
-    std::vector<QByteArray> texts_; // the current row's texts, UTF-8, kept until next()
+    mutable std::vector<QByteArray> texts_; // the current row's texts, UTF-8, kept until next()
     std::vector<int> shown_;         // the cursor's columns that are the query's own
     std::unique_ptr<detail::Statement> st_;
     QStringList names_;

@@ -68,7 +68,7 @@ QString serverWindowed(const QString& sql, int params)
         .arg(sql, QString::number(params + 1), QString::number(params + 2));
 }
 
-// Rows of the server's window into pages of the sheet, from page `index` on.
+// The rows of the server's window, cut into pages of the sheet.
 int readServerPages(platform::data::ServerSession& srv, const QString& sql, QVariantList params,
                     qint64 rows, qint64 skip, QStringList* names, std::vector<std::vector<QVariant>>& into)
 {
