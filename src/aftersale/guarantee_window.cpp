@@ -160,10 +160,7 @@ void Form13::cmdOK_Click()
                     throw platform::Failure(kUnknownMotorcycle);
                 Rs1_Close();
                 Rs1.Open(garanty::byKey(engine, frame));
-                if (Rs1.RecordCount() == 0)
-                    Rs1.AddNew();
-                else
-                    Rs1.MoveFirst();
+                platform::toolkit::firstOrNew(Rs1);
                 Rs1.Fields(QStringLiteral("Pelak")) = c_.txtPelak->currentText();
                 Rs1.Fields(QStringLiteral("Pelak_Serial")) = c_.txtPelak_Serial->text();
                 Rs1.Fields(QStringLiteral("Garanty")) = c_.Option1->isChecked() ? 1 : 0;

@@ -141,10 +141,7 @@ void Form32::cmdOK_Click()
                     throw platform::Failure(kUnknownMotorcycle);
                 Rs1_Close();
                 Rs1.Open(bime::byDocument(doc));
-                if (Rs1.RecordCount() == 0)
-                    Rs1.AddNew();
-                else
-                    Rs1.MoveFirst();
+                platform::toolkit::firstOrNew(Rs1);
                 Rs1.Fields(QStringLiteral("doc_no")) = doc;
                 Rs1.Fields(QStringLiteral("bime")) = policy ? 1 : 0;
                 Rs1.Fields(QStringLiteral("bime_date")) = policy ? c_.Mask3->Text() : QStringLiteral("");

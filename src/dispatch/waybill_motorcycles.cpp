@@ -209,10 +209,7 @@ void Form12::cmdOK_Click()
                     waybill = QString::number(production::order_bar::nextNumber(conn));
                 Rs3.Close();
                 Rs3.Open(production::order_bar::byWaybill(order, waybill));
-                if (Rs3.RecordCount() == 0)
-                    Rs3.AddNew();
-                else
-                    Rs3.MoveFirst();
+                platform::toolkit::firstOrNew(Rs3);
                 table_.write(Rs3);
                 Rs3.Fields(QStringLiteral("order_no")) = order;
                 Rs3.Fields(QStringLiteral("bar_no")) = waybill; // the number taken under the lock

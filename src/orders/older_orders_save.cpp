@@ -119,10 +119,7 @@ void Form11::Command1_Click()
         requery(Data1, QStringLiteral("select * from order_detail where order_no=") + sqlText(c_.Text3->text())
                            + QStringLiteral(" and pro_code=") + sqlText(c_.Text2->text()));
         auto& rs = Data1.Recordset();
-        if (rs.RecordCount() == 0)
-            rs.AddNew();
-        else
-            rs.MoveFirst();
+        platform::toolkit::firstOrNew(rs);
         rs.Fields(QStringLiteral("order_no")) = c_.Text3->text();
         rs.Fields(QStringLiteral("pro_code")) = c_.Text2->text();
         rs.Fields(QStringLiteral("Price")) = orNull(c_.Text8->text(), price);
@@ -176,10 +173,7 @@ void Form11::Command5_Click()
             shell::changedMeanwhile();
         Data1.Refresh();
         auto& rs = Data1.Recordset();
-        if (rs.RecordCount() == 0)
-            rs.AddNew();
-        else
-            rs.MoveFirst();
+        platform::toolkit::firstOrNew(rs);
         rs.Fields(QStringLiteral("order_no")) = c_.Text3->text();
         rs.Fields(QStringLiteral("bar_no")) = c_.Text12->text();
         rs.Fields(QStringLiteral("bar_date")) = c_.Text13->Text();

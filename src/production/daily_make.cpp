@@ -3,6 +3,7 @@
 
 #include "platform/data/recordset.h"
 #include "platform/data/sql_text.h"
+#include "platform/toolkit/record_steps.h"
 
 namespace production::daily_make {
 
@@ -101,10 +102,7 @@ void write(platform::data::Recordset& rs, const QString& doc, const Motorcycle& 
 {
     rs.Close();
     rs.Open(byDocument(doc));
-    if (rs.RecordCount() == 0)
-        rs.AddNew();
-    else
-        rs.MoveFirst();
+    platform::toolkit::firstOrNew(rs);
     rs.Fields(QStringLiteral("pro_code")) = m.product;
     rs.Fields(QStringLiteral("motor_No")) = m.engine;
     rs.Fields(QStringLiteral("Cover_No")) = m.frame;

@@ -7,22 +7,17 @@
 #include "platform/data/recordset.h"
 #include "platform/data/sql_text.h"
 
+#include "platform/toolkit/record_steps.h"
+
 #include <algorithm>
 
 namespace production {
 
 using platform::data::sqlText;
 
-namespace {
-// The first row found, or a new one.
-void firstOrNew(platform::data::Recordset& rs)
-{
-    if (rs.RecordCount() == 0)
-        rs.AddNew();
-    else
-        rs.MoveFirst();
-}
+using platform::toolkit::firstOrNew;
 
+namespace {
 QVariant scalar(platform::data::Connection& conn, const QString& sql)
 {
     platform::data::Recordset rs;

@@ -141,16 +141,7 @@ void Recordset::Open(const QString& text)
     }
     const int hidden = mode == Impl::Mode::ByRowid ? 1 : 0;
     Impl& r = *d;
-    // A failure halfway leaves the set closed and empty, as a failed ADO open does.
-    struct ClearOnFailure {
-        Impl& r;
-        bool armed = true;
-        ~ClearOnFailure()
-        {
-            if (armed)
-                r.clear();
-        }
-    } guard{r};
+    Impl::ClearOnFailure guard{r};
     r.ncols = total - hidden;
     r.store.reset(r.ncols);
     for (int c = 0; c < r.ncols; ++c)

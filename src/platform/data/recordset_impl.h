@@ -102,6 +102,18 @@ struct Recordset::Impl {
         edits.clear();
     }
 
+    // Leaves the set closed and empty unless released: a failure halfway through an open
+    // leaves it as a failed ADO open does.
+    struct ClearOnFailure {
+        Impl& r;
+        bool armed = true;
+        ~ClearOnFailure()
+        {
+            if (armed)
+                r.clear();
+        }
+    };
+
     // ---- state ----------------------------------------------------------------------------
 
     int count() const { return int(order.size()); }

@@ -71,15 +71,7 @@ void Recordset::Impl::openOnServer(ServerSession& srv, const std::shared_ptr<det
             throw Failure(u"no such table: "_s + writeTable);
     }
 
-    struct ClearOnFailure {
-        Impl& r;
-        bool armed = true;
-        ~ClearOnFailure()
-        {
-            if (armed)
-                r.clear();
-        }
-    } guard{*this};
+    ClearOnFailure guard{*this};
     QStringList result;
     bool named = false;
     const auto name = [&] {

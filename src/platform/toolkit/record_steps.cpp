@@ -42,6 +42,14 @@ int columnOrThrow(const data::Recordset& rs, const QString& name)
     throw Failure(QStringLiteral("Item not found in this collection: ") + name);
 }
 
+void firstOrNew(data::Recordset& rs)
+{
+    if (rs.RecordCount() == 0)
+        rs.AddNew();
+    else
+        rs.MoveFirst();
+}
+
 bool foundOrThrow(data::Recordset& rs, const QString& sql)
 {
     rs.Close();

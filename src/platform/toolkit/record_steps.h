@@ -25,6 +25,9 @@ QString textOrEmpty(data::Recordset& rs, const QString& column);
 // The position of a field by name (any case); throws when the set has no such field.
 int columnOrThrow(const data::Recordset& rs, const QString& name);
 
+// Stands on the set's first row, or on a new one when it has none: the row a save overwrites.
+void firstOrNew(data::Recordset& rs);
+
 // Opens `sql` on rs (closing it first); true when it returns at least one row.
 bool foundOrThrow(data::Recordset& rs, const QString& sql);
 // The row-count test of a silent handler: a count that cannot be read counts as found.
