@@ -45,3 +45,12 @@ function(velmar_test name dir)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMAR_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
     TIMEOUT 600)
 endfunction()
+
+# The same test program again with its stores on the database server: every test that makes
+# its stores through the store fixture runs once on the files and once on the server.
+function(velmar_test_on_server name)
+  add_test(NAME ${name}_server COMMAND ${name})
+  set_tests_properties(${name}_server PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMAR_SOURCE_DIR=${CMAKE_SOURCE_DIR};VELMAR_TEST_STORE=server"
+    TIMEOUT 600)
+endfunction()

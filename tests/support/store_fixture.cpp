@@ -14,6 +14,8 @@ Stores::Stores() : previousFolder_(data::dataFolder())
         throw std::runtime_error("no temporary folder");
     data::setDataFolder(dir_.path());
     data::ensureStores(dir_.path());
+    if (storesOnServer())
+        server_ = std::make_unique<ProgramOnServer>();
     sql_.setProvider(texts::SqlConnStr);
     sql_.Open();
     mdb_.setProvider(texts::MdbConn);
@@ -24,13 +26,14 @@ Stores::~Stores()
 {
     mdb_.Close();
     sql_.Close();
+    server_.reset();
     data::setDataFolder(previousFolder_);
 }
 
 void Stores::insert(const QString& table, const QVariantMap& row)
 {
     data::Recordset rs;
-    rs.Open(QStringLiteral("SELECT * FROM %1 WHERE 0").arg(table), sql_);
+    rs.Open(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table), sql_);
     rs.AddNew();
     for (auto it = row.begin(); it != row.end(); ++it)
         rs.Fields(it.key()) = it.value();

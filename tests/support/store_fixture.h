@@ -1,10 +1,13 @@
 #pragma once
 #include "platform/data/connection.h"
+#include "support/server_fixture.h"
 
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariantMap>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace velmar_test {
 
@@ -24,7 +27,11 @@ inline const QString MdbConn = QStringLiteral(
     "PWD=kov7302;;UID=admin;");
 } // namespace texts
 
-// Both stores made fresh from db/ in a temporary data folder, with the two connections of the
+// This run keeps its stores on the test server (ctest's second run of each program).
+inline bool storesOnServer() { return qEnvironmentVariable("VELMAR_TEST_STORE") == u"server"; }
+
+// Both stores made fresh from db/ in a temporary data folder (on the test server in the
+// server run, the data folder still the program's own), with the two connections of the
 // program open on them: sql() as Sql_Conn, mdb() as Mdb_Conn. The previous data folder comes
 // back when the fixture ends.
 class Stores {
@@ -35,6 +42,9 @@ public:
     Stores& operator=(const Stores&) = delete;
 
     QString folder() const { return dir_.path(); }
+    bool onServer() const { return server_ != nullptr; }
+    // The main store's session on the server in the server run; for what only SQL can reach.
+    platform::data::ServerSession* server() { return server_ ? &server_->session() : nullptr; }
     platform::data::Connection& sql() { return sql_; }
     platform::data::Connection& mdb() { return mdb_; }
 
@@ -46,6 +56,7 @@ public:
 private:
     QTemporaryDir dir_;
     QString previousFolder_;
+    std::unique_ptr<ProgramOnServer> server_;
     platform::data::Connection sql_;
     platform::data::Connection mdb_;
 };
@@ -57,3 +68,11 @@ protected:
 };
 
 } // namespace velmar_test
+
+// Skips a test of what only the store files have (their bytes, locks, the write-ahead log) in
+// the server run.
+#define VELMAR_FILES_ONLY()                                                                        \
+    do {                                                                                           \
+        if (velmar_test::storesOnServer())                                                         \
+            GTEST_SKIP() << "a test of the store files";                                           \
+    } while (0)

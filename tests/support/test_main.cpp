@@ -23,5 +23,8 @@ int main(int argc, char** argv)
     QApplication::setLayoutDirection(Qt::RightToLeft);
     platform::toolkit::setUnexpectedExceptionHook(&failOnUnexpected);
     ::testing::InitGoogleTest(&argc, argv);
+    // The server run of a program has nothing to add when no test server was started.
+    if (qEnvironmentVariable("VELMAR_TEST_STORE") == u"server" && qEnvironmentVariableIsEmpty("VELMAR_TEST_SERVER"))
+        return 0;
     return RUN_ALL_TESTS();
 }
