@@ -112,10 +112,19 @@ void Report_Base::addPageTitles(double right, const QString& title, double title
     ph.addLabel(QStringLiteral("Label2"), right - titleWidth, 567, titleWidth, 425, title)
         .setFont(12, true)
         .setAlignment(Align::Center);
-    ph.addLabel(QStringLiteral("Label4"), 1559, 142, 1276, 425, QStringLiteral("تاريخ گزارش")).setFont(10, true);
-    ph.addField(QStringLiteral("Field7"), 0, 142, 1559, 425).setAlignment(Align::Center);
-    ph.addLabel(QStringLiteral("Label3"), 1559, 425, 1276, 425, QStringLiteral("صفحه")).setFont(10, true);
-    ph.addField(QStringLiteral("Field8"), 0, 425, 1559, 425).setAlignment(Align::Center);
+    captioned(ph, 2835, 142, 425, QStringLiteral("Label4"), QStringLiteral("تاريخ گزارش"), 1276, QStringLiteral("Field7"), {}, 1559)
+        .setAlignment(Align::Center);
+    captioned(ph, 2835, 425, 425, QStringLiteral("Label3"), QStringLiteral("صفحه"), 1276, QStringLiteral("Field8"), {}, 1559)
+        .setAlignment(Align::Center);
+}
+
+platform::report::Field& Report_Base::captioned(Section& s, double right, double top, double height,
+                                                const QString& labelName, const QString& caption, double captionWidth,
+                                                const QString& fieldName, const QString& dataField, double fieldWidth,
+                                                double captionSize)
+{
+    s.addLabel(labelName, right - captionWidth, top, captionWidth, height, caption).setFont(captionSize, true);
+    return s.addField(fieldName, right - captionWidth - fieldWidth, top, fieldWidth, height, dataField);
 }
 
 void Report_Base::addTable(Section& header, double headTop, double right, double rowHeight, const QList<Column>& columns,

@@ -66,6 +66,12 @@ public:
     // A counter field: the text of its numeric value + 1.
     static void bump(platform::report::Field& counter);
 
+    // A caption label in bold, `captionSize` points, then (to its left) a field, both `height`
+    // high; right edge at `right`. Returns the field, its left edge where the next pair may start.
+    static platform::report::Field& captioned(Section& s, double right, double top, double height, const QString& labelName,
+                                              const QString& caption, double captionWidth, const QString& fieldName,
+                                              const QString& dataField, double fieldWidth, double captionSize = 10);
+
 protected:
     // The single steps, for reports that order them otherwise.
     void setCompanyTitle();              // Label1 := Company_Title

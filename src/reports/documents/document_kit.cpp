@@ -1,11 +1,11 @@
 #include "reports/documents/document_kit.h"
+#include "reports/filters/filter_kit.h"
 
 #include "shell/logo.h"
 #include "shell/module1.h"
 #include "shell/particulars.h"
 
 #include "platform/data/data_control.h"
-#include "platform/data/sql_text.h"
 #include "platform/report/render.h"
 #include "platform/toolkit/steps.h"
 
@@ -16,7 +16,6 @@
 namespace documents {
 
 using namespace platform::report;
-using platform::data::sqlText;
 
 bool allDigits(const QString& text)
 {
@@ -36,19 +35,19 @@ QString number(const QString& digits)
 
 QString documentRange(const QString& column, const DocumentBounds& b)
 {
-    if (allDigits(b.doc1) && allDigits(b.doc2)) {
-        const QString key = QStringLiteral("convert(integer,%1)").arg(column);
-        return QStringLiteral("%1>=%2 and %1<=%3").arg(key, number(b.doc1), number(b.doc2));
-    }
-    return QStringLiteral("%1>=%2 and %1<=%3").arg(column, sqlText(b.doc1), sqlText(b.doc2));
+    using filters::Spelling;
+    if (allDigits(b.doc1) && allDigits(b.doc2))
+        return filters::range(QStringLiteral("convert(integer,%1)").arg(column), number(b.doc1), number(b.doc2),
+                              Spelling::Tight);
+    return filters::textRange(column, b.doc1, b.doc2, Spelling::Tight);
 }
 
 QString ownershipSql(const DocumentBounds& b, const QString& order)
 {
     if (!allDigits(b.doc1) || !allDigits(b.doc2))
         return {};
-    return QStringLiteral("SELECT * From Daily_Make_Date_v Where doc >= ") + number(b.doc1) +
-           QStringLiteral(" And doc <= ") + number(b.doc2) + order;
+    return QStringLiteral("SELECT * From Daily_Make_Date_v Where ") +
+           filters::range(QStringLiteral("doc"), number(b.doc1), number(b.doc2), filters::Spelling::SpacedMixed) + order;
 }
 
 namespace {

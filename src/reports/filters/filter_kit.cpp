@@ -92,10 +92,23 @@ void openReport(const Opening& o)
     attempt([&o] { shell::showReport(o.report); });
 }
 
-QString textRange(const QString& column, const QString& lo, const QString& hi)
+QString range(const QString& column, const QString& lo, const QString& hi, Spelling spelling)
+{
+    switch (spelling) {
+    case Spelling::Tight:
+        return QStringLiteral("%1>=%2 and %1<=%3").arg(column, lo, hi);
+    case Spelling::SpacedMixed:
+        return QStringLiteral("%1 >= %2 And %1 <= %3").arg(column, lo, hi);
+    case Spelling::Spaced:
+        break;
+    }
+    return QStringLiteral("%1 >= %2 AND %1 <= %3").arg(column, lo, hi);
+}
+
+QString textRange(const QString& column, const QString& lo, const QString& hi, Spelling spelling)
 {
     using platform::data::sqlText;
-    return QStringLiteral("%1 >= %2 AND %1 <= %3").arg(column, sqlText(lo), sqlText(hi));
+    return range(column, sqlText(lo), sqlText(hi), spelling);
 }
 
 } // namespace filters

@@ -66,8 +66,14 @@ struct Opening {
 // yet shows its placeholder. Each step that fails is skipped.
 void openReport(const Opening& opening);
 
-// "column >= 'lo' AND column <= 'hi'": the bounds as quoted texts, so open bounds compare as the
-// texts they are stored as and nothing typed changes the statement.
-QString textRange(const QString& column, const QString& lo, const QString& hi);
+// How a range condition is written: "c>=lo and c<=hi", "c >= lo AND c <= hi" or "c >= lo And
+// c <= hi". The store reads them alike; a report keeps the text its export hands over.
+enum class Spelling { Tight, Spaced, SpacedMixed };
+
+// "column >= lo AND column <= hi" over two SQL terms as given (numbers, quoted texts).
+QString range(const QString& column, const QString& lo, const QString& hi, Spelling spelling = Spelling::Spaced);
+// The same with the bounds as quoted texts, so open bounds compare as the texts they are stored
+// as and nothing typed changes the statement.
+QString textRange(const QString& column, const QString& lo, const QString& hi, Spelling spelling = Spelling::Spaced);
 
 } // namespace filters

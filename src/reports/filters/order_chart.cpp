@@ -239,17 +239,19 @@ ActiveReport46::ActiveReport46() : Report_Base(QStringLiteral("ActiveReport46"))
     ph.setHeight(1700);
     ph.addLabel(QStringLiteral("Label1"), right - 5000, 0, 5000, 567).setFont(14, true).setAlignment(Align::Center);
     ph.addLabel(QStringLiteral("Label2"), right - 5000, 567, 5000, 425).setFont(12, true).setAlignment(Align::Center);
-    ph.addLabel(QStringLiteral("Label4"), 1559, 142, 1276, 425, QStringLiteral("تاريخ گزارش")).setFont(10, true);
-    ph.addField(QStringLiteral("Field7"), 0, 142, 1559, 425).setAlignment(Align::Center);
-    ph.addLabel(QStringLiteral("Label5"), right - 1200, 1134, 1200, 425, QStringLiteral(":از تاريخ")).setFont(10, true);
-    ph.addField(QStringLiteral("Field8"), right - 2700, 1134, 1500, 425).setAlignment(Align::Center);
-    ph.addLabel(QStringLiteral("Label6"), right - 4000, 1134, 1200, 425, QStringLiteral(":تا تاريخ")).setFont(10, true);
-    ph.addField(QStringLiteral("Field9"), right - 5500, 1134, 1500, 425).setAlignment(Align::Center);
+    captioned(ph, 2835, 142, 425, QStringLiteral("Label4"), QStringLiteral("تاريخ گزارش"), 1276, QStringLiteral("Field7"), {}, 1559)
+        .setAlignment(Align::Center);
+    captioned(ph, right, 1134, 425, QStringLiteral("Label5"), QStringLiteral(":از تاريخ"), 1200, QStringLiteral("Field8"), {}, 1500)
+        .setAlignment(Align::Center);
+    captioned(ph, right - 2800, 1134, 425, QStringLiteral("Label6"), QStringLiteral(":تا تاريخ"), 1200, QStringLiteral("Field9"), {},
+              1500)
+        .setAlignment(Align::Center);
 
     auto& gh = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"), QStringLiteral("kandid_code"));
     gh.setHeight(500);
-    gh.addLabel(QStringLiteral("Label7"), right - 1200, 40, 1200, 425, QStringLiteral(":نماينده")).setFont(10, true);
-    gh.addField(QStringLiteral("Field10"), right - 2400, 40, 1200, 425, QStringLiteral("kandid_code")).setAlignment(Align::Center);
+    captioned(gh, right, 40, 425, QStringLiteral("Label7"), QStringLiteral(":نماينده"), 1200, QStringLiteral("Field10"),
+              QStringLiteral("kandid_code"), 1200)
+        .setAlignment(Align::Center);
     gh.addField(QStringLiteral("Field11"), right - 6400, 40, 4000, 425, QStringLiteral("kandid_name")).setAlignment(Align::Right);
     GroupFooter(1).setHeight(0);
 

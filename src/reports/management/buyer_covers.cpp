@@ -55,8 +55,9 @@ void BuyerCover::addLetterHead(Section& s, bool withLetterNumber)
     s.addLabel(QStringLiteral("Label1"), 2409, 0, 6237, 425).setFont(14, true).setAlignment(Align::Center);
     s.addLabel(QStringLiteral("Label2"), 2409, 425, 6237, 425, QStringLiteral("با مسئوليت محدود")).setAlignment(Align::Center);
     s.addLabel(QStringLiteral("Label3"), 2409, 850, 6237, 425, QStringLiteral("بسمه تعالي")).setFont(11, true).setAlignment(Align::Center);
-    s.addLabel(QStringLiteral("Label4"), 9500, 1417, 1555, 284, QStringLiteral("جناب آقاي ")).setFont(11, true);
-    s.addField(QStringLiteral("Field2"), 5600, 1417, 3900, 284, QStringLiteral("kandid_name")).setFont(11, true);
+    captioned(s, 11055, 1417, 284, QStringLiteral("Label4"), QStringLiteral("جناب آقاي "), 1555, QStringLiteral("Field2"),
+              QStringLiteral("kandid_name"), 3900, 11)
+        .setFont(11, true);
     s.addLabel(QStringLiteral("Label5"), 2126, 1417, 700, 284, QStringLiteral(":شماره")).setFont(11, true);
     if (withLetterNumber) {
         s.addField(QStringLiteral("Field31"), 1559, 1417, 567, 284).setFont(11);
@@ -64,10 +65,11 @@ void BuyerCover::addLetterHead(Section& s, bool withLetterNumber)
     } else {
         s.addField(QStringLiteral("Field29"), 992, 1417, 1134, 284).setFont(11);
     }
-    s.addLabel(QStringLiteral("Label6"), 9500, 1701, 1555, 284, QStringLiteral("فروشگاه")).setFont(11, true);
-    s.addField(QStringLiteral("Field3"), 5600, 1701, 3900, 284, QStringLiteral("market")).setFont(11);
-    s.addLabel(QStringLiteral("Label7"), 2126, 1701, 700, 284, QStringLiteral(":تاريخ")).setFont(11, true);
-    s.addField(QStringLiteral("Field7"), 567, 1701, 1559, 284).setFont(11);
+    captioned(s, 11055, 1701, 284, QStringLiteral("Label6"), QStringLiteral("فروشگاه"), 1555, QStringLiteral("Field3"),
+              QStringLiteral("market"), 3900, 11)
+        .setFont(11);
+    captioned(s, 2826, 1701, 284, QStringLiteral("Label7"), QStringLiteral(":تاريخ"), 700, QStringLiteral("Field7"), {}, 1559, 11)
+        .setFont(11);
     s.addLabel(QStringLiteral("Label8"), 9000, 1984, 2055, 284, QStringLiteral("با سلام")).setFont(11, true);
 }
 
@@ -271,7 +273,7 @@ ActiveReport44::ActiveReport44() : BuyerCover(QStringLiteral("ActiveReport44"))
     Section& dealer = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"), QStringLiteral("kandid_code"));
     dealer.setHeight(660).setNewPage(NewPage::Before);
     const double x = captioned(dealer, kRight, 0, 330, QStringLiteral("Label4"), QStringLiteral("نماينده"), 900,
-                               QStringLiteral("Field2"), QStringLiteral("kandid_name"), 3500);
+                               QStringLiteral("Field2"), QStringLiteral("kandid_name"), 3500).left;
     captioned(dealer, x - 200, 0, 330, QStringLiteral("Label5"), QStringLiteral("فروشگاه"), 900, QStringLiteral("Field3"),
               QStringLiteral("market"), 3500);
     captioned(dealer, kRight, 330, 330, QStringLiteral("Label6"), QStringLiteral("تعداد "), 900, QStringLiteral("Field30"), {}, 1000);

@@ -57,8 +57,7 @@ ActiveReport47::ActiveReport47() : StatReport(QStringLiteral("ActiveReport47"))
 
 QString ActiveReport47::buyerSql(const BuyerListAnswers& a)
 {
-    QString sql = QStringLiteral("select * from buy_Q where make_date>=") + sqlText(a.from) + QStringLiteral(" and make_date<=")
-                  + sqlText(a.to);
+    QString sql = QStringLiteral("select * from buy_Q where ") + textRange(QStringLiteral("make_date"), a.from, a.to, Spelling::Tight);
     if (vb::Val(a.product) != 0)
         sql += QStringLiteral(" and pro_code=") + sqlText(a.product);
     return sql + QStringLiteral(" order by make_date,doc_no");
@@ -111,7 +110,7 @@ ActiveReport66::ActiveReport66() : StatReport(QStringLiteral("ActiveReport66"))
     Section& region = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"), QStringLiteral("Pelak_serial"));
     region.setHeight(1300);
     const double x = captioned(region, right, 0, 400, QStringLiteral("Label7"), QStringLiteral(":منطقه پلاک"), 1200,
-                               QStringLiteral("Field3"), QStringLiteral("Pelak_serial"), 1500);
+                               QStringLiteral("Field3"), QStringLiteral("Pelak_serial"), 1500).left;
     region.addField(QStringLiteral("Field4"), x - 3000, 0, 3000, 400, QStringLiteral("serial_name")).setFont(10);
 
     // Two ruled lines of headings and of fields, the row number spanning both at the right.

@@ -1,11 +1,9 @@
 #include "reports/management/daily_production.h"
 #include "shell/module1.h"
 
-#include "platform/data/sql_text.h"
 
 namespace management {
 
-using platform::data::sqlText;
 using platform::report::Align;
 using platform::report::SummaryFunc;
 using platform::report::SummaryType;
@@ -33,8 +31,9 @@ ActiveReport10::ActiveReport10() : ManagementReport(QStringLiteral("ActiveReport
     addPageTitles(kRight, QStringLiteral("گزارش توليد روزانه"), 4500);
     Section& day = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"), QStringLiteral("make_date"));
     day.setHeight(2 * kRow + 80);
-    day.addLabel(QStringLiteral("Label19"), kRight - 1300, 20, 1300, kRow, QStringLiteral("تاريخ توليد")).setFont(10, true);
-    day.addField(QStringLiteral("Field12"), kRight - 2800, 20, 1500, kRow, QStringLiteral("make_date")).setFont(10, true);
+    captioned(day, kRight, 20, kRow, QStringLiteral("Label19"), QStringLiteral("تاريخ توليد"), 1300, QStringLiteral("Field12"),
+              QStringLiteral("make_date"), 1500)
+        .setFont(10, true);
     addTable(day, kRow + 60, kRight, kRow, columns);
     Detail().setHeight(kRow);
     // Under "پلاک" the plate on the right and its serial on the left.
@@ -45,13 +44,13 @@ ActiveReport10::ActiveReport10() : ManagementReport(QStringLiteral("ActiveReport
         .setAlignment(Align::Center);
 
     GroupFooter(1).setHeight(kRow + 40);
-    GroupFooter(1).addLabel(QStringLiteral("Label20"), kRight - 900, 20, 900, kRow, QStringLiteral("تعداد")).setFont(10, true);
-    GroupFooter(1).addField(QStringLiteral("Field17"), kRight - 1900, 20, 1000, kRow, QStringLiteral("Make_Date"))
+    captioned(GroupFooter(1), kRight, 20, kRow, QStringLiteral("Label20"), QStringLiteral("تعداد"), 900, QStringLiteral("Field17"),
+              QStringLiteral("Make_Date"), 1000)
         .setSummary(SummaryType::SubTotal, SummaryFunc::Count)
         .setAlignment(Align::Center);
     ReportFooter().setHeight(kRow + 80);
-    ReportFooter().addLabel(QStringLiteral("Label21"), kRight - 900, 40, 900, kRow, QStringLiteral("تعداد کل")).setFont(10, true);
-    ReportFooter().addField(QStringLiteral("Field18"), kRight - 1900, 40, 1000, kRow, QStringLiteral("Make_Date"))
+    captioned(ReportFooter(), kRight, 40, kRow, QStringLiteral("Label21"), QStringLiteral("تعداد کل"), 900, QStringLiteral("Field18"),
+              QStringLiteral("Make_Date"), 1000)
         .setSummary(SummaryType::GrandTotal, SummaryFunc::Count)
         .setAlignment(Align::Center);
 }
@@ -62,9 +61,8 @@ QString ActiveReport10::dailySql(int code, const DateDocBounds& b)
         return {};
     const QString date = code == 26 ? QStringLiteral("make_date") : QStringLiteral("fix_date");
     const QString sortDate = code == 26 ? QStringLiteral("Make_Date") : QStringLiteral("fix_Date");
-    QString sql = QStringLiteral("SELECT * FROM Daily_Make_Date_Q where %1>=").arg(date) + sqlText(b.date1) +
-                  QStringLiteral(" and %1<=").arg(date) + sqlText(b.date2) + QStringLiteral(" and doc_no>=") +
-                  sqlText(b.doc1) + QStringLiteral(" and doc_no<=") + sqlText(b.doc2);
+    QString sql = QStringLiteral("SELECT * FROM Daily_Make_Date_Q where ") + textRange(date, b.date1, b.date2, Spelling::Tight) +
+                  QStringLiteral(" and ") + textRange(QStringLiteral("doc_no"), b.doc1, b.doc2, Spelling::Tight);
     static const char* const sorts[] = {"motor_no", "cover_no", "doc_no"};
     if (b.order >= 1 && b.order <= 3)
         sql += QStringLiteral(" ORDER BY %1,%2").arg(sortDate, QString::fromLatin1(sorts[b.order - 1]));

@@ -17,8 +17,8 @@ const QString kMoney = QStringLiteral("#,##0;(#,##0)");
 // "نمايندگي" with the dealer's code and name, at the top of a dealer's group.
 void addDealerLine(ManagementReport::Section& s, double top)
 {
-    s.addLabel(QStringLiteral("Label30"), kRight - 1100, top, 1100, kRow, QStringLiteral("نمايندگي")).setFont(11, true);
-    s.addField(QStringLiteral("Field30"), kRight - 2200, top, 1100, kRow, QStringLiteral("kandid_code"))
+    ManagementReport::captioned(s, kRight, top, kRow, QStringLiteral("Label30"), QStringLiteral("نمايندگي"), 1100,
+                                QStringLiteral("Field30"), QStringLiteral("kandid_code"), 1100, 11)
         .setFont(11, true)
         .setAlignment(Align::Center);
     s.addField(QStringLiteral("Field31"), kRight - 6200, top, 4000, kRow, QStringLiteral("kandid_name"))
@@ -29,8 +29,7 @@ void addDealerLine(ManagementReport::Section& s, double top)
 void addPair(ManagementReport::Section& s, const QString& label, const QString& caption, double right, double captionWidth,
              const QString& field, const QString& dataField, double fieldWidth, double top, const QString& format = {})
 {
-    s.addLabel(label, right - captionWidth, top, captionWidth, kRow, caption).setFont(10, true);
-    s.addField(field, right - captionWidth - fieldWidth, top, fieldWidth, kRow, dataField)
+    ManagementReport::captioned(s, right, top, kRow, label, caption, captionWidth, field, dataField, fieldWidth)
         .setFormat(format)
         .setAlignment(Align::Center);
 }

@@ -126,7 +126,7 @@ ActiveReport51::ActiveReport51() : StatReport(QStringLiteral("ActiveReport51"))
     Section& dealer = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"), QStringLiteral("kandid_code"));
     dealer.setHeight(850).setNewPage(NewPage::Before);
     const double x = captioned(dealer, right, 0, 400, QStringLiteral("Label20"), QStringLiteral("نماينده"), 1000,
-                               QStringLiteral("Field15"), QStringLiteral("kandid_code"), 1000);
+                               QStringLiteral("Field15"), QStringLiteral("kandid_code"), 1000).left;
     dealer.addField(QStringLiteral("Field21"), x - 4000, 0, 4000, 400, QStringLiteral("kandid_name")).setFont(10);
     Detail().setHeight(400);
     addTable(dealer, 420, right, 425,

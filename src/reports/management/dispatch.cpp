@@ -1,11 +1,9 @@
 #include "reports/management/dispatch.h"
 #include "shell/module1.h"
 
-#include "platform/data/sql_text.h"
 
 namespace management {
 
-using platform::data::sqlText;
 using platform::report::Align;
 using platform::report::SummaryType;
 
@@ -58,13 +56,8 @@ ActiveReport20::ActiveReport20() : ManagementReport(QStringLiteral("ActiveReport
 
 QString ActiveReport20::dispatchedSql(const ReportBounds& b)
 {
-    return QStringLiteral("SELECT * FROM barnameh_Q where kandid_code>=") + sqlText(b.kandid1()) +
-           QStringLiteral(" and kandid_code<=") + sqlText(b.kandid2()) + QStringLiteral(" and bar_no>=") + sqlText(b.bar1()) +
-           QStringLiteral(" and bar_no<=") + sqlText(b.bar2()) + QStringLiteral(" and bar_date>=") + sqlText(b.date1()) +
-           QStringLiteral(" and bar_date<=") + sqlText(b.date2()) + QStringLiteral(" and order_no>=") + sqlText(b.order1()) +
-           QStringLiteral(" and order_no<=") + sqlText(b.order2()) + QStringLiteral(" and pro_code>=") + sqlText(b.pro1()) +
-           QStringLiteral(" and pro_code<=") + sqlText(b.pro2()) +
-           QStringLiteral(" ORDER BY pro_code,design_name,bar_date,bar_no,kandid_code,pelak,motor_no");
+    return QStringLiteral("SELECT * FROM barnameh_Q where ") + waybillRanges(b) + QStringLiteral(" and ") +
+           textRange(QStringLiteral("pro_code"), b.pro1(), b.pro2(), Spelling::Tight) + QStringLiteral(" ORDER BY pro_code,design_name,bar_date,bar_no,kandid_code,pelak,motor_no");
 }
 
 void ActiveReport20::ActiveReport_ReportStart()
@@ -120,10 +113,9 @@ QString ActiveReport65::sentCountSql(const ReportBounds& b)
                           "COUNT(doc_no) AS doc_count,design_name") +
            QStringLiteral(" From dbo.Daily_make_Q GROUP BY kandid_code, kandid_name, barname, bar_date, pro_code, "
                           "pro_name,design_name") +
-           QStringLiteral(" HAVING (barname >= ") + sqlText(b.bar1()) + QStringLiteral(" AND barname <= ") + sqlText(b.bar2()) +
-           QStringLiteral(") AND (kandid_code >= ") + sqlText(b.kandid1()) + QStringLiteral(" AND kandid_code <= ") +
-           sqlText(b.kandid2()) + QStringLiteral(") AND (bar_date >= ") + sqlText(b.date1()) +
-           QStringLiteral(" AND bar_date <= ") + sqlText(b.date2()) + QStringLiteral(")") +
+           QStringLiteral(" HAVING (") + textRange(QStringLiteral("barname"), b.bar1(), b.bar2()) + QStringLiteral(") AND (") +
+           textRange(QStringLiteral("kandid_code"), b.kandid1(), b.kandid2()) + QStringLiteral(") AND (") +
+           textRange(QStringLiteral("bar_date"), b.date1(), b.date2()) + QStringLiteral(")") +
            QStringLiteral(" ORDER BY kandid_code, bar_date,barname,pro_code");
 }
 

@@ -13,6 +13,15 @@
 
 namespace management {
 
+QString waybillRanges(const ReportBounds& b)
+{
+    const QString and_ = QStringLiteral(" and ");
+    return textRange(QStringLiteral("kandid_code"), b.kandid1(), b.kandid2(), Spelling::Tight) + and_ +
+           textRange(QStringLiteral("bar_no"), b.bar1(), b.bar2(), Spelling::Tight) + and_ +
+           textRange(QStringLiteral("bar_date"), b.date1(), b.date2(), Spelling::Tight) + and_ +
+           textRange(QStringLiteral("order_no"), b.order1(), b.order2(), Spelling::Tight);
+}
+
 void ManagementReport::ActiveReport_ReportStart()
 {
     setCompanyTitle();
@@ -69,15 +78,6 @@ void ManagementReport::addDatedHeader(double height, const QString& companyLabel
     captioned(ph, 3000, 100, 340, QStringLiteral("LabelDate"), QStringLiteral(":تاريخ تهيه گزارش"), 1600, dateField, {},
                  1300);
     captioned(ph, 3000, 500, 340, QStringLiteral("LabelPage"), QStringLiteral(":صفحه"), 1600, pageField, {}, 1300);
-}
-
-double ManagementReport::captioned(platform::report::Section& s, double right, double top, double height,
-                                   const QString& labelName, const QString& caption, double captionWidth,
-                                   const QString& fieldName, const QString& dataField, double fieldWidth)
-{
-    s.addLabel(labelName, right - captionWidth, top, captionWidth, height, caption).setFont(10, true);
-    s.addField(fieldName, right - captionWidth - fieldWidth, top, fieldWidth, height, dataField);
-    return right - captionWidth - fieldWidth;
 }
 
 double ManagementReport::tableWidth(const QList<Column>& columns)

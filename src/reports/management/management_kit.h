@@ -13,6 +13,11 @@ using filters::ReportBounds;
 using filters::ReportFilterReader;
 using filters::DateDocBounds;
 using filters::DateDocReader;
+using filters::Spelling;
+using filters::textRange;
+
+// The waybill lists' dealer, waybill, date and order ranges, in that order, joined by "and".
+QString waybillRanges(const ReportBounds& bounds);
 
 // The management reports' base: Report_Base whose data step says so when the store refuses
 // the report's SQL text, rather than showing an empty page that reads as "no rows".
@@ -33,12 +38,6 @@ protected:
     // ":صفحه" with `pageField`.
     void addDatedHeader(double height, const QString& companyLabel, const QString& titleLabel, const QString& title,
                         const QString& dateField, const QString& pageField);
-    // A caption label in bold, then (to its left) a field, both `height` high; right edge at
-    // `right`. Returns the left edge of the field.
-    static double captioned(platform::report::Section& s, double right, double top, double height,
-                            const QString& labelName, const QString& caption, double captionWidth,
-                            const QString& fieldName, const QString& dataField, double fieldWidth);
-
     // A letter's foot from the installation's particulars: the signatory's line "مدير عامل" with
     // Manager_Name, the head office's address line and its telephone and fax line; a particular
     // that is not set prints blank.

@@ -3,7 +3,6 @@
 
 #include "platform/core/vb.h"
 #include "platform/data/recordset.h"
-#include "platform/data/sql_text.h"
 #include "platform/toolkit/steps.h"
 
 #include <cmath>
@@ -11,7 +10,6 @@
 namespace management {
 
 using namespace platform::report;
-using platform::data::sqlText;
 namespace tk = platform::toolkit;
 
 namespace {
@@ -22,13 +20,13 @@ constexpr double kRow = 400;
 // The whole part of the number a text holds.
 long long whole(const QString& text) { return static_cast<long long>(std::floor(vb::Val(text))); }
 
-const QString kFrom = QStringLiteral(" From dbo.Amar_Order_Tahvil_Q  where order_date>=");
+const QString kFrom = QStringLiteral(" From dbo.Amar_Order_Tahvil_Q  where ");
 
-QString dates(const FilterRow& b) { return sqlText(b.date1) + QStringLiteral(" and order_date<=") + sqlText(b.date2); }
+QString dates(const FilterRow& b) { return textRange(QStringLiteral("order_date"), b.date1, b.date2, Spelling::Tight); }
 
 QString productsHaving(const FilterRow& b)
 {
-    return QStringLiteral(" having pro_code>=") + sqlText(b.pro1) + QStringLiteral(" and pro_code<=") + sqlText(b.pro2);
+    return QStringLiteral(" having ") + textRange(QStringLiteral("pro_code"), b.pro1, b.pro2, Spelling::Tight);
 }
 
 // The total line's three sums under the last three columns, after ":جمع كل".
@@ -142,10 +140,10 @@ ActiveReport57::ActiveReport57() : OrderDeliveryReport(QStringLiteral("ActiveRep
 
 QString ActiveReport57::orderSql(const FilterRow& b) const
 {
-    return QStringLiteral("select * from amar_order_tahvil_Q where order_date>=") + dates(b)
-           + QStringLiteral(" and pro_code>=") + sqlText(b.pro1) + QStringLiteral(" and pro_code<=") + sqlText(b.pro2)
-           + QStringLiteral(" and kandid_code>=") + sqlText(b.kandid1) + QStringLiteral(" and kandid_code<=") + sqlText(b.kandid2)
-           + QStringLiteral(" and order_no>=") + sqlText(b.order1) + QStringLiteral(" and order_no<=") + sqlText(b.order2)
+    return QStringLiteral("select * from amar_order_tahvil_Q where ") + dates(b) + QStringLiteral(" and ")
+           + textRange(QStringLiteral("pro_code"), b.pro1, b.pro2, Spelling::Tight) + QStringLiteral(" and ")
+           + textRange(QStringLiteral("kandid_code"), b.kandid1, b.kandid2, Spelling::Tight) + QStringLiteral(" and ")
+           + textRange(QStringLiteral("order_no"), b.order1, b.order2, Spelling::Tight)
            + QStringLiteral(" order by kandid_code,order_no,pro_code");
 }
 

@@ -22,8 +22,8 @@ void addOrderHeader(StatReport& r, Section& ph, const QString& title)
     ph.addLabel(QStringLiteral("Label1"), kRight - 5200, 60, 5000, 480).setFont(14, true).setAlignment(Align::Center);
     ph.addLabel(QStringLiteral("Label2"), kRight - 5200, 560, 5000, 425, title).setFont(12, true).setAlignment(Align::Center);
     auto pair = [&](double right, double top, const char* label, const QString& caption, const char* field) {
-        ph.addLabel(QString::fromLatin1(label), right - 1200, top, 1200, 330, caption).setFont(10, true);
-        ph.addField(QString::fromLatin1(field), right - 2600, top, 1400, 330).setFont(10);
+        StatReport::captioned(ph, right, top, 330, QString::fromLatin1(label), caption, 1200, QString::fromLatin1(field), {}, 1400)
+            .setFont(10);
     };
     pair(5900, 200, "Label3", QStringLiteral(":از تاريخ"), "Field9");
     pair(5900, 600, "Label4", QStringLiteral(":تا تاريخ"), "Field10");
@@ -62,8 +62,9 @@ ActiveReport62::ActiveReport62() : StatReport(QStringLiteral("ActiveReport62"))
     GroupFooter(1).setHeight(0);
     Section& design = addGroup(QStringLiteral("GroupHeader2"), QStringLiteral("GroupFooter2"), QStringLiteral("design"));
     design.setHeight(900);
-    design.addLabel(QStringLiteral("Label7"), kRight - 900, 0, 900, 400, QStringLiteral("سيستم")).setFont(11, true);
-    design.addField(QStringLiteral("Field11"), kRight - 900 - 2800, 0, 2800, 400, QStringLiteral("pro_name")).setFont(11);
+    captioned(design, kRight, 0, 400, QStringLiteral("Label7"), QStringLiteral("سيستم"), 900, QStringLiteral("Field11"),
+              QStringLiteral("pro_name"), 2800, 11)
+        .setFont(11);
     design.addField(QStringLiteral("Field12"), kRight - 3700 - 1800, 0, 1800, 400, QStringLiteral("design_name")).setFont(11);
     design.addLabel(QStringLiteral("Label8"), kRight - 5500 - 900, 0, 900, 400, QStringLiteral("تعداد")).setFont(11, true);
     // The group's total at its head, as its footer sums it.

@@ -1,11 +1,9 @@
 #include "reports/management/plates.h"
 #include "shell/module1.h"
 
-#include "platform/data/sql_text.h"
 
 namespace management {
 
-using platform::data::sqlText;
 using platform::report::Align;
 using platform::report::SummaryType;
 
@@ -51,8 +49,8 @@ ActiveReport61::ActiveReport61() : ManagementReport(QStringLiteral("ActiveReport
 
 QString ActiveReport61::platesSql(const ReportBounds& b)
 {
-    return QStringLiteral("SELECT * from fix_date_Q where fix_date>=") + sqlText(b.date1()) +
-           QStringLiteral(" and fix_date<=") + sqlText(b.date2()) + QStringLiteral(" order by city_name,fix_date,pelak");
+    return QStringLiteral("SELECT * from fix_date_Q where ") + textRange(QStringLiteral("fix_date"), b.date1(), b.date2(), Spelling::Tight) +
+           QStringLiteral(" order by city_name,fix_date,pelak");
 }
 
 void ActiveReport61::ActiveReport_ReportStart()
@@ -93,8 +91,7 @@ QString ActiveReport64::platedCountSql(const ReportBounds& b)
 {
     return QStringLiteral("SELECT dbo.daily_make.pro_code, dbo.Produce.pro_name, COUNT(dbo.daily_make.doc_no) AS Doc_Count "
                           "FROM dbo.daily_make LEFT OUTER JOIN dbo.Produce ON dbo.daily_make.pro_code = dbo.Produce.pro_code") +
-           QStringLiteral(" WHERE (dbo.daily_make.fix_date >= ") + sqlText(b.date1()) +
-           QStringLiteral(" AND dbo.daily_make.fix_date <= ") + sqlText(b.date2()) +
+           QStringLiteral(" WHERE (") + textRange(QStringLiteral("dbo.daily_make.fix_date"), b.date1(), b.date2()) +
            QStringLiteral(") AND (dbo.daily_make.pelak_serial <> N'') GROUP BY dbo.daily_make.pro_code, "
                           "dbo.Produce.pro_name order by dbo.daily_make.pro_code");
 }

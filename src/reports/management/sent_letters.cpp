@@ -37,6 +37,11 @@ const QString kTail = QStringLiteral(
 
 const QString kDealer = QStringLiteral("جناب آقاي");
 
+QString dealers(const FilterRow& b)
+{
+    return textRange(QStringLiteral("Orderr.kandid_code"), b.kandid1, b.kandid2, Spelling::Tight);
+}
+
 } // namespace
 
 SentLetter::SentLetter(const QString& name) : StatReport(name) {}
@@ -166,11 +171,10 @@ QString ActiveReport25::letterSql(const LetterStep& step, const FilterRow& b)
     return forStep(QStringLiteral("SELECT Buy.Doc_No, Buy.Buy_Name, Buy.completed_sanad, Buy.completed_date_sanad, "
                                   "daily_make.motor_no, daily_make.cover_no, daily_make.pelak, Orderr.kandid_code, "
                                   "kandid.kandid_name, daily_make.pelak_serial, Produce.pro_name")
-                       + kFrom + QStringLiteral(" WHERE Buy.completed_sanad= 1 and Buy.completed_date_sanad>="),
+                       + kFrom + QStringLiteral(" WHERE Buy.completed_sanad= 1 and "),
                    step)
-           + sqlText(b.date1) + forStep(QStringLiteral(" and Buy.completed_date_sanad<="), step) + sqlText(b.date2)
-           + QStringLiteral(" and Orderr.kandid_code>=") + sqlText(b.kandid1) + QStringLiteral(" and Orderr.kandid_code<=")
-           + sqlText(b.kandid2) + forStep(QStringLiteral(" order by Orderr.kandid_code,Buy.completed_date_sanad"), step);
+           + textRange(forStep(QStringLiteral("Buy.completed_date_sanad"), step), b.date1, b.date2, Spelling::Tight)
+           + QStringLiteral(" and ") + dealers(b) + forStep(QStringLiteral(" order by Orderr.kandid_code,Buy.completed_date_sanad"), step);
 }
 
 void ActiveReport25::ActiveReport_ReportStart()
@@ -253,9 +257,9 @@ QString ActiveReport29::receiptSql(const FilterRow& b)
     return QStringLiteral("SELECT Buy.Doc_No, Buy.Buy_Name, Buy.completed_sanad_empty, Buy.completed_date, daily_make.motor_no, "
                           "daily_make.cover_no, daily_make.pelak, Orderr.kandid_code, kandid.kandid_name, "
                           "daily_make.pelak_serial, Buy.completed_sanad_empty, Buy.completed_date_sanad_empty, Produce.pro_name")
-           + kFrom + QStringLiteral(" WHERE Buy.completed_sanad_empty=1 and Buy.completed_date_sanad_empty>=") + sqlText(b.date1)
-           + QStringLiteral(" and Buy.completed_date_sanad_empty<=") + sqlText(b.date2) + QStringLiteral(" and Orderr.kandid_code>=")
-           + sqlText(b.kandid1) + QStringLiteral(" and Orderr.kandid_code<=") + sqlText(b.kandid2)
+           + kFrom + QStringLiteral(" WHERE Buy.completed_sanad_empty=1 and ")
+           + textRange(QStringLiteral("Buy.completed_date_sanad_empty"), b.date1, b.date2, Spelling::Tight) + QStringLiteral(" and ")
+           + dealers(b)
            + QStringLiteral(" order by Orderr.kandid_code,Buy.completed_date_sanad_empty");
 }
 

@@ -2,11 +2,9 @@
 #include "shell/module1.h"
 
 #include "platform/core/vb.h"
-#include "platform/data/sql_text.h"
 
 namespace management {
 
-using platform::data::sqlText;
 using platform::report::Align;
 using platform::report::NewPage;
 
@@ -120,12 +118,7 @@ ActiveReport13::ActiveReport13() : ManagementReport(QStringLiteral("ActiveReport
 
 QString ActiveReport13::waybillSql(const ReportBounds& b)
 {
-    return QStringLiteral("SELECT * FROM barnameh_Q where kandid_code>=") + sqlText(b.kandid1()) +
-           QStringLiteral(" and kandid_code<=") + sqlText(b.kandid2()) + QStringLiteral(" and bar_no>=") + sqlText(b.bar1()) +
-           QStringLiteral(" and bar_no<=") + sqlText(b.bar2()) + QStringLiteral(" and bar_date>=") + sqlText(b.date1()) +
-           QStringLiteral(" and bar_date<=") + sqlText(b.date2()) + QStringLiteral(" and order_no>=") + sqlText(b.order1()) +
-           QStringLiteral(" and order_no<=") + sqlText(b.order2()) +
-           QStringLiteral(" ORDER BY bar_date,bar_no,kandid_code,pelak,motor_no");
+    return QStringLiteral("SELECT * FROM barnameh_Q where ") + waybillRanges(b) + QStringLiteral(" ORDER BY bar_date,bar_no,kandid_code,pelak,motor_no");
 }
 
 QString ActiveReport13::accessories(const QList<QVariant>& names, const QList<QVariant>& quantities)

@@ -37,6 +37,25 @@ TEST(FilterKit, TextRangesAdmitEveryValueBetweenOpenBounds)
     }
 }
 
+// Each spelling the reports hand to the export reads the same range; numbers go in as given.
+TEST(FilterKit, RangeSpellings)
+{
+    const struct Case {
+        Spelling spelling;
+        const char* text;
+    } cases[] = {
+        {Spelling::Tight, "bar_no>='1' and bar_no<='O''9'"},
+        {Spelling::Spaced, "bar_no >= '1' AND bar_no <= 'O''9'"},
+        {Spelling::SpacedMixed, "bar_no >= '1' And bar_no <= 'O''9'"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(textRange(QStringLiteral("bar_no"), QStringLiteral("1"), QStringLiteral("O'9"), c.spelling),
+                  QString::fromLatin1(c.text));
+    EXPECT_EQ(range(QStringLiteral("convert(integer,doc)"), QStringLiteral("%2"), QStringLiteral("7"), Spelling::Tight),
+              QStringLiteral("convert(integer,doc)>=%2 and convert(integer,doc)<=7"))
+        << "a bound is not read as a place marker";
+}
+
 TEST(FilterKit, OnlyDigitsMakeAWholeNumber)
 {
     for (auto [text, whole] : {std::pair{"1200", true}, std::pair{"0", true}, std::pair{"", false},
