@@ -30,6 +30,10 @@ namespace {
 
 namespace report = platform::report;
 
+// The production filter's bounds for one year, every document, by document.
+const filters::DateDocBounds kYear{
+    {.date1 = "1403/01/01", .date2 = "1403/12/29", .doc1 = "000000", .doc2 = "999999"}, 3};
+
 struct YearRegister {
     std::unique_ptr<QTemporaryDir> temp;
     platform::data::Connection side;
@@ -76,7 +80,7 @@ struct YearRegister {
         // The first read of a store fresh from a bulk write of a million rows costs minutes of
         // CPU on the report's connection; a clerk's store never comes straight from such a write.
         platform::data::Recordset warm;
-        warm.Open(management::ActiveReport10::dailySql(26, {"1403/01/01", "1403/12/29", "000000", "999999", 3}),
+        warm.Open(management::ActiveReport10::dailySql(26, kYear),
                   shell::Sql_Conn());
     }
 };
@@ -97,7 +101,7 @@ const report::PageModel& yearList()
 void BM_DailyListYearQuery(benchmark::State& state)
 {
     store();
-    const QString sql = management::ActiveReport10::dailySql(26, {"1403/01/01", "1403/12/29", "000000", "999999", 3});
+    const QString sql = management::ActiveReport10::dailySql(26, kYear);
     int rows = 0;
     for (auto _ : state) {
         platform::data::Recordset rs;

@@ -120,6 +120,16 @@ private:
     int lines_ = 0;
 };
 
+// The bounds a filter window, or a report's own questions, hand to a report: from-to texts as
+// typed, open ends already given, in the order the Filter row keeps them (dates, dealer codes,
+// orders, products, waybills), then document numbers. A report reads the pairs its filter has;
+// the others stay empty. A window's other choices (a sort, a tick) ride in a struct derived
+// from this one.
+struct Bounds {
+    QString date1, date2, kandid1, kandid2, order1, order2, pro1, pro2, bar1, bar2, doc1, doc2;
+    bool operator==(const Bounds&) const = default;
+};
+
 // Reads what a filter window holds, once, at a report's start: the bounds as a typed value.
 // One reader per filter window keeps the widget access in one place; the report's SQL is then
 // a pure function of the bounds, tested as a table without running the report.

@@ -78,7 +78,8 @@ void Form20::Form_Activate()
 DateDocBounds Form20::bounds() const
 {
     auto date = [](QLineEdit* box) { return static_cast<MaskedBox*>(box)->Text(); };
-    return {date(c_.Text[0]), date(c_.Text[1]), c_.Text[2]->text(), c_.Text[3]->text(),
+    return {{.date1 = date(c_.Text[0]), .date2 = date(c_.Text[1]), .doc1 = c_.Text[2]->text(),
+             .doc2 = c_.Text[3]->text()},
             checkedOption({c_.Option[0], c_.Option[1], c_.Option[2]}) + 1};
 }
 

@@ -13,8 +13,7 @@ namespace filters {
 
 // The date and document filter's boxes as a report reads them: date range, document range and
 // the sort (1 engine number, 2 frame number, 3 document number; 0 when none is chosen).
-struct DateDocBounds {
-    QString date1, date2, doc1, doc2;
+struct DateDocBounds : shell::Bounds {
     int order = 3;
 };
 

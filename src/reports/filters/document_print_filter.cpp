@@ -191,7 +191,7 @@ int Form22::chosenOption() const
 
 DocumentPrintBounds Form22::bounds() const
 {
-    return {c_.Text[0]->text(), c_.Text[1]->text(), c_.Text[2]->text(), c_.Text[3]->text(),
+    return {{.doc1 = c_.Text[0]->text(), .doc2 = c_.Text[1]->text()}, c_.Text[2]->text(), c_.Text[3]->text(),
             checkValue(c_.Check1) == 1};
 }
 

@@ -14,8 +14,8 @@ namespace filters {
 
 // The document print filter's controls as a print reads them: the document range, the two
 // print offsets and the "كاردكس" tick.
-struct DocumentPrintBounds {
-    QString doc1, doc2, top, right;
+struct DocumentPrintBounds : shell::Bounds {
+    QString top, right;
     bool kardex = false;
 };
 

@@ -58,9 +58,10 @@ QString chartSql(const std::optional<QString>& dealer, const QStringList& months
     return sql;
 }
 
-ChartBounds ChartReader::read() const
+shell::Bounds ChartReader::read() const
 {
-    return {forms::get<Form31>().controls().Text1->text()};
+    const QString dealer = forms::get<Form31>().controls().Text1->text();
+    return {.kandid1 = dealer, .kandid2 = dealer};
 }
 
 ChartBox::ChartBox(QWidget* parent) : QLabel(parent)
@@ -267,7 +268,7 @@ void ActiveReport46::ActiveReport_ReportStart()
     attempt([this] { setCompanyTitle(); });
     attempt([this] { pageSettings().orientation = 1; });
     attempt([this] { Data1.setConnectionString(shell::Mdb_Conn().Provider()); });
-    const QString text = ChartReader().read().dealer;
+    const QString text = ChartReader().read().kandid1;
     const std::optional<QString> dealer = text.isEmpty() ? std::nullopt : std::optional<QString>(text);
     QStringList months;
     attempt([&] {

@@ -24,13 +24,11 @@ QString chartMonthsSql(const std::optional<QString>& dealer);
 // has no order that month. Orders of a dealer missing from kandid are kept, without a name.
 QString chartSql(const std::optional<QString>& dealer, const QStringList& months);
 
-// The chart window's dealer box as the chart report reads it at its start.
-struct ChartBounds {
-    QString dealer;
-};
-class ChartReader : public shell::FilterReader<ChartBounds> {
+// The chart window's dealer box as the chart report reads it at its start: one dealer, from
+// and to alike; empty for every dealer.
+class ChartReader : public shell::FilterReader<shell::Bounds> {
 public:
-    ChartBounds read() const override;
+    shell::Bounds read() const override;
 };
 
 // A one-series chart on a window, with the four operations the chart windows use.

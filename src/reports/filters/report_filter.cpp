@@ -159,6 +159,14 @@ std::optional<Opening> buyerReport(const QString& answer)
     }
 }
 
+QString shell::Bounds::*boxBound(int n)
+{
+    using B = shell::Bounds;
+    static QString B::*const boxes[] = {&B::date1,  &B::date2, &B::kandid1, &B::kandid2, &B::order1,
+                                        &B::order2, &B::pro1,  &B::pro2,    &B::bar1,    &B::bar2};
+    return boxes[n - 1];
+}
+
 std::optional<Opening> openingFor(int code, const ReportBounds& bounds)
 {
     const CodeEntry* entry = findCode(code);
@@ -168,7 +176,7 @@ std::optional<Opening> openingFor(int code, const ReportBounds& bounds)
         return buyerReport(inputBox(kBuyerReportPrompt, kBuyerReportTitle, QString()));
     Opening o{entry->report, {}, {}, {}, {}};
     for (const auto& [field, box] : entry->fields)
-        o.fields.push_back({field, bounds.text[size_t(box - 1)]});
+        o.fields.push_back({field, bounds.*boxBound(box)});
     return o;
 }
 
@@ -180,8 +188,7 @@ PermitBounds PermitReader::read() const
 {
     if (handedPermit())
         return *handedPermit();
-    const ReportBounds b = ReportFilterReader().read();
-    return {b.date1(), b.date2(), b.kandid1(), b.kandid2(), b.order1(), b.order2()};
+    return ReportFilterReader().read();
 }
 
 // ---- Form19 ----
@@ -266,8 +273,8 @@ void Form19::setBox(int n, const QString& text)
 ReportBounds Form19::bounds() const
 {
     ReportBounds b;
-    for (int i = 0; i < 10; ++i)
-        b.text[size_t(i)] = boxText(i + 1);
+    for (int n = 1; n <= 10; ++n)
+        b.*boxBound(n) = boxText(n);
     b.withoutPermit = checkValue(c_.Check1) == 1;
     return b;
 }

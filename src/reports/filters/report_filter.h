@@ -17,23 +17,13 @@ class QPushButton;
 
 namespace filters {
 
-// The ten bounds of the report filter window, in box order Text1 to Text10: dates, dealers,
-// orders, products, waybills; and its "without sale permit" tick.
-struct ReportBounds {
-    std::array<QString, 10> text;
+// The report filter window's ten bounds, boxes Text1 to Text10 in the bounds' order, and its
+// "without sale permit" tick.
+struct ReportBounds : shell::Bounds {
     bool withoutPermit = true;
-
-    const QString& date1() const { return text[0]; }
-    const QString& date2() const { return text[1]; }
-    const QString& kandid1() const { return text[2]; }
-    const QString& kandid2() const { return text[3]; }
-    const QString& order1() const { return text[4]; }
-    const QString& order2() const { return text[5]; }
-    const QString& pro1() const { return text[6]; }
-    const QString& pro2() const { return text[7]; }
-    const QString& bar1() const { return text[8]; }
-    const QString& bar2() const { return text[9]; }
 };
+// The bound box n (1 to 10) holds.
+QString shell::Bounds::*boxBound(int n);
 
 // The report filter window's boxes as a report reads them at its start; reading makes the
 // window's instance, unshown with empty boxes, when there is none.
@@ -43,9 +33,7 @@ public:
 };
 
 // The release permit's bounds: dates, dealers and orders.
-struct PermitBounds {
-    QString date1, date2, kandid1, kandid2, order1, order2;
-};
+using PermitBounds = shell::Bounds;
 
 // What the release permit reads at its start: the ranges the Access-file filter window handed
 // over when it showed the permit last, else the report filter window's boxes.

@@ -26,10 +26,10 @@ QString branchCall(const QString& procedure, const QString& branch, const Report
         code = QStringLiteral("0102");
     else
         return {};
-    return procedure + QStringLiteral(" @brnch='") + code + QStringLiteral("',@Date1=") + sqlText(b.date1()) +
-           QStringLiteral(",@Date2=") + sqlText(b.date2()) + QStringLiteral(",@bar1=") + sqlText(b.bar1()) +
-           QStringLiteral(",@bar2=") + sqlText(b.bar2()) + QStringLiteral(",@kandid1=") + sqlText(b.kandid1()) +
-           QStringLiteral(",@kandid2=") + sqlText(b.kandid2());
+    return procedure + QStringLiteral(" @brnch='") + code + QStringLiteral("',@Date1=") + sqlText(b.date1) +
+           QStringLiteral(",@Date2=") + sqlText(b.date2) + QStringLiteral(",@bar1=") + sqlText(b.bar1) +
+           QStringLiteral(",@bar2=") + sqlText(b.bar2) + QStringLiteral(",@kandid1=") + sqlText(b.kandid1) +
+           QStringLiteral(",@kandid2=") + sqlText(b.kandid2);
 }
 
 ActiveReport52::ActiveReport52() : ManagementReport(QStringLiteral("ActiveReport52"))

@@ -57,7 +57,8 @@ ActiveReport47::ActiveReport47() : StatReport(QStringLiteral("ActiveReport47"))
 
 QString ActiveReport47::buyerSql(const BuyerListAnswers& a)
 {
-    QString sql = QStringLiteral("select * from buy_Q where ") + textRange(QStringLiteral("make_date"), a.from, a.to, Spelling::Tight);
+    QString sql =
+        QStringLiteral("select * from buy_Q where ") + textRange(QStringLiteral("make_date"), a.date1, a.date2, Spelling::Tight);
     if (vb::Val(a.product) != 0)
         sql += QStringLiteral(" and pro_code=") + sqlText(a.product);
     return sql + QStringLiteral(" order by make_date,doc_no");
@@ -67,8 +68,8 @@ void ActiveReport47::ActiveReport_ReportStart()
 {
     const QString title = QStringLiteral("انتخاب تاريخ گزارش");
     BuyerListAnswers a;
-    a.from = fullYearDate(tk::inputBox(QStringLiteral("از تاريخ:"), title, QStringLiteral("00/00/00")));
-    a.to = fullYearDate(tk::inputBox(QStringLiteral("تا تاريخ:"), title, QStringLiteral("99/99/99")));
+    a.date1 = fullYearDate(tk::inputBox(QStringLiteral("از تاريخ:"), title, QStringLiteral("00/00/00")));
+    a.date2 = fullYearDate(tk::inputBox(QStringLiteral("تا تاريخ:"), title, QStringLiteral("99/99/99")));
     a.product = tk::inputBox(QStringLiteral("لطفا كد سيستم را وارد نمائيد. در غير اينصورت عدد صفر را وارد كنيد"),
                              QStringLiteral("انتخاب نوع سيستم"), QStringLiteral("0"));
     openDataOrSay(buyerSql(a));

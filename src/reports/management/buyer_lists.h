@@ -3,9 +3,9 @@
 
 namespace management {
 
-// What the buyer list asks at its start: production dates and a product code.
-struct BuyerListAnswers {
-    QString from, to, product;
+// What the buyer list asks at its start: production dates (date1, date2) and a product code.
+struct BuyerListAnswers : shell::Bounds {
+    QString product;
 };
 
 // The buyers of the motorcycles produced in a date range, for one product or all (buy_Q).

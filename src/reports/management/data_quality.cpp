@@ -77,13 +77,13 @@ MissingBounds MissingQuestions::read() const
     b.sort = inputBox(sortPrompt_, kAskTitle, QStringLiteral("1"));
     // The list cannot go on without a from-date: Cancel asks again.
     for (;;) {
-        b.fromDate = inputBox(QStringLiteral(":از تاريخ"), kAskTitle, QStringLiteral("81/01/01"));
-        if (!b.fromDate.isEmpty())
+        b.date1 = inputBox(QStringLiteral(":از تاريخ"), kAskTitle, QStringLiteral("81/01/01"));
+        if (!b.date1.isEmpty())
             break;
         msgBox(QStringLiteral("لطفا تاريخ شروع گزارش را مشخص كنيد"), 0);
     }
     // The default "81/01/01" and any short year mean the 1300s of the stored dates.
-    b.fromDate = fullYearDate(b.fromDate);
+    b.date1 = fullYearDate(b.date1);
     return b;
 }
 
@@ -128,7 +128,7 @@ QString ActiveReport24::missingSql(int code, const MissingBounds& b)
     const QString missing = code == 114
                                 ? QStringLiteral(" and (pelak is null or pelak_serial is null)")
                                 : QStringLiteral(" and (fix_date is null or fix_date='  /  /  ' or fix_date='    /  /  ')");
-    return QStringLiteral("SELECT * FROM daily_make where make_date>=") + sqlText(b.fromDate) + missing +
+    return QStringLiteral("SELECT * FROM daily_make where make_date>=") + sqlText(b.date1) + missing +
            QStringLiteral(" order by ") + order;
 }
 
@@ -136,7 +136,7 @@ void ActiveReport24::ActiveReport_ReportStart()
 {
     const MissingBounds b =
         MissingQuestions(QStringLiteral("ترتيب شماره سند 1 --- ترتيب شماره موتور 2 --- ترتيب شماره شاسي 3")).read();
-    field(QStringLiteral("Field16")).setText(b.fromDate);
+    field(QStringLiteral("Field16")).setText(b.date1);
     pageSettings().orientation = 1;
     setCompanyTitle();
     const int code = shell::Report_Code;
@@ -171,7 +171,7 @@ QString ActiveReport26::noBuyerSql(const MissingBounds& b)
     return QStringLiteral("SELECT daily_make.doc_no, daily_make.motor_no, daily_make.cover_no, daily_make.pelak, "
                           "daily_make.make_date, daily_make.pelak_serial, Buy.Buy_Name") +
            QStringLiteral(" FROM daily_make LEFT JOIN Buy ON daily_make.doc_no = Buy.Doc_No WHERE daily_make.make_date>=") +
-           sqlText(b.fromDate) + QStringLiteral(" and (((Buy.Buy_Name) Is Null))") + QStringLiteral(" order by daily_make.") +
+           sqlText(b.date1) + QStringLiteral(" and (((Buy.Buy_Name) Is Null))") + QStringLiteral(" order by daily_make.") +
            order;
 }
 
@@ -179,7 +179,7 @@ void ActiveReport26::ActiveReport_ReportStart()
 {
     const MissingBounds b =
         MissingQuestions(QStringLiteral("ترتيب شماره سند 1 --- ترتيب شماره موتور 2 --- ترتيب پلاك 3")).read();
-    field(QStringLiteral("Field16")).setText(b.fromDate);
+    field(QStringLiteral("Field16")).setText(b.date1);
     pageSettings().orientation = 1;
     setCompanyTitle();
     const QString sql = noBuyerSql(b);

@@ -12,9 +12,9 @@ public:
     static QString duplicateSql(int reportCode);
 };
 
-// What the missing-data lists ask at their start: the sort choice and the from-date.
-struct MissingBounds {
-    QString sort, fromDate;
+// What the missing-data lists ask at their start: the from-date (date1) and the sort choice.
+struct MissingBounds : shell::Bounds {
+    QString sort;
 };
 
 // The two questions, the from-date asked again until one is given.

@@ -57,7 +57,7 @@ ActiveReport20::ActiveReport20() : ManagementReport(QStringLiteral("ActiveReport
 QString ActiveReport20::dispatchedSql(const ReportBounds& b)
 {
     return QStringLiteral("SELECT * FROM barnameh_Q where ") + waybillRanges(b) + QStringLiteral(" and ") +
-           textRange(QStringLiteral("pro_code"), b.pro1(), b.pro2(), Spelling::Tight) + QStringLiteral(" ORDER BY pro_code,design_name,bar_date,bar_no,kandid_code,pelak,motor_no");
+           textRange(QStringLiteral("pro_code"), b.pro1, b.pro2, Spelling::Tight) + QStringLiteral(" ORDER BY pro_code,design_name,bar_date,bar_no,kandid_code,pelak,motor_no");
 }
 
 void ActiveReport20::ActiveReport_ReportStart()
@@ -113,9 +113,9 @@ QString ActiveReport65::sentCountSql(const ReportBounds& b)
                           "COUNT(doc_no) AS doc_count,design_name") +
            QStringLiteral(" From dbo.Daily_make_Q GROUP BY kandid_code, kandid_name, barname, bar_date, pro_code, "
                           "pro_name,design_name") +
-           QStringLiteral(" HAVING (") + textRange(QStringLiteral("barname"), b.bar1(), b.bar2()) + QStringLiteral(") AND (") +
-           textRange(QStringLiteral("kandid_code"), b.kandid1(), b.kandid2()) + QStringLiteral(") AND (") +
-           textRange(QStringLiteral("bar_date"), b.date1(), b.date2()) + QStringLiteral(")") +
+           QStringLiteral(" HAVING (") + textRange(QStringLiteral("barname"), b.bar1, b.bar2) + QStringLiteral(") AND (") +
+           textRange(QStringLiteral("kandid_code"), b.kandid1, b.kandid2) + QStringLiteral(") AND (") +
+           textRange(QStringLiteral("bar_date"), b.date1, b.date2) + QStringLiteral(")") +
            QStringLiteral(" ORDER BY kandid_code, bar_date,barname,pro_code");
 }
 

@@ -16,10 +16,10 @@ namespace management {
 QString waybillRanges(const ReportBounds& b)
 {
     const QString and_ = QStringLiteral(" and ");
-    return textRange(QStringLiteral("kandid_code"), b.kandid1(), b.kandid2(), Spelling::Tight) + and_ +
-           textRange(QStringLiteral("bar_no"), b.bar1(), b.bar2(), Spelling::Tight) + and_ +
-           textRange(QStringLiteral("bar_date"), b.date1(), b.date2(), Spelling::Tight) + and_ +
-           textRange(QStringLiteral("order_no"), b.order1(), b.order2(), Spelling::Tight);
+    return textRange(QStringLiteral("kandid_code"), b.kandid1, b.kandid2, Spelling::Tight) + and_ +
+           textRange(QStringLiteral("bar_no"), b.bar1, b.bar2, Spelling::Tight) + and_ +
+           textRange(QStringLiteral("bar_date"), b.date1, b.date2, Spelling::Tight) + and_ +
+           textRange(QStringLiteral("order_no"), b.order1, b.order2, Spelling::Tight);
 }
 
 void ManagementReport::ActiveReport_ReportStart()

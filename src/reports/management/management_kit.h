@@ -9,6 +9,7 @@
 namespace management {
 
 // The filter windows' bounds, read through their own readers.
+using shell::Bounds;
 using filters::ReportBounds;
 using filters::ReportFilterReader;
 using filters::DateDocBounds;

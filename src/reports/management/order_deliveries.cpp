@@ -22,9 +22,9 @@ long long whole(const QString& text) { return static_cast<long long>(std::floor(
 
 const QString kFrom = QStringLiteral(" From dbo.Amar_Order_Tahvil_Q  where ");
 
-QString dates(const FilterRow& b) { return textRange(QStringLiteral("order_date"), b.date1, b.date2, Spelling::Tight); }
+QString dates(const Bounds& b) { return textRange(QStringLiteral("order_date"), b.date1, b.date2, Spelling::Tight); }
 
-QString productsHaving(const FilterRow& b)
+QString productsHaving(const Bounds& b)
 {
     return QStringLiteral(" having ") + textRange(QStringLiteral("pro_code"), b.pro1, b.pro2, Spelling::Tight);
 }
@@ -138,7 +138,7 @@ ActiveReport57::ActiveReport57() : OrderDeliveryReport(QStringLiteral("ActiveRep
     GroupFooter(1).setHeight(0);
 }
 
-QString ActiveReport57::orderSql(const FilterRow& b) const
+QString ActiveReport57::orderSql(const Bounds& b) const
 {
     return QStringLiteral("select * from amar_order_tahvil_Q where ") + dates(b) + QStringLiteral(" and ")
            + textRange(QStringLiteral("pro_code"), b.pro1, b.pro2, Spelling::Tight) + QStringLiteral(" and ")
@@ -189,7 +189,7 @@ ActiveReport58::ActiveReport58() : OrderDeliveryReport(QStringLiteral("ActiveRep
     field(QStringLiteral("Field19")).setSummary(SummaryType::GrandTotal);
 }
 
-QString ActiveReport58::orderSql(const FilterRow& b) const
+QString ActiveReport58::orderSql(const Bounds& b) const
 {
     return QStringLiteral("SELECT pro_code, pro_name, color_code, color_name, SUM(Amount) AS amount, SUM(amount_sned) AS "
                           "amount_send, design_name")
@@ -216,7 +216,7 @@ ActiveReport59::ActiveReport59()
 // Each product's delivered total counts its own rows only.
 void ActiveReport59::GroupHeader1_Format() { field(QStringLiteral("Field18")).setText(QStringLiteral("0")); }
 
-QString ActiveReport59::orderSql(const FilterRow& b) const
+QString ActiveReport59::orderSql(const Bounds& b) const
 {
     return QStringLiteral("SELECT pro_code, pro_name,kandid_code,kandid_name, SUM(Amount) AS amount, SUM(amount_sned) AS amount_send")
            + kFrom + dates(b) + QStringLiteral(" GROUP BY pro_code, pro_name,kandid_code,kandid_name") + productsHaving(b)
@@ -234,7 +234,7 @@ ActiveReport60::ActiveReport60() : OrderDeliveryReport(QStringLiteral("ActiveRep
     field(QStringLiteral("Field19")).setSummary(SummaryType::GrandTotal);
 }
 
-QString ActiveReport60::orderSql(const FilterRow& b) const
+QString ActiveReport60::orderSql(const Bounds& b) const
 {
     return QStringLiteral("SELECT pro_code, pro_name, SUM(Amount) AS amount, SUM(amount_sned) AS amount_send") + kFrom + dates(b)
            + QStringLiteral(" GROUP BY pro_code, pro_name") + productsHaving(b) + QStringLiteral(" order by pro_code");

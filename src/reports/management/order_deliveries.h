@@ -13,7 +13,7 @@ public:
     void Detail_Format() override;
 
     // The report's SQL text for the filter window's bounds.
-    virtual QString orderSql(const FilterRow& b) const = 0;
+    virtual QString orderSql(const Bounds& b) const = 0;
 
 protected:
     // The page header: company title, the report's title, the date range, print date and page.
@@ -30,14 +30,14 @@ protected:
 class ActiveReport57 : public OrderDeliveryReport {
 public:
     ActiveReport57();
-    QString orderSql(const FilterRow& b) const override;
+    QString orderSql(const Bounds& b) const override;
 };
 
 // Summed per product, colour and design.
 class ActiveReport58 : public OrderDeliveryReport {
 public:
     ActiveReport58();
-    QString orderSql(const FilterRow& b) const override;
+    QString orderSql(const Bounds& b) const override;
     void ReportFooter_Format() override { closeTotal(); }
 };
 
@@ -45,7 +45,7 @@ public:
 class ActiveReport59 : public OrderDeliveryReport {
 public:
     ActiveReport59();
-    QString orderSql(const FilterRow& b) const override;
+    QString orderSql(const Bounds& b) const override;
     void GroupHeader1_Format() override;
     void GroupFooter1_Format() override { closeTotal(); }
 };
@@ -54,7 +54,7 @@ public:
 class ActiveReport60 : public OrderDeliveryReport {
 public:
     ActiveReport60();
-    QString orderSql(const FilterRow& b) const override;
+    QString orderSql(const Bounds& b) const override;
     void ReportFooter_Format() override { closeTotal(); }
 };
 

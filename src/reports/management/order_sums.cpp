@@ -34,7 +34,7 @@ void addOrderHeader(StatReport& r, Section& ph, const QString& title)
 
 } // namespace
 
-QString orderBoundsArgs(const FilterRow& b)
+QString orderBoundsArgs(const Bounds& b)
 {
     return QStringLiteral("@Date1=") + sqlText(b.date1) + QStringLiteral(",@Date2=") + sqlText(b.date2)
            + QStringLiteral(",@order1=") + sqlText(b.order1) + QStringLiteral(",@order2=") + sqlText(b.order2)
@@ -79,7 +79,7 @@ ActiveReport62::ActiveReport62() : StatReport(QStringLiteral("ActiveReport62"))
     addSums(GroupFooter(2), 30, kRight, kRow, columns, SummaryType::SubTotal);
 }
 
-QString ActiveReport62::detailCall(const FilterRow& b) { return QStringLiteral("sp_order_detail ") + orderBoundsArgs(b); }
+QString ActiveReport62::detailCall(const Bounds& b) { return QStringLiteral("sp_order_detail ") + orderBoundsArgs(b); }
 
 void ActiveReport62::ActiveReport_ReportStart()
 {
@@ -115,7 +115,7 @@ ActiveReport63::ActiveReport63() : StatReport(QStringLiteral("ActiveReport63"))
     addSums(ReportFooter(), 30, kRight, kRow, columns, SummaryType::GrandTotal);
 }
 
-QString ActiveReport63::sumCall(const FilterRow& b, const QString& product)
+QString ActiveReport63::sumCall(const Bounds& b, const QString& product)
 {
     if (product.isEmpty() || product == QLatin1String("0"))
         return QStringLiteral("sp_order_sum_sum @flag=2,") + orderBoundsArgs(b)

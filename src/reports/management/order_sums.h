@@ -4,7 +4,7 @@
 namespace management {
 
 // The order window's and filter's bounds the two order-sum reports pass to their procedures.
-QString orderBoundsArgs(const FilterRow& b);
+QString orderBoundsArgs(const Bounds& b);
 
 // Per product and design, the quantity each dealer ordered (sp_order_detail), the group's total
 // at its head and at its foot.
@@ -14,7 +14,7 @@ public:
     void ActiveReport_ReportStart() override;
     void GroupFooter2_Format() override;
 
-    static QString detailCall(const FilterRow& b);
+    static QString detailCall(const Bounds& b);
 };
 
 // One line per product and design (sp_order_sum_sum), for every product or the one typed.
@@ -23,7 +23,7 @@ public:
     ActiveReport63();
     void ActiveReport_ReportStart() override;
 
-    static QString sumCall(const FilterRow& b, const QString& product);
+    static QString sumCall(const Bounds& b, const QString& product);
 };
 
 } // namespace management

@@ -49,7 +49,7 @@ ActiveReport61::ActiveReport61() : ManagementReport(QStringLiteral("ActiveReport
 
 QString ActiveReport61::platesSql(const ReportBounds& b)
 {
-    return QStringLiteral("SELECT * from fix_date_Q where ") + textRange(QStringLiteral("fix_date"), b.date1(), b.date2(), Spelling::Tight) +
+    return QStringLiteral("SELECT * from fix_date_Q where ") + textRange(QStringLiteral("fix_date"), b.date1, b.date2, Spelling::Tight) +
            QStringLiteral(" order by city_name,fix_date,pelak");
 }
 
@@ -91,7 +91,7 @@ QString ActiveReport64::platedCountSql(const ReportBounds& b)
 {
     return QStringLiteral("SELECT dbo.daily_make.pro_code, dbo.Produce.pro_name, COUNT(dbo.daily_make.doc_no) AS Doc_Count "
                           "FROM dbo.daily_make LEFT OUTER JOIN dbo.Produce ON dbo.daily_make.pro_code = dbo.Produce.pro_code") +
-           QStringLiteral(" WHERE (") + textRange(QStringLiteral("dbo.daily_make.fix_date"), b.date1(), b.date2()) +
+           QStringLiteral(" WHERE (") + textRange(QStringLiteral("dbo.daily_make.fix_date"), b.date1, b.date2) +
            QStringLiteral(") AND (dbo.daily_make.pelak_serial <> N'') GROUP BY dbo.daily_make.pro_code, "
                           "dbo.Produce.pro_name order by dbo.daily_make.pro_code");
 }

@@ -74,8 +74,8 @@ ActiveReport56::ActiveReport56() : StockReport(QStringLiteral("ActiveReport56"),
 QString ActiveReport56::stockSql(const ReportBounds& b)
 {
     using platform::data::sqlText;
-    return QStringLiteral("sp_tolid_tahvil @date1=") + sqlText(b.date1()) + QStringLiteral(",@date2=") +
-           sqlText(b.date2());
+    return QStringLiteral("sp_tolid_tahvil @date1=") + sqlText(b.date1) + QStringLiteral(",@date2=") +
+           sqlText(b.date2);
 }
 
 QString ActiveReport56::reportSql() { return stockSql(ReportFilterReader().read()); }

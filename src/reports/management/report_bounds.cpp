@@ -13,9 +13,9 @@ namespace management {
 
 using namespace platform::report;
 
-FilterRow FilterRowReader::read() const
+Bounds FilterRowReader::read() const
 {
-    FilterRow b;
+    Bounds b;
     try {
         const QStringList t = shell::filter_row::read(
             shell::Sql_Conn(), {QStringLiteral("date1"), QStringLiteral("date2"), QStringLiteral("kandid1"),

@@ -5,17 +5,12 @@
 
 namespace management {
 
-// The bounds the report filter window stored in the `Filter` row before it showed its report
-// (its empty boxes already given their open values).
-struct FilterRow {
-    QString date1, date2, kandid1, kandid2, order1, order2, pro1, pro2, bar1, bar2;
-};
-
-// Reads the `Filter` row once, at a report's start. No row (or a store that cannot be read)
-// gives empty bounds, which select nothing.
-class FilterRowReader : public shell::FilterReader<FilterRow> {
+// Reads the bounds the report filter window stored in the `Filter` row before it showed its
+// report (its empty boxes already given their open values), once, at a report's start. No row
+// (or a store that cannot be read) gives empty bounds, which select nothing.
+class FilterRowReader : public shell::FilterReader<Bounds> {
 public:
-    FilterRow read() const override;
+    Bounds read() const override;
 };
 
 // A date bound as typed, a two-digit year read as one of the 1300s ("81/01/01" is "1381/01/01"),

@@ -37,7 +37,7 @@ const QString kTail = QStringLiteral(
 
 const QString kDealer = QStringLiteral("جناب آقاي");
 
-QString dealers(const FilterRow& b)
+QString dealers(const Bounds& b)
 {
     return textRange(QStringLiteral("Orderr.kandid_code"), b.kandid1, b.kandid2, Spelling::Tight);
 }
@@ -166,7 +166,7 @@ ActiveReport25::ActiveReport25() : SentLetter(QStringLiteral("ActiveReport25"))
     addHandOver();
 }
 
-QString ActiveReport25::letterSql(const LetterStep& step, const FilterRow& b)
+QString ActiveReport25::letterSql(const LetterStep& step, const Bounds& b)
 {
     return forStep(QStringLiteral("SELECT Buy.Doc_No, Buy.Buy_Name, Buy.completed_sanad, Buy.completed_date_sanad, "
                                   "daily_make.motor_no, daily_make.cover_no, daily_make.pelak, Orderr.kandid_code, "
@@ -252,7 +252,7 @@ ActiveReport29::ActiveReport29() : SentLetter(QStringLiteral("ActiveReport29"))
     addHandOver();
 }
 
-QString ActiveReport29::receiptSql(const FilterRow& b)
+QString ActiveReport29::receiptSql(const Bounds& b)
 {
     return QStringLiteral("SELECT Buy.Doc_No, Buy.Buy_Name, Buy.completed_sanad_empty, Buy.completed_date, daily_make.motor_no, "
                           "daily_make.cover_no, daily_make.pelak, Orderr.kandid_code, kandid.kandid_name, "

@@ -40,7 +40,7 @@ public:
 
     static const QList<LetterStep>& steps();
     // The rows of a step within the filter window's dates and dealers.
-    static QString letterSql(const LetterStep& step, const FilterRow& b);
+    static QString letterSql(const LetterStep& step, const Bounds& b);
 };
 
 // The receipt for raw ownership documents: every letter on a page of its own.
@@ -50,7 +50,7 @@ public:
     void ActiveReport_ReportStart() override;
 
     static const LetterStep& rawStep();
-    static QString receiptSql(const FilterRow& b);
+    static QString receiptSql(const Bounds& b);
 };
 
 } // namespace management

@@ -9,6 +9,11 @@
 
 using namespace documents;
 
+namespace {
+// The document range as the print window hands it over.
+DocumentBounds docs(const char* first, const char* last) { return {{.doc1 = first, .doc2 = last}}; }
+} // namespace
+
 TEST(DocumentSql, OwnershipRangesAreNumbersOrNothing)
 {
     struct Case {
@@ -22,10 +27,10 @@ TEST(DocumentSql, OwnershipRangesAreNumbersOrNothing)
         {"12a", "20", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ActiveReport6().documentSql({c.first, c.last}), QString::fromUtf8(c.sql)) << c.first << " " << c.last;
-    EXPECT_EQ(ActiveReport67().documentSql({"1", "2"}),
+        EXPECT_EQ(ActiveReport6().documentSql(docs(c.first, c.last)), QString::fromUtf8(c.sql)) << c.first << " " << c.last;
+    EXPECT_EQ(ActiveReport67().documentSql(docs("1", "2")),
               QStringLiteral("SELECT * From Daily_Make_Date_v Where doc >= 1 And doc <= 2 ORDER BY doc_no"));
-    EXPECT_EQ(ActiveReport70().documentSql({"1", "2"}),
+    EXPECT_EQ(ActiveReport70().documentSql(docs("1", "2")),
               QStringLiteral("SELECT * From Daily_Make_Date_v Where doc >= 1 And doc <= 2 ORDER BY convert(integer,doc_no)"));
 }
 
@@ -42,17 +47,17 @@ TEST(DocumentSql, TextRangesCompareAsNumbersWhenBothBoundsAreDigits)
     };
     for (const Case& c : cases) {
         const QString where = QString::fromUtf8(c.where);
-        EXPECT_EQ(SaleDocument::documentSql({c.first, c.last}),
+        EXPECT_EQ(SaleDocument::documentSql(docs(c.first, c.last)),
                   QStringLiteral("select * from daily_make_date_Q where ") + where +
                       QStringLiteral(" ORDER BY convert(integer,doc_no)"));
-        EXPECT_EQ(ActiveReport32().documentSql({c.first, c.last}),
+        EXPECT_EQ(ActiveReport32().documentSql(docs(c.first, c.last)),
                   QStringLiteral("select * from buy_Q where ") + where + QStringLiteral(" ORDER BY convert(integer,doc_no)"));
     }
-    EXPECT_EQ(ActiveReport30().documentSql({"5", "6"}),
+    EXPECT_EQ(ActiveReport30().documentSql(docs("5", "6")),
               QStringLiteral("select * from buy_Q where convert(integer,doc_no)>=5 and convert(integer,doc_no)<=6 order by doc_no"));
-    EXPECT_EQ(ActiveReport55().documentSql({"5", "6"}),
+    EXPECT_EQ(ActiveReport55().documentSql(docs("5", "6")),
               QStringLiteral("select * from buy_Q where convert(integer,doc_no)>=5 and convert(integer,doc_no)<=6 order by (doc_no)"));
-    EXPECT_EQ(ActiveReport49::documentSql({"5", "6"}),
+    EXPECT_EQ(ActiveReport49::documentSql(docs("5", "6")),
               QStringLiteral("SELECT Daily_Make_Date_Q.*, buy_Q.Buy_Name, buy_Q.Buy_Father, buy_Q.Buy_National_Code, "
                              "buy_Q.Buy_ID_No, buy_Q.Buy_Reg_Date, buy_Q.Buy_Sodor, buy_Q.Buy_Address, buy_Q.Buy_Job, "
                              "buy_Q.Buy_Tel, buy_Q.Buy_Pro_Code FROM Daily_Make_Date_Q LEFT JOIN buy_Q ON "

@@ -92,7 +92,8 @@ TEST_F(ReportFilter, OpenBoundsAreStoredAsTextsAndComeBackOnTheNextActivation)
 
     // The printed ranges of the dispatched-motorcycles report, from the boxes as filled.
     ReportBounds bounds;
-    std::copy(open.begin(), open.end(), bounds.text.begin());
+    for (int n = 1; n <= 10; ++n)
+        bounds.*boxBound(n) = open[n - 1];
     const std::optional<Opening> o = openingFor(810, bounds);
     ASSERT_TRUE(o);
     EXPECT_EQ(o->fields, (Assignments{{"Field9", "00/00/00"},

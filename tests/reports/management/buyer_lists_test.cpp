@@ -22,7 +22,7 @@ TEST(BuyerListSql, ProductAnswerAndRegionMakeTheText)
         {"7'", "select * from buy_Q where make_date>='00/00/00' and make_date<='99/99/99' and pro_code='7''' order by make_date,doc_no"},
     };
     for (const auto& c : products)
-        EXPECT_EQ(ActiveReport47::buyerSql({"00/00/00", "99/99/99", QString::fromLatin1(c.product)}), c.sql) << c.product;
+        EXPECT_EQ(ActiveReport47::buyerSql({{.date1 = "00/00/00", .date2 = "99/99/99"}, QString::fromLatin1(c.product)}), c.sql) << c.product;
 
     EXPECT_EQ(ActiveReport66::regionSql({"", "1390"}), "select * from Detail_Buy_Q order by Pelak_serial");
     EXPECT_EQ(ActiveReport66::regionSql({"21", "1390"}),

@@ -40,16 +40,16 @@ TEST(DailyProductionSql, OneTextPerCodeAndSort)
 {
     struct Case { int code; management::DateDocBounds b; QString sql; };
     const Case cases[] = {
-        {26, {"1387/01/01", "1387/01/31", "000000", "999999", 3},
+        {26, {{.date1 = "1387/01/01", .date2 = "1387/01/31", .doc1 = "000000", .doc2 = "999999"}, 3},
          "SELECT * FROM Daily_Make_Date_Q where make_date>='1387/01/01' and make_date<='1387/01/31' and "
          "doc_no>='000000' and doc_no<='999999' ORDER BY Make_Date,doc_no"},
-        {27, {"00/00/00", "99/99/99", "1", "2", 1},
+        {27, {{.date1 = "00/00/00", .date2 = "99/99/99", .doc1 = "1", .doc2 = "2"}, 1},
          "SELECT * FROM Daily_Make_Date_Q where fix_date>='00/00/00' and fix_date<='99/99/99' and doc_no>='1' and "
          "doc_no<='2' ORDER BY fix_Date,motor_no"},
-        {26, {"a", "b", "1'", "2", 2},
+        {26, {{.date1 = "a", .date2 = "b", .doc1 = "1'", .doc2 = "2"}, 2},
          "SELECT * FROM Daily_Make_Date_Q where make_date>='a' and make_date<='b' and doc_no>='1''' and "
          "doc_no<='2' ORDER BY Make_Date,cover_no"},
-        {4, {"a", "b", "1", "2", 2}, ""},
+        {4, {{.date1 = "a", .date2 = "b", .doc1 = "1", .doc2 = "2"}, 2}, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(management::ActiveReport10::dailySql(c.code, c.b), c.sql);

@@ -97,13 +97,13 @@ TEST_F(DataQuality, MissingPlateAndPlateDateFromTheTypedDateOn)
 
     struct Case { int code; MissingBounds b; QString sql; };
     const Case cases[] = {
-        {114, {"2", "1403/01/01"},
+        {114, {{.date1 = "1403/01/01"}, "2"},
          "SELECT * FROM daily_make where make_date>='1403/01/01' and (pelak is null or pelak_serial is null) order by motor_no"},
-        {115, {"3", "14'03"},
+        {115, {{.date1 = "14'03"}, "3"},
          "SELECT * FROM daily_make where make_date>='14''03' and (fix_date is null or fix_date='  /  /  ' or "
          "fix_date='    /  /  ') order by cover_no"},
-        {114, {"4", "1403/01/01"}, ""},
-        {114, {"", "1403/01/01"}, ""},
+        {114, {{.date1 = "1403/01/01"}, "4"}, ""},
+        {114, {{.date1 = "1403/01/01"}, ""}, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(management::ActiveReport24::missingSql(c.code, c.b), c.sql);

@@ -4,11 +4,11 @@
 #include "reports/management/order_deliveries.h"
 
 using namespace stat_test;
-using management::FilterRow;
+using shell::Bounds;
 
 namespace {
 
-const FilterRow kExample{"1388/01/01", "1388/06/31", "0000", "9999", "0000", "9999", "0", "9999", "0000", "9999"};
+const Bounds kExample{"1388/01/01", "1388/06/31", "0000", "9999", "0000", "9999", "0", "9999", "0000", "9999"};
 
 class OrderDeliveries : public StatTest {
 protected:
@@ -73,7 +73,7 @@ TEST(OrderDeliverySql, IsTheTextOfTheBounds)
     for (const auto& c : cases)
         EXPECT_EQ(c.report.orderSql(kExample), QString::fromUtf8(c.sql)) << c.report.name().toStdString();
     // A typed quote stays inside its value.
-    FilterRow quote = kExample;
+    Bounds quote = kExample;
     quote.date1 = "1388'";
     EXPECT_TRUE(management::ActiveReport60().orderSql(quote).contains("order_date>='1388'''"));
 }

@@ -9,7 +9,7 @@ using management::ActiveReport63;
 
 TEST(OrderSumCalls, AreTheTextOfTheBoundsAndTheAnswer)
 {
-    const management::FilterRow b{"1388/01/01", "1388/12/29", "0000", "9999", "0000", "9999", "0", "9999"};
+    const shell::Bounds b{"1388/01/01", "1388/12/29", "0000", "9999", "0000", "9999", "0", "9999"};
     EXPECT_EQ(ActiveReport62::detailCall(b), "sp_order_detail @Date1='1388/01/01',@Date2='1388/12/29',@order1='0000',"
                                              "@order2='9999',@kandid1='0000',@kandid2='9999'");
     const QString all = "sp_order_sum_sum @flag=2,@Date1='1388/01/01',@Date2='1388/12/29',@order1='0000',@order2='9999',"

@@ -75,8 +75,8 @@ TEST_F(ProductionStats, PeriodCallCarriesTheTypedDatesAsText)
     };
     for (const Case& c : cases) {
         management::ReportBounds b;
-        b.text[0] = c.date1;
-        b.text[1] = c.date2;
+        b.date1 = c.date1;
+        b.date2 = c.date2;
         EXPECT_EQ(management::ActiveReport56::stockSql(b), c.sql);
     }
 }

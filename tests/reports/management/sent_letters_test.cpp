@@ -78,7 +78,7 @@ protected:
 
 TEST(SentLetterSql, StepColumnsReplaceTheOwnershipStepsAndValuesStayQuoted)
 {
-    const management::FilterRow b{"1403/01/01", "1403/12/29", "0000", "9999"};
+    const shell::Bounds b{"1403/01/01", "1403/12/29", "0000", "9999"};
     const auto& steps = ActiveReport25::steps();
     EXPECT_EQ(ActiveReport25::letterSql(steps[0], b),
               "SELECT Buy.Doc_No, Buy.Buy_Name, Buy.completed_sanad, Buy.completed_date_sanad, daily_make.motor_no, "
