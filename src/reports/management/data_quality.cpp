@@ -18,9 +18,9 @@ const QString kAskTitle = QStringLiteral("انتخاب نوع گزارش");
 // Field16 with its caption ":از تاريخ", under the titles.
 void addFromDate(ManagementReport& r)
 {
-    auto& ph = r.PageHeader();
-    ph.addLabel(QStringLiteral("Label20"), kPrintWidth - 1200, 1000, 1000, 340, QStringLiteral(":از تاريخ")).setFont(10, true);
-    ph.addField(QStringLiteral("Field16"), kPrintWidth - 2600, 1000, 1400, 340).setAlignment(Align::Right);
+    ManagementReport::captioned(r.PageHeader(), kPrintWidth - 200, 1000, 340, QStringLiteral("Label20"),
+                                QStringLiteral(":از تاريخ"), 1000, QStringLiteral("Field16"), {}, 1400)
+        .setAlignment(Align::Right);
 }
 
 } // namespace

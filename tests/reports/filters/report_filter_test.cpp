@@ -3,6 +3,7 @@
 #include "filters_fixture.h"
 
 #include "reports/filters/report_filter.h"
+#include "reports/management/report_bounds.h"
 
 using namespace filters_test;
 using namespace filters;
@@ -117,6 +118,21 @@ TEST_F(ReportFilter, OpenBoundsAreStoredAsTextsAndComeBackOnTheNextActivation)
     // A date typed over the open bound is a date again.
     retype("Form19", "Text1", "14020505");
     EXPECT_EQ(textOf("Form19", "Text1"), QStringLiteral("1402/05/05"));
+}
+
+// A report reads the same bounds from the window's boxes as from the Filter row the window
+// wrote: each box lands in the bound of its column.
+TEST_F(ReportFilter, TheWindowAndItsFilterRowGiveTheSameBounds)
+{
+    choose("allreports8", 10);
+    typeBounds({"14020101", "14021229", "0007", "0100", "12", "120", "1101", "1200", "5", "50"});
+    press("Form19", "Command1");
+    const shell::Bounds fromWindow = ReportFilterReader().read();
+    const shell::Bounds fromRow = management::FilterRowReader().read();
+    EXPECT_TRUE(fromWindow == fromRow);
+    EXPECT_EQ(QStringList({fromRow.date1, fromRow.date2, fromRow.kandid1, fromRow.kandid2, fromRow.order1, fromRow.order2,
+                           fromRow.pro1, fromRow.pro2, fromRow.bar1, fromRow.bar2}),
+              QStringList({"1402/01/01", "1402/12/29", "0007", "0100", "12", "120", "1101", "1200", "5", "50"}));
 }
 
 // A date box holding an open bound keeps its mask: a click into it and typing gives a date,

@@ -2,9 +2,6 @@
 // its report button, then the report's own questions; over the demo data.
 #include "reports/filters/filters_fixture.h"
 
-#include "reports/filters/report_filter.h"
-#include "reports/management/report_bounds.h"
-
 #include "platform/report/report.h"
 #include "platform/report/viewer.h"
 #include "shell/demo_data.h"
@@ -86,23 +83,6 @@ TEST_F(FromFilter, StatisticsLettersAndBuyerListsOpenWithTheBoundsTyped)
 
 // The daily production list over a register of thousands: the viewer shows page 1 while the rest
 // waits; the last page, reached with "Last", counts every motorcycle and numbers every page.
-// A report reads the same bounds from the window's boxes as from the Filter row the window
-// wrote: each box lands in the bound of its column.
-TEST_F(FromFilter, TheWindowAndItsFilterRowGiveTheSameBounds)
-{
-    choose("allreports8", 10);
-    const char* const typed[] = {"14020101", "14021229", "0007", "0100", "12", "120", "1101", "1200", "5", "50"};
-    for (int n = 1; n <= 10; ++n)
-        retype("Form19", QStringLiteral("Text%1").arg(n).toLatin1().constData(), QString::fromLatin1(typed[n - 1]));
-    press("Form19", "Command1");
-    const shell::Bounds fromWindow = filters::ReportFilterReader().read();
-    const shell::Bounds fromRow = management::FilterRowReader().read();
-    EXPECT_TRUE(fromWindow == fromRow);
-    EXPECT_EQ(QStringList({fromRow.date1, fromRow.date2, fromRow.kandid1, fromRow.kandid2, fromRow.order1, fromRow.order2,
-                           fromRow.pro1, fromRow.pro2, fromRow.bar1, fromRow.bar2}),
-              QStringList({"1402/01/01", "1402/12/29", "0007", "0100", "12", "120", "1101", "1200", "5", "50"}));
-}
-
 TEST_F(FromFilter, DailyProductionListShowsItsFirstPageBeforeLayingOutTheRest)
 {
     QSqlDatabase main = stores.sql().database();
