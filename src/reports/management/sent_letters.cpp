@@ -37,6 +37,7 @@ const QString kTail = QStringLiteral(
 
 const QString kDealer = QStringLiteral("جناب آقاي");
 
+// The letters go to the dealers of the filter's range.
 QString dealers(const Bounds& b)
 {
     return textRange(QStringLiteral("Orderr.kandid_code"), b.kandid1, b.kandid2, Spelling::Tight);
