@@ -160,7 +160,8 @@ void writeServerSnapshot(ServerSession& server, const QString& path, const QStri
 void copyServerSnapshot(ServerSession& server, sqlite3* file, const QStringList& tables)
 {
     detail::exec(file, u"BEGIN"_s);
-    for (const QString& st : fileDefinitions(tables))
+    const QStringList made = fileDefinitions(tables, false);
+    for (const QString& st : made)
         detail::exec(file, st);
     // One moment of the server for every table, however long the copy takes.
     ServerMoment moment(server);
@@ -168,6 +169,10 @@ void copyServerSnapshot(ServerSession& server, sqlite3* file, const QStringList&
     for (const QString& table : tables)
         copyServerRows(server, schema, file, table);
     moment.commit();
+    // The indexes built once over all the rows: sorted, so faster and packed as the files' copy is.
+    for (const QString& st : fileDefinitions(tables))
+        if (!made.contains(st))
+            detail::exec(file, st);
     detail::exec(file, u"COMMIT"_s);
 }
 
