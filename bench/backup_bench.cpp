@@ -1,11 +1,14 @@
 // Backup and transfer files over a register of many years, side by side with SQLite doing the
-// same rows on its own connection. The size comes from VELMAR_REGISTER_ROWS (100,000 by
-// default). Run: velmar_bench --benchmark_filter='Backup|Transfer'
+// same rows on its own connection; the same on the database server when one is named
+// ($VELMAR_BENCH_SERVER, else $VELMAR_TEST_SERVER). The size comes from VELMAR_REGISTER_ROWS
+// (100,000 by default). Run: velmar_bench --benchmark_filter='Backup|Transfer'
 #include "bench_store.h"
 
 #include "backup/backup_archive.h"
 #include "backup/transfer_file.h"
 #include "platform/data/connection.h"
+#include "platform/data/server_session.h"
+#include "platform/data/server_stores.h"
 #include "platform/data/stores.h"
 #include "shell/demo_data.h"
 
@@ -183,5 +186,94 @@ void BM_TransferFileMerge(benchmark::State& state)
     state.SetLabel(state.range(0) == 0 ? "velmar mergeInto" : "raw sqlite3 UPDATE FROM + INSERT");
 }
 BENCHMARK(BM_TransferFileMerge)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same office on the database server: its stores in a database of their own
+// ("velmar_backup_bench", made afresh), filled by receiving the files' transfer file of every
+// row, with the Access file's connection open on it as the transfer windows open it.
+struct ServerOffice {
+    QString text;
+    data::Connection access;
+
+    explicit ServerOffice(const QString& server)
+    {
+        data::ServerSession admin(server);
+        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS velmar_backup_bench WITH (FORCE)"));
+        admin.exec(QStringLiteral("CREATE DATABASE velmar_backup_bench"));
+        text = server + QStringLiteral(" dbname=velmar_backup_bench");
+        data::ServerSession s(text, data::Store::Main);
+        data::ensureServerStores(s);
+        Use here(text);
+        access.Open(QStringLiteral(";database=e:\\data\\reror_varek;pwd=x;"));
+        backup::ReceivedFile(office().received).mergeInto(access, {});
+        s.exec(QStringLiteral("VACUUM ANALYZE"));
+    }
+
+    // The program's connections go to this server while it lives.
+    struct Use {
+        explicit Use(const QString& text) { data::setServerConnection(text); }
+        ~Use() { data::setServerConnection({}); }
+    };
+};
+
+ServerOffice* serverOffice(benchmark::State& state)
+{
+    QString server = qEnvironmentVariable("VELMAR_BENCH_SERVER");
+    if (server.isEmpty())
+        server = qEnvironmentVariable("VELMAR_TEST_SERVER");
+    if (server.isEmpty()) {
+        state.SkipWithError("no server: set VELMAR_BENCH_SERVER to a libpq connection text");
+        return nullptr;
+    }
+    office();
+    static std::unique_ptr<ServerOffice> o(new ServerOffice(server));
+    return o.get();
+}
+
+// The exit backup's archive (deflate level 1) from the server: a snapshot of the fourteen
+// tables read at one moment of the server and written into the work file, then packed.
+void BM_ServerBackupArchive(benchmark::State& state)
+{
+    ServerOffice* o = serverOffice(state);
+    if (!o)
+        return;
+    const QString folder = office().dir.filePath(QStringLiteral("server_backup"));
+    QDir().mkpath(folder);
+    const QString archive = backup::archivePath(folder, QStringLiteral("1403/07/16"));
+    const ServerOffice::Use here(o->text);
+    for (auto _ : state)
+        backup::writeArchive(archive);
+    state.counters["archive_MB"] = fileMb(archive);
+}
+BENCHMARK(BM_ServerBackupArchive)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The transfer file of every production row and buyer, written from the server's rows.
+void BM_ServerTransferFileWrite(benchmark::State& state)
+{
+    ServerOffice* o = serverOffice(state);
+    if (!o)
+        return;
+    const QString path = office().dir.filePath(QStringLiteral("server_transfer.sqlite"));
+    backup::Counts counts;
+    for (auto _ : state)
+        counts = backup::writeTransferFile(o->access, path, QStringLiteral("00/00/00"), QStringLiteral("99/99/99"));
+    state.counters["production"] = counts.production;
+    state.counters["buyers"] = counts.buyers;
+}
+BENCHMARK(BM_ServerTransferFileWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The file of every row received again into the server: every row found and written over.
+void BM_ServerTransferFileMerge(benchmark::State& state)
+{
+    ServerOffice* o = serverOffice(state);
+    if (!o)
+        return;
+    backup::ReceivedFile file(office().received);
+    backup::Counts counts;
+    for (auto _ : state)
+        counts = file.mergeInto(o->access, {});
+    state.counters["production"] = counts.production;
+    state.counters["buyers"] = counts.buyers;
+}
+BENCHMARK(BM_ServerTransferFileMerge)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -2,6 +2,9 @@
 #include "backup/sqlite_file.h"
 
 #include "platform/core/failure.h"
+#include "platform/data/connection.h"
+#include "platform/data/server_session.h"
+#include "platform/data/server_snapshot.h"
 #include "platform/data/session.h"
 #include "platform/data/stores.h"
 #include "platform/toolkit/window_parts.h"
@@ -125,15 +128,48 @@ void removeLeftovers(const QString& folder)
     }
 }
 
-// Copies the backed-up tables of the main store with their indexes into `work`, in one read
-// of the store (one moment of it, whatever the program writes meanwhile). The tables are made
-// with the store's own definitions and filled by SQLite's table-to-table copy, which keeps each
-// row's rowid and fills the indexes in order; the search indexes and their triggers stay out
-// (the program makes both again when it opens a store that lacks them).
+// Copies the backed-up tables of the main store file into the empty work file, in one read of
+// the store (one moment of it, whatever the program writes meanwhile). The tables are made with
+// the store's own definitions and filled by SQLite's table-to-table copy, which keeps each row's
+// rowid and fills the indexes in order; the search indexes and their triggers stay out (the
+// program makes both again when it opens a store that lacks them).
+void copyFromFiles(sqlite3* copy, const QString& store)
+{
+    detail::exec(copy, QStringLiteral("ATTACH DATABASE ?1 AS store"), {store});
+    detail::exec(copy, QStringLiteral("BEGIN"));
+    QStringList tables, definitions;
+    {
+        detail::Statement objects(copy, QStringLiteral("SELECT type, tbl_name, sql FROM store.sqlite_master "
+                                                       "WHERE type IN ('table', 'index') AND sql IS NOT NULL "
+                                                       "ORDER BY type = 'index', rowid"));
+        while (objects.step()) {
+            const QString table = objects.value(1).toString();
+            if (!backedUpTables().contains(table, Qt::CaseInsensitive))
+                continue;
+            if (objects.value(0).toString() == QLatin1String("table"))
+                tables << table;
+            definitions << objects.value(2).toString();
+        }
+    }
+    for (const QString& definition : definitions)
+        detail::exec(copy, definition);
+    for (const QString& table : tables)
+        detail::exec(copy, QStringLiteral("INSERT INTO main.%1 SELECT * FROM store.%1").arg(quoted(table)));
+    detail::exec(copy, QStringLiteral("COMMIT"));
+    detail::exec(copy, QStringLiteral("DETACH DATABASE store"));
+}
+
+// Writes the work file the archive packs: the backed-up tables of the main store, wherever it
+// lies, as the main store file holds them, so an archive restores onto either store.
 void snapshot(const QString& work, const QString& folder)
 {
+    const QString server = data::serverConnection();
+    // Reached first, so that a server that does not answer is told as such and not as the folder's fault.
+    std::unique_ptr<data::ServerSession> session;
     const QString store = data::storePath(data::Store::Main);
-    if (!QFileInfo::exists(store))
+    if (!server.isEmpty())
+        session = std::make_unique<data::ServerSession>(server, data::Store::Main);
+    else if (!QFileInfo::exists(store))
         throw Failure(QStringLiteral("پرونده داده پيدا نشد: ") + QDir::toNativeSeparators(store));
     // Made here first, so that a folder that refuses it says why in the system's own terms.
     const int fd = ::open(QFile::encodeName(work).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -145,30 +181,16 @@ void snapshot(const QString& work, const QString& folder)
     try {
         // A new file that is thrown away unless whole needs no journal of its own.
         detail::exec(copy, QStringLiteral("PRAGMA journal_mode=OFF"));
-        detail::exec(copy, QStringLiteral("ATTACH DATABASE ?1 AS store"), {store});
-        detail::exec(copy, QStringLiteral("BEGIN"));
-        QStringList tables, definitions;
-        {
-            detail::Statement objects(copy, QStringLiteral("SELECT type, tbl_name, sql FROM store.sqlite_master "
-                                                           "WHERE type IN ('table', 'index') AND sql IS NOT NULL "
-                                                           "ORDER BY type = 'index', rowid"));
-            while (objects.step()) {
-                const QString table = objects.value(1).toString();
-                if (!backedUpTables().contains(table, Qt::CaseInsensitive))
-                    continue;
-                if (objects.value(0).toString() == QLatin1String("table"))
-                    tables << table;
-                definitions << objects.value(2).toString();
-            }
-        }
-        for (const QString& definition : definitions)
-            detail::exec(copy, definition);
-        for (const QString& table : tables)
-            detail::exec(copy, QStringLiteral("INSERT INTO main.%1 SELECT * FROM store.%1").arg(quoted(table)));
-        detail::exec(copy, QStringLiteral("COMMIT"));
-        detail::exec(copy, QStringLiteral("DETACH DATABASE store"));
+        if (session)
+            data::copyServerSnapshot(*session, copy, backedUpTables());
+        else
+            copyFromFiles(copy, store);
     } catch (const Failure&) {
-        failWriting(copy, folder);
+        // What the work file refused is told by its cause and folder; what the server said, as it said it.
+        const int code = sqlite3_errcode(copy) & 0xff;
+        if (!session || (code != SQLITE_OK && code != SQLITE_ROW && code != SQLITE_DONE))
+            failWriting(copy, folder);
+        throw;
     }
 }
 

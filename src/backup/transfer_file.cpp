@@ -2,7 +2,10 @@
 #include "backup/sqlite_file.h"
 
 #include "platform/core/failure.h"
+#include "platform/data/backend.h"
 #include "platform/data/connection.h"
+#include "platform/data/server_session.h"
+#include "platform/data/server_snapshot.h"
 #include "platform/data/session.h"
 #include "platform/data/stores.h"
 
@@ -11,6 +14,7 @@
 #include <QFileInfo>
 #include <QUrl>
 #include <QVariant>
+#include <optional>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -78,6 +82,9 @@ private:
     const char* schema_;
 };
 
+// The tables a transfer file carries, in the order they are written and merged.
+constexpr const char* transferTables[] = {"daily_make", "buy"};
+
 // The transfer file's schema while it is attached.
 constexpr const char* kFileSchema = "transfer_file";
 
@@ -136,11 +143,58 @@ QString filedName(const QString& persianDate, const QString& time24)
         + u'_' + time24.mid(0, 2) + time24.mid(3, 2) + time24.mid(6, 2) + QStringLiteral(".sqlite");
 }
 
+namespace {
+
+// The rows go over in one moment of the stores: two statements of one transaction of the files,
+// or, from the server, its rows streamed into the file under one moment of the server.
+Counts copyFromFiles(sqlite3* src, const QString& part, const QString& fromDate, const QString& toDate,
+                     const Progress& progress)
+{
+    const Attached file(src, part, kFileSchema, false);
+    ReadTransaction oneMoment(src);
+    Counts counts;
+    counts.production = copyRows(src, QStringLiteral("daily_make"),
+                                 QStringLiteral(" WHERE make_date >= ?1 AND make_date <= ?2"), {fromDate, toDate},
+                                 progress);
+    counts.buyers = copyRows(src, QStringLiteral("buy"), {}, {}, progress);
+    oneMoment.commit();
+    return counts;
+}
+
+Counts copyFromServer(data::ServerSession& server, sqlite3* out, const QString& fromDate, const QString& toDate,
+                      const Progress& progress)
+{
+    Counts counts;
+    ReadTransaction oneFile(out);
+    data::ServerMoment oneMoment(server);
+    int* counted[] = {&counts.production, &counts.buyers};
+    int phase = 0;
+    for (const char* table : transferTables) {
+        const QString name = QLatin1String(table);
+        const bool production = phase == 0;
+        const int rows = data::copyServerRows(
+            server, data::serverSchemaOf(server, name), out, name,
+            // Compared letter by letter, as the files compare texts, whatever the server's locale.
+            production ? QStringLiteral(" WHERE make_date >= $1 COLLATE \"C\" AND make_date <= $2 COLLATE \"C\"")
+                       : QString(),
+            production ? QVariantList{fromDate, toDate} : QVariantList{}, false);
+        *counted[phase++] = rows;
+        if (progress)
+            progress(rows, rows);
+    }
+    oneMoment.commit();
+    oneFile.commit();
+    return counts;
+}
+
+} // namespace
+
 Counts writeTransferFile(data::Connection& source, const QString& path, const QString& fromDate,
                          const QString& toDate, const Progress& progress)
 {
-    sqlite3* src = source.handle();
-    if (!src)
+    data::ServerSession* server = data::detail::serverOf(source.session().get());
+    sqlite3* src = server ? nullptr : source.handle();
+    if (!server && !src)
         throw Failure(QStringLiteral("The connection is closed."));
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
@@ -153,19 +207,21 @@ Counts writeTransferFile(data::Connection& source, const QString& path, const QS
             SqliteFile out(part, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
             detail::exec(out.get(), QStringLiteral("PRAGMA application_id = %1").arg(kTransferId));
             detail::exec(out.get(), QStringLiteral("PRAGMA user_version = %1").arg(kTransferFormat));
-            for (const char* table : {"daily_make", "buy"})
-                detail::exec(out.get(), createStatement(src, QLatin1String(table)));
+            if (server) {
+                // The files' own definitions: a file made here reads as one made on the files.
+                QStringList tables;
+                for (const char* table : transferTables)
+                    tables << QLatin1String(table);
+                for (const QString& definition : data::fileDefinitions(tables, false))
+                    detail::exec(out.get(), definition);
+                counts = copyFromServer(*server, out.get(), fromDate, toDate, progress);
+            } else {
+                for (const char* table : transferTables)
+                    detail::exec(out.get(), createStatement(src, QLatin1String(table)));
+            }
         }
-        {
-            // The rows go over in two statements of one transaction: one moment of the stores.
-            const Attached file(src, part, kFileSchema, false);
-            ReadTransaction oneMoment(src);
-            counts.production = copyRows(src, QStringLiteral("daily_make"),
-                                         QStringLiteral(" WHERE make_date >= ?1 AND make_date <= ?2"),
-                                         {fromDate, toDate}, progress);
-            counts.buyers = copyRows(src, QStringLiteral("buy"), {}, {}, progress);
-            oneMoment.commit();
-        }
+        if (!server)
+            counts = copyFromFiles(src, part, fromDate, toDate, progress);
         if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0)
             throw Failure(QString::fromLocal8Bit(std::strerror(errno)) + u'\n' + QDir::toNativeSeparators(path));
     } catch (const Failure&) {
@@ -271,62 +327,164 @@ namespace {
 
 struct Phase {
     QString table;
-    QStringList keys; // matched with IS, so an empty key matches an empty key
+    QStringList keys; // matched as IS does, so an empty key matches an empty key
 };
 
-// Merges one table of the attached file into the stores in three statements: each chosen
-// received row finds this site's first row with its key; the rows found are written over and
-// the others added. Of received rows sharing a key the last one counts, as if each were merged
-// in turn. Columns are matched by name; a column of the file this site lacks is left out, and a
-// column the file lacks keeps this site's value.
-int mergeTable(sqlite3* db, const Phase& phase, const QString& date, const ReceivedFile::RowShown& shown,
-               const Progress& progress)
+// Where one table's merge runs: this site's table, the received rows (the attached file's table,
+// or the server's copy of them) with their order in the file, and a runner of statements.
+struct MergePlace {
+    QString ours;
+    QString theirs;
+    QString order; // the received rows' place in the file
+    QString matches; // the temporary table pairing received rows with this site's
+    QStringList columns; // shared by both, in our spelling
+    std::function<int(const QString&, const QVariantList&)> exec;
+};
+
+// Merges the received rows of one table into the stores: each chosen received row finds this
+// site's first row with its key (`pairing` fills the matches table); the rows found are
+// written over and the others added. Of received rows sharing a key the last one counts, as if
+// each were merged in turn. Columns are matched by name; a column of the file this site lacks
+// is left out, and a column the file lacks keeps this site's value. Returns the rows chosen.
+int mergeRows(const MergePlace& at, const QString& pairing, const QVariantList& bound)
 {
-    const QString theirs = in(kFileSchema, phase.table);
-    const QString ours = in(schemaOf(db, phase.table), phase.table);
-    const QStringList columns =
-        sharedColumns(columnsOf(db, phase.table), columnsOf(db, phase.table, QLatin1String(kFileSchema)));
-    const bool oneDate = !date.isEmpty() && phase.table == QLatin1String("daily_make");
-    const QString where = oneDate ? QStringLiteral(" WHERE make_date = ?1") : QString();
-    const QVariantList bound = oneDate ? QVariantList{date} : QVariantList{};
-
-    QStringList match, sets;
-    for (const QString& key : phase.keys)
-        match << QStringLiteral("t.%1 IS r.%1").arg(quoted(key));
-    for (const QString& c : columns)
+    QStringList sets;
+    for (const QString& c : at.columns)
         sets << QStringLiteral("%1 = r.%1").arg(quoted(c));
-
-    detail::exec(db, QStringLiteral("DROP TABLE IF EXISTS temp.transfer_match; "
-                                    "CREATE TEMP TABLE transfer_match (theirs INTEGER PRIMARY KEY, ours INTEGER)"));
-    const int rows = detail::exec(
-        db,
-        QStringLiteral("INSERT INTO temp.transfer_match SELECT r.rowid, (SELECT t.rowid FROM %1 AS t WHERE %2 "
-                       "ORDER BY t.rowid LIMIT 1) FROM %3 AS r WHERE r.rowid IN (SELECT max(rowid) FROM %3%4 "
-                       "GROUP BY %5)")
-            .arg(ours, match.join(QStringLiteral(" AND ")), theirs, where, columnList(phase.keys)),
-        bound);
-    detail::exec(db, QStringLiteral("UPDATE %1 AS t SET %2 FROM (SELECT ours, max(theirs) AS theirs FROM "
-                                    "temp.transfer_match WHERE ours IS NOT NULL GROUP BY ours) AS m JOIN %3 AS r "
-                                    "ON r.rowid = m.theirs WHERE t.rowid = m.ours")
-                         .arg(ours, sets.join(u','), theirs));
-    detail::exec(db, QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM temp.transfer_match AS m JOIN %4 AS r "
-                                    "ON r.rowid = m.theirs WHERE m.ours IS NULL ORDER BY m.theirs")
-                         .arg(ours, columnList(columns), columnList(columns, QStringLiteral("r.")), theirs));
-    detail::exec(db, QStringLiteral("DROP TABLE temp.transfer_match"));
-
-    if (shown) {
-        // The boxes show the last row merged.
-        const bool hasDate = columns.contains(QStringLiteral("make_date"), Qt::CaseInsensitive);
-        detail::Statement last(db, QStringLiteral("SELECT %1, doc_no FROM %2%3 ORDER BY rowid DESC LIMIT 1")
-                                       .arg(hasDate ? QStringLiteral("make_date") : QStringLiteral("NULL"), theirs, where));
-        last.bindAll(bound);
-        if (last.step())
-            shown(last.value(0), last.value(1));
-    }
-    if (progress)
-        progress(rows, rows);
+    const int rows = at.exec(pairing, bound);
+    at.exec(QStringLiteral("UPDATE %1 AS t SET %2 FROM (SELECT ours, max(theirs) AS theirs FROM %3 WHERE ours IS NOT "
+                           "NULL GROUP BY ours) AS m JOIN %4 AS r ON r.%5 = m.theirs WHERE t.rowid = m.ours")
+                .arg(at.ours, sets.join(u','), at.matches, at.theirs, at.order),
+            {});
+    at.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 AS m JOIN %5 AS r ON r.%6 = m.theirs WHERE m.ours "
+                           "IS NULL ORDER BY m.theirs")
+                .arg(at.ours, columnList(at.columns), columnList(at.columns, QStringLiteral("r.")), at.matches,
+                     at.theirs, at.order),
+            {});
+    at.exec(QStringLiteral("DROP TABLE ") + at.matches, {});
     return rows;
 }
+
+// The production rows of one date ("" for all): the file's condition.
+QString dateCondition(const Phase& phase, const QString& date, const QString& place)
+{
+    return !date.isEmpty() && phase.table == QLatin1String("daily_make") ? QStringLiteral(" WHERE make_date = ") + place
+                                                                           : QString();
+}
+
+// The boxes show the last row merged, read from the file itself.
+void showLast(sqlite3* file, const Phase& phase, const QString& date, const ReceivedFile::RowShown& shown)
+{
+    if (!shown)
+        return;
+    const QString where = dateCondition(phase, date, QStringLiteral("?1"));
+    const bool hasDate = columnsOf(file, phase.table).contains(QStringLiteral("make_date"), Qt::CaseInsensitive);
+    detail::Statement last(file, QStringLiteral("SELECT %1, doc_no FROM %2%3 ORDER BY rowid DESC LIMIT 1")
+                                     .arg(hasDate ? QStringLiteral("make_date") : QStringLiteral("NULL"),
+                                          quoted(phase.table), where));
+    if (!where.isEmpty())
+        last.bind(1, date);
+    if (last.step())
+        shown(last.value(0), last.value(1));
+}
+
+// The files: the received file attached to the connection, rows paired in one statement.
+int mergeTable(sqlite3* db, const Phase& phase, const QString& date)
+{
+    MergePlace at;
+    at.theirs = in(kFileSchema, phase.table);
+    at.ours = in(schemaOf(db, phase.table), phase.table);
+    at.order = QStringLiteral("rowid");
+    at.matches = QStringLiteral("temp.transfer_match");
+    at.columns = sharedColumns(columnsOf(db, phase.table), columnsOf(db, phase.table, QLatin1String(kFileSchema)));
+    at.exec = [db](const QString& sql, const QVariantList& params) { return detail::exec(db, sql, params); };
+    const QString where = dateCondition(phase, date, QStringLiteral("?1"));
+    QStringList match;
+    for (const QString& key : phase.keys)
+        match << QStringLiteral("t.%1 IS r.%1").arg(quoted(key));
+    at.exec(QStringLiteral("DROP TABLE IF EXISTS temp.transfer_match; "
+                           "CREATE TEMP TABLE transfer_match (theirs INTEGER PRIMARY KEY, ours INTEGER)"),
+            {});
+    return mergeRows(at,
+                     QStringLiteral("INSERT INTO temp.transfer_match SELECT r.rowid, (SELECT t.rowid FROM %1 AS t WHERE "
+                                    "%2 ORDER BY t.rowid LIMIT 1) FROM %3 AS r WHERE r.rowid IN (SELECT max(rowid) "
+                                    "FROM %3%4 GROUP BY %5)")
+                         .arg(at.ours, match.join(QStringLiteral(" AND ")), at.theirs, where, columnList(phase.keys)),
+                     where.isEmpty() ? QVariantList{} : QVariantList{date});
+}
+
+// The server: the received rows go over into a temporary table of the session first, in
+// batches of many rows a statement, then pair up with this site's rows in one join.
+int mergeTable(data::ServerSession& server, sqlite3* file, const Phase& phase, const QString& date)
+{
+    const QString schema = data::serverSchemaOf(server, phase.table);
+    MergePlace at;
+    at.ours = quoted(schema) + u'.' + quoted(phase.table.toLower());
+    at.theirs = QStringLiteral("pg_temp.transfer_rows");
+    at.order = QStringLiteral("theirs");
+    at.matches = QStringLiteral("pg_temp.transfer_match");
+    at.columns = sharedColumns(data::serverColumnsOf(server, schema, phase.table), columnsOf(file, phase.table));
+    at.exec = [&server](const QString& sql, const QVariantList& params) { return server.exec(sql, params); };
+    if (at.columns.isEmpty())
+        return 0;
+
+    at.exec(QStringLiteral("DROP TABLE IF EXISTS pg_temp.transfer_rows"), {});
+    at.exec(QStringLiteral("CREATE TEMP TABLE transfer_rows AS SELECT 0::bigint AS theirs, %1 FROM %2 WITH NO DATA")
+                .arg(columnList(at.columns), at.ours),
+            {});
+    const int perStatement = qMax(1, 30000 / int(at.columns.size() + 1));
+    const QString into = QStringLiteral("INSERT INTO pg_temp.transfer_rows (theirs, %1) VALUES ").arg(columnList(at.columns));
+    QVariantList values;
+    QStringList tuples;
+    auto flush = [&] {
+        if (tuples.isEmpty())
+            return;
+        at.exec(into + tuples.join(u','), values);
+        values.clear();
+        tuples.clear();
+    };
+    const QString where = dateCondition(phase, date, QStringLiteral("?1"));
+    detail::Statement rows(file, QStringLiteral("SELECT rowid, %1 FROM %2%3 ORDER BY rowid")
+                                     .arg(columnList(at.columns), quoted(phase.table), where));
+    if (!where.isEmpty())
+        rows.bind(1, date);
+    const int width = int(at.columns.size()) + 1;
+    while (rows.step()) {
+        QStringList places;
+        for (int c = 0; c < width; ++c) {
+            values << rows.value(c);
+            places << u'$' + QString::number(values.size());
+        }
+        tuples << u'(' + places.join(u',') + u')';
+        if (tuples.size() == perStatement)
+            flush();
+    }
+    flush();
+
+    // A key matches as IS does: equal, or both empty. The join on the filled-in values lets
+    // the server hash this site's rows once instead of looking each received row up.
+    QStringList match, keys;
+    for (const QString& key : phase.keys) {
+        const QString k = quoted(key.toLower());
+        match << QStringLiteral("coalesce(t.%1, '') = coalesce(r.%1, '') AND (t.%1 IS NULL) = (r.%1 IS NULL)").arg(k);
+        keys << k;
+    }
+    at.exec(QStringLiteral("DROP TABLE IF EXISTS pg_temp.transfer_match"), {});
+    const int chosen = mergeRows(
+        at,
+        QStringLiteral("CREATE TEMP TABLE transfer_match AS SELECT DISTINCT ON (r.theirs) r.theirs, t.rowid AS ours "
+                       "FROM pg_temp.transfer_rows AS r LEFT JOIN %1 AS t ON %2 WHERE r.theirs IN (SELECT "
+                       "max(theirs) FROM pg_temp.transfer_rows GROUP BY %3) ORDER BY r.theirs, t.rowid")
+            .arg(at.ours, match.join(QStringLiteral(" AND ")), keys.join(u',')),
+        {});
+    at.exec(QStringLiteral("DROP TABLE pg_temp.transfer_rows"), {});
+    return chosen;
+}
+
+const Phase phases[] = {
+    {QStringLiteral("daily_make"), {QStringLiteral("motor_No"), QStringLiteral("Cover_No"), QStringLiteral("doc_no")}},
+    {QStringLiteral("buy"), {QStringLiteral("doc_no")}},
+};
 
 } // namespace
 
@@ -334,16 +492,27 @@ Counts ReceivedFile::mergeInto(data::Connection& target, const QString& date, co
                                const Progress& production, const Progress& buyers)
 {
     checkOpen(d_);
-    sqlite3* db = target.handle();
-    if (!db)
+    data::ServerSession* server = data::detail::serverOf(target.session().get());
+    sqlite3* db = server ? nullptr : target.handle();
+    if (!server && !db)
         throw Failure(QStringLiteral("The connection is closed."));
-    Counts counts;
-    const Attached file(db, path_, kFileSchema, true);
+    std::optional<Attached> file;
+    if (db)
+        file.emplace(db, path_, kFileSchema, true);
     data::Transaction tx(target);
-    counts.production = mergeTable(db, {QStringLiteral("daily_make"),
-                                        {QStringLiteral("motor_No"), QStringLiteral("Cover_No"), QStringLiteral("doc_no")}},
-                                   date, shown, production);
-    counts.buyers = mergeTable(db, {QStringLiteral("buy"), {QStringLiteral("doc_no")}}, date, shown, buyers);
+    if (server && target.store() != data::Store::Main)
+        server->lock(data::Store::Main); // the rows are the main store's, as the attached file's lock takes it
+    Counts counts;
+    int* counted[] = {&counts.production, &counts.buyers};
+    const Progress* told[] = {&production, &buyers};
+    for (int i = 0; i < 2; ++i) {
+        const Phase& phase = phases[i];
+        const int rows = server ? mergeTable(*server, d_->db(), phase, date) : mergeTable(db, phase, date);
+        showLast(d_->db(), phase, date, shown);
+        if (*told[i])
+            (*told[i])(rows, rows);
+        *counted[i] = rows;
+    }
     tx.commit();
     return counts;
 }

@@ -4,6 +4,9 @@
 #include "backup/sqlite_file.h"
 #include "backup/transfer_file.h"
 #include "platform/data/connection.h"
+#include "platform/data/backend.h"
+#include "platform/data/server_session.h"
+#include "platform/data/server_snapshot.h"
 #include "platform/data/session.h"
 #include "platform/data/stores.h"
 #include "shell/module1.h"
@@ -12,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTemporaryDir>
 #include <archive.h>
@@ -27,6 +31,24 @@ namespace backup_test {
 using velmar_test::texts::DaoConnect;
 using velmar_test::texts::MdbPath;
 using velmar_test::texts::SqlConnStr;
+
+// The server's session of a connection to the server; null on the files.
+inline platform::data::ServerSession* serverOf(platform::data::Connection& conn)
+{
+    return platform::data::detail::serverOf(conn.session().get());
+}
+
+// Runs a statement on the store of the connection, its values as ?1, ?2, ... ($1, $2, ... on
+// the server).
+inline int run(platform::data::Connection& conn, const QString& sql, const QVariantList& params = {})
+{
+    if (auto* server = serverOf(conn)) {
+        QString text = sql;
+        text.replace(QRegularExpression(QStringLiteral("\\?(\\d+)")), QStringLiteral("$\\1"));
+        return server->exec(text, params);
+    }
+    return platform::data::detail::exec(conn.handle(), sql, params);
+}
 
 // Every row of a table (those `where` admits) in rowid order, each value as SQLite quotes it
 // (so 7 and '7' differ).
@@ -45,9 +67,33 @@ inline QStringList dump(sqlite3* db, const QString& table, const QString& where 
         rows << st.value(0).toString();
     return rows;
 }
+
+// Reads a table of the connection's store as an SQLite file holds it: the store file itself, or
+// from the server a copy of the table with its row keys as rowids.
+template <class Read> auto readTable(platform::data::Connection& conn, const QString& table, const Read& read)
+{
+    auto* server = serverOf(conn);
+    if (!server)
+        return read(conn.handle());
+    QTemporaryDir dir;
+    backup::SqliteFile copy(dir.filePath(QStringLiteral("copy.sqlite")), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    platform::data::copyServerSnapshot(*server, copy.get(), {table});
+    return read(copy.get());
+}
+
 inline QStringList dump(platform::data::Connection& conn, const QString& table, const QString& where = QStringLiteral("1"))
 {
-    return dump(conn.handle(), table, where);
+    return readTable(conn, table, [&](sqlite3* db) { return dump(db, table, where); });
+}
+
+// The row keys of a table in order, joined by commas.
+inline QString rowids(platform::data::Connection& conn, const QString& table)
+{
+    return readTable(conn, table, [&](sqlite3* db) {
+        return platform::data::detail::scalar(
+                   db, QStringLiteral("SELECT group_concat(rowid) FROM (SELECT rowid FROM %1 ORDER BY rowid)").arg(table))
+            .toString();
+    });
 }
 
 // Fills every column of two rows per table: codes with leading zeros, Persian text with a
@@ -55,7 +101,18 @@ inline QStringList dump(platform::data::Connection& conn, const QString& table, 
 inline void fill(platform::data::Connection& conn, const QString& table, int rows = 2, int seed = 0)
 {
     QStringList columns, types;
-    {
+    if (auto* server = serverOf(conn)) {
+        server->stream(QStringLiteral("SELECT column_name, data_type FROM information_schema.columns WHERE "
+                                      "table_schema = $1 AND table_name = lower($2) AND column_name <> 'rowid' "
+                                      "ORDER BY ordinal_position"),
+                       {platform::data::serverSchemaOf(*server, table), table}, [&](const QVariantList& row) {
+                           columns << row.value(0).toString();
+                           const QString type = row.value(1).toString();
+                           types << (type.endsWith(QLatin1String("int")) || type == QLatin1String("integer")
+                                         ? QStringLiteral("INTEGER")
+                                         : type);
+                       });
+    } else {
         platform::data::detail::Statement info(conn.handle(), QStringLiteral("PRAGMA table_info(%1)").arg(table));
         while (info.step()) {
             columns << info.value(1).toString();
@@ -66,7 +123,7 @@ inline void fill(platform::data::Connection& conn, const QString& table, int row
         QVariantList values;
         QStringList params;
         for (int c = 0; c < columns.size(); ++c) {
-            params << QStringLiteral("?");
+            params << QStringLiteral("?%1").arg(c + 1);
             const int n = seed + r;
             if (c == 3 && r == 1)
                 values << QVariant();
@@ -77,8 +134,11 @@ inline void fill(platform::data::Connection& conn, const QString& table, int row
             else
                 values << QStringLiteral("%1%2 علی'").arg(n, 4, 10, QLatin1Char('0')).arg(c);
         }
-        platform::data::detail::exec(conn.handle(),
-                                     QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, params.join(u',')), values);
+        QStringList named;
+        for (const QString& c : columns)
+            named << backup::quoted(c);
+        run(conn, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, named.join(u','), params.join(u',')),
+            values);
     }
 }
 
@@ -111,29 +171,42 @@ inline QStringList unzip(const QString& zip, const QString& folder)
 
 // A data folder of its own (another site, or a folder a backup is restored into), with the
 // program's main connection open on it while the object lives; the folder before comes back.
+// Its stores are the files, a database of its own on the test server, or either as the test's
+// stores are; the program's store choice before comes back too.
 class Site {
 public:
+    enum Stores { Files, Server, AsTheTests };
     // `seed` runs in the empty folder before the stores are completed (a restored store).
-    explicit Site(const std::function<void(const QString& folder)>& seed = {})
-        : previous_(platform::data::dataFolder())
+    explicit Site(const std::function<void(const QString& folder)>& seed = {}, Stores where = Files)
+        : previous_(platform::data::dataFolder()), previousServer_(platform::data::serverConnection())
     {
         if (seed)
             seed(dir_.path());
         platform::data::setDataFolder(dir_.path());
         platform::data::ensureStores(dir_.path());
+        if (where == Server || (where == AsTheTests && velmar_test::storesOnServer()))
+            server_ = std::make_unique<velmar_test::ProgramOnServer>();
+        else
+            platform::data::setServerConnection({});
         conn_.Open(SqlConnStr);
     }
+    explicit Site(Stores where) : Site({}, where) {}
     ~Site()
     {
         conn_.Close();
+        server_.reset();
+        platform::data::setServerConnection(previousServer_);
         platform::data::setDataFolder(previous_);
     }
     QString folder() const { return dir_.path(); }
     platform::data::Connection& sql() { return conn_; }
+    bool onServer() const { return server_ != nullptr; }
 
 private:
     QTemporaryDir dir_;
     QString previous_;
+    QString previousServer_;
+    std::unique_ptr<velmar_test::ProgramOnServer> server_;
     platform::data::Connection conn_;
 };
 

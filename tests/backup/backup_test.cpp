@@ -61,9 +61,7 @@ protected:
             EXPECT_FALSE(rows.isEmpty()) << table.toStdString();
             EXPECT_EQ(dump(restored.sql(), table), rows) << table.toStdString();
             // Record sets write back by rowid: each row keeps its own.
-            const QString rowids = QStringLiteral("SELECT group_concat(rowid) FROM (SELECT rowid FROM %1 ORDER BY rowid)").arg(table);
-            EXPECT_EQ(data::detail::scalar(restored.sql().handle(), rowids), data::detail::scalar(expected.handle(), rowids))
-                << table.toStdString();
+            EXPECT_EQ(rowids(restored.sql(), table), rowids(expected, table)) << table.toStdString();
         }
         for (const char* left : {"fidback", "password", "Filter"})
             EXPECT_TRUE(dump(restored.sql(), QLatin1String(left)).isEmpty()) << left;
@@ -74,7 +72,7 @@ TEST_F(Backup, ArchiveRestoresEveryRowOfTheBackedUpTables)
 {
     const QString archive = QDir(stores.folder()).filePath(QStringLiteral("out/Reror14030716.zip"));
     for (const char* table : {"daily_make", "buy", "kandid"}) // rowids that do not start at 1
-        data::detail::exec(stores.sql().handle(), QStringLiteral("DELETE FROM %1 WHERE rowid = 1").arg(QLatin1String(table)));
+        run(stores.sql(), QStringLiteral("DELETE FROM %1 WHERE rowid = 1").arg(QLatin1String(table)));
     ASSERT_TRUE(backup::backUpInto(QFileInfo(archive).path(), QStringLiteral("1403/07/16")));
     expectRestores(archive, stores.sql());
     EXPECT_EQ(filesIn(QFileInfo(archive).path()), QStringList{QStringLiteral("Reror14030716.zip")});
@@ -160,6 +158,40 @@ TEST_F(Backup, FailedBackupKeepsTheLastGoodArchiveAndTellsWhy)
     }
 }
 
+// From the server, a backup that fails on the way (a table gone from under it once the first
+// tables were copied, or a server that does not answer) is told with the server's words and
+// leaves the last good archive and nothing half-made.
+TEST_F(Backup, FailureOfTheServerKeepsTheLastGoodArchiveAndTellsWhy)
+{
+    if (!stores.onServer())
+        GTEST_SKIP() << "a test of the server";
+    const QString folder = QDir(stores.folder()).filePath(QStringLiteral("backups"));
+    ASSERT_TRUE(backup::backUpInto(folder, QStringLiteral("1403/07/16")));
+    const QString archive = backup::archivePath(folder, QStringLiteral("1403/07/16"));
+    const QByteArray good = contentsOf(archive);
+    const QString failed = QStringLiteral("تهيه نسخه پشتيبان انجام نشد:\n");
+
+    stores.server()->exec(QStringLiteral("ALTER TABLE rahvar RENAME TO rahvar_away"));
+    prompter.answer(platform::toolkit::vbOK);
+    EXPECT_FALSE(backup::backUpInto(folder, QStringLiteral("1403/07/16")));
+    ASSERT_EQ(prompter.texts().size(), 1);
+    EXPECT_TRUE(prompter.texts()[0].startsWith(failed + QStringLiteral("No table velmar_sana.rahvar")))
+        << prompter.texts()[0].toStdString();
+    EXPECT_EQ(contentsOf(archive), good);
+    EXPECT_EQ(filesIn(folder), QStringList{QFileInfo(archive).fileName()});
+
+    const QString server = data::serverConnection();
+    data::setServerConnection(QStringLiteral("host=%1 connect_timeout=2").arg(QDir(stores.folder()).filePath(QStringLiteral("nowhere"))));
+    prompter.clear();
+    prompter.answer(platform::toolkit::vbOK);
+    EXPECT_FALSE(backup::backUpInto(folder, QStringLiteral("1403/07/16")));
+    data::setServerConnection(server);
+    ASSERT_EQ(prompter.texts().size(), 1);
+    EXPECT_TRUE(prompter.texts()[0].startsWith(failed + data::kServerUnreachableText)) << prompter.texts()[0].toStdString();
+    EXPECT_EQ(contentsOf(archive), good);
+    EXPECT_EQ(filesIn(folder), QStringList{QFileInfo(archive).fileName()});
+}
+
 // A disk of `bytes` mounted on `folder` while the object lives; ok() is false where mounting
 // is not allowed (not root).
 class SmallDisk {
@@ -237,7 +269,7 @@ TEST_F(Backup, BackupEndedInMidWriteLeavesNoCopyBehindOnceTheNextOneRan)
         ::setrlimit(RLIMIT_FSIZE, &limit);
         std::signal(SIGXFSZ, SIG_DFL);
     });
-    probe.start(QStringLiteral(VELMAR_BACKUP_PROBE), {stores.folder(), archive});
+    probe.start(QStringLiteral(VELMAR_BACKUP_PROBE), {stores.folder(), archive, data::serverConnection()});
     ASSERT_TRUE(probe.waitForFinished(60000));
     ASSERT_EQ(probe.exitStatus(), QProcess::CrashExit) << probe.readAllStandardError().toStdString();
     EXPECT_TRUE(QDir(temporary.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))

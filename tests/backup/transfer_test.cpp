@@ -42,14 +42,14 @@ void fillSendingSite(data::Connection& conn)
     };
     for (const auto& m : made) {
         fill(conn, QStringLiteral("daily_make"), 1, 7);
-        data::detail::exec(conn.handle(),
-                           QStringLiteral("UPDATE daily_make SET doc_no=?1, make_date=?2, motor_No=?3, Cover_No=?4 "
-                                          "WHERE rowid = last_insert_rowid()"),
+        run(conn,
+            QStringLiteral("UPDATE daily_make SET doc_no=?1, make_date=?2, motor_No=?3, Cover_No=?4 "
+                           "WHERE rowid = (SELECT max(rowid) FROM daily_make)"),
                            {QLatin1String(m.doc), QLatin1String(m.date),
                             m.motor ? QVariant(QLatin1String(m.motor)) : QVariant(), QLatin1String(m.cover)});
     }
     fill(conn, QStringLiteral("buy"), 2, 3);
-    data::detail::exec(conn.handle(), QStringLiteral("UPDATE buy SET doc_no = CASE rowid WHEN 1 THEN '0002' ELSE '0777' END"));
+    run(conn, QStringLiteral("UPDATE buy SET doc_no = CASE rowid WHEN 1 THEN '0002' ELSE '0777' END"));
 }
 
 class Transfer : public BackupTest {
@@ -139,13 +139,13 @@ protected:
         sent_ = contentsOf(backup::transferPath());
         sentProduction = dump(stores.sql(), QStringLiteral("daily_make"));
         sentBuyers = dump(stores.sql(), QStringLiteral("buy"));
-        site = std::make_unique<Site>();
+        site = std::make_unique<Site>(Site::AsTheTests);
         // A motorcycle both sites hold, with this site's own dispatch on it, and one of its own.
-        data::detail::exec(site->sql().handle(),
+        run(site->sql(),
                            QStringLiteral("INSERT INTO daily_make (doc_no, make_date, motor_No, Cover_No, order_no) "
                                           "VALUES ('0002', '1403/02/10', 'M-2', 'C-2', 'here'), "
                                           "('0900', '1402/12/01', 'M-9', 'C-9', 'here')"));
-        data::detail::exec(site->sql().handle(),
+        run(site->sql(),
                            QStringLiteral("INSERT INTO buy (doc_no, Buy_Name) VALUES ('0002', 'old'), ('0900', 'own')"));
         incoming = backup::incomingFolder();
         QDir().mkpath(incoming);
@@ -303,9 +303,16 @@ TEST_F(Receive, FailedMergeWritesNothingAndKeepsTheFile)
     deliver();
     auto& w = window();
     // The buyers come after the production rows: a refused buyer undoes those too.
-    data::detail::exec(site->sql().handle(),
-                       QStringLiteral("CREATE TRIGGER refuse_buy BEFORE INSERT ON buy "
-                                      "BEGIN SELECT RAISE(ABORT, 'disk is write-protected'); END"));
+    if (site->onServer()) {
+        run(site->sql(), QStringLiteral("CREATE FUNCTION refuse_buy() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                        "RAISE EXCEPTION 'disk is write-protected'; END $$"));
+        run(site->sql(), QStringLiteral("CREATE TRIGGER refuse_buy BEFORE INSERT ON buy FOR EACH ROW "
+                                        "EXECUTE FUNCTION refuse_buy()"));
+    } else {
+        run(site->sql(), QStringLiteral("CREATE TRIGGER refuse_buy BEFORE INSERT ON buy "
+                                        "BEGIN SELECT RAISE(ABORT, 'disk is write-protected'); END"));
+    }
+    const QStringList buyersBefore = dump(site->sql(), QStringLiteral("buy"));
     const QStringList before = dump(site->sql(), QStringLiteral("daily_make"));
     clickItem(files(w), QStringLiteral("Reror_temp.sqlite"), true);
     const QStringList shown = merge(w, 1);
@@ -313,6 +320,7 @@ TEST_F(Receive, FailedMergeWritesNothingAndKeepsTheFile)
     EXPECT_TRUE(shown[0].startsWith(notMerged));
     EXPECT_TRUE(shown[0].contains(QStringLiteral("disk is write-protected")));
     EXPECT_EQ(dump(site->sql(), QStringLiteral("daily_make")), before);
+    EXPECT_EQ(dump(site->sql(), QStringLiteral("buy")), buyersBefore);
     EXPECT_FALSE(ui::find<QProgressBar>(&w, QStringLiteral("Prog1"))->isVisible());
     EXPECT_EQ(filesIn(incoming), QStringList{QStringLiteral("Reror_temp.sqlite")});
 }
@@ -395,7 +403,7 @@ TEST_F(Receive, ColumnsAreMatchedByNameWhereverTheFileHasThem)
     // A file without a column the merge finds rows by is refused whole.
     deliver(QStringLiteral("reror_temp_nocover.sqlite"),
             reordered(sentPath, QDir(stores.folder()).filePath(QStringLiteral("nocover.sqlite")), QStringLiteral("Cover_No")));
-    data::detail::exec(site->sql().handle(), QStringLiteral("DELETE FROM daily_make WHERE doc_no <> '0900'"));
+    run(site->sql(), QStringLiteral("DELETE FROM daily_make WHERE doc_no <> '0900'"));
     const QStringList before = dump(site->sql(), QStringLiteral("daily_make"));
     auto& last = window();
     prompter.clear();
@@ -404,6 +412,46 @@ TEST_F(Receive, ColumnsAreMatchedByNameWhereverTheFileHasThem)
     EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("فايل انتخاب شده فايل انتقالي نيست")});
     EXPECT_EQ(merge(last, 1), QStringList{QStringLiteral("فايل انتخاب شده فايل انتقالي نيست")});
     EXPECT_EQ(dump(site->sql(), QStringLiteral("daily_make")), before);
+}
+
+// A file made on the files, received on the server and sent on from there reaches a third site
+// on the files with the rows the first one sent, with their types (the row the server held
+// already keeps its place there, so the order is not compared).
+TEST(TransferBetweenStores, RowsGoFromTheFilesThroughTheServerAndBackUnchanged)
+{
+    VELMAR_NEEDS_SERVER();
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("first.sqlite"));
+    const QString second = dir.filePath(QStringLiteral("second.sqlite"));
+    const QString open = QStringLiteral("00/00/00"), end = QStringLiteral("99/99/99");
+    Site sending;
+    fillSendingSite(sending.sql());
+    const backup::Counts sent = backup::writeTransferFile(sending.sql(), first, open, end);
+    {
+        Site server(Site::Server);
+        ASSERT_TRUE(server.onServer());
+        // A row both hold, with this site's own dispatch on it, is written over; its own stays.
+        run(server.sql(), QStringLiteral("INSERT INTO daily_make (doc_no, make_date, motor_No, Cover_No, order_no) "
+                                         "VALUES ('0002', '1403/02/10', 'M-2', 'C-2', 'here')"));
+        run(server.sql(), QStringLiteral("INSERT INTO buy (doc_no, Buy_Name) VALUES ('0002', 'old')"));
+        const backup::Counts merged = backup::ReceivedFile(first).mergeInto(server.sql(), {});
+        EXPECT_EQ(merged.production, sent.production);
+        EXPECT_EQ(merged.buyers, sent.buyers);
+        EXPECT_EQ(dump(server.sql(), QStringLiteral("daily_make"), QStringLiteral("order_no = 'here'")), QStringList{});
+        const backup::Counts again = backup::writeTransferFile(server.sql(), second, open, end);
+        EXPECT_EQ(again.production, sent.production);
+        EXPECT_EQ(again.buyers, sent.buyers);
+    }
+    for (const char* table : {"daily_make", "buy"}) {
+        SCOPED_TRACE(table);
+        backup::SqliteFile a(first, SQLITE_OPEN_READONLY), b(second, SQLITE_OPEN_READONLY);
+        EXPECT_EQ(sorted(dump(b.get(), QLatin1String(table))), sorted(dump(a.get(), QLatin1String(table))));
+    }
+    Site receiving;
+    backup::ReceivedFile(second).mergeInto(receiving.sql(), {});
+    for (const char* table : {"daily_make", "buy"})
+        EXPECT_EQ(sorted(dump(receiving.sql(), QLatin1String(table))), sorted(dump(sending.sql(), QLatin1String(table))))
+            << table;
 }
 
 TEST_F(Receive, FileInAFolderWithBlanksAndSignsInItsNameIsRead)

@@ -1,8 +1,10 @@
 // A backup in a process of its own, for the tests that end one in mid-write: writes the
-// archive of the data folder's main store at the path given.
-//   backup_probe DATA ARCHIVE
+// archive of the data folder's main store, or of the server's when a connection text is given,
+// at the path given.
+//   backup_probe DATA ARCHIVE [SERVER]
 #include "backup/backup_archive.h"
 #include "platform/core/failure.h"
+#include "platform/data/connection.h"
 #include "platform/data/stores.h"
 
 #include <QCoreApplication>
@@ -16,6 +18,8 @@ int main(int argc, char** argv)
     if (a.size() < 3)
         return 2;
     platform::data::setDataFolder(a[1]);
+    if (a.size() > 3)
+        platform::data::setServerConnection(a[3]);
     try {
         backup::writeArchive(a[2]);
     } catch (const platform::Failure& f) {

@@ -234,14 +234,24 @@ void ServerSession::begin(Store store, int waitMs)
         throw Failure(u"A transaction is already open."_s);
     exec(u"BEGIN"_s);
     try {
+        lock(store, waitMs);
+    } catch (const Failure&) {
+        rollback();
+        throw;
+    }
+}
+
+void ServerSession::lock(Store store, int waitMs)
+{
+    if (!inTransaction())
+        throw Failure(u"No transaction is open."_s);
+    try {
         exec(u"SELECT set_config('lock_timeout', $1, true)"_s, {QString::number(waitMs) + u"ms"_s});
         exec(u"SELECT pg_advisory_xact_lock(hashtext($1))"_s,
              {store == Store::Main ? u"velmar_sana write"_s : u"reror_varek write"_s});
         exec(u"SELECT set_config('lock_timeout', '0', true)"_s);
-    } catch (const Failure& f) {
-        const bool busy = lastState_ == "55P03"; // lock_not_available: the wait ran out
-        rollback();
-        if (busy)
+    } catch (const Failure&) {
+        if (lastState_ == "55P03") // lock_not_available: the wait ran out
             throw Failure(kStoreBusyText);
         throw;
     }

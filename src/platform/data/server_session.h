@@ -52,6 +52,9 @@ public:
     // inside it (a next number, a duplicate check) cannot be taken by another workstation until
     // it ends. A wait past waitMs fails with kStoreBusyText and leaves no transaction open.
     void begin(Store store, int waitMs = 5000);
+    // Takes a store's write lock too inside the open transaction (a write through one store's
+    // session to the other's tables); fails as begin() does, the transaction left to the caller.
+    void lock(Store store, int waitMs = 5000);
     void commit();
     void rollback(); // nothing open is nothing to undo
 

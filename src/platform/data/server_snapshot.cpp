@@ -29,8 +29,9 @@ QString quotedName(const QString& name)
     return u'"' + q + u'"';
 }
 
-// The files' definitions of the tables named and of their indexes, in the file's order.
-QStringList definitions(const QStringList& tables)
+} // namespace
+
+QStringList fileDefinitions(const QStringList& tables, bool indexes)
 {
     QFile f(u":/db/main/tables.sql"_s);
     if (!f.open(QIODevice::ReadOnly))
@@ -40,6 +41,8 @@ QStringList definitions(const QStringList& tables)
         const sql::Created c = sql::createdObject(st);
         QString table = c.name;
         if (c.type == u"index") {
+            if (!indexes)
+                continue;
             const sql::Tokens t = sql::tokenize(st);
             for (qsizetype i = 0; i < t.size(); ++i)
                 if (t[i].isWord(u"on")) {
@@ -55,74 +58,122 @@ QStringList definitions(const QStringList& tables)
     return out;
 }
 
-void copyTables(ServerSession& server, const QString& path, const QStringList& tables);
+ServerMoment::ServerMoment(ServerSession& server) : server_(&server)
+{
+    server.exec(u"BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"_s);
+}
 
-} // namespace
+ServerMoment::~ServerMoment()
+{
+    if (server_) {
+        try {
+            server_->rollback();
+        } catch (...) {
+        }
+    }
+}
+
+void ServerMoment::commit()
+{
+    server_->exec(u"COMMIT"_s);
+    server_ = nullptr;
+}
+
+QString serverSchemaOf(ServerSession& server, const QString& table)
+{
+    const QVariant schema = server.scalar(
+        u"SELECT n.nspname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE c.relname = lower($1) AND c.relkind IN ('r', 'p') AND n.nspname = ANY (current_schemas(false)) "
+        "ORDER BY array_position(current_schemas(false), n.nspname) LIMIT 1"_s,
+        {table});
+    if (schema.isNull())
+        throw Failure(u"no such table: "_s + table);
+    return schema.toString();
+}
+
+QStringList serverColumnsOf(ServerSession& server, const QString& schema, const QString& table)
+{
+    QStringList columns;
+    server.stream(u"SELECT column_name FROM information_schema.columns WHERE table_schema = $1 "
+                  "AND table_name = lower($2) AND column_name <> 'rowid' ORDER BY ordinal_position"_s,
+                  {schema, table}, [&](const QVariantList& row) { columns << row.value(0).toString(); });
+    return columns;
+}
+
+int copyServerRows(ServerSession& server, const QString& schema, sqlite3* file, const QString& table,
+                   const QString& where, const QVariantList& params, bool keepRowids)
+{
+    QStringList columns;
+    {
+        detail::Statement info(file, u"SELECT name FROM pragma_table_info(?1) ORDER BY cid"_s);
+        info.bind(1, table);
+        while (info.step())
+            columns << info.value(0).toString();
+    }
+    if (columns.isEmpty())
+        throw Failure(u"No table %1 in the file."_s.arg(table));
+    const QStringList theirs = serverColumnsOf(server, schema, table);
+    if (theirs.isEmpty())
+        throw Failure(u"No table %1.%2 on the server."_s.arg(schema, table));
+    QStringList fileNames, serverNames, places;
+    for (const QString& column : columns) {
+        if (!theirs.contains(column.toLower()))
+            continue;
+        fileNames << quotedName(column);
+        serverNames << quotedName(column.toLower()); // the server folded them
+        places << u'?' + QString::number(places.size() + 2);
+    }
+    // The row key comes first either way; a rowid of NULL takes the file's next one.
+    detail::Statement insert(file, u"INSERT INTO %1 (rowid, %2) VALUES (?1, %3)"_s.arg(
+                                       quotedName(table), fileNames.join(u", "_s), places.join(u", "_s)));
+    int rows = 0;
+    server.stream(u"SELECT %1, %2 FROM %3.%4%5 ORDER BY rowid"_s.arg(keepRowids ? u"rowid"_s : u"NULL"_s,
+                                                                      serverNames.join(u", "_s), quotedName(schema),
+                                                                      quotedName(table.toLower()), where),
+                  params, [&](const QVariantList& row) {
+                      sqlite3_reset(insert.get());
+                      insert.bindAll(row);
+                      insert.step();
+                      ++rows;
+                  });
+    return rows;
+}
 
 void writeServerSnapshot(ServerSession& server, const QString& path, const QStringList& tables)
 {
     if (QFileInfo::exists(path))
         throw Failure(u"The file %1 exists already."_s.arg(path));
     try {
-        copyTables(server, path, tables);
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        const std::unique_ptr<sqlite3, Close> file(raw);
+        if (rc != SQLITE_OK)
+            detail::fail(raw);
+        copyServerSnapshot(server, raw, tables);
     } catch (...) {
         QFile::remove(path); // half a snapshot is none
         throw;
     }
 }
 
-namespace {
-
-void copyTables(ServerSession& server, const QString& path, const QStringList& tables)
+void copyServerSnapshot(ServerSession& server, sqlite3* file, const QStringList& tables)
 {
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    const std::unique_ptr<sqlite3, Close> file(raw);
-    if (rc != SQLITE_OK)
-        detail::fail(raw);
-    detail::exec(raw, u"BEGIN"_s);
-    for (const QString& st : definitions(tables))
-        detail::exec(raw, st);
-
+    detail::exec(file, u"BEGIN"_s);
+    const QStringList made = fileDefinitions(tables, false);
+    for (const QString& st : made)
+        detail::exec(file, st);
     // One moment of the server for every table, however long the copy takes.
-    server.exec(u"BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"_s);
-    try {
-        const QString schema = QString::fromLatin1(kMainServerSchema);
-        for (const QString& table : tables) {
-            QStringList columns;
-            {
-                detail::Statement info(raw, u"SELECT name FROM pragma_table_info(?1) ORDER BY cid"_s);
-                info.bind(1, table);
-                while (info.step())
-                    columns << info.value(0).toString();
-            }
-            if (columns.isEmpty())
-                throw Failure(u"No table %1 in the store's definitions."_s.arg(table));
-            QStringList fileNames, serverNames, places;
-            for (qsizetype i = 0; i < columns.size(); ++i) {
-                fileNames << quotedName(columns[i]);
-                serverNames << quotedName(columns[i].toLower()); // the server folded them
-                places << u'?' + QString::number(i + 2);
-            }
-            detail::Statement insert(raw, u"INSERT INTO %1 (rowid, %2) VALUES (?1, %3)"_s.arg(
-                                              quotedName(table), fileNames.join(u", "_s), places.join(u", "_s)));
-            server.stream(u"SELECT rowid, %1 FROM %2.%3 ORDER BY rowid"_s.arg(serverNames.join(u", "_s), schema,
-                                                                               quotedName(table.toLower())),
-                          {}, [&](const QVariantList& row) {
-                              sqlite3_reset(insert.get());
-                              insert.bindAll(row);
-                              insert.step();
-                          });
-        }
-        server.exec(u"COMMIT"_s);
-    } catch (...) {
-        server.rollback();
-        throw;
-    }
-    detail::exec(raw, u"COMMIT"_s);
+    ServerMoment moment(server);
+    const QString schema = QString::fromLatin1(kMainServerSchema);
+    for (const QString& table : tables)
+        copyServerRows(server, schema, file, table);
+    moment.commit();
+    // The indexes built once over all the rows: sorted, so faster and packed as the files' copy is.
+    for (const QString& st : fileDefinitions(tables))
+        if (!made.contains(st))
+            detail::exec(file, st);
+    detail::exec(file, u"COMMIT"_s);
 }
-
-} // namespace
 
 } // namespace platform::data
