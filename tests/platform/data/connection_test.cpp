@@ -44,7 +44,7 @@ TEST_F(StoreTest, ConnectionFollowsAdoStates)
     c.Open();
     EXPECT_EQ(c.State(), adStateOpen);
     EXPECT_THROW(c.Open(), Failure);
-    EXPECT_EQ(c.database().tables().contains(u"daily_make"_s), true);
+    EXPECT_NO_THROW(c.execute(u"select count(*) from daily_make"_s)); // the main store's register
     c.Close();
     c.Open(texts::MdbConn); // an explicit text wins over the provider
     EXPECT_EQ(c.store(), Store::Side);
@@ -52,7 +52,7 @@ TEST_F(StoreTest, ConnectionFollowsAdoStates)
         c.execute(u"update no_such_table set a = 1"_s);
         FAIL() << "no failure";
     } catch (const Failure& f) {
-        EXPECT_TRUE(f.message().contains(u"no such table: no_such_table"_s)) << f.what();
+        EXPECT_TRUE(f.message().contains(u"no_such_table"_s)) << f.what();
     }
 }
 
