@@ -410,6 +410,8 @@ private:
                 // "WHERE 0", "ON 1": the server takes only a truth value as a condition.
                 if (pg_ && wholeCondition(i, b, end))
                     out += tok.text.toDouble() != 0 ? u"TRUE"_s : u"FALSE"_s;
+                else if (pg_ && comparedWithColumn(i, b, end))
+                    out += u'\'' + tok.text + u'\'';
                 else
                     out += tok.text;
                 break;
@@ -442,6 +444,32 @@ private:
         const qsizetype n = nextSig(i + 1, end);
         return n < 0 || t_[n].isPunct(u")") || t_[n].isPunct(u";")
                || (t_[n].kind == Tok::Name && after.contains(t_[n].text.toLower()));
+    }
+
+    // A whole number compared with a column ("kandid_code = 11"): the files' store reads it in
+    // the column's own type (a code column takes it as the text "11"); on the server an untyped
+    // literal does the same, where a number would meet a text column and fail.
+    bool comparedWithColumn(qsizetype i, qsizetype b, qsizetype end) const
+    {
+        static const QSet<QString> comparisons = {u"="_s, u"=="_s, u"<>"_s, u"!="_s,
+                                                  u"<"_s, u">"_s,  u"<="_s, u">="_s};
+        const auto column = [&](qsizetype k) {
+            return k >= 0 && (t_[k].kind == Tok::Quoted || (t_[k].kind == Tok::Name && !isKeyword(t_[k])));
+        };
+        for (const QChar c : t_[i].text)
+            if (!c.isDigit())
+                return false;
+        const auto isComparison = [&](qsizetype k) {
+            return k >= 0 && t_[k].kind == Tok::Punct && comparisons.contains(t_[k].text);
+        };
+        if (const qsizetype p = prevSig(i - 1, b); isComparison(p) && column(prevSig(p - 1, b)))
+            return true;
+        const qsizetype n = nextSig(i + 1, end);
+        if (!isComparison(n))
+            return false;
+        const qsizetype m = nextSig(n + 1, end);
+        const qsizetype after = m >= 0 ? nextSig(m + 1, end) : -1;
+        return column(m) && !(after >= 0 && t_[after].isPunct(u"("));
     }
 
     // A cast as the files' store makes it: to a whole number, SQLite takes a text's leading

@@ -51,7 +51,8 @@ const Case kCases[] = {
      "select ifnull(max(cast(bar_no as integer)),0)+1 bar_no from order_bar",
      "select COALESCE(max(sqlite_int(bar_no)),0)+1 bar_no from order_bar"},
     {"Jet one-argument isnull", "SELECT * FROM Daily_Make_Date_Q WHERE ISNULL(Order_No) and Sailled=0",
-     "SELECT * FROM Daily_Make_Date_Q WHERE (Order_No IS NULL) and Sailled=0"},
+     "SELECT * FROM Daily_Make_Date_Q WHERE (Order_No IS NULL) and Sailled=0",
+     "SELECT * FROM Daily_Make_Date_Q WHERE (Order_No IS NULL) and Sailled='0'"},
     {"dbo. prefixes", "SELECT dbo.daily_make.pro_code FROM dbo.daily_make LEFT OUTER JOIN [dbo].[Produce] ON 1",
      "SELECT daily_make.pro_code FROM daily_make LEFT OUTER JOIN [Produce] ON 1",
      "SELECT daily_make.pro_code FROM daily_make LEFT OUTER JOIN \"produce\" ON TRUE"},
@@ -71,12 +72,16 @@ const Case kCases[] = {
     {"bracketed names kept", "SELECT [order_date], [Left] FROM [Orderr] RIGHT JOIN (x) ON 1",
      "SELECT [order_date], [Left] FROM [Orderr] RIGHT JOIN (x) ON 1",
      "SELECT \"order_date\", \"left\" FROM \"orderr\" RIGHT JOIN (x) ON TRUE"},
+    {"a whole number beside a column is read in the column's type",
+     "SELECT * FROM kandid k WHERE kandid_code=11 OR 12 <= k.[code] OR count(*) > 0 OR a = 1.5 OR 2 = len(a)",
+     "SELECT * FROM kandid k WHERE kandid_code=11 OR 12 <= k.[code] OR count(*) > 0 OR a = 1.5 OR 2 = len(a)",
+     "SELECT * FROM kandid k WHERE kandid_code='11' OR '12' <= k.\"code\" OR count(*) > 0 OR a = 1.5 OR 2 = len(a)"},
     {"a number or True/False as the whole condition",
      "SELECT * FROM t WHERE 0 ORDER BY a; SELECT a FROM t LEFT JOIN u ON 1 WHERE a = 1 AND b BETWEEN 0 AND 1; "
      "SELECT CASE WHEN 1 THEN 2 END FROM t WHERE True",
      "SELECT * FROM t WHERE 0 ORDER BY a; SELECT a FROM t LEFT JOIN u ON 1 WHERE a = 1 AND b BETWEEN 0 AND 1; "
      "SELECT CASE WHEN 1 THEN 2 END FROM t WHERE 1",
-     "SELECT * FROM t WHERE FALSE ORDER BY a; SELECT a FROM t LEFT JOIN u ON TRUE WHERE a = 1 AND b BETWEEN 0 AND 1; "
+     "SELECT * FROM t WHERE FALSE ORDER BY a; SELECT a FROM t LEFT JOIN u ON TRUE WHERE a = '1' AND b BETWEEN 0 AND 1; "
      "SELECT CASE WHEN 1 THEN 2 END FROM t WHERE TRUE"},
     {"quoted names, a quote inside doubled", "SELECT \"Kandid_Name\", `a\"b` FROM t",
      "SELECT \"Kandid_Name\", `a\"b` FROM t", "SELECT \"kandid_name\", \"a\"\"b\" FROM t"},
@@ -293,6 +298,8 @@ TEST_F(DialectOnStore, ServerReadsWhatTheStoreReads)
         "SELECT CAST(2.7 AS INTEGER)", "SELECT CAST(-2.7 AS INTEGER)", "SELECT CAST(NULL AS INTEGER)",
         "SELECT TOP 50 PERCENT order_no FROM payment WHERE order_no <> '9' ORDER BY order_no",
         "SELECT count(*) FROM payment WHERE 0", "SELECT count(*) FROM payment WHERE True",
+        "SELECT count(*) FROM payment WHERE order_no = 10 OR 9 = order_no",
+        "SELECT count(*) FROM payment WHERE price_payment = 1 AND order_no <> 100",
         "SELECT typeof(order_no) || typeof(price_payment) FROM payment WHERE order_no = '9'",
         "SELECT count(*) FROM payment WHERE typeof(order_no) = 'integer'",
     };
