@@ -62,9 +62,12 @@ platform::data::ServerSession* serverOf(platform::data::Connection* conn)
     return conn ? platform::data::detail::serverOf(conn->session().get()) : nullptr;
 }
 
+// The query stands apart from its window, so the server sorts it whole for every page: a sort
+// told it needs only the first rows of a window puts rows of equal keys in another order for
+// another window, and a row would show on two pages and another on none.
 QString serverWindowed(const QString& sql, int params)
 {
-    return QStringLiteral("SELECT * FROM (%1\n) AS shown LIMIT $%2 OFFSET $%3")
+    return QStringLiteral("WITH shown AS MATERIALIZED (%1\n) SELECT * FROM shown LIMIT $%2 OFFSET $%3")
         .arg(sql, QString::number(params + 1), QString::number(params + 2));
 }
 
