@@ -1,4 +1,5 @@
 #include "platform/core/failure.h"
+#include "platform/core/money.h"
 #include "platform/data/dialect.h"
 #include "platform/data/recordset.h"
 #include "platform/data/sql_text.h"
@@ -299,6 +300,7 @@ TEST_F(DialectOnStore, ServerReadsWhatTheStoreReads)
         "SELECT TOP 50 PERCENT order_no FROM payment WHERE order_no <> '9' ORDER BY order_no",
         "SELECT count(*) FROM payment WHERE 0", "SELECT count(*) FROM payment WHERE True",
         "SELECT count(*) FROM payment WHERE order_no = 10 OR 9 = order_no",
+        "SELECT sum(price_payment) + 3399999997 FROM payment",
         "SELECT count(*) FROM payment WHERE price_payment = 1 AND order_no <> 100",
         "SELECT typeof(order_no) || typeof(price_payment) FROM payment WHERE order_no = '9'",
         "SELECT count(*) FROM payment WHERE typeof(order_no) = 'integer'",
@@ -306,6 +308,10 @@ TEST_F(DialectOnStore, ServerReadsWhatTheStoreReads)
     for (const char* text : texts)
         EXPECT_EQ(serverColumn(server, QString::fromUtf8(text)), column(QString::fromUtf8(text), stores.sql()))
             << text;
+    // A sum past 64 bits is the same failure on both, not a rounded figure.
+    const QString past = u"SELECT sum(v) FROM (SELECT 9223372036854775807 AS v UNION ALL SELECT 1) AS s"_s;
+    EXPECT_THROW(serverColumn(server, past), platform::SumTooLarge);
+    EXPECT_THROW(column(past, stores.sql()), platform::SumTooLarge);
 }
 
 TEST(DialectOnServer, CrosstabGivesOneColumnPerPivotValue)
