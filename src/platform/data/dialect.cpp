@@ -206,6 +206,7 @@ public:
 private:
     const Tokens& t_;
     const bool pg_;
+    int derived_ = 0; // names given to subqueries in FROM
     qsizetype lastName_ = -1; // the last name written as it is, and where it ends in its scope's text
     qsizetype lastNameEnd_ = -1;
 
@@ -350,6 +351,19 @@ private:
                         }
                     }
                 }
+                // SQLite's group_concat(x [, separator]) is the server's string_agg of texts.
+                if (pg_ && open >= 0 && t_[open].isPunct(u"(") && tok.isWord(u"group_concat")) {
+                    const qsizetype close = matchingParen(t_, open);
+                    if (close >= 0 && close < end) {
+                        const auto a = args(open, close);
+                        if (a.size() == 1 || a.size() == 2) {
+                            out += u"string_agg(("_s + scope(a[0].first, a[0].second).trimmed() + u")::text, "_s
+                                   + (a.size() == 2 ? scope(a[1].first, a[1].second).trimmed() : u"','"_s) + u')';
+                            i = close;
+                            break;
+                        }
+                    }
+                }
                 // LEFT and RIGHT are join keywords to SQLite: the calls go to our functions.
                 if (open >= 0 && t_[open].isPunct(u"(") && (tok.isWord(u"left") || tok.isWord(u"right"))) {
                     out += u"vb_"_s + tok.text.toLower();
@@ -397,6 +411,8 @@ private:
                     const qsizetype close = matchingParen(t_, i);
                     if (close >= 0 && close < end) {
                         out += u'(' + scope(i + 1, close) + u')';
+                        if (pg_ && unnamedSource(i, close, b, end))
+                            out += u" AS derived"_s + QString::number(++derived_);
                         i = close;
                         break;
                     }
@@ -429,6 +445,22 @@ private:
         for (qsizetype i = end; i < e; ++i)
             out += t_[i].text;
         return out;
+    }
+
+    // A subquery in FROM or JOIN (open..close) with no name: the server wants one.
+    bool unnamedSource(qsizetype open, qsizetype close, qsizetype b, qsizetype end) const
+    {
+        static const QSet<QString> after = {u"where"_s, u"order"_s, u"group"_s, u"limit"_s, u"union"_s,
+                                            u"except"_s, u"intersect"_s, u"left"_s, u"right"_s, u"inner"_s,
+                                            u"join"_s,   u"cross"_s,  u"full"_s,   u"natural"_s, u"having"_s,
+                                            u"on"_s,     u"window"_s, u"offset"_s};
+        const qsizetype inner = nextSig(open + 1, close);
+        const qsizetype p = prevSig(open - 1, b);
+        if (inner < 0 || !t_[inner].isWord(u"select") || p < 0 || !(t_[p].isWord(u"from") || t_[p].isWord(u"join")))
+            return false;
+        const qsizetype n = nextSig(close + 1, end);
+        return n < 0 || t_[n].isPunct(u")") || t_[n].isPunct(u";") || t_[n].isPunct(u",")
+               || (t_[n].kind == Tok::Name && after.contains(t_[n].text.toLower()));
     }
 
     // The token at i is the whole condition of a WHERE, ON or HAVING.

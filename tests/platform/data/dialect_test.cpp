@@ -77,6 +77,14 @@ const Case kCases[] = {
      "SELECT * FROM kandid k WHERE kandid_code=11 OR 12 <= k.[code] OR count(*) > 0 OR a = 1.5 OR 2 = len(a)",
      "SELECT * FROM kandid k WHERE kandid_code=11 OR 12 <= k.[code] OR count(*) > 0 OR a = 1.5 OR 2 = len(a)",
      "SELECT * FROM kandid k WHERE kandid_code='11' OR '12' <= k.\"code\" OR count(*) > 0 OR a = 1.5 OR 2 = len(a)"},
+    {"group_concat and a subquery in FROM without a name",
+     "SELECT group_concat(a || b, '|'), group_concat(n) FROM (SELECT * FROM t ORDER BY a) JOIN (SELECT n FROM u) ON 1 "
+     "WHERE x IN (SELECT y FROM (SELECT y FROM v)) AND z = (SELECT 1) FROM (SELECT 2) AS named",
+     "SELECT group_concat(a || b, '|'), group_concat(n) FROM (SELECT * FROM t ORDER BY a) JOIN (SELECT n FROM u) ON 1 "
+     "WHERE x IN (SELECT y FROM (SELECT y FROM v)) AND z = (SELECT 1) FROM (SELECT 2) AS named",
+     "SELECT string_agg((a || b)::text, '|'), string_agg((n)::text, ',') FROM (SELECT * FROM t ORDER BY a) AS derived1 "
+     "JOIN (SELECT n FROM u) AS derived2 ON TRUE "
+     "WHERE x IN (SELECT y FROM (SELECT y FROM v) AS derived3) AND z = (SELECT 1) FROM (SELECT 2) AS named"},
     {"a number or True/False as the whole condition",
      "SELECT * FROM t WHERE 0 ORDER BY a; SELECT a FROM t LEFT JOIN u ON 1 WHERE a = 1 AND b BETWEEN 0 AND 1; "
      "SELECT CASE WHEN 1 THEN 2 END FROM t WHERE True",
@@ -301,6 +309,7 @@ TEST_F(DialectOnStore, ServerReadsWhatTheStoreReads)
         "SELECT count(*) FROM payment WHERE 0", "SELECT count(*) FROM payment WHERE True",
         "SELECT count(*) FROM payment WHERE order_no = 10 OR 9 = order_no",
         "SELECT sum(price_payment) + 3399999997 FROM payment",
+        "SELECT group_concat(order_no, '|') FROM (SELECT order_no FROM payment ORDER BY val(order_no))",
         "SELECT count(*) FROM payment WHERE price_payment = 1 AND order_no <> 100",
         "SELECT typeof(order_no) || typeof(price_payment) FROM payment WHERE order_no = '9'",
         "SELECT count(*) FROM payment WHERE typeof(order_no) = 'integer'",
