@@ -82,6 +82,11 @@ TEST_F(RecordsetTest, RowsComeInRowidOrderWhenNoOrderIsGiven)
               QStringList({u"c"_s, u"b"_s, u"a"_s, u"a"_s}));
     EXPECT_EQ(all(u"select top 2 username from password where username > ''"_s, u"username"_s),
               QStringList({u"c"_s, u"a"_s}));
+    // The key is a field where the text names it, and only there.
+    EXPECT_EQ(all(u"select rowid, username from password where username = 'b'"_s, u"rowid"_s), QStringList(u"4"_s));
+    Recordset rs;
+    rs.Open(u"select * from password"_s, stores.sql());
+    EXPECT_THROW(rs.Fields(u"rowid"_s), Failure);
 }
 
 TEST_F(RecordsetTest, UpdateWritesOnlyTheCurrentRow)
