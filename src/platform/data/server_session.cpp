@@ -90,7 +90,14 @@ using Result = std::unique_ptr<PGresult, ResultFree>;
 // The server's notices ("already exists, skipping") are no errors and no business of the terminal.
 void quiet(void*, const char*) {}
 
-QString resultMessage(const PGresult* r) { return QString::fromUtf8(PQresultErrorMessage(r)).trimmed(); }
+// The server's own sentence, as the files' store gives its message: no "ERROR:" before it, no
+// statement text, position or hint after it.
+QString resultMessage(const PGresult* r)
+{
+    if (const char* primary = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY))
+        return QString::fromUtf8(primary).trimmed();
+    return QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+}
 
 } // namespace
 
