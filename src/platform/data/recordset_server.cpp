@@ -1,4 +1,5 @@
 #include "platform/data/backend.h"
+#include "platform/data/column_names.h"
 #include "platform/data/dialect.h"
 #include "platform/data/recordset_impl.h"
 #include "platform/data/select_shape.h"
@@ -84,6 +85,7 @@ void Recordset::Impl::openOnServer(ServerSession& srv, const std::shared_ptr<det
     bool named = false;
     const auto name = [&] {
         named = true;
+        result = filesColumnNames(text, result, s->store, st.sql);
         // The first column is the rowid asked for; a later "rowid" is the one "*" brings.
         for (int c = 0; c < result.size(); ++c) {
             const bool hidden = m == Mode::ByRowid && (c == 0 || (result[c] == u"rowid" && !rowidNamed));

@@ -2,6 +2,7 @@
 
 #include "platform/core/failure.h"
 #include "platform/data/backend.h"
+#include "platform/data/column_names.h"
 #include "platform/data/connection.h"
 #include "platform/data/server_session.h"
 #include "platform/data/trigram_search.h"
@@ -116,6 +117,7 @@ void SheetRows::openOnServer(platform::data::ServerSession& srv, const QString& 
     next->adapted = serverWindowed(st.sql, int(st.params.size()));
     std::vector<Page> read;
     int n = readServerPages(srv, next->adapted, st.params, kPageRows + 1, 0, &next->names, read);
+    next->names = platform::data::filesColumnNames(sql, next->names, conn_->store(), st.sql);
     if (n > kPageRows) {
         read.pop_back(); // the row past the first page only said there are more
         const platform::data::AdaptedStatement u =
