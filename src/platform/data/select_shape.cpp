@@ -26,7 +26,7 @@ Shape shapeOf(const sql::Tokens& t)
     s.afterSelect = i;
 
     static const QStringList aggregates = {u"count"_s, u"sum"_s,   u"min"_s, u"max"_s,
-                                           u"avg"_s,   u"total"_s, u"group_concat"_s};
+                                           u"avg"_s,   u"total"_s, u"group_concat"_s, u"string_agg"_s};
     // An aggregate inside a call ("coalesce(max(x), 0)") groups the rows as well; one inside a
     // subquery of the list does not.
     int depth = 0;
