@@ -20,10 +20,16 @@ void add(Spellings& into, const QString& name)
         into.insert(name.toLower(), name);
 }
 
-// The name each item of a select list gives its column: its alias, or the column it names.
-Spellings listNames(const Tokens& t, qsizetype select)
+// The names the items of a select list give their columns: an alias as written; a plain column
+// ("d.motor_No") its column's name, which the files give as the column's definition writes it,
+// so the text's spelling is only the last resort there.
+struct ListNames {
+    Spellings aliases, columns;
+};
+
+ListNames listNames(const Tokens& t, qsizetype select)
 {
-    Spellings out;
+    ListNames out;
     qsizetype end = t.size();
     int depth = 0;
     for (qsizetype k = select + 1; k < t.size(); ++k) {
@@ -39,28 +45,42 @@ Spellings listNames(const Tokens& t, qsizetype select)
             break;
         }
     }
-    depth = 0;
-    qsizetype last = -1;
-    const auto close = [&] {
-        if (last >= 0)
-            add(out, t[last].name());
-        last = -1;
+    const auto isName = [&](qsizetype k) {
+        return k >= 0 && (t[k].kind == Tok::Quoted || (t[k].kind == Tok::Name && !t[k].isWord(u"distinct")
+                                                         && !t[k].isWord(u"all") && !t[k].isWord(u"end")));
     };
+    // One item: its significant tokens at its own level.
+    QList<qsizetype> item;
+    bool nested = false;
+    const auto close = [&] {
+        if (!item.isEmpty() && isName(item.last())) {
+            const qsizetype last = item.last();
+            const qsizetype before = item.size() > 1 ? item[item.size() - 2] : -1;
+            const bool reference = !nested && (item.size() == 1 || (item.size() == 3 && t[before].isPunct(u".")));
+            add(reference ? out.columns : out.aliases, t[last].name());
+        }
+        item.clear();
+        nested = false;
+    };
+    depth = 0;
     for (qsizetype k = select + 1; k < end; ++k) {
         const Token& tok = t[k];
         if (!tok.significant())
             continue;
-        if (tok.isPunct(u"("))
+        if (tok.isPunct(u"(")) {
             ++depth;
-        else if (tok.isPunct(u")"))
+            nested = true;
+        } else if (tok.isPunct(u")")) {
             --depth;
+            item << k;
+            continue;
+        }
         if (depth == 0 && tok.isPunct(u",")) {
             close();
             continue;
         }
-        const bool named = depth == 0 && (tok.kind == Tok::Quoted || (tok.kind == Tok::Name && !tok.isWord(u"distinct")
-                                                                     && !tok.isWord(u"all") && !tok.isWord(u"end")));
-        last = named ? k : -1;
+        if (depth == 0)
+            item << k;
     }
     close();
     return out;
@@ -86,7 +106,10 @@ void read(const QString& path, QHash<QString, Spellings>& into)
         if (created.type == u"view") {
             for (qsizetype k = 0; k < t.size(); ++k)
                 if (t[k].isWord(u"select")) {
-                    names = listNames(t, k);
+                    const ListNames list = listNames(t, k);
+                    names = list.aliases;
+                    for (auto it = list.columns.cbegin(); it != list.columns.cend(); ++it)
+                        names.insert(it.key(), it.value());
                     break;
                 }
             continue;
@@ -139,7 +162,7 @@ QStringList filesColumnNames(const QString& sql, const QStringList& serverNames,
             select = k;
     if (select < 0)
         return asRun.isEmpty() ? serverNames : filesColumnNames(asRun, serverNames, store);
-    const Spellings own = listNames(t, select);
+    const ListNames own = listNames(t, select);
     // The tables and views the text reads, in the order it names them.
     QList<const Spellings*> sources;
     const Definitions& d = definitions();
@@ -163,9 +186,11 @@ QStringList filesColumnNames(const QString& sql, const QStringList& serverNames,
     QStringList out;
     for (const QString& name : serverNames) {
         const QString key = name.toLower();
-        QString spelled = own.value(key);
+        QString spelled = own.aliases.value(key);
         for (qsizetype s = 0; spelled.isEmpty() && s < sources.size(); ++s)
             spelled = sources[s]->value(key);
+        if (spelled.isEmpty())
+            spelled = own.columns.value(key);
         out << (spelled.isEmpty() ? name : spelled);
     }
     return out;
