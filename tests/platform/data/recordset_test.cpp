@@ -228,6 +228,27 @@ TEST_F(RecordsetTest, AnAggregateReadsItsFigureAndTakesNoEdits)
     EXPECT_EQ(stores.scalar(u"select count(*) from password where username = 'bb'"_s).toInt(), 1);
 }
 
+// Fields carry an alias as the text writes it, a column as the store's own definition of the
+// table or view writes it (one name, two views: each store its own), on either store.
+TEST_F(RecordsetTest, FieldNamesAreSpelledAsTheTextAndTheStoresDefinitionsWriteThem)
+{
+    struct Case { QString text; Connection* conn; QStringList names; };
+    const Case cases[] = {
+        {u"select USERNAME, Password as PW from password"_s, &stores.sql(), {u"username"_s, u"PW"_s}},
+        {u"select * from Sale_Permision_Q"_s, &stores.mdb(),
+         {u"Order_No"_s, u"Order_Date"_s, u"Kandid_Name"_s, u"Amount"_s}},
+        {u"select * from dbo.Sale_Permision_Q"_s, &stores.sql(), {u"order_no"_s, u"Row"_s, u"order_date"_s}},
+    };
+    for (const Case& c : cases) {
+        Recordset rs;
+        rs.Open(c.text, *c.conn);
+        QStringList names;
+        for (int i = 0; i < rs.FieldCount() && i < c.names.size(); ++i)
+            names << rs.fieldName(i);
+        EXPECT_EQ(names, c.names) << c.text.toStdString();
+    }
+}
+
 TEST_F(RecordsetTest, ViewWritesGoToTheDeclaredTable)
 {
     stores.sql().execute(u"CREATE TEMP VIEW users_v AS SELECT username, password AS pw, "
