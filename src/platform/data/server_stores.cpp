@@ -98,6 +98,9 @@ void addRowKey(ServerSession& s, const QString& table)
             .toLongLong()
         == 0)
         s.exec(u"ALTER TABLE "_s + table + u" ADD COLUMN rowid bigint GENERATED ALWAYS AS IDENTITY"_s);
+    // A record set writes a row back by its key, and a view reads its leading table in key order:
+    // both find their rows through an index, as the files' rowid is one.
+    s.exec(u"CREATE UNIQUE INDEX IF NOT EXISTS %1_rowid ON %1 (rowid)"_s.arg(table));
 }
 
 // The server's own files end each statement with ';' outside a literal (a function body is one).

@@ -101,6 +101,12 @@ TEST_F(ServerStoresTest, HoldTheFilesTablesWithARowKey)
         for (QStringList& columns : expected)
             columns << u"rowid"_s;
         EXPECT_EQ(serverTables(s, schema), expected) << schema;
+        // Each row key found through an index, as the files' rowid is.
+        EXPECT_EQ(s.scalar(u"SELECT count(*) FROM pg_indexes WHERE schemaname = $1 "
+                           u"AND indexdef LIKE 'CREATE UNIQUE INDEX % USING btree (rowid)'"_s,
+                           {QString::fromLatin1(schema)}),
+                  qlonglong(expected.size()))
+            << schema;
     }
     // Every view of the files, the side store's saved queries in the side schema.
     for (const auto& [schema, files] : {std::pair{kMainServerSchema, viewNames(sql, u"main"_s)},
