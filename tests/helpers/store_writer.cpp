@@ -3,6 +3,7 @@
 // each. Prints the number of saves it was told were done. With START it first makes the stores
 // as the program's start does, and the probe table if it is missing.
 //   store_writer DATA TAG FIRST COUNT [DELAY_MS [START]]
+// With $VELMAR_SERVER set the stores are on that server.
 // With SQL it runs one statement on the main store in a transaction of its own and prints 1:
 //   store_writer DATA SQL STATEMENT
 #include "platform/core/failure.h"
@@ -21,6 +22,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
+    // The stores on a database server, as the program takes them from its environment.
+    if (const QString server = qEnvironmentVariable("VELMAR_SERVER"); !server.isEmpty())
+        setServerConnection(server);
     if (a.size() == 4 && a[2] == u"SQL"_s) {
         setDataFolder(a[1]);
         try {

@@ -356,7 +356,7 @@ TEST_F(ProductionEntry, SaveRefusesMissingNumbersAndUnknownProducts)
     prompter.answer(vbOK);
     ui::click(c().Command1);
     EXPECT_EQ(prompter.texts(), QStringList{kBadProduct});
-    EXPECT_EQ(register_(QStringLiteral("count(*)")), (QList<QStringList>{{"1"}}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM daily_make")), (QList<QStringList>{{"1"}}));
 }
 
 TEST_F(ProductionEntry, EnterChecksLookNumbersUpAsTheSaveStoresThem)
@@ -419,7 +419,8 @@ TEST_F(ProductionEntry, ProposesTheNextWholeDocumentNumber)
         stores.sql().execute(QStringLiteral("DELETE FROM daily_make"));
         for (const QStringList& s : k.stored)
             motorcycle(s[0], s[1], QStringLiteral("E") + s[0], QStringLiteral("F ") + s[0]);
-        stores.sql().execute(QStringLiteral("UPDATE daily_make SET DocInt = 'A-77' WHERE doc_no = 'A-77'"));
+        if (!stores.onServer()) // only the files' whole-number column can hold a text
+            stores.sql().execute(QStringLiteral("UPDATE daily_make SET DocInt = 'A-77' WHERE doc_no = 'A-77'"));
         pick(c().Combo1, QStringLiteral("01"));
         EXPECT_EQ(c().Text7->text(), k.proposal);
     }
@@ -471,6 +472,9 @@ TEST_F(ProductionEntry, AProposalAnotherProgramTookMovesOnWithoutAWord)
     ASSERT_NO_FATAL_FAILURE(proposing42());
 
     QProcess other;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VELMAR_SERVER"), platform::data::serverConnection());
+    other.setProcessEnvironment(env);
     other.start(QStringLiteral(VELMAR_STORE_WRITER),
                 {stores.folder(), QStringLiteral("SQL"),
                  QStringLiteral("INSERT INTO daily_make (doc_no, DocInt, make_date, pro_code, motor_No, Cover_No) "
@@ -540,7 +544,7 @@ TEST_F(ProductionEntry, AFailedWriteSaysWhyAndKeepsTheBoxes)
     ASSERT_EQ(prompter.boxes().size(), 1);
     EXPECT_TRUE(prompter.boxes()[0].text.contains(QStringLiteral("disk is write-protected")));
     EXPECT_EQ(prompter.boxes()[0].flags, 0);
-    EXPECT_EQ(register_(QStringLiteral("count(*)")), (QList<QStringList>{{"0"}}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM daily_make")), (QList<QStringList>{{"0"}}));
     EXPECT_EQ(c().Text6->text(), QStringLiteral("يادداشت"));
     EXPECT_EQ(c().Text7->text(), QStringLiteral("1"));
     EXPECT_EQ(c().Text2->text(), QStringLiteral("7000001"));
@@ -582,7 +586,7 @@ TEST_F(ProductionEntry, DeletesEveryRowOfTheDocumentNumberAfterTwoQuestions)
             EXPECT_EQ(box.flags, 260);
             EXPECT_EQ(box.title, kDeleteRecord);
         }
-        EXPECT_EQ(register_(QStringLiteral("count(*)")).value(0).value(0), QString::number(k.rowsLeft));
+        EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM daily_make")).value(0).value(0), QString::number(k.rowsLeft));
         if (k.rowsLeft == 1) {
             EXPECT_EQ(gridRows(), 1);
             EXPECT_EQ(focusName(), QStringLiteral("Text2"));
@@ -597,7 +601,7 @@ TEST_F(ProductionEntry, DeletesEveryRowOfTheDocumentNumberAfterTwoQuestions)
     prompter.answer(vbYes).answer(vbYes);
     ui::click(c().Command2);
     EXPECT_EQ(prompter.texts().value(1), QStringLiteral("از اين شماره سند تعداد 0 وجود دارد. آيا همه پاک شوند؟"));
-    EXPECT_EQ(register_(QStringLiteral("count(*)")), (QList<QStringList>{{"1"}}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM daily_make")), (QList<QStringList>{{"1"}}));
 }
 
 TEST_F(ProductionEntry, DayGridAndNumberSearches)

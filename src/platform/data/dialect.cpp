@@ -206,6 +206,7 @@ public:
 private:
     const Tokens& t_;
     const bool pg_;
+    int derived_ = 0; // names given to subqueries in FROM
     qsizetype lastName_ = -1; // the last name written as it is, and where it ends in its scope's text
     qsizetype lastNameEnd_ = -1;
 
@@ -294,7 +295,10 @@ private:
                     && !(i + 1 < end && t_[i + 1].isPunct(u"."))) {
                     const qsizetype n = nextSig(i + 1, end);
                     if (n < 0 || !t_[n].isPunct(u"(")) {
-                        out += tok.isWord(u"true") ? u"1"_s : u"0"_s;
+                        if (pg_ && wholeCondition(i, b, end))
+                            out += tok.isWord(u"true") ? u"TRUE"_s : u"FALSE"_s;
+                        else
+                            out += tok.isWord(u"true") ? u"1"_s : u"0"_s;
                         break;
                     }
                 }
@@ -347,6 +351,19 @@ private:
                         }
                     }
                 }
+                // SQLite's group_concat(x [, separator]) is the server's string_agg of texts.
+                if (pg_ && open >= 0 && t_[open].isPunct(u"(") && tok.isWord(u"group_concat")) {
+                    const qsizetype close = matchingParen(t_, open);
+                    if (close >= 0 && close < end) {
+                        const auto a = args(open, close);
+                        if (a.size() == 1 || a.size() == 2) {
+                            out += u"string_agg(("_s + scope(a[0].first, a[0].second).trimmed() + u")::text, "_s
+                                   + (a.size() == 2 ? scope(a[1].first, a[1].second).trimmed() : u"','"_s) + u')';
+                            i = close;
+                            break;
+                        }
+                    }
+                }
                 // LEFT and RIGHT are join keywords to SQLite: the calls go to our functions.
                 if (open >= 0 && t_[open].isPunct(u"(") && (tok.isWord(u"left") || tok.isWord(u"right"))) {
                     out += u"vb_"_s + tok.text.toLower();
@@ -394,6 +411,8 @@ private:
                     const qsizetype close = matchingParen(t_, i);
                     if (close >= 0 && close < end) {
                         out += u'(' + scope(i + 1, close) + u')';
+                        if (pg_ && unnamedSource(i, close, b, end))
+                            out += u" AS derived"_s + QString::number(++derived_);
                         i = close;
                         break;
                     }
@@ -402,6 +421,15 @@ private:
                     break;
                 }
                 out += tok.text;
+                break;
+            case Tok::Number:
+                // "WHERE 0", "ON 1": the server takes only a truth value as a condition.
+                if (pg_ && wholeCondition(i, b, end))
+                    out += tok.text.toDouble() != 0 ? u"TRUE"_s : u"FALSE"_s;
+                else if (pg_ && comparedWithColumn(i, b, end))
+                    out += u'\'' + tok.text + u'\'';
+                else
+                    out += tok.text;
                 break;
             default:
                 out += tok.text;
@@ -417,6 +445,63 @@ private:
         for (qsizetype i = end; i < e; ++i)
             out += t_[i].text;
         return out;
+    }
+
+    // A subquery in FROM or JOIN (open..close) with no name: the server wants one.
+    bool unnamedSource(qsizetype open, qsizetype close, qsizetype b, qsizetype end) const
+    {
+        static const QSet<QString> after = {u"where"_s, u"order"_s, u"group"_s, u"limit"_s, u"union"_s,
+                                            u"except"_s, u"intersect"_s, u"left"_s, u"right"_s, u"inner"_s,
+                                            u"join"_s,   u"cross"_s,  u"full"_s,   u"natural"_s, u"having"_s,
+                                            u"on"_s,     u"window"_s, u"offset"_s};
+        const qsizetype inner = nextSig(open + 1, close);
+        const qsizetype p = prevSig(open - 1, b);
+        if (inner < 0 || !t_[inner].isWord(u"select") || p < 0 || !(t_[p].isWord(u"from") || t_[p].isWord(u"join")))
+            return false;
+        const qsizetype n = nextSig(close + 1, end);
+        return n < 0 || t_[n].isPunct(u")") || t_[n].isPunct(u";") || t_[n].isPunct(u",")
+               || (t_[n].kind == Tok::Name && after.contains(t_[n].text.toLower()));
+    }
+
+    // The token at i is the whole condition of a WHERE, ON or HAVING.
+    bool wholeCondition(qsizetype i, qsizetype b, qsizetype end) const
+    {
+        static const QSet<QString> after = {u"and"_s,  u"or"_s,       u"order"_s,     u"group"_s, u"limit"_s,
+                                            u"union"_s, u"except"_s,  u"intersect"_s, u"left"_s,  u"right"_s,
+                                            u"inner"_s, u"join"_s,    u"cross"_s,     u"full"_s,  u"where"_s,
+                                            u"having"_s, u"natural"_s};
+        const qsizetype p = prevSig(i - 1, b);
+        if (p < 0 || !(t_[p].isWord(u"where") || t_[p].isWord(u"on") || t_[p].isWord(u"having")))
+            return false;
+        const qsizetype n = nextSig(i + 1, end);
+        return n < 0 || t_[n].isPunct(u")") || t_[n].isPunct(u";")
+               || (t_[n].kind == Tok::Name && after.contains(t_[n].text.toLower()));
+    }
+
+    // A whole number compared with a column ("kandid_code = 11"): the files' store reads it in
+    // the column's own type (a code column takes it as the text "11"); on the server an untyped
+    // literal does the same, where a number would meet a text column and fail.
+    bool comparedWithColumn(qsizetype i, qsizetype b, qsizetype end) const
+    {
+        static const QSet<QString> comparisons = {u"="_s, u"=="_s, u"<>"_s, u"!="_s,
+                                                  u"<"_s, u">"_s,  u"<="_s, u">="_s};
+        const auto column = [&](qsizetype k) {
+            return k >= 0 && (t_[k].kind == Tok::Quoted || (t_[k].kind == Tok::Name && !isKeyword(t_[k])));
+        };
+        for (const QChar c : t_[i].text)
+            if (!c.isDigit())
+                return false;
+        const auto isComparison = [&](qsizetype k) {
+            return k >= 0 && t_[k].kind == Tok::Punct && comparisons.contains(t_[k].text);
+        };
+        if (const qsizetype p = prevSig(i - 1, b); isComparison(p) && column(prevSig(p - 1, b)))
+            return true;
+        const qsizetype n = nextSig(i + 1, end);
+        if (!isComparison(n))
+            return false;
+        const qsizetype m = nextSig(n + 1, end);
+        const qsizetype after = m >= 0 ? nextSig(m + 1, end) : -1;
+        return column(m) && !(after >= 0 && t_[after].isPunct(u"("));
     }
 
     // A cast as the files' store makes it: to a whole number, SQLite takes a text's leading

@@ -1,4 +1,5 @@
 #include "platform/data/backend.h"
+#include "platform/data/column_names.h"
 #include "platform/data/dialect.h"
 #include "platform/data/recordset_impl.h"
 #include "platform/data/select_shape.h"
@@ -71,14 +72,23 @@ void Recordset::Impl::openOnServer(ServerSession& srv, const std::shared_ptr<det
             throw Failure(u"no such table: "_s + writeTable);
     }
 
+    // The server's tables carry rowid as a column, which "*" brings and the files' "*" does not;
+    // a rowid the text names is shown, as on the files.
+    bool rowidNamed = false;
+    if (m == Mode::ByRowid) {
+        const sql::Tokens t = sql::tokenize(st.sql);
+        for (qsizetype k = shape.afterSelect; k < shape.listEnd; ++k)
+            rowidNamed = rowidNamed || (t[k].kind == sql::Tok::Name && t[k].isWord(u"rowid"));
+    }
     ClearOnFailure guard{*this};
     QStringList result;
     bool named = false;
     const auto name = [&] {
         named = true;
+        result = filesColumnNames(text, result, s->store, st.sql);
         // The first column is the rowid asked for; a later "rowid" is the one "*" brings.
         for (int c = 0; c < result.size(); ++c) {
-            const bool hidden = m == Mode::ByRowid && (c == 0 || result[c] == u"rowid");
+            const bool hidden = m == Mode::ByRowid && (c == 0 || (result[c] == u"rowid" && !rowidNamed));
             serverFields << (hidden ? -1 : int(names.size()));
             if (!hidden)
                 names << result[c];

@@ -1,4 +1,5 @@
 #include "platform/data/row_stream.h"
+#include "platform/data/column_names.h"
 #include "platform/core/failure.h"
 #include "platform/data/backend.h"
 #include "platform/data/connection.h"
@@ -103,6 +104,7 @@ RowStream::RowStream(Connection& conn, const QString& sql)
             srv->exec(u"DECLARE "_s + kCursor + u" NO SCROLL CURSOR FOR "_s + st.sql, st.params);
             cursorOpen_ = true;
             fetchFromServer();
+            names_ = filesColumnNames(sql, names_, session_->store, st.sql);
         } catch (...) {
             if (ownTransaction_)
                 srv->rollback();

@@ -1,5 +1,6 @@
 #include "platform/data/server_session.h"
 #include "platform/core/failure.h"
+#include "platform/core/money.h"
 #include "platform/data/connection.h"
 
 #include <libpq-fe.h>
@@ -34,9 +35,20 @@ QVariant cell(const PGresult* r, int row, int col)
     case kInt4:
     case kInt8:
         return QByteArray(v).toLongLong();
+    case kNumeric: {
+        // A sum of whole numbers is a whole number, as on the files, and one past 64 bits is
+        // the files' overflow, not a rounded figure.
+        const QByteArray text(v);
+        if (text.contains('.') || text.contains('e') || text.contains('N'))
+            return text.toDouble();
+        bool whole = false;
+        const qlonglong n = text.toLongLong(&whole);
+        if (!whole)
+            throw SumTooLarge();
+        return n;
+    }
     case kFloat4:
     case kFloat8:
-    case kNumeric:
         return QByteArray(v).toDouble();
     case kBool:
         return qlonglong(v[0] == 't' ? 1 : 0); // a flag reads 0/1, as on the file store
@@ -78,7 +90,14 @@ using Result = std::unique_ptr<PGresult, ResultFree>;
 // The server's notices ("already exists, skipping") are no errors and no business of the terminal.
 void quiet(void*, const char*) {}
 
-QString resultMessage(const PGresult* r) { return QString::fromUtf8(PQresultErrorMessage(r)).trimmed(); }
+// The server's own sentence, as the files' store gives its message: no "ERROR:" before it, no
+// statement text, position or hint after it.
+QString resultMessage(const PGresult* r)
+{
+    if (const char* primary = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY))
+        return QString::fromUtf8(primary).trimmed();
+    return QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+}
 
 } // namespace
 
@@ -207,10 +226,10 @@ void ServerSession::stream(const QString& sql, const QVariantList& params, const
             }
             if (status == PGRES_TUPLES_OK || thrown || !error.isEmpty())
                 continue; // the end of the rows carries none of its own
-            row.clear();
-            for (int c = 0; c < PQnfields(raw); ++c)
-                row.append(cell(raw, 0, c));
             try {
+                row.clear();
+                for (int c = 0; c < PQnfields(raw); ++c)
+                    row.append(cell(raw, 0, c));
                 onRow(row);
             } catch (...) {
                 thrown = std::current_exception();

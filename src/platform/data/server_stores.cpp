@@ -38,6 +38,57 @@ QString withoutIfNotExists(const QString& statement)
     return join(t, 0, i) + join(t, name);
 }
 
+// A view read with no order of its own gives its rows on the files in the rowid order of the
+// table it reads from first (lines in the order they were entered); the server's scan gives
+// them as they lie, and a changed row lies last. A view over one leading table keeps that
+// table's rowid order: the same view with "ORDER BY first.rowid"; empty where the view groups,
+// orders, limits or combines, or does not start from a named table.
+QString inRowidOrder(const QString& createView)
+{
+    const Tokens t = tokenize(createView);
+    qsizetype i = 0;
+    for (; i < t.size() && !t[i].isWord(u"as"); ++i) {
+    }
+    const qsizetype select = nextSignificant(t, i + 1);
+    if (select < 0 || !t[select].isWord(u"select"))
+        return {};
+    qsizetype end = t.size();
+    if (const qsizetype last = prevSignificant(t, t.size() - 1); last >= 0 && t[last].isPunct(u";"))
+        end = last;
+    if (const qsizetype q = nextSignificant(t, select + 1); q >= 0 && t[q].isWord(u"distinct"))
+        return {};
+    static const QSet<QString> stops = {u"group"_s, u"having"_s, u"order"_s, u"limit"_s, u"union"_s,
+                                        u"except"_s, u"intersect"_s, u"window"_s, u"offset"_s};
+    static const QSet<QString> notAlias = {u"where"_s, u"left"_s, u"right"_s, u"inner"_s, u"join"_s, u"cross"_s,
+                                           u"full"_s, u"natural"_s, u"on"_s};
+    QString qualifier;
+    int depth = 0;
+    for (qsizetype k = select + 1; k < end; ++k) {
+        if (t[k].isPunct(u"("))
+            ++depth;
+        else if (t[k].isPunct(u")"))
+            --depth;
+        else if (depth != 0 || t[k].kind != Tok::Name)
+            continue;
+        else if (stops.contains(t[k].text.toLower()))
+            return {};
+        else if (qualifier.isEmpty() && t[k].isWord(u"from")) {
+            const qsizetype source = nextSignificant(t, k + 1);
+            if (source < 0 || t[source].kind != Tok::Name)
+                return {};
+            qualifier = t[source].text;
+            qsizetype alias = nextSignificant(t, source + 1);
+            if (alias >= 0 && t[alias].isWord(u"as"))
+                alias = nextSignificant(t, alias + 1);
+            if (alias >= 0 && alias < end && t[alias].kind == Tok::Name && !notAlias.contains(t[alias].text.toLower()))
+                qualifier = t[alias].text;
+        }
+    }
+    if (qualifier.isEmpty())
+        return {};
+    return join(t, 0, end).trimmed() + u"\nORDER BY "_s + qualifier + u".rowid"_s + join(t, end);
+}
+
 // A table of an earlier version gains the row key it lacks; its rows are numbered as they lie.
 void addRowKey(ServerSession& s, const QString& table)
 {
@@ -47,6 +98,9 @@ void addRowKey(ServerSession& s, const QString& table)
             .toLongLong()
         == 0)
         s.exec(u"ALTER TABLE "_s + table + u" ADD COLUMN rowid bigint GENERATED ALWAYS AS IDENTITY"_s);
+    // A record set writes a row back by its key, and a view reads its leading table in key order:
+    // both find their rows through an index, as the files' rowid is one.
+    s.exec(u"CREATE UNIQUE INDEX IF NOT EXISTS %1_rowid ON %1 (rowid)"_s.arg(table));
 }
 
 // The server's own files end each statement with ';' outside a literal (a function body is one).
@@ -97,13 +151,22 @@ void runScript(ServerSession& s, const QString& path, Script kind, const QSet<QS
             const QString text = withoutIfNotExists(st);
             if (exists(s, name))
                 continue;
-            s.exec(u"SAVEPOINT view_made"_s);
-            try {
-                s.exec(adaptSql(text, SqlTarget::Postgres));
-                s.exec(u"RELEASE view_made"_s);
-            } catch (const Failure& f) {
-                s.exec(u"ROLLBACK TO view_made"_s);
-                qWarning("server store: could not add view %s: %s", qPrintable(name), f.what());
+            const QString adapted = adaptSql(text, SqlTarget::Postgres);
+            const QString ordered = inRowidOrder(adapted);
+            bool made = false;
+            for (const QString& definition : {ordered, adapted}) {
+                if (made || definition.isEmpty())
+                    continue;
+                s.exec(u"SAVEPOINT view_made"_s);
+                try {
+                    s.exec(definition);
+                    s.exec(u"RELEASE view_made"_s);
+                    made = true;
+                } catch (const Failure& f) {
+                    s.exec(u"ROLLBACK TO view_made"_s);
+                    if (definition == adapted)
+                        qWarning("server store: could not add view %s: %s", qPrintable(name), f.what());
+                }
             }
             continue;
         }

@@ -2,6 +2,7 @@
 
 #include "platform/core/failure.h"
 #include "platform/data/backend.h"
+#include "platform/data/column_names.h"
 #include "platform/data/connection.h"
 #include "platform/data/server_session.h"
 #include "platform/data/trigram_search.h"
@@ -62,9 +63,12 @@ platform::data::ServerSession* serverOf(platform::data::Connection* conn)
     return conn ? platform::data::detail::serverOf(conn->session().get()) : nullptr;
 }
 
+// The query stands apart from its window, so the server sorts it whole for every page: a sort
+// told it needs only the first rows of a window puts rows of equal keys in another order for
+// another window, and a row would show on two pages and another on none.
 QString serverWindowed(const QString& sql, int params)
 {
-    return QStringLiteral("SELECT * FROM (%1\n) AS shown LIMIT $%2 OFFSET $%3")
+    return QStringLiteral("WITH shown AS MATERIALIZED (%1\n) SELECT * FROM shown LIMIT $%2 OFFSET $%3")
         .arg(sql, QString::number(params + 1), QString::number(params + 2));
 }
 
@@ -113,6 +117,7 @@ void SheetRows::openOnServer(platform::data::ServerSession& srv, const QString& 
     next->adapted = serverWindowed(st.sql, int(st.params.size()));
     std::vector<Page> read;
     int n = readServerPages(srv, next->adapted, st.params, kPageRows + 1, 0, &next->names, read);
+    next->names = platform::data::filesColumnNames(sql, next->names, conn_->store(), st.sql);
     if (n > kPageRows) {
         read.pop_back(); // the row past the first page only said there are more
         const platform::data::AdaptedStatement u =

@@ -44,7 +44,7 @@ TEST_F(StoreTest, ConnectionFollowsAdoStates)
     c.Open();
     EXPECT_EQ(c.State(), adStateOpen);
     EXPECT_THROW(c.Open(), Failure);
-    EXPECT_EQ(c.database().tables().contains(u"daily_make"_s), true);
+    EXPECT_NO_THROW(c.execute(u"select count(*) from daily_make"_s)); // the main store's register
     c.Close();
     c.Open(texts::MdbConn); // an explicit text wins over the provider
     EXPECT_EQ(c.store(), Store::Side);
@@ -52,7 +52,7 @@ TEST_F(StoreTest, ConnectionFollowsAdoStates)
         c.execute(u"update no_such_table set a = 1"_s);
         FAIL() << "no failure";
     } catch (const Failure& f) {
-        EXPECT_TRUE(f.message().contains(u"no such table: no_such_table"_s)) << f.what();
+        EXPECT_TRUE(f.message().contains(u"no_such_table"_s)) << f.what();
     }
 }
 
@@ -76,6 +76,7 @@ TEST(ConnectionAtExit, AStaticConnectionStillOpenAtExitEndsCleanly)
 
 TEST_F(StoreTest, BothStoresRunInWalMode)
 {
+    VELMAR_FILES_ONLY();
     for (Connection* c : {&stores.sql(), &stores.mdb()}) {
         Recordset rs;
         rs.Open(u"PRAGMA journal_mode"_s, *c);
@@ -121,8 +122,11 @@ TEST_F(StoreTest, ARowWrittenThroughOneConnectionIsTheRowTheOtherReads)
     EXPECT_EQ(data.Recordset().Fields(u"username"_s).Value().toString(), u"u"_s);
 }
 
+// The side file's saved queries as TEMP views of its connection (the server's side schema holds
+// its views as views of its own, tested with the server's stores).
 TEST_F(StoreTest, SideQueriesBecomeTempViewsOverTheMainStore)
 {
+    VELMAR_FILES_ONLY();
     stores.insert(u"daily_make"_s, {{u"doc_no"_s, u"1"_s}});
     // What the side store's saved queries look like: Jet forms, and a DROP that must not run.
     detail::createTempViews(stores.mdb().handle(),

@@ -1,4 +1,5 @@
 #include "platform/core/failure.h"
+#include "platform/core/money.h"
 #include "platform/data/dialect.h"
 #include "platform/data/recordset.h"
 #include "platform/data/sql_text.h"
@@ -51,10 +52,11 @@ const Case kCases[] = {
      "select ifnull(max(cast(bar_no as integer)),0)+1 bar_no from order_bar",
      "select COALESCE(max(sqlite_int(bar_no)),0)+1 bar_no from order_bar"},
     {"Jet one-argument isnull", "SELECT * FROM Daily_Make_Date_Q WHERE ISNULL(Order_No) and Sailled=0",
-     "SELECT * FROM Daily_Make_Date_Q WHERE (Order_No IS NULL) and Sailled=0"},
+     "SELECT * FROM Daily_Make_Date_Q WHERE (Order_No IS NULL) and Sailled=0",
+     "SELECT * FROM Daily_Make_Date_Q WHERE (Order_No IS NULL) and Sailled='0'"},
     {"dbo. prefixes", "SELECT dbo.daily_make.pro_code FROM dbo.daily_make LEFT OUTER JOIN [dbo].[Produce] ON 1",
      "SELECT daily_make.pro_code FROM daily_make LEFT OUTER JOIN [Produce] ON 1",
-     "SELECT daily_make.pro_code FROM daily_make LEFT OUTER JOIN \"produce\" ON 1"},
+     "SELECT daily_make.pro_code FROM daily_make LEFT OUTER JOIN \"produce\" ON TRUE"},
     {"left/right calls renamed, joins not", "SELECT RIGHT(a,2) FROM t LEFT JOIN u ON LEFT(make_date, 4) > '1387'",
      "SELECT vb_right(a,2) FROM t LEFT JOIN u ON vb_left(make_date, 4) > '1387'"},
     {"len/val stay calls", "SELECT * FROM Payment WHERE len(x) > 1 order by val(Order_No)",
@@ -70,7 +72,26 @@ const Case kCases[] = {
      "SELECT 'top 5 dbo.x isnull(a) N''b'' True + convert(int,1)', \"dbo x\" -- top 5 dbo.x\nFROM t"},
     {"bracketed names kept", "SELECT [order_date], [Left] FROM [Orderr] RIGHT JOIN (x) ON 1",
      "SELECT [order_date], [Left] FROM [Orderr] RIGHT JOIN (x) ON 1",
-     "SELECT \"order_date\", \"left\" FROM \"orderr\" RIGHT JOIN (x) ON 1"},
+     "SELECT \"order_date\", \"left\" FROM \"orderr\" RIGHT JOIN (x) ON TRUE"},
+    {"a whole number beside a column is read in the column's type",
+     "SELECT * FROM kandid k WHERE kandid_code=11 OR 12 <= k.[code] OR count(*) > 0 OR a = 1.5 OR 2 = len(a)",
+     "SELECT * FROM kandid k WHERE kandid_code=11 OR 12 <= k.[code] OR count(*) > 0 OR a = 1.5 OR 2 = len(a)",
+     "SELECT * FROM kandid k WHERE kandid_code='11' OR '12' <= k.\"code\" OR count(*) > 0 OR a = 1.5 OR 2 = len(a)"},
+    {"group_concat and a subquery in FROM without a name",
+     "SELECT group_concat(a || b, '|'), group_concat(n) FROM (SELECT * FROM t ORDER BY a) JOIN (SELECT n FROM u) ON 1 "
+     "WHERE x IN (SELECT y FROM (SELECT y FROM v)) AND z = (SELECT 1) FROM (SELECT 2) AS named",
+     "SELECT group_concat(a || b, '|'), group_concat(n) FROM (SELECT * FROM t ORDER BY a) JOIN (SELECT n FROM u) ON 1 "
+     "WHERE x IN (SELECT y FROM (SELECT y FROM v)) AND z = (SELECT 1) FROM (SELECT 2) AS named",
+     "SELECT string_agg((a || b)::text, '|'), string_agg((n)::text, ',') FROM (SELECT * FROM t ORDER BY a) AS derived1 "
+     "JOIN (SELECT n FROM u) AS derived2 ON TRUE "
+     "WHERE x IN (SELECT y FROM (SELECT y FROM v) AS derived3) AND z = (SELECT 1) FROM (SELECT 2) AS named"},
+    {"a number or True/False as the whole condition",
+     "SELECT * FROM t WHERE 0 ORDER BY a; SELECT a FROM t LEFT JOIN u ON 1 WHERE a = 1 AND b BETWEEN 0 AND 1; "
+     "SELECT CASE WHEN 1 THEN 2 END FROM t WHERE True",
+     "SELECT * FROM t WHERE 0 ORDER BY a; SELECT a FROM t LEFT JOIN u ON 1 WHERE a = 1 AND b BETWEEN 0 AND 1; "
+     "SELECT CASE WHEN 1 THEN 2 END FROM t WHERE 1",
+     "SELECT * FROM t WHERE FALSE ORDER BY a; SELECT a FROM t LEFT JOIN u ON TRUE WHERE a = '1' AND b BETWEEN 0 AND 1; "
+     "SELECT CASE WHEN 1 THEN 2 END FROM t WHERE TRUE"},
     {"quoted names, a quote inside doubled", "SELECT \"Kandid_Name\", `a\"b` FROM t",
      "SELECT \"Kandid_Name\", `a\"b` FROM t", "SELECT \"kandid_name\", \"a\"\"b\" FROM t"},
     {"not like", "SELECT * FROM t WHERE a NOT LIKE 'x%'", "SELECT * FROM t WHERE a NOT LIKE 'x%'",
@@ -285,10 +306,21 @@ TEST_F(DialectOnStore, ServerReadsWhatTheStoreReads)
         "SELECT CAST(' 12abc' AS INTEGER)", "SELECT convert(integer, '-7x')", "SELECT CAST('abc' AS INTEGER)",
         "SELECT CAST(2.7 AS INTEGER)", "SELECT CAST(-2.7 AS INTEGER)", "SELECT CAST(NULL AS INTEGER)",
         "SELECT TOP 50 PERCENT order_no FROM payment WHERE order_no <> '9' ORDER BY order_no",
+        "SELECT count(*) FROM payment WHERE 0", "SELECT count(*) FROM payment WHERE True",
+        "SELECT count(*) FROM payment WHERE order_no = 10 OR 9 = order_no",
+        "SELECT sum(price_payment) + 3399999997 FROM payment",
+        "SELECT group_concat(order_no, '|') FROM (SELECT order_no FROM payment ORDER BY val(order_no))",
+        "SELECT count(*) FROM payment WHERE price_payment = 1 AND order_no <> 100",
+        "SELECT typeof(order_no) || typeof(price_payment) FROM payment WHERE order_no = '9'",
+        "SELECT count(*) FROM payment WHERE typeof(order_no) = 'integer'",
     };
     for (const char* text : texts)
         EXPECT_EQ(serverColumn(server, QString::fromUtf8(text)), column(QString::fromUtf8(text), stores.sql()))
             << text;
+    // A sum past 64 bits is the same failure on both, not a rounded figure.
+    const QString past = u"SELECT sum(v) FROM (SELECT 9223372036854775807 AS v UNION ALL SELECT 1) AS s"_s;
+    EXPECT_THROW(serverColumn(server, past), platform::SumTooLarge);
+    EXPECT_THROW(column(past, stores.sql()), platform::SumTooLarge);
 }
 
 TEST(DialectOnServer, CrosstabGivesOneColumnPerPivotValue)

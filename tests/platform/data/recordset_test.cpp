@@ -82,6 +82,11 @@ TEST_F(RecordsetTest, RowsComeInRowidOrderWhenNoOrderIsGiven)
               QStringList({u"c"_s, u"b"_s, u"a"_s, u"a"_s}));
     EXPECT_EQ(all(u"select top 2 username from password where username > ''"_s, u"username"_s),
               QStringList({u"c"_s, u"a"_s}));
+    // The key is a field where the text names it, and only there.
+    EXPECT_EQ(all(u"select rowid, username from password where username = 'b'"_s, u"rowid"_s), QStringList(u"4"_s));
+    Recordset rs;
+    rs.Open(u"select * from password"_s, stores.sql());
+    EXPECT_THROW(rs.Fields(u"rowid"_s), Failure);
 }
 
 TEST_F(RecordsetTest, UpdateWritesOnlyTheCurrentRow)
@@ -181,7 +186,7 @@ TEST_F(RecordsetTest, MisuseThrows)
         rs.Open(u"select * from no_such_table"_s);
         FAIL() << "no failure";
     } catch (const Failure& f) {
-        EXPECT_TRUE(f.message().contains(u"no such table"_s)) << f.what();
+        EXPECT_TRUE(f.message().contains(u"no_such_table"_s)) << f.what();
     }
     EXPECT_FALSE(rs.isOpen());
     EXPECT_THROW(rs.RecordCount(), Failure);
@@ -198,6 +203,50 @@ TEST_F(RecordsetTest, MisuseThrows)
     onOther.Open(u"select * from password"_s, other.sql());
     other.sql().Close();
     EXPECT_THROW(onOther.Open(u"select * from password"_s), Failure);
+}
+
+// A grouped or aggregate read is one figure, not rows of a table: it reads, and takes no edits.
+TEST_F(RecordsetTest, AnAggregateReadsItsFigureAndTakesNoEdits)
+{
+    const QString texts[] = {u"select coalesce(max(rowid), 0) as n from password"_s,
+                             u"select ifnull(count(*), 0) + 0 as n from password where password = 'x'"_s,
+                             u"select count(*) as n from password group by password"_s};
+    for (const QString& text : texts) {
+        Recordset rs;
+        rs.Open(text, stores.sql());
+        ASSERT_EQ(rs.RecordCount(), 1) << text.toStdString();
+        EXPECT_EQ(rs.Fields(u"n"_s).Value().toInt(), 4) << text.toStdString();
+        EXPECT_THROW(rs.Fields(u"n"_s) = 5, Failure) << text.toStdString();
+    }
+    // A subquery's aggregate leaves the rows of the table writable.
+    Recordset rs;
+    rs.Open(u"select username, (select count(*) from password) as n from password where username = 'b'"_s,
+            stores.sql());
+    EXPECT_EQ(rs.Fields(u"n"_s).Value().toInt(), 4);
+    rs.Fields(u"username"_s) = u"bb"_s;
+    rs.Update();
+    EXPECT_EQ(stores.scalar(u"select count(*) from password where username = 'bb'"_s).toInt(), 1);
+}
+
+// Fields carry an alias as the text writes it, a column as the store's own definition of the
+// table or view writes it (one name, two views: each store its own), on either store.
+TEST_F(RecordsetTest, FieldNamesAreSpelledAsTheTextAndTheStoresDefinitionsWriteThem)
+{
+    struct Case { QString text; Connection* conn; QStringList names; };
+    const Case cases[] = {
+        {u"select USERNAME, Password as PW from password"_s, &stores.sql(), {u"username"_s, u"PW"_s}},
+        {u"select * from Sale_Permision_Q"_s, &stores.mdb(),
+         {u"Order_No"_s, u"Order_Date"_s, u"Kandid_Name"_s, u"Amount"_s}},
+        {u"select * from dbo.Sale_Permision_Q"_s, &stores.sql(), {u"order_no"_s, u"Row"_s, u"order_date"_s}},
+    };
+    for (const Case& c : cases) {
+        Recordset rs;
+        rs.Open(c.text, *c.conn);
+        QStringList names;
+        for (int i = 0; i < rs.FieldCount() && i < c.names.size(); ++i)
+            names << rs.fieldName(i);
+        EXPECT_EQ(names, c.names) << c.text.toStdString();
+    }
 }
 
 TEST_F(RecordsetTest, ViewWritesGoToTheDeclaredTable)
@@ -267,16 +316,17 @@ TEST_F(RecordsetTest, FieldsOfBracketedJoinsKeepTheirColumnNames)
     const QString from = u" FROM (kandid RIGHT JOIN ((daily_make RIGHT JOIN Buy ON daily_make.doc_no = Buy.Doc_No)"
                          u" LEFT JOIN Orderr ON daily_make.order_no = Orderr.order_no)"
                          u" ON kandid.kandid_code = Orderr.kandid_code)"_s;
-    struct Case { QString select; QStringList names; };
+    struct Case { QString select; QStringList names; QString after = {}; };
     const Case cases[] = {
         {u"SELECT Buy.Doc_No, Buy.Buy_Name, daily_make.motor_no, Orderr.kandid_code, kandid.kandid_name"_s,
          {u"doc_no"_s, u"buy_name"_s, u"motor_no"_s, u"kandid_code"_s, u"kandid_name"_s}},
-        {u"SELECT Count(Buy.Doc_No) AS CountOfDoc_No, Orderr.kandid_code"_s, {u"countofdoc_no"_s, u"kandid_code"_s}},
+        {u"SELECT Count(Buy.Doc_No) AS CountOfDoc_No, Orderr.kandid_code"_s, {u"countofdoc_no"_s, u"kandid_code"_s},
+         u" GROUP BY Orderr.kandid_code"_s},
         {u"SELECT 1 AS [a:1], daily_make.doc_no"_s, {u"a:1"_s, u"doc_no"_s}}, // a name given is kept
     };
     for (const Case& c : cases) {
         Recordset rs;
-        rs.Open(c.select + from, stores.sql());
+        rs.Open(c.select + from + c.after, stores.sql());
         QStringList names;
         for (int i = 0; i < rs.FieldCount(); ++i)
             names << rs.fieldName(i).toLower();

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using namespace platform::data;
@@ -85,18 +86,31 @@ TEST_F(ServerStoresTest, HoldTheFilesTablesWithARowKey)
 {
     velmar_test::Stores stores;
     ServerSession& s = server();
+    // The files' own stores, beside the server's when the whole run is on a server.
+    const QString serverText = serverConnection();
+    setServerConnection({});
+    const auto back = qScopeGuard([&] { setServerConnection(serverText); });
+    Connection sql, mdb;
+    sql.Open(velmar_test::texts::SqlConnStr);
+    mdb.Open(velmar_test::texts::MdbConn);
 
-    for (const auto& [schema, files] : {std::pair{kMainServerSchema, fileTables(stores.sql(), u"main"_s)},
-                                        std::pair{kSideServerSchema, fileTables(stores.mdb(), u"main"_s)}}) {
+    for (const auto& [schema, files] : {std::pair{kMainServerSchema, fileTables(sql, u"main"_s)},
+                                        std::pair{kSideServerSchema, fileTables(mdb, u"main"_s)}}) {
         ASSERT_TRUE(files.contains(schema == kMainServerSchema ? u"daily_make"_s : u"menulist"_s));
         QMap<QString, QStringList> expected = files;
         for (QStringList& columns : expected)
             columns << u"rowid"_s;
         EXPECT_EQ(serverTables(s, schema), expected) << schema;
+        // Each row key found through an index, as the files' rowid is.
+        EXPECT_EQ(s.scalar(u"SELECT count(*) FROM pg_indexes WHERE schemaname = $1 "
+                           u"AND indexdef LIKE 'CREATE UNIQUE INDEX % USING btree (rowid)'"_s,
+                           {QString::fromLatin1(schema)}),
+                  qlonglong(expected.size()))
+            << schema;
     }
     // Every view of the files, the side store's saved queries in the side schema.
-    for (const auto& [schema, files] : {std::pair{kMainServerSchema, viewNames(stores.sql(), u"main"_s)},
-                                        std::pair{kSideServerSchema, viewNames(stores.mdb(), u"temp"_s)}}) {
+    for (const auto& [schema, files] : {std::pair{kMainServerSchema, viewNames(sql, u"main"_s)},
+                                        std::pair{kSideServerSchema, viewNames(mdb, u"temp"_s)}}) {
         QStringList views;
         s.stream(u"SELECT table_name FROM information_schema.views WHERE table_schema = $1 ORDER BY 1"_s,
                  {QString::fromLatin1(schema)}, [&](const QVariantList& row) { views << row[0].toString(); });

@@ -1,6 +1,7 @@
 #include "platform/core/failure.h"
 #include "platform/data/connection.h"
 #include "platform/data/recordset.h"
+#include "platform/data/sql_tokens.h"
 #include "platform/data/stores.h"
 #include "support/store_fixture.h"
 
@@ -262,19 +263,26 @@ TEST_F(StoreFiles, AnEmptyFileBecomesAStore)
 // the window that happens to read it first.
 TEST_F(StoreTest, EveryDefinedViewAndProcedureRuns)
 {
+    // The views db/ defines, each read through the connection of its store: a view the store
+    // could not make fails here too.
     const std::pair<Connection*, QString> views[] = {
-        {&stores.sql(), u"select name from sqlite_master where type = 'view'"_s},
-        {&stores.mdb(), u"select name from sqlite_temp_master where type = 'view'"_s},
+        {&stores.sql(), u":/db/main/views.sql"_s},
+        {&stores.mdb(), u":/db/side/views.sql"_s},
     };
-    for (const auto& [conn, list] : views) {
-        Recordset names;
-        names.Open(list, *conn);
-        for (; !names.Eof(); names.MoveNext()) {
-            const QString view = names.Fields(0).Value().toString();
+    int read = 0;
+    for (const auto& [conn, script] : views) {
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        for (const QString& statement : sql::splitStatements(QString::fromUtf8(f.readAll()))) {
+            const sql::Created made = sql::createdObject(statement);
+            if (made.type != u"view")
+                continue;
             Recordset rs;
-            EXPECT_NO_THROW(rs.Open(u"select * from [%1]"_s.arg(view), *conn)) << view.toStdString();
+            EXPECT_NO_THROW(rs.Open(u"select * from [%1]"_s.arg(made.name), *conn)) << made.name.toStdString();
+            ++read;
         }
     }
+    EXPECT_GT(read, 0);
     const QDir procedures(u":/db/procedures"_s);
     static const QRegularExpression param(u"(?<![\\w'])[:@]([A-Za-z_]\\w*)"_s);
     for (const QString& file : procedures.entryList({u"*.sql"_s})) {

@@ -169,6 +169,7 @@ int expectSameRows(Connection& conn, const QStringList& typed)
 
 TEST_F(StoreTest, IndexedSearchesGiveTheRowsOfThePlainScan)
 {
+    VELMAR_FILES_ONLY(); // the files' FTS5 narrowing; the server's trigram index in ServerStoresTest
     sqlite3* db = stores.sql().handle();
     fillRegister(db, 1500, 7);
     const QStringList typed = typedPieces(db, 11);
@@ -189,6 +190,7 @@ TEST_F(StoreTest, IndexedSearchesGiveTheRowsOfThePlainScan)
 
 TEST_F(StoreTest, OnlyLikesTheIndexCanAnswerAreNarrowed)
 {
+    VELMAR_FILES_ONLY(); // the files' FTS5 narrowing; the server's trigram index in ServerStoresTest
     sqlite3* db = stores.sql().handle();
     const struct {
         const char* sql;
@@ -256,6 +258,7 @@ TEST_F(StoreTest, OnlyLikesTheIndexCanAnswerAreNarrowed)
 // index's long list; a rare one goes through the index. Either way the rows are the scan's.
 TEST_F(StoreTest, ABroadPatternIsScannedARareOneReadThroughTheIndex)
 {
+    VELMAR_FILES_ONLY(); // the files' FTS5 narrowing; the server's trigram index in ServerStoresTest
     sqlite3* db = stores.sql().handle();
     detail::exec(db, u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000)"
                      u" INSERT INTO daily_make (doc_no, DocInt, make_date, motor_No)"
