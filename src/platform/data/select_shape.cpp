@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <vector>
+
 #include <sqlite3.h>
 
 namespace platform::data::detail {
@@ -27,16 +29,24 @@ Shape shapeOf(const sql::Tokens& t)
 
     static const QStringList aggregates = {u"count"_s, u"sum"_s,   u"min"_s, u"max"_s,
                                            u"avg"_s,   u"total"_s, u"group_concat"_s};
-    int depth = 0;
+    // An aggregate inside a function (ifnull(max(x), 0)) makes the query one too; one inside a
+    // subquery does not.
+    int depth = 0, subqueries = 0;
+    std::vector<bool> opened; // per open parenthesis: whether a subquery starts there
     for (; i < s.end; ++i) {
         const sql::Token& tok = t[i];
-        if (tok.isPunct(u"("))
+        if (tok.isPunct(u"(")) {
+            const qsizetype inner = sql::nextSignificant(t, i + 1);
+            opened.push_back(inner >= 0 && t[inner].isWord(u"select"));
+            subqueries += opened.back();
             ++depth;
-        else if (tok.isPunct(u")"))
+        } else if (tok.isPunct(u")")) {
+            if (!opened.empty())
+                subqueries -= opened.back(), opened.pop_back();
             --depth;
-        else if (depth == 0 && tok.isWord(u"from"))
+        } else if (depth == 0 && tok.isWord(u"from"))
             break;
-        else if (depth == 0 && tok.kind == sql::Tok::Name && aggregates.contains(tok.text.toLower())) {
+        else if (subqueries == 0 && tok.kind == sql::Tok::Name && aggregates.contains(tok.text.toLower())) {
             const qsizetype open = sql::nextSignificant(t, i + 1);
             if (open >= 0 && t[open].isPunct(u"("))
                 return s;
