@@ -1,16 +1,22 @@
 // One workstation of the office on the database server: the program's connections sent to the
 // server, then COUNT saves typed into the program's own windows as a clerk types them. Every box
-// is answered OK and printed; a save that showed none is done, and says so on its own line:
+// is answered OK and printed; a save that showed none is done, and says so on its own line, with
+// the milliseconds the clerk's steps of it took (ms=, the last field of every line):
 //   done production doc=D engine=E frame=F     (Form3: a motorcycle of product 1101, design 10,
 //                                               colour 01; engine and frame numbers made of TAG)
 //   done waybill order=O bar=B new=N engine=E  (Form12: the motorcycle this TAG produced as the
 //                                               i-th put on order O; every 4th opens a new waybill,
 //                                               N=1)
+//   done invoice order=O engine=E number=N     (Form29: F9 on the first motorcycle of order O not
+//                                               invoiced yet; the reports it shows are not run)
+//   none MODE I                                (nothing left to save)
 //   box MODE I: TEXT                           (the save's notice: not done)
-//   velmar_workstation SERVER TAG production|waybill COUNT [DELAY_MS [ORDER]]
+//   velmar_workstation SERVER TAG production|waybill|invoice COUNT [DELAY_MS [ORDER]]
+#include "aftersale/invoice_window.h"
 #include "dispatch/waybill_window.h"
 #include "production/production_entry.h"
 #include "shell/module1.h"
+#include "shell/navigation.h"
 
 #include "platform/data/connection.h"
 #include "platform/toolkit/forms.h"
@@ -23,8 +29,10 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QThread>
 
 #include <cstdio>
@@ -110,6 +118,27 @@ QString send(dispatch::Form12& w, const QString& tag, int i, const QString& orde
     return u"done waybill order=%1 bar=%2 new=%3 engine=%4"_s.arg(order, c.Text12->text(), QString::number(fresh), engine);
 }
 
+// The motorcycle at the top of the order's list invoiced with F9; empty when the list has none.
+QString invoice(aftersale::Form29& w, const QString& order)
+{
+    const auto& c = w.controls();
+    retype(c.Text1, order + u"\r"_s);
+    ui::type(c.Mask1, u"14030720\r"_s);
+    QAbstractItemModel* upper = c.DbGrid1->model();
+    if (!upper || upper->rowCount() == 0)
+        return {};
+    const QString engine = upper->index(0, 1).data().toString();
+    c.DbGrid1->setFocus(Qt::MouseFocusReason);
+    c.DbGrid1->setCurrentIndex(upper->index(0, 0));
+    ui::key(c.DbGrid1, Qt::Key_F9);
+    // Done is what the clerk sees: the motorcycle in the lower list with its number.
+    QAbstractItemModel* lower = c.DBGrid2->model();
+    for (int r = 0; lower && r < lower->rowCount(); ++r)
+        if (lower->index(r, 1).data().toString() == engine)
+            return u"done invoice order=%1 engine=%2 number=%3"_s.arg(order, engine, lower->index(r, 3).data().toString());
+    return u"unmarked invoice order=%1 engine=%2"_s.arg(order, engine);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -141,18 +170,29 @@ int main(int argc, char** argv)
         window = &forms::get<production::Form3>();
     else if (mode == u"waybill"_s)
         window = &forms::get<dispatch::Form12>();
+    else if (mode == u"invoice"_s)
+        window = &forms::get<aftersale::Form29>();
     else
         return 2;
+    shell::setOpenHook([](const QString&, const QString&) {}); // the invoice's reports are not this program's business
     window->Show();
     ui::activate(window);
     for (int i = 0; i < count; ++i) {
         clerk.seen.clear();
-        const QString line = mode == u"production"_s ? produce(static_cast<production::Form3&>(*window), tag, i)
-                                                     : send(static_cast<dispatch::Form12&>(*window), tag, i, order);
-        if (clerk.seen.isEmpty())
-            std::printf("%s\n", qPrintable(line));
+        QElapsedTimer took;
+        took.start();
+        QString line;
+        if (mode == u"production"_s)
+            line = produce(static_cast<production::Form3&>(*window), tag, i);
+        else if (mode == u"waybill"_s)
+            line = send(static_cast<dispatch::Form12&>(*window), tag, i, order);
         else
-            std::printf("box %s %d: %s\n", qPrintable(mode), i, qPrintable(clerk.seen.join(u" | "_s)));
+            line = invoice(static_cast<aftersale::Form29&>(*window), order);
+        if (!clerk.seen.isEmpty())
+            line = u"box %1 %2: %3"_s.arg(mode).arg(i).arg(clerk.seen.join(u" | "_s).replace(u'\n', u" / "_s));
+        else if (line.isEmpty())
+            line = u"none %1 %2"_s.arg(mode).arg(i);
+        std::printf("%s ms=%lld\n", qPrintable(line), took.elapsed());
         std::fflush(stdout);
         if (delay)
             QThread::msleep(delay);

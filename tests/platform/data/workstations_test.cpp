@@ -101,8 +101,9 @@ qlonglong count(ServerSession& s, const QString& sql) { return s.scalar(sql).toL
 
 // What programs started together, one per tag, printed by their end, and how long they took.
 struct Round {
-    QStringList done, boxes;
+    QStringList done, boxes, none;
     double seconds = 0;
+    qlonglong slowestMs = 0; // the longest a save kept its clerk waiting
 };
 Round atOnce(const QString& server, const QStringList& tags, const QString& mode, int count)
 {
@@ -116,8 +117,11 @@ Round atOnce(const QString& server, const QStringList& tags, const QString& mode
         w->finish();
         r.done << w->done();
         r.boxes << w->boxes();
+        r.none << w->lines().filter(QRegularExpression(u"^(none|unmarked) "_s));
     }
     r.seconds = clock.elapsed() / 1000.0;
+    for (const QString& line : r.done + r.boxes)
+        r.slowestMs = std::max(r.slowestMs, field(line, u"ms"_s).toLongLong());
     return r;
 }
 
@@ -150,6 +154,7 @@ void expectNoHalfRecord(ServerSession& s)
 }
 
 const QString kOverThirty = u"تعداد بيش از 30 عدد"_s;
+const QString kInvoicedMeanwhile = u"فاکتور اين موتور در اين فاصله صادر شده است"_s;
 
 class Workstations : public ::testing::Test {
 protected:
@@ -183,7 +188,7 @@ TEST_F(Workstations, SavingAtOnceLosesNothingAndGivesNoNumberTwice)
             SCOPED_TRACE(line.toStdString());
             EXPECT_EQ(column(s, u"SELECT motor_no || ' ' || cover_no FROM daily_make WHERE doc_no = '%1'"_s.arg(
                                     field(line, u"doc"_s))),
-                      QStringList{field(line, u"engine"_s) + u' ' + line.section(u"frame="_s, 1)});
+                      QStringList{field(line, u"engine"_s) + u' ' + line.section(u"frame="_s, 1).section(u" ms="_s, 0, 0)});
         }
         EXPECT_EQ(count(s, u"SELECT count(*) FROM daily_make"_s), done.size());
         EXPECT_EQ(count(s, u"SELECT count(DISTINCT doc_no) FROM daily_make"_s), done.size());
@@ -216,10 +221,31 @@ TEST_F(Workstations, SavingAtOnceLosesNothingAndGivesNoNumberTwice)
             EXPECT_EQ(onOrder, std::min(30, programs * kSaves)); // only the limit refused
         expectNoHalfRecord(s);
 
-        std::printf("%d program(s): %lld production saves in %.2f s (%.1f/s), %lld waybill saves in %.2f s "
-                    "(%.1f/s), busy notices %lld\n",
-                    programs, qlonglong(done.size()), production.seconds, done.size() / production.seconds, onOrder,
-                    dispatch.seconds, sent.size() / dispatch.seconds, qlonglong(production.boxes.size()) + busy);
+        // Invoices: each gives the order's motorcycles their invoice numbers, the first not yet
+        // invoiced each time.
+        const Round invoices = atOnce(db.text(), tags, u"invoice"_s, kSaves);
+        EXPECT_EQ(invoices.done.size() + invoices.boxes.size() + invoices.none.size(), programs * kSaves);
+        for (const QString& line : invoices.done) {
+            SCOPED_TRACE(line.toStdString());
+            EXPECT_EQ(column(s, u"SELECT print || '/' || factor_no FROM daily_make WHERE motor_no = '%1'"_s.arg(
+                                    field(line, u"engine"_s))),
+                      QStringList{u"1/"_s + field(line, u"number"_s)});
+        }
+        EXPECT_EQ(count(s, u"SELECT count(*) FROM daily_make WHERE print = 1"_s), invoices.done.size());
+        EXPECT_EQ(count(s, u"SELECT count(DISTINCT factor_no) FROM daily_make"_s), invoices.done.size());
+        for (const QString& box : invoices.boxes) {
+            busy += box.contains(kStoreBusyText);
+            EXPECT_TRUE(box.contains(kStoreBusyText) || box.contains(kInvoicedMeanwhile)) << box.toStdString();
+        }
+        if (programs == 1) // alone, each try finds a motorcycle nobody took meanwhile
+            EXPECT_EQ(invoices.done.size(), kSaves);
+
+        std::printf("%d program(s), saves per second (program start included) and the slowest save: production "
+                    "%.1f (%lld) %lld ms, waybill %.1f (%lld) %lld ms, invoice %.1f (%lld) %lld ms; busy notices %lld\n",
+                    programs, done.size() / production.seconds, qlonglong(done.size()), production.slowestMs,
+                    sent.size() / dispatch.seconds, qlonglong(sent.size()), dispatch.slowestMs,
+                    invoices.done.size() / invoices.seconds, qlonglong(invoices.done.size()), invoices.slowestMs,
+                    qlonglong(production.boxes.size()) + busy);
     }
 }
 
