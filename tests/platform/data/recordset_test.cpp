@@ -338,3 +338,23 @@ TEST_F(RecordsetTest, FieldsOfBracketedJoinsKeepTheirColumnNames)
     EXPECT_EQ(rs.Fields(u"Doc_No"_s).Value().toString(), u"1000"_s);
     EXPECT_EQ(rs.Fields(u"kandid_code"_s).Value().toString(), u"0101"_s);
 }
+
+// The numbering queries read alike on both stores: an aggregate inside a function makes the set
+// one row of the aggregate (no row key of its own), and typeof names a value's storage class.
+TEST_F(RecordsetTest, NumberingQueriesReadAlikeOnBothStores)
+{
+    for (const char* bar : {"7", "A9", "12"})
+        stores.insert(u"order_bar"_s, {{u"order_no"_s, u"1"_s}, {u"bar_no"_s, QString::fromLatin1(bar)}});
+    stores.insert(u"daily_make"_s, {{u"doc_no"_s, u"5"_s}, {u"DocInt"_s, 5}});
+    stores.insert(u"daily_make"_s, {{u"doc_no"_s, u"8"_s}, {u"DocInt"_s, 8}});
+    EXPECT_EQ(all(u"select ifnull(max(cast(bar_no as integer)),0)+1 AS next from order_bar"
+                  " where bar_no <> '' and bar_no NOT GLOB '*[^0-9]*'"_s,
+                  u"next"_s),
+              QStringList{u"13"_s});
+    EXPECT_EQ(all(u"SELECT MAX(DocInt) AS doc_no FROM dbo.daily_make WHERE typeof(DocInt) = 'integer'"_s, u"doc_no"_s),
+              QStringList{u"8"_s});
+    EXPECT_EQ(all(u"SELECT typeof(doc_no) || ' ' || typeof(DocInt) || ' ' || typeof(Pelak) AS t FROM daily_make"
+                  " WHERE doc_no = '5'"_s,
+                  u"t"_s),
+              QStringList{u"text integer null"_s});
+}

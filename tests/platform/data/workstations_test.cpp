@@ -1,0 +1,413 @@
+// Several workstations on one database server, each a program saving through its own windows
+// (tests/helpers/workstation.cpp): nothing a clerk was told is saved goes missing, no number is
+// given twice, a program killed or a server restarted in the middle of a save leaves no half.
+#include "platform/data/connection.h"
+#include "platform/data/server_session.h"
+#include "platform/data/server_stores.h"
+#include "support/server_fixture.h"
+#include "support/store_fixture.h"
+#include "support/ui.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include <unistd.h>
+
+using namespace platform::data;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A program at one workstation and the lines it printed.
+class Workstation {
+public:
+    Workstation(const QString& server, const QString& tag, const QString& mode, int count, int delayMs = 0,
+                const QString& order = u"100"_s)
+    {
+        process_.start(QStringLiteral(VELMAR_WORKSTATION),
+                       {server, tag, mode, QString::number(count), QString::number(delayMs), order});
+        process_.waitForStarted();
+    }
+    ~Workstation()
+    {
+        if (process_.state() != QProcess::NotRunning)
+            process_.kill(), process_.waitForFinished();
+    }
+
+    // Waits until it printed at least n lines (false when it ended first or after 20 s).
+    bool waitForLines(int n)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (read(), lines_.size() < n && process_.state() != QProcess::NotRunning && t.elapsed() < 20000)
+            process_.waitForReadyRead(200);
+        read();
+        return lines_.size() >= n;
+    }
+    // Waits for its end; a program still running after 40 s fails the test.
+    void finish()
+    {
+        if (!process_.waitForFinished(40000)) {
+            ADD_FAILURE() << "a workstation did not finish";
+            process_.kill(), process_.waitForFinished();
+        }
+        read();
+        const QByteArray err = process_.readAllStandardError();
+        EXPECT_EQ(process_.exitStatus(), QProcess::NormalExit) << err.constData();
+        EXPECT_EQ(process_.exitCode(), 0) << err.constData();
+    }
+    void kill() { process_.kill(), process_.waitForFinished(); }
+
+    const QStringList& lines() { return read(), lines_; }
+    QStringList done() { return lines().filter(QRegularExpression(u"^done "_s)); }
+    QStringList boxes() { return lines().filter(QRegularExpression(u"^box "_s)); }
+
+private:
+    void read()
+    {
+        while (process_.canReadLine())
+            lines_ << QString::fromUtf8(process_.readLine()).trimmed();
+    }
+    QProcess process_;
+    QStringList lines_;
+};
+
+// The field `key=` of a done line.
+QString field(const QString& line, const QString& key)
+{
+    const auto m = QRegularExpression(u"\\b"_s + key + u"=(\\S+)"_s).match(line);
+    return m.captured(1);
+}
+
+QStringList column(ServerSession& s, const QString& sql)
+{
+    QStringList out;
+    s.stream(sql, {}, [&](const QVariantList& row) { out << row.value(0).toString(); });
+    return out;
+}
+
+qlonglong count(ServerSession& s, const QString& sql) { return s.scalar(sql).toLongLong(); }
+
+// What programs started together, one per tag, printed by their end, and how long they took.
+struct Round {
+    QStringList done, boxes, none;
+    double seconds = 0;
+    qlonglong slowestMs = 0; // the longest a save kept its clerk waiting
+};
+Round atOnce(const QString& server, const QStringList& tags, const QString& mode, int count)
+{
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<std::unique_ptr<Workstation>> programs;
+    for (const QString& tag : tags)
+        programs.push_back(std::make_unique<Workstation>(server, tag, mode, count));
+    Round r;
+    for (auto& w : programs) {
+        w->finish();
+        r.done << w->done();
+        r.boxes << w->boxes();
+        r.none << w->lines().filter(QRegularExpression(u"^(none|unmarked) "_s));
+    }
+    r.seconds = clock.elapsed() / 1000.0;
+    for (const QString& line : r.done + r.boxes)
+        r.slowestMs = std::max(r.slowestMs, field(line, u"ms"_s).toLongLong());
+    return r;
+}
+
+// What a workstation needs in the stores: a product with its number prefixes, a colour, a design,
+// a dealer and its orders 100 and 200.
+void office(ServerSession& s)
+{
+    ensureServerStores(s);
+    s.exec(u"INSERT INTO produce (pro_code, pro_name, f_motor, f_shasi) VALUES ('1101', 'ولمار 125', 'VM', 'NV')"_s);
+    s.exec(u"INSERT INTO color (color_code, color_name) VALUES ('01', 'سفيد')"_s);
+    s.exec(u"INSERT INTO design (design_code, design_name) VALUES ('10', 'ساده')"_s);
+    s.exec(u"INSERT INTO kandid (kandid_code, kandid_name) VALUES ('0101', 'نمايندگي تهران')"_s);
+    s.exec(u"INSERT INTO orderr (order_no, order_date, kandid_code) VALUES ('100', '1403/07/01', '0101'), "
+           "('200', '1403/07/01', '0101')"_s);
+}
+
+// The store holds nothing half-saved: every waybill carries a motorcycle, every motorcycle on a
+// waybill has its waybill, every register row its numbers.
+void expectNoHalfRecord(ServerSession& s)
+{
+    EXPECT_EQ(column(s, u"SELECT b.order_no || '/' || b.bar_no FROM order_bar b WHERE NOT EXISTS (SELECT 1 FROM "
+                      "daily_make d WHERE d.order_no = b.order_no AND d.barname = b.bar_no)"_s),
+              QStringList());
+    EXPECT_EQ(column(s, u"SELECT d.motor_no FROM daily_make d WHERE d.barname IS NOT NULL AND d.barname <> '' AND NOT "
+                      "EXISTS (SELECT 1 FROM order_bar b WHERE b.order_no = d.order_no AND b.bar_no = d.barname)"_s),
+              QStringList());
+    EXPECT_EQ(count(s, u"SELECT count(*) FROM daily_make WHERE doc_no IS NULL OR docint IS NULL OR motor_no IS NULL "
+                       "OR cover_no IS NULL OR make_date IS NULL"_s),
+              0);
+}
+
+const QString kOverThirty = u"تعداد بيش از 30 عدد"_s;
+const QString kInvoicedMeanwhile = u"فاکتور اين موتور در اين فاصله صادر شده است"_s;
+
+class Workstations : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        VELMAR_NEEDS_SERVER();
+        // One run is enough: the programs reach the server whichever store the others test.
+        if (!velmar_test::storesOnServer())
+            GTEST_SKIP() << "runs with the stores on the server";
+    }
+};
+
+} // namespace
+
+// Two and then four programs saving at once on one database: every save a clerk was told is
+// done is there, no number is given twice, and no order carries more than 30 motorcycles.
+TEST_F(Workstations, SavingAtOnceLosesNothingAndGivesNoNumberTwice)
+{
+    constexpr int kSaves = 12; // four programs try 48 motorcycles on one order
+    for (const int programs : {1, 2, 4}) {
+        SCOPED_TRACE(programs);
+        velmar_test::ScratchDatabase db;
+        ServerSession s(db.text(), Store::Main);
+        office(s);
+        const QStringList tags = QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s}.mid(0, programs);
+
+        // Production: each registers its own motorcycles; the document numbers are the window's.
+        const Round production = atOnce(db.text(), tags, u"production"_s, kSaves);
+        const QStringList& done = production.done;
+        for (const QString& line : done) {
+            SCOPED_TRACE(line.toStdString());
+            EXPECT_EQ(column(s, u"SELECT motor_no || ' ' || cover_no FROM daily_make WHERE doc_no = '%1'"_s.arg(
+                                    field(line, u"doc"_s))),
+                      QStringList{field(line, u"engine"_s) + u' ' + line.section(u"frame="_s, 1).section(u" ms="_s, 0, 0)});
+        }
+        EXPECT_EQ(count(s, u"SELECT count(*) FROM daily_make"_s), done.size());
+        EXPECT_EQ(count(s, u"SELECT count(DISTINCT doc_no) FROM daily_make"_s), done.size());
+        EXPECT_EQ(count(s, u"SELECT count(DISTINCT motor_no) FROM daily_make"_s), done.size());
+        EXPECT_EQ(count(s, u"SELECT count(DISTINCT cover_no) FROM daily_make"_s), done.size());
+        for (const QString& box : production.boxes)
+            EXPECT_TRUE(box.contains(kStoreBusyText)) << box.toStdString();
+
+        // Dispatch: each puts its motorcycles on order 100, with new waybills along the way.
+        const Round dispatch = atOnce(db.text(), tags, u"waybill"_s, kSaves);
+        const QStringList& sent = dispatch.done;
+        std::set<QString> newWaybills;
+        for (const QString& line : sent) {
+            SCOPED_TRACE(line.toStdString());
+            EXPECT_EQ(column(s, u"SELECT order_no || '/' || barname FROM daily_make WHERE motor_no = '%1'"_s.arg(
+                                    field(line, u"engine"_s))),
+                      QStringList{u"100/"_s + field(line, u"bar"_s)});
+            if (field(line, u"new"_s) == u"1"_s)
+                EXPECT_TRUE(newWaybills.insert(field(line, u"bar"_s)).second) << "waybill number given twice";
+        }
+        const qlonglong onOrder = count(s, u"SELECT count(*) FROM daily_make WHERE order_no = '100'"_s);
+        EXPECT_EQ(onOrder, sent.size());
+        EXPECT_LE(onOrder, 30);
+        int busy = 0;
+        for (const QString& box : dispatch.boxes) {
+            busy += box.contains(kStoreBusyText);
+            EXPECT_TRUE(box.contains(kStoreBusyText) || box.contains(kOverThirty)) << box.toStdString();
+        }
+        if (busy == 0)
+            EXPECT_EQ(onOrder, std::min(30, programs * kSaves)); // only the limit refused
+        expectNoHalfRecord(s);
+
+        // Invoices: each gives the order's motorcycles their invoice numbers, the first not yet
+        // invoiced each time.
+        const Round invoices = atOnce(db.text(), tags, u"invoice"_s, kSaves);
+        EXPECT_EQ(invoices.done.size() + invoices.boxes.size() + invoices.none.size(), programs * kSaves);
+        for (const QString& line : invoices.done) {
+            SCOPED_TRACE(line.toStdString());
+            EXPECT_EQ(column(s, u"SELECT print || '/' || factor_no FROM daily_make WHERE motor_no = '%1'"_s.arg(
+                                    field(line, u"engine"_s))),
+                      QStringList{u"1/"_s + field(line, u"number"_s)});
+        }
+        EXPECT_EQ(count(s, u"SELECT count(*) FROM daily_make WHERE print = 1"_s), invoices.done.size());
+        EXPECT_EQ(count(s, u"SELECT count(DISTINCT factor_no) FROM daily_make"_s), invoices.done.size());
+        for (const QString& box : invoices.boxes) {
+            busy += box.contains(kStoreBusyText);
+            EXPECT_TRUE(box.contains(kStoreBusyText) || box.contains(kInvoicedMeanwhile)) << box.toStdString();
+        }
+        if (programs == 1) // alone, each try finds a motorcycle nobody took meanwhile
+            EXPECT_EQ(invoices.done.size(), kSaves);
+
+        std::printf("%d program(s), saves per second (program start included) and the slowest save: production "
+                    "%.1f (%lld) %lld ms, waybill %.1f (%lld) %lld ms, invoice %.1f (%lld) %lld ms; busy notices %lld\n",
+                    programs, done.size() / production.seconds, qlonglong(done.size()), production.slowestMs,
+                    sent.size() / dispatch.seconds, qlonglong(sent.size()), dispatch.slowestMs,
+                    invoices.done.size() / invoices.seconds, qlonglong(invoices.done.size()), invoices.slowestMs,
+                    qlonglong(production.boxes.size()) + busy);
+    }
+}
+
+namespace {
+
+// Waits until the server shows a session in this wait (false after 20 s).
+bool waitForWait(ServerSession& s, const QString& condition)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 20000) {
+        if (count(s, u"SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND "_s + condition) > 0)
+            return true;
+        QThread::msleep(20);
+    }
+    return false;
+}
+
+} // namespace
+
+// A program killed inside its save's transaction (the server holds it there) leaves neither the
+// waybill nor the motorcycle's marks, and the program waiting behind it saves on; programs
+// killed at random moments leave nothing half-saved either.
+TEST_F(Workstations, AProgramKilledInTheMiddleOfASaveLeavesNoHalf)
+{
+    velmar_test::ScratchDatabase db;
+    ServerSession s(db.text(), Store::Main);
+    office(s);
+    ASSERT_EQ(atOnce(db.text(), {u"K"_s, u"L"_s}, u"production"_s, 4).done.size(), 8);
+    // A save that marks a motorcycle stalls while the flag stands; a session whose program is
+    // gone ends at once instead of finishing its stall.
+    s.exec(u"CREATE TABLE stall_flag (up boolean)"_s);
+    s.exec(u"CREATE FUNCTION stall() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+           "IF EXISTS (SELECT 1 FROM stall_flag) THEN PERFORM pg_sleep(30); END IF; RETURN NEW; END $$"_s);
+    s.exec(u"CREATE TRIGGER stall AFTER UPDATE ON daily_make FOR EACH ROW "
+           "WHEN (NEW.barname IS DISTINCT FROM OLD.barname) EXECUTE FUNCTION stall()"_s);
+    s.exec(u"ALTER DATABASE "_s + s.scalar(u"SELECT current_database()"_s).toString()
+           + u" SET client_connection_check_interval = '100ms'"_s);
+    s.exec(u"INSERT INTO stall_flag VALUES (true)"_s);
+
+    Workstation killed(db.text(), u"K"_s, u"waybill"_s, 4, 0, u"100"_s);
+    ASSERT_TRUE(waitForWait(s, u"wait_event = 'PgSleep'"_s)); // its waybill written, the motorcycle marked
+    Workstation waiting(db.text(), u"L"_s, u"waybill"_s, 4, 0, u"200"_s);
+    ASSERT_TRUE(waitForWait(s, u"wait_event = 'advisory'"_s)); // behind the killed one's lock
+    s.exec(u"DELETE FROM stall_flag"_s);
+    killed.kill();
+    waiting.finish();
+
+    EXPECT_EQ(killed.done(), QStringList());
+    EXPECT_EQ(waiting.done().size(), 4) << waiting.lines().join(u'\n').toStdString();
+    EXPECT_EQ(count(s, u"SELECT count(*) FROM order_bar WHERE order_no = '100'"_s), 0);
+    EXPECT_EQ(count(s, u"SELECT count(*) FROM daily_make WHERE order_no = '100'"_s), 0);
+    EXPECT_EQ(count(s, u"SELECT count(*) FROM daily_make WHERE order_no = '200'"_s), 4);
+    expectNoHalfRecord(s);
+
+    // Killed at random moments, registering motorcycles or putting them on waybills: each round
+    // its own motorcycles, all in the register and on no waybill yet (a waybill saved without a
+    // motorcycle is a header on its own, and the clerk is told so).
+    QStringList waybillTags;
+    for (int round = 0; round < 6; ++round)
+        waybillTags << u"W"_s + QChar(u'A' + round);
+    ASSERT_EQ(atOnce(db.text(), waybillTags, u"production"_s, 4).done.size(), 6 * 4);
+    QStringList reported;
+    for (int round = 0; round < 6; ++round) {
+        for (const auto& [tag, mode] : {std::pair{u"R"_s + QChar(u'A' + round), u"production"_s},
+                                        std::pair{u"W"_s + QChar(u'A' + round), u"waybill"_s}}) {
+            Workstation w(db.text(), tag, mode, 4, 0, u"100"_s);
+            w.waitForLines(1);
+            QThread::msleep(QRandomGenerator::global()->bounded(150));
+            w.kill();
+            reported << w.done();
+        }
+    }
+    for (const QString& line : reported) {
+        SCOPED_TRACE(line.toStdString());
+        const QString engine = field(line, u"engine"_s);
+        EXPECT_EQ(count(s, u"SELECT count(*) FROM daily_make WHERE motor_no = '%1'%2"_s.arg(
+                               engine, line.startsWith(u"done waybill"_s) ? u" AND order_no = '100'"_s : QString())),
+                  1);
+    }
+    expectNoHalfRecord(s);
+}
+
+namespace {
+
+// A server of this test's own (scripts/pg_cluster), so restarting it disturbs no other test.
+class OwnServer {
+public:
+    OwnServer()
+    {
+        QProcess p;
+        p.start(script(), {u"start"_s});
+        p.waitForFinished(60000);
+        const QStringList out = QString::fromUtf8(p.readAllStandardOutput()).trimmed().split(u'\n');
+        if (p.exitCode() == 0 && out.size() == 2)
+            folder_ = out[0], text_ = out[1];
+        else
+            ADD_FAILURE() << p.readAllStandardError().constData();
+    }
+    ~OwnServer()
+    {
+        if (!folder_.isEmpty())
+            QProcess::execute(script(), {u"stop"_s, folder_});
+    }
+    QString text() const { return text_; }
+
+    // Stops the server and starts it again, as an administrator does (pg_ctl restart).
+    bool restart()
+    {
+        QStringList bins = QDir(u"/usr/lib/postgresql"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        std::sort(bins.begin(), bins.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+        if (bins.isEmpty())
+            return false;
+        const QString pgCtl = u"/usr/lib/postgresql/"_s + bins.last() + u"/bin/pg_ctl"_s;
+        const QStringList args{u"-D"_s, folder_ + u"/data"_s, u"-l"_s, folder_ + u"/server.log"_s,
+                               u"-m"_s, u"fast"_s, u"-w"_s, u"-s"_s, u"restart"_s};
+        // As root the script made the cluster for the user nobody.
+        if (::getuid() == 0)
+            return QProcess::execute(u"runuser"_s, QStringList{u"-u"_s, u"nobody"_s, u"--"_s, pgCtl} + args) == 0;
+        return QProcess::execute(pgCtl, args) == 0;
+    }
+
+private:
+    static QString script() { return qEnvironmentVariable("VELMAR_SOURCE_DIR") + u"/scripts/pg_cluster"_s; }
+    QString folder_, text_;
+};
+
+} // namespace
+
+// The server restarted under two programs that keep saving: each saves again once it is back,
+// every save told done is stored whole, and a save caught by the restart is told as failed.
+TEST_F(Workstations, AServerRestartedUnderRunningProgramsLosesNothingToldDone)
+{
+    OwnServer server;
+    ASSERT_FALSE(server.text().isEmpty());
+    ServerSession s(server.text(), Store::Main);
+    office(s);
+    constexpr int kSaves = 40;
+    Workstation a(server.text(), u"A"_s, u"production"_s, kSaves, 40);
+    Workstation b(server.text(), u"B"_s, u"production"_s, kSaves, 40);
+    ASSERT_TRUE(a.waitForLines(5) && b.waitForLines(5));
+    const qsizetype beforeA = a.lines().size(), beforeB = b.lines().size();
+    ASSERT_TRUE(server.restart());
+    a.finish();
+    b.finish();
+
+    const QStringList done = a.done() + b.done(), failed = a.boxes() + b.boxes();
+    // Each went on saving after the restart: its next actions reached the server again.
+    EXPECT_GT(a.done().size(), a.lines().mid(0, beforeA).filter(u"done "_s).size());
+    EXPECT_GT(b.done().size(), b.lines().mid(0, beforeB).filter(u"done "_s).size());
+    EXPECT_TRUE(a.lines().last().startsWith(u"done "_s)) << a.lines().join(u'\n').toStdString();
+    EXPECT_TRUE(b.lines().last().startsWith(u"done "_s)) << b.lines().join(u'\n').toStdString();
+    for (const QString& line : done) {
+        SCOPED_TRACE(line.toStdString());
+        EXPECT_EQ(column(s, u"SELECT doc_no FROM daily_make WHERE motor_no = '%1'"_s.arg(field(line, u"engine"_s))),
+                  QStringList{field(line, u"doc"_s)});
+    }
+    // A save told as failed may have reached the server whole before the connection went.
+    EXPECT_GE(count(s, u"SELECT count(*) FROM daily_make"_s), done.size());
+    EXPECT_LE(count(s, u"SELECT count(*) FROM daily_make"_s), done.size() + failed.size());
+    EXPECT_EQ(count(s, u"SELECT count(DISTINCT doc_no) FROM daily_make"_s), count(s, u"SELECT count(*) FROM daily_make"_s));
+    expectNoHalfRecord(s);
+    std::printf("restart: %lld saves told done, %lld told as failed:\n%s\n", qlonglong(done.size()),
+                qlonglong(failed.size()), qPrintable(failed.join(u'\n')));
+}
