@@ -128,8 +128,9 @@ void removeLeftovers(const QString& folder)
 // Copies the backed-up tables of the main store with their indexes into `work`, in one read
 // of the store (one moment of it, whatever the program writes meanwhile). The tables are made
 // with the store's own definitions and filled by SQLite's table-to-table copy, which keeps each
-// row's rowid and fills the indexes in order; the search indexes and their triggers stay out
-// (the program makes both again when it opens a store that lacks them).
+// row's rowid and fills the indexes in order; the search indexes and their triggers, and the
+// indexes on the program's own SQL functions, stay out (the program makes them again when it
+// opens a store that lacks them).
 void snapshot(const QString& work, const QString& folder)
 {
     const QString store = data::storePath(data::Store::Main);
@@ -155,6 +156,10 @@ void snapshot(const QString& work, const QString& folder)
             while (objects.step()) {
                 const QString table = objects.value(1).toString();
                 if (!backedUpTables().contains(table, Qt::CaseInsensitive))
+                    continue;
+                // An index on one of the program's SQL functions would refuse every write of a
+                // tool without it; the program makes it again when it opens the store.
+                if (detail::callsProgramFunction(objects.value(2).toString()))
                     continue;
                 if (objects.value(0).toString() == QLatin1String("table"))
                     tables << table;

@@ -40,6 +40,9 @@ QStringList definitions(const QStringList& tables)
         const sql::Created c = sql::createdObject(st);
         QString table = c.name;
         if (c.type == u"index") {
+            if (detail::callsProgramFunction(st))
+                continue; // the file is written and read without the program's functions
+
             const sql::Tokens t = sql::tokenize(st);
             for (qsizetype i = 0; i < t.size(); ++i)
                 if (t[i].isWord(u"on")) {
