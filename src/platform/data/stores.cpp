@@ -390,6 +390,10 @@ void addMissingObjects(Store store, const QString& path)
     }
     for (const QStringList& r : replaced)
         groups << Group{r, {}, {}, false};
+    // New tables first: the triggers that keep another table's columns may be on them.
+    std::stable_partition(groups.begin(), groups.end(), [](const Group& g) {
+        return createdObject(g.statements[0]).type == u"table" && !g.statements[0].contains(u"VIRTUAL"_s, Qt::CaseInsensitive);
+    });
     const int toFill = int(std::count_if(groups.cbegin(), groups.cend(), [](const Group& g) {
         return !g.index.isEmpty() || !g.fill.isEmpty() || g.built;
     }));
