@@ -374,6 +374,13 @@ CREATE INDEX IF NOT EXISTS order_detail_orj_motor_no ON order_detail_orj (motor_
 CREATE INDEX IF NOT EXISTS order_detail_orj_order_no ON order_detail_orj (order_no, barname);
 CREATE INDEX IF NOT EXISTS fidback_motor_no ON fidback (motor_no);
 CREATE INDEX IF NOT EXISTS buy_doc_no ON buy (doc_no);
+-- The buyer worksheet's filters and sorts on the buyer's own columns, its list read in order.
+CREATE INDEX IF NOT EXISTS buy_doc_val ON buy (val(doc_no));
+CREATE INDEX IF NOT EXISTS buy_name ON buy (Buy_Name);
+CREATE INDEX IF NOT EXISTS buy_father ON buy (Buy_Father);
+CREATE INDEX IF NOT EXISTS buy_id_no ON buy (Buy_ID_No);
+CREATE INDEX IF NOT EXISTS buy_reg_date ON buy (Buy_Reg_Date);
+CREATE INDEX IF NOT EXISTS buy_sodor ON buy (Buy_Sodor);
 CREATE INDEX IF NOT EXISTS garanty_motor_no ON garanty (motor_no, cover_no);
 CREATE INDEX IF NOT EXISTS garanty_doc_no ON garanty (doc_no);
 CREATE INDEX IF NOT EXISTS garanty_pelak ON garanty (Pelak);

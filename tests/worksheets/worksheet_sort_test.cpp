@@ -169,6 +169,7 @@ protected:
 // document number read as a number, from one index too.
 TEST_F(WorksheetSortTest, SortsOnTheRegistersOwnColumnsReadAnIndexInOrder)
 {
+    VELMAR_FILES_ONLY(); // the files' query plans; the server run has its own test
     sqlite3* db = shell::Sql_Conn().handle();
     int checked = 0;
     for (const char* name : kSheets) {
@@ -189,11 +190,44 @@ TEST_F(WorksheetSortTest, SortsOnTheRegistersOwnColumnsReadAnIndexInOrder)
     EXPECT_FALSE(p.contains(u"USE TEMP B-TREE"_s)) << form6.Rs1.Source().toStdString() << "\n" << p.toStdString();
 }
 
+// The buyer worksheet, showing every buyer: its sorts on the buyer's own columns read an index
+// of the buyers in order, and give the rows of its statement run on the bare tables.
+TEST_F(WorksheetSortTest, BuyerSheetSortsOnTheBuyersColumnsReadAnIndexInOrder)
+{
+    VELMAR_FILES_ONLY(); // the files' query plans; the server run has its own test
+    sqlite3* db = shell::Sql_Conn().handle();
+    PlainStore plain(shell::Sql_Conn());
+    Worksheet& w = show("Form30");
+    filter(w, "Text12", u"%"_s); // every buyer with a name
+    ASSERT_EQ(w.Rs1.RecordCount(), 3);
+    for (const char* field : {"doc_no", "buy_sodor", "buy_reg_date", "buy_id_no", "buy_father", "buy_name"}) {
+        int i = 0;
+        while (i < w.sheet().pairs.size() && w.sheet().pairs[i].query.field != QLatin1String(field))
+            ++i;
+        ASSERT_LT(i, w.sheet().pairs.size()) << field;
+        for (int k = 0; k < 2; ++k) {
+            ui::click(w.sortButton(i));
+            const QString sql = w.Rs1.Source();
+            const QString p = plan(db, sql);
+            EXPECT_FALSE(p.contains(u"USE TEMP B-TREE FOR"_s)) << sql.toStdString() << "\n" << p.toStdString();
+            const int c = columnOf(w, QString::fromLatin1(field));
+            QStringList want, got;
+            for (const QStringList& r : plain.rows(sql))
+                want << r.value(c).toLower();
+            for (const QStringList& r : gridRows(w))
+                got << r.value(c).toLower();
+            EXPECT_EQ(got, want) << sql.toStdString();
+        }
+    }
+    EXPECT_TRUE(prompter.boxes().isEmpty());
+}
+
 // Every sort button both ways, and a filter in every box, give the rows of the window's own
 // statement run on the bare tables (the order worksheet's on the register view its text names):
 // the same rows, and the sorted column in the same order.
 TEST_F(WorksheetSortTest, EverySortAndFilterGivesTheRowsOfItsStatementRunPlainly)
 {
+    VELMAR_FILES_ONLY(); // the files' query plans; the server run has its own test
     PlainStore plain(shell::Sql_Conn());
     for (const char* name : kSheets) {
         Worksheet& w = show(name);
