@@ -57,6 +57,17 @@ SELECT d.pro_code AS pro_code,
        (SELECT b.bar_date FROM order_bar b WHERE b.order_no = d.order_no AND b.bar_no = d.barname ORDER BY b.rowid LIMIT 1) AS bar_date
 FROM daily_make d)"_s;
 
+// The buyer worksheet's view as its columns are defined: the buyer's motorcycle and its order
+// joined.
+const QString kJoinedBuyerView = uR"(CREATE VIEW buy_daily_Q AS
+SELECT b.doc_no AS doc_no, b.Buy_Name AS Buy_Name, o.kandid_code AS kandid_code, d.motor_No AS motor_No,
+       d.Cover_No AS Cover_No, d.Pelak AS Pelak, d.order_no AS order_no, b.Buy_Address AS Buy_Address,
+       b.Buy_Tel AS Buy_Tel, d.Pelak_serial AS pelak_serial, b.Buy_Sodor AS buy_sodor,
+       b.Buy_Reg_Date AS buy_reg_date, b.Buy_ID_No AS buy_id_no, b.Buy_Father AS buy_father
+FROM buy b
+LEFT JOIN daily_make d ON d.rowid = (SELECT x.rowid FROM daily_make x WHERE x.doc_no = b.doc_no ORDER BY x.rowid LIMIT 1)
+LEFT JOIN orderr o ON o.rowid = (SELECT x.rowid FROM orderr x WHERE x.order_no = d.order_no ORDER BY x.rowid LIMIT 1))"_s;
+
 // The statement's rows, read with nothing but the tables: a copy of the store without any index.
 struct PlainStore {
     QTemporaryDir dir;
@@ -77,6 +88,8 @@ struct PlainStore {
         // up in its own table, not read from the register's sort keys.
         detail::exec(db, u"DROP VIEW Daily_Make_Q"_s);
         detail::exec(db, kLookedUpView);
+        detail::exec(db, u"DROP VIEW buy_daily_Q"_s);
+        detail::exec(db, kJoinedBuyerView);
     }
     ~PlainStore() { sqlite3_close(db); }
     QList<QStringList> rows(const QString& sql) const
@@ -219,6 +232,21 @@ TEST_F(WorksheetSortTest, BuyerSheetSortsOnTheBuyersColumnsReadAnIndexInOrder)
             EXPECT_EQ(got, want) << sql.toStdString();
         }
     }
+    // A filter in each box, typed as the stored value's case differs, gives the rows of the
+    // joined view; a count of buyers filtered on their own columns reads the buyers alone.
+    const QStringList typed = {u"AB"_s, u"ايران 11"_s, u"3"_s, u"10"_s, u"0"_s, u"0"_s, u"Ab"_s,
+                               u"تهران"_s, u"1360/01/01"_s, u"7"_s, u"ي"_s, u"ر"_s};
+    for (int i = 0; i < w.sheet().pairs.size(); ++i) {
+        filter(w, w.sheet().pairs[i].box, typed.value(i));
+        QList<QStringList> want = plain.rows(w.Rs1.Source()), got = gridRows(w);
+        std::sort(want.begin(), want.end());
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, want) << w.Rs1.Source().toStdString();
+        filter(w, w.sheet().pairs[i].box, u""_s);
+    }
+    filter(w, "Text8", u"تهران"_s);
+    const QString count = plan(db, u"SELECT count(*) FROM ("_s + w.query().Sql_Cur + u")"_s);
+    EXPECT_FALSE(count.contains(u"daily_make"_s)) << count.toStdString();
     EXPECT_TRUE(prompter.boxes().isEmpty());
 }
 
@@ -329,7 +357,7 @@ TEST(WorksheetStore, AnEarlierStoreGainsTheSortKeysFilledFromItsRows)
         detail::Statement names(db, u"SELECT type, name FROM sqlite_master WHERE name LIKE '%sort%' AND type IN ('trigger', 'index')"_s);
         while (names.step())
             drops << u"DROP "_s + names.value(0).toString() + u" \""_s + names.value(1).toString() + u"\""_s;
-        for (const char* v : {"Daily_Make2_Q", "Daily_Make_Order_V", "Daily_Make_Q"})
+        for (const char* v : {"Daily_Make2_Q", "Daily_Make_Order_V", "Daily_Make_Q", "buy_daily_Q"})
             drops << u"DROP VIEW "_s + QString::fromLatin1(v);
         for (const QString& d : drops)
             detail::exec(db, d);
@@ -341,6 +369,7 @@ TEST(WorksheetStore, AnEarlierStoreGainsTheSortKeysFilledFromItsRows)
         for (const QString& col : sortColumns)
             detail::exec(db, u"ALTER TABLE daily_make DROP COLUMN "_s + col);
         detail::exec(db, kLookedUpView);
+        detail::exec(db, kJoinedBuyerView);
         for (const char* st : {
                  "INSERT INTO produce (pro_code, Pro_Name) VALUES ('1101', 'ولمار 125'), ('1101', 'دوم')",
                  "INSERT INTO color (color_code, color_name) VALUES ('01', 'سفيد')",
