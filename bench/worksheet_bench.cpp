@@ -8,6 +8,7 @@
 #include "bench_store.h"
 #include "platform/data/connection.h"
 #include "platform/data/dialect.h"
+#include "platform/data/session.h"
 #include "platform/data/stores.h"
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/masked_box.h"
@@ -40,7 +41,8 @@ struct Register {
     QTemporaryDir dir;
     data::Connection side;
     sqlite3* raw = nullptr;
-    int rows = 0;
+    int rows = 0, buyers = 0;
+    double openMs = 0; // opening a kept store
     QString fragment, product;
 
     Register()
@@ -48,11 +50,15 @@ struct Register {
         const QString kept = qEnvironmentVariable("VELMAR_BENCH_DATA");
         const QString folder = kept.isEmpty() ? dir.path() : kept;
         const QString file = QDir(folder).filePath(QStringLiteral("velmar_sana.sqlite"));
-        if (QFileInfo::exists(file))
-            openStores(folder, side);
-        else
+        QElapsedTimer t;
+        t.start();
+        if (QFileInfo::exists(file)) {
+            openStores(folder, side); // a store of an earlier version is upgraded here
+            openMs = t.nsecsElapsed() / 1e6;
+        } else
             openDemoStores(folder, side);
         sqlite3_open_v2(file.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+        data::detail::registerFunctions(raw); // val(), as every connection of the program has it
     }
 
     void grow(int to)
@@ -64,6 +70,19 @@ struct Register {
             shell::Sql_Conn().execute(QStringLiteral("ANALYZE"));
         }
         rows = int(scalar(QStringLiteral("SELECT count(*) FROM daily_make")));
+        // Buyers for half the register (the generator writes a handful): the buyer worksheet's rows.
+        if (scalar(QStringLiteral("SELECT count(*) FROM buy")) < rows / 4) {
+            shell::Sql_Conn().execute(QStringLiteral(
+                "INSERT INTO buy (doc_no, Buy_Name, Buy_Father, Buy_ID_No, Buy_Reg_Date, Buy_Sodor, completed_sanad, "
+                "sodor_kart, kart_oil) "
+                "SELECT doc_no, 'خريدار ' || (rowid * 7919 % 40000), 'پدر ' || (rowid % 900), CAST(rowid * 31 % 99991 AS TEXT), "
+                "printf('13%02d/%02d/%02d', 30 + rowid % 50, 1 + rowid % 12, 1 + rowid % 28), "
+                "CASE rowid % 4 WHEN 0 THEN 'تهران' WHEN 1 THEN 'كرج' WHEN 2 THEN 'قم' ELSE 'ساري' END, "
+                "rowid % 2, rowid % 3 = 0, rowid % 5 = 0 FROM daily_make WHERE rowid % 2 = 0 "
+                "AND doc_no NOT IN (SELECT doc_no FROM buy WHERE doc_no IS NOT NULL)"));
+            shell::Sql_Conn().execute(QStringLiteral("ANALYZE"));
+        }
+        buyers = int(scalar(QStringLiteral("SELECT count(*) FROM buy")));
         // What an operator types: the tail of one engine number; one product's name.
         fragment = text(QStringLiteral("SELECT substr(motor_No, -5) FROM daily_make ORDER BY rowid LIMIT 1 OFFSET %1").arg(rows / 2));
         product = text(QStringLiteral("SELECT p.Pro_Name FROM daily_make d JOIN produce p ON p.pro_code = d.pro_code "
@@ -175,6 +194,7 @@ void run(benchmark::State& state, int rows, const Case& c)
         state.ResumeTiming();
     }
     state.counters["register"] = reg.rows;
+    state.counters["buyers"] = reg.buyers;
     state.counters["first_screen_ms"] = ours / n;
     state.counters["sqlite_all_rows_ms"] = sqlite / n;
     state.counters["ratio"] = sqlite > 0 ? ours / sqlite : 0;
@@ -186,12 +206,13 @@ void run(benchmark::State& state, int rows, const Case& c)
 
 void open(benchmark::State& state, int rows)
 {
-    store(rows);
+    const Register& reg = store(rows);
     for (auto _ : state) {
         auto& w = freshWindow(QStringLiteral("Form6"));
         benchmark::DoNotOptimize(screen(w, false));
     }
     state.counters["peak_rss_MB"] = statusMb("VmHWM:");
+    state.counters["kept_store_open_ms"] = reg.openMs;
 }
 
 const std::vector<Case> kCases = {
@@ -213,6 +234,13 @@ const std::vector<Case> kCases = {
     {"ResetLastRow", "Form6", [](auto& w, auto&) { w.filterEnter(1); }, true},
     {"Form34SortDocumentNumber", "Form34", [](auto& w, auto&) { w.sortClick(5); }},
     {"SortProductCode", "Form6", [](auto& w, auto&) { w.sortClick(0); }},
+    // Sorts on what is looked up in another table: names, and the buyer's flags.
+    {"SortProductName", "Form6", [](auto& w, auto&) { w.sortClick(1); }},
+    {"SortColourName", "Form6", [](auto& w, auto&) { w.sortClick(4); }},
+    {"SortDesignName", "Form6", [](auto& w, auto&) { w.sortClick(5); }},
+    {"SortFuelCardFlag", "Form6", [](auto& w, auto&) { w.sortClick(17); }},
+    {"SortDealerNameLastRow", "Form6", [](auto& w, auto&) { w.sortClick(9); }, true},
+    {"Form34SortDealerName", "Form34", [](auto& w, auto&) { w.sortClick(8); }},
     // The order worksheet opens on its whole view; Enter in an empty product box shows it again.
     {"Form15Open", "Form15",
      [](auto& w, auto&) {
@@ -224,6 +252,17 @@ const std::vector<Case> kCases = {
     {"Form15SortPrice", "Form15", [](auto& w, auto&) { w.sortClick(5); }},
     {"Form15SortDocument", "Form15", [](auto& w, auto&) { w.sortClick(7); }},
     {"Form15LastRow", "Form15", [](auto&, auto&) {}, true},
+    // The buyer worksheet opens empty: every buyer with a name, then its sorts.
+    {"Form30AllBuyers", "Form30", [](auto& w, auto&) { box(w, "Text12", "%"); w.filterEnter(11); }},
+    {"Form30AllBuyersLastRow", "Form30", [](auto& w, auto&) { box(w, "Text12", "%"); w.filterEnter(11); }, true},
+    {"Form30SortBuyerName", "Form30", [](auto& w, auto&) { box(w, "Text12", "%"); w.filterEnter(11); w.sortClick(11); }},
+    {"Form30SortFather", "Form30", [](auto& w, auto&) { box(w, "Text12", "%"); w.filterEnter(11); w.sortClick(10); }},
+    {"Form30FilterSodor", "Form30", [](auto& w, auto&) { box(w, "Text8", "قم"); w.filterEnter(7); }},
+    {"Form30SortEngineNumber", "Form30", [](auto& w, auto&) { box(w, "Text12", "%"); w.filterEnter(11); w.sortClick(5); }},
+    {"Form15SortDealerCode", "Form15", [](auto& w, auto&) { w.sortClick(2); }},
+    {"Form15SortFrameNumber", "Form15", [](auto& w, auto&) { w.sortClick(10); }},
+    {"Form15SortEngineNumber", "Form15", [](auto& w, auto&) { w.sortClick(11); }},
+    {"Form15SortProductName", "Form15", [](auto& w, auto&) { w.sortClick(12); }},
 };
 
 [[maybe_unused]] const bool registered = [] {

@@ -6,7 +6,10 @@
 -- may hold duplicates, which some reports list. Every table keeps its implicit rowid.
 
 -- Production register: one row per produced motorcycle (key in practice: doc_no).
--- Column order matters: transfer files copy rows column by column.
+-- Column order matters: transfer files copy rows column by column. The sort_ columns last are
+-- what the worksheets show of other tables for the motorcycle (product, colour and design
+-- names, its order's dealer code and name, its buyer's paperwork flags), kept by the triggers
+-- below so that a sort on them reads an index instead of the whole register.
 CREATE TABLE IF NOT EXISTS daily_make (
     doc_no       TEXT COLLATE NOCASE,
     DocInt       INTEGER,
@@ -37,7 +40,18 @@ CREATE TABLE IF NOT EXISTS daily_make (
     Price_Sabt   INTEGER,
     factor_no    INTEGER,
     print        INTEGER DEFAULT 0,
-    factor_date  TEXT
+    factor_date  TEXT,
+    sort_pro_name              TEXT,
+    sort_color_name            TEXT,
+    sort_design_name           TEXT,
+    sort_kandid_code           TEXT COLLATE NOCASE,
+    sort_kandid_name           TEXT,
+    sort_completed_sanad       INTEGER,
+    sort_completed_sanad_empty INTEGER,
+    sort_sodor_kart            INTEGER,
+    sort_kart_kandid           INTEGER,
+    sort_bime_kandid           INTEGER,
+    sort_kart_oil              INTEGER
 );
 
 -- Products (key pro_code).
@@ -360,6 +374,13 @@ CREATE INDEX IF NOT EXISTS order_detail_orj_motor_no ON order_detail_orj (motor_
 CREATE INDEX IF NOT EXISTS order_detail_orj_order_no ON order_detail_orj (order_no, barname);
 CREATE INDEX IF NOT EXISTS fidback_motor_no ON fidback (motor_no);
 CREATE INDEX IF NOT EXISTS buy_doc_no ON buy (doc_no);
+-- The buyer worksheet's filters and sorts on the buyer's own columns, its list read in order.
+CREATE INDEX IF NOT EXISTS buy_doc_val ON buy (val(doc_no));
+CREATE INDEX IF NOT EXISTS buy_name ON buy (Buy_Name);
+CREATE INDEX IF NOT EXISTS buy_father ON buy (Buy_Father);
+CREATE INDEX IF NOT EXISTS buy_id_no ON buy (Buy_ID_No);
+CREATE INDEX IF NOT EXISTS buy_reg_date ON buy (Buy_Reg_Date);
+CREATE INDEX IF NOT EXISTS buy_sodor ON buy (Buy_Sodor);
 CREATE INDEX IF NOT EXISTS garanty_motor_no ON garanty (motor_no, cover_no);
 CREATE INDEX IF NOT EXISTS garanty_doc_no ON garanty (doc_no);
 CREATE INDEX IF NOT EXISTS garanty_pelak ON garanty (Pelak);
@@ -465,3 +486,105 @@ END;
 -- The plate window's list of documents without a plate, read in order from this index alone.
 -- The expression is written as the list's query writes it: SQLite matches it letter for letter.
 CREATE INDEX IF NOT EXISTS daily_make_without_plate ON daily_make (Pelak, cast(doc_no as integer) COLLATE NOCASE, doc_no);
+
+-- The worksheets' sorts on what they look up in other tables read the sort keys above in order.
+-- Each key is the view's own look-up (the first row, lowest rowid, of the table carrying the
+-- code), written by one statement: touching a row's key computes all its keys again. A new or
+-- changed motorcycle touches its own row; a change to a product, colour, design, order, dealer
+-- or buyer touches the motorcycles it names, before and after the change.
+CREATE INDEX IF NOT EXISTS daily_make_color ON daily_make (Color);
+CREATE INDEX IF NOT EXISTS daily_make_sort_pro_name ON daily_make (sort_pro_name);
+CREATE INDEX IF NOT EXISTS daily_make_sort_color_name ON daily_make (sort_color_name);
+CREATE INDEX IF NOT EXISTS daily_make_sort_design_name ON daily_make (sort_design_name);
+CREATE INDEX IF NOT EXISTS daily_make_sort_kandid_code ON daily_make (sort_kandid_code);
+CREATE INDEX IF NOT EXISTS daily_make_sort_kandid_name ON daily_make (sort_kandid_name);
+CREATE INDEX IF NOT EXISTS daily_make_sort_completed_sanad ON daily_make (sort_completed_sanad);
+CREATE INDEX IF NOT EXISTS daily_make_sort_completed_sanad_empty ON daily_make (sort_completed_sanad_empty);
+CREATE INDEX IF NOT EXISTS daily_make_sort_sodor_kart ON daily_make (sort_sodor_kart);
+CREATE INDEX IF NOT EXISTS daily_make_sort_kart_kandid ON daily_make (sort_kart_kandid);
+CREATE INDEX IF NOT EXISTS daily_make_sort_bime_kandid ON daily_make (sort_bime_kandid);
+CREATE INDEX IF NOT EXISTS daily_make_sort_kart_oil ON daily_make (sort_kart_oil);
+-- The order worksheet's engine and frame numbers sorted by their leading number, spelled as its
+-- statement writes them.
+CREATE INDEX IF NOT EXISTS daily_make_cover_val ON daily_make (val(Cover_No));
+CREATE INDEX IF NOT EXISTS daily_make_motor_val ON daily_make (val(motor_No));
+CREATE TRIGGER IF NOT EXISTS daily_make_sort_keys AFTER UPDATE OF pro_code, Color, design, order_no, doc_no,
+    sort_pro_name, sort_color_name, sort_design_name, sort_kandid_code, sort_kandid_name, sort_completed_sanad,
+    sort_completed_sanad_empty, sort_sodor_kart, sort_kart_kandid, sort_bime_kandid, sort_kart_oil ON daily_make BEGIN
+    UPDATE daily_make SET
+        sort_pro_name = (SELECT x.Pro_Name FROM produce x WHERE x.pro_code = daily_make.pro_code ORDER BY x.rowid LIMIT 1),
+        sort_color_name = (SELECT x.color_name FROM color x WHERE x.color_code = daily_make.Color ORDER BY x.rowid LIMIT 1),
+        sort_design_name = (SELECT x.Design_Name FROM design x WHERE x.design_code = daily_make.design ORDER BY x.rowid LIMIT 1),
+        sort_kandid_code = (SELECT o.kandid_code FROM orderr o WHERE o.order_no = daily_make.order_no ORDER BY o.rowid LIMIT 1),
+        sort_kandid_name = (SELECT k.Kandid_Name FROM kandid k
+            WHERE k.kandid_code = (SELECT o.kandid_code FROM orderr o WHERE o.order_no = daily_make.order_no ORDER BY o.rowid LIMIT 1)
+            ORDER BY k.rowid LIMIT 1),
+        sort_completed_sanad = ifnull((SELECT x.completed_sanad FROM buy x WHERE x.doc_no = daily_make.doc_no ORDER BY x.rowid LIMIT 1), 0),
+        sort_completed_sanad_empty = ifnull((SELECT x.completed_sanad_empty FROM buy x WHERE x.doc_no = daily_make.doc_no ORDER BY x.rowid LIMIT 1), 0),
+        sort_sodor_kart = ifnull((SELECT x.sodor_kart FROM buy x WHERE x.doc_no = daily_make.doc_no ORDER BY x.rowid LIMIT 1), 0),
+        sort_kart_kandid = ifnull((SELECT x.kart_kandid FROM buy x WHERE x.doc_no = daily_make.doc_no ORDER BY x.rowid LIMIT 1), 0),
+        sort_bime_kandid = ifnull((SELECT x.bime_kandid FROM buy x WHERE x.doc_no = daily_make.doc_no ORDER BY x.rowid LIMIT 1), 0),
+        sort_kart_oil = ifnull((SELECT x.kart_oil FROM buy x WHERE x.doc_no = daily_make.doc_no ORDER BY x.rowid LIMIT 1), 0)
+    WHERE rowid = new.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS daily_make_sort_keys_insert AFTER INSERT ON daily_make BEGIN
+    UPDATE daily_make SET sort_pro_name = NULL WHERE rowid = new.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS produce_sort_keys_insert AFTER INSERT ON produce BEGIN
+    UPDATE daily_make SET sort_pro_name = NULL WHERE pro_code = new.pro_code;
+END;
+CREATE TRIGGER IF NOT EXISTS produce_sort_keys_update AFTER UPDATE OF pro_code, Pro_Name ON produce BEGIN
+    UPDATE daily_make SET sort_pro_name = NULL WHERE pro_code = old.pro_code OR pro_code = new.pro_code;
+END;
+CREATE TRIGGER IF NOT EXISTS produce_sort_keys_delete AFTER DELETE ON produce BEGIN
+    UPDATE daily_make SET sort_pro_name = NULL WHERE pro_code = old.pro_code;
+END;
+CREATE TRIGGER IF NOT EXISTS color_sort_keys_insert AFTER INSERT ON color BEGIN
+    UPDATE daily_make SET sort_color_name = NULL WHERE Color = new.color_code;
+END;
+CREATE TRIGGER IF NOT EXISTS color_sort_keys_update AFTER UPDATE OF color_code, color_name ON color BEGIN
+    UPDATE daily_make SET sort_color_name = NULL WHERE Color = old.color_code OR Color = new.color_code;
+END;
+CREATE TRIGGER IF NOT EXISTS color_sort_keys_delete AFTER DELETE ON color BEGIN
+    UPDATE daily_make SET sort_color_name = NULL WHERE Color = old.color_code;
+END;
+CREATE TRIGGER IF NOT EXISTS design_sort_keys_insert AFTER INSERT ON design BEGIN
+    UPDATE daily_make SET sort_design_name = NULL WHERE design = new.design_code;
+END;
+CREATE TRIGGER IF NOT EXISTS design_sort_keys_update AFTER UPDATE OF design_code, Design_Name ON design BEGIN
+    UPDATE daily_make SET sort_design_name = NULL WHERE design = old.design_code OR design = new.design_code;
+END;
+CREATE TRIGGER IF NOT EXISTS design_sort_keys_delete AFTER DELETE ON design BEGIN
+    UPDATE daily_make SET sort_design_name = NULL WHERE design = old.design_code;
+END;
+CREATE TRIGGER IF NOT EXISTS orderr_sort_keys_insert AFTER INSERT ON orderr BEGIN
+    UPDATE daily_make SET sort_kandid_code = NULL WHERE order_no = new.order_no;
+END;
+CREATE TRIGGER IF NOT EXISTS orderr_sort_keys_update AFTER UPDATE OF order_no, kandid_code ON orderr BEGIN
+    UPDATE daily_make SET sort_kandid_code = NULL WHERE order_no = old.order_no OR order_no = new.order_no;
+END;
+CREATE TRIGGER IF NOT EXISTS orderr_sort_keys_delete AFTER DELETE ON orderr BEGIN
+    UPDATE daily_make SET sort_kandid_code = NULL WHERE order_no = old.order_no;
+END;
+CREATE TRIGGER IF NOT EXISTS kandid_sort_keys_insert AFTER INSERT ON kandid BEGIN
+    UPDATE daily_make SET sort_kandid_name = NULL
+    WHERE order_no IN (SELECT o.order_no FROM orderr o WHERE o.kandid_code = new.kandid_code);
+END;
+CREATE TRIGGER IF NOT EXISTS kandid_sort_keys_update AFTER UPDATE OF kandid_code, Kandid_Name ON kandid BEGIN
+    UPDATE daily_make SET sort_kandid_name = NULL
+    WHERE order_no IN (SELECT o.order_no FROM orderr o WHERE o.kandid_code = old.kandid_code OR o.kandid_code = new.kandid_code);
+END;
+CREATE TRIGGER IF NOT EXISTS kandid_sort_keys_delete AFTER DELETE ON kandid BEGIN
+    UPDATE daily_make SET sort_kandid_name = NULL
+    WHERE order_no IN (SELECT o.order_no FROM orderr o WHERE o.kandid_code = old.kandid_code);
+END;
+CREATE TRIGGER IF NOT EXISTS buy_sort_keys_insert AFTER INSERT ON buy BEGIN
+    UPDATE daily_make SET sort_completed_sanad = NULL WHERE doc_no = new.doc_no;
+END;
+CREATE TRIGGER IF NOT EXISTS buy_sort_keys_update AFTER UPDATE OF doc_no, completed_sanad, completed_sanad_empty, sodor_kart,
+    kart_kandid, bime_kandid, kart_oil ON buy BEGIN
+    UPDATE daily_make SET sort_completed_sanad = NULL WHERE doc_no = old.doc_no OR doc_no = new.doc_no;
+END;
+CREATE TRIGGER IF NOT EXISTS buy_sort_keys_delete AFTER DELETE ON buy BEGIN
+    UPDATE daily_make SET sort_completed_sanad = NULL WHERE doc_no = old.doc_no;
+END;

@@ -141,29 +141,18 @@ WHERE o.order_no IS NOT NULL AND o.order_no <> ''
 
 -- ==== Worksheets: Daily_Make_Q, Daily_Make2_Q, buy_daily_Q ====
 -- One row per motorcycle of the register, with its buyer's paperwork flags (0 where it has no
--- buyer yet). Each name is the first row (lowest rowid) of its table that carries the code.
--- The names and flags are subqueries in the select list rather than joins: the database then
--- looks them up only for the rows it returns, so a worksheet's count and a filter on the
--- register's own columns never pay for them.
+-- buyer yet). Each name is the first row (lowest rowid) of its table that carries the code: the
+-- register's sort keys (tables.sql) hold those names and flags, kept by triggers, so a sort on
+-- them reads an index. The waybill date is looked up in the select list, only for the rows
+-- returned.
 CREATE VIEW IF NOT EXISTS Daily_Make_Q AS
-SELECT d.pro_code AS pro_code,
-       (SELECT x.Pro_Name FROM produce x WHERE x.pro_code = d.pro_code ORDER BY x.rowid LIMIT 1) AS pro_name,
-       d.motor_No AS motor_no, d.Cover_No AS cover_no,
-       (SELECT x.color_name FROM color x WHERE x.color_code = d.Color ORDER BY x.rowid LIMIT 1) AS color_name,
-       (SELECT x.Design_Name FROM design x WHERE x.design_code = d.design ORDER BY x.rowid LIMIT 1) AS design_name,
-       d.doc_no AS doc_no, d.order_no AS order_no, d.barname AS barname,
-       (SELECT k.Kandid_Name FROM kandid k
-        WHERE k.kandid_code = (SELECT o.kandid_code FROM orderr o WHERE o.order_no = d.order_no ORDER BY o.rowid LIMIT 1)
-        ORDER BY k.rowid LIMIT 1) AS kandid_name,
-       d.Pelak AS pelak, d.Pelak_serial AS pelak_serial,
-       ifnull((SELECT x.completed_sanad FROM buy x WHERE x.doc_no = d.doc_no ORDER BY x.rowid LIMIT 1), 0) AS completed_sanad,
-       ifnull((SELECT x.completed_sanad_empty FROM buy x WHERE x.doc_no = d.doc_no ORDER BY x.rowid LIMIT 1), 0) AS completed_sanad_empty,
-       ifnull((SELECT x.sodor_kart FROM buy x WHERE x.doc_no = d.doc_no ORDER BY x.rowid LIMIT 1), 0) AS sodor_kart,
-       ifnull((SELECT x.kart_kandid FROM buy x WHERE x.doc_no = d.doc_no ORDER BY x.rowid LIMIT 1), 0) AS kart_kandid,
-       ifnull((SELECT x.bime_kandid FROM buy x WHERE x.doc_no = d.doc_no ORDER BY x.rowid LIMIT 1), 0) AS bime_kandid,
-       ifnull((SELECT x.kart_oil FROM buy x WHERE x.doc_no = d.doc_no ORDER BY x.rowid LIMIT 1), 0) AS kart_oil,
-       d.make_date AS make_date,
-       (SELECT o.kandid_code FROM orderr o WHERE o.order_no = d.order_no ORDER BY o.rowid LIMIT 1) AS kandid_code,
+SELECT d.pro_code AS pro_code, d.sort_pro_name AS pro_name,
+       d.motor_No AS motor_no, d.Cover_No AS cover_no, d.sort_color_name AS color_name,
+       d.sort_design_name AS design_name, d.doc_no AS doc_no, d.order_no AS order_no, d.barname AS barname,
+       d.sort_kandid_name AS kandid_name, d.Pelak AS pelak, d.Pelak_serial AS pelak_serial,
+       d.sort_completed_sanad AS completed_sanad, d.sort_completed_sanad_empty AS completed_sanad_empty,
+       d.sort_sodor_kart AS sodor_kart, d.sort_kart_kandid AS kart_kandid, d.sort_bime_kandid AS bime_kandid,
+       d.sort_kart_oil AS kart_oil, d.make_date AS make_date, d.sort_kandid_code AS kandid_code,
        (SELECT b.bar_date FROM order_bar b WHERE b.order_no = d.order_no AND b.bar_no = d.barname ORDER BY b.rowid LIMIT 1) AS bar_date
 FROM daily_make d;
 
@@ -175,15 +164,13 @@ SELECT pro_name, motor_no, cover_no, color_name, design_name, doc_no, order_no, 
 FROM Daily_Make_Q;
 
 -- The order worksheet's view: the rows and columns it reads of Daily_Make_Date_V, the names and
--- the dealer looked up in the select list, so its count and its sorts on the register's own
--- columns never join the code tables.
+-- the dealer code from the register's sort keys, so its count and its sorts never join the code
+-- tables.
 CREATE VIEW IF NOT EXISTS Daily_Make_Order_V AS
-SELECT d.Pelak_serial AS Pelak_serial, d.Pelak AS Pelak,
-       (SELECT o.kandid_code FROM orderr o WHERE o.order_no = d.order_no ORDER BY o.rowid LIMIT 1) AS Kandid_code,
+SELECT d.Pelak_serial AS Pelak_serial, d.Pelak AS Pelak, d.sort_kandid_code AS Kandid_code,
        d.order_no AS order_no, d.Price_Sabt AS Price_Sabt, d.Price AS Price, d.Sailled AS Sailled,
        d.doc_no AS doc_no, d.Model AS Model, d.design AS design, d.Cover_No AS Cover_No, d.motor_No AS motor_No,
-       (SELECT x.Pro_Name FROM produce x WHERE x.pro_code = d.pro_code ORDER BY x.rowid LIMIT 1) AS Pro_Name,
-       (SELECT x.color_name FROM color x WHERE x.color_code = d.Color ORDER BY x.rowid LIMIT 1) AS color_name
+       d.sort_pro_name AS Pro_Name, d.sort_color_name AS color_name
 FROM daily_make d;
 
 -- The buyer worksheet reads buy_daily_Q (guarantee, insurance and invoice views).
@@ -209,16 +196,22 @@ LEFT JOIN daily_make d ON d.rowid = (SELECT x.rowid FROM daily_make x WHERE x.mo
 LEFT JOIN orderr o ON o.rowid = (SELECT x.rowid FROM orderr x WHERE x.order_no = d.order_no ORDER BY x.rowid LIMIT 1)
 LEFT JOIN kandid k ON k.rowid = (SELECT x.rowid FROM kandid x WHERE x.kandid_code = o.kandid_code ORDER BY x.rowid LIMIT 1);
 
--- One row per buyer with the motorcycle and the dealer of its order; the columns after Buy_Tel
--- are the buyer worksheet's.
+-- One row per buyer with the motorcycle (the first register row of its document) and the
+-- dealer code of its order (the motorcycle's sort key); the columns after Buy_Tel are the buyer
+-- worksheet's. The motorcycle's columns are looked up in the select list, only for the rows
+-- returned, so a count or a filter on the buyer's own columns reads buy alone; each keeps its
+-- column's NOCASE, which a value of a subquery would lose.
 CREATE VIEW IF NOT EXISTS buy_daily_Q AS
-SELECT b.doc_no AS doc_no, b.Buy_Name AS Buy_Name, o.kandid_code AS kandid_code, d.motor_No AS motor_No,
-       d.Cover_No AS Cover_No, d.Pelak AS Pelak, d.order_no AS order_no, b.Buy_Address AS Buy_Address,
-       b.Buy_Tel AS Buy_Tel, d.Pelak_serial AS pelak_serial, b.Buy_Sodor AS buy_sodor,
-       b.Buy_Reg_Date AS buy_reg_date, b.Buy_ID_No AS buy_id_no, b.Buy_Father AS buy_father
-FROM buy b
-LEFT JOIN daily_make d ON d.rowid = (SELECT x.rowid FROM daily_make x WHERE x.doc_no = b.doc_no ORDER BY x.rowid LIMIT 1)
-LEFT JOIN orderr o ON o.rowid = (SELECT x.rowid FROM orderr x WHERE x.order_no = d.order_no ORDER BY x.rowid LIMIT 1);
+SELECT b.doc_no AS doc_no, b.Buy_Name AS Buy_Name,
+       (SELECT x.sort_kandid_code FROM daily_make x WHERE x.doc_no = b.doc_no ORDER BY x.rowid LIMIT 1) COLLATE NOCASE AS kandid_code,
+       (SELECT x.motor_No FROM daily_make x WHERE x.doc_no = b.doc_no ORDER BY x.rowid LIMIT 1) COLLATE NOCASE AS motor_No,
+       (SELECT x.Cover_No FROM daily_make x WHERE x.doc_no = b.doc_no ORDER BY x.rowid LIMIT 1) COLLATE NOCASE AS Cover_No,
+       (SELECT x.Pelak FROM daily_make x WHERE x.doc_no = b.doc_no ORDER BY x.rowid LIMIT 1) COLLATE NOCASE AS Pelak,
+       (SELECT x.order_no FROM daily_make x WHERE x.doc_no = b.doc_no ORDER BY x.rowid LIMIT 1) COLLATE NOCASE AS order_no,
+       b.Buy_Address AS Buy_Address, b.Buy_Tel AS Buy_Tel,
+       (SELECT x.Pelak_serial FROM daily_make x WHERE x.doc_no = b.doc_no ORDER BY x.rowid LIMIT 1) COLLATE NOCASE AS pelak_serial,
+       b.Buy_Sodor AS buy_sodor, b.Buy_Reg_Date AS buy_reg_date, b.Buy_ID_No AS buy_id_no, b.Buy_Father AS buy_father
+FROM buy b;
 
 -- The invoice line of every motorcycle on an order: its buyer, and its registered price
 -- (motor_price_Q).

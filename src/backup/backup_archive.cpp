@@ -131,8 +131,9 @@ void removeLeftovers(const QString& folder)
 // Copies the backed-up tables of the main store file into the empty work file, in one read of
 // the store (one moment of it, whatever the program writes meanwhile). The tables are made with
 // the store's own definitions and filled by SQLite's table-to-table copy, which keeps each row's
-// rowid and fills the indexes in order; the search indexes and their triggers stay out (the
-// program makes both again when it opens a store that lacks them).
+// rowid and fills the indexes in order; the search indexes and their triggers, and the indexes
+// on the program's own SQL functions, stay out (the program makes them again when it opens a
+// store that lacks them).
 void copyFromFiles(sqlite3* copy, const QString& store)
 {
     detail::exec(copy, QStringLiteral("ATTACH DATABASE ?1 AS store"), {store});
@@ -145,6 +146,10 @@ void copyFromFiles(sqlite3* copy, const QString& store)
         while (objects.step()) {
             const QString table = objects.value(1).toString();
             if (!backedUpTables().contains(table, Qt::CaseInsensitive))
+                continue;
+            // An index on one of the program's SQL functions would refuse every write of a
+            // tool without it; the program makes it again when it opens the store.
+            if (detail::callsProgramFunction(objects.value(2).toString()))
                 continue;
             if (objects.value(0).toString() == QLatin1String("table"))
                 tables << table;

@@ -103,6 +103,14 @@ TEST_F(Backup, AnArchivedStoreTakesWritesAsItIsAndGainsItsSearchIndexWhenOpened)
     EXPECT_FALSE(data::detail::scalar(restored.sql().handle(),
                                       QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'daily_make_trigram_motor_no'"))
                      .isNull());
+    // The index on the program's val() was left out of the archive and is made again, and the
+    // row written outside the program gets the sort keys its triggers would have written.
+    EXPECT_FALSE(data::detail::scalar(restored.sql().handle(),
+                                      QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'daily_make_cover_val'"))
+                     .isNull());
+    EXPECT_EQ(data::detail::scalar(restored.sql().handle(),
+                                   QStringLiteral("SELECT kart_oil FROM Daily_Make_Q WHERE doc_no = '9001'")),
+              QVariant(0));
 }
 
 TEST_F(Backup, SnapshotOfTheLiveStoreLeavesOutWhatIsNotCommittedAndDoesNotWait)

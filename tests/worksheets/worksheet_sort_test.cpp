@@ -22,11 +22,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Sorts on a name or flag looked up in another table: the database sorts those in full.
-const QStringList kLookedUp = {"pro_name", "color_name", "design_name", "kandid_name", "completed_sanad",
-                               "completed_sanad_empty", "sodor_kart", "kart_kandid", "bime_kandid", "kart_oil",
-                               "Kandid_code", "Cover_NO", "Motor_No"};
-
 const char* const kSheets[] = {"Form6", "Form34", "Form15"};
 
 QString plan(sqlite3* db, const QString& sql)
@@ -39,6 +34,39 @@ QString plan(sqlite3* db, const QString& sql)
         lines << q.value(3).toString();
     return lines.join(u'\n');
 }
+
+const QString kLookedUpView = uR"(CREATE VIEW Daily_Make_Q AS
+SELECT d.pro_code AS pro_code,
+       (SELECT x.Pro_Name FROM produce x WHERE x.pro_code = d.pro_code ORDER BY x.rowid LIMIT 1) AS pro_name,
+       d.motor_No AS motor_no, d.Cover_No AS cover_no,
+       (SELECT x.color_name FROM color x WHERE x.color_code = d.Color ORDER BY x.rowid LIMIT 1) AS color_name,
+       (SELECT x.Design_Name FROM design x WHERE x.design_code = d.design ORDER BY x.rowid LIMIT 1) AS design_name,
+       d.doc_no AS doc_no, d.order_no AS order_no, d.barname AS barname,
+       (SELECT k.Kandid_Name FROM kandid k
+        WHERE k.kandid_code = (SELECT o.kandid_code FROM orderr o WHERE o.order_no = d.order_no ORDER BY o.rowid LIMIT 1)
+        ORDER BY k.rowid LIMIT 1) AS kandid_name,
+       d.Pelak AS pelak, d.Pelak_serial AS pelak_serial,
+       ifnull((SELECT x.completed_sanad FROM buy x WHERE x.doc_no = d.doc_no ORDER BY x.rowid LIMIT 1), 0) AS completed_sanad,
+       ifnull((SELECT x.completed_sanad_empty FROM buy x WHERE x.doc_no = d.doc_no ORDER BY x.rowid LIMIT 1), 0) AS completed_sanad_empty,
+       ifnull((SELECT x.sodor_kart FROM buy x WHERE x.doc_no = d.doc_no ORDER BY x.rowid LIMIT 1), 0) AS sodor_kart,
+       ifnull((SELECT x.kart_kandid FROM buy x WHERE x.doc_no = d.doc_no ORDER BY x.rowid LIMIT 1), 0) AS kart_kandid,
+       ifnull((SELECT x.bime_kandid FROM buy x WHERE x.doc_no = d.doc_no ORDER BY x.rowid LIMIT 1), 0) AS bime_kandid,
+       ifnull((SELECT x.kart_oil FROM buy x WHERE x.doc_no = d.doc_no ORDER BY x.rowid LIMIT 1), 0) AS kart_oil,
+       d.make_date AS make_date,
+       (SELECT o.kandid_code FROM orderr o WHERE o.order_no = d.order_no ORDER BY o.rowid LIMIT 1) AS kandid_code,
+       (SELECT b.bar_date FROM order_bar b WHERE b.order_no = d.order_no AND b.bar_no = d.barname ORDER BY b.rowid LIMIT 1) AS bar_date
+FROM daily_make d)"_s;
+
+// The buyer worksheet's view as its columns are defined: the buyer's motorcycle and its order
+// joined.
+const QString kJoinedBuyerView = uR"(CREATE VIEW buy_daily_Q AS
+SELECT b.doc_no AS doc_no, b.Buy_Name AS Buy_Name, o.kandid_code AS kandid_code, d.motor_No AS motor_No,
+       d.Cover_No AS Cover_No, d.Pelak AS Pelak, d.order_no AS order_no, b.Buy_Address AS Buy_Address,
+       b.Buy_Tel AS Buy_Tel, d.Pelak_serial AS pelak_serial, b.Buy_Sodor AS buy_sodor,
+       b.Buy_Reg_Date AS buy_reg_date, b.Buy_ID_No AS buy_id_no, b.Buy_Father AS buy_father
+FROM buy b
+LEFT JOIN daily_make d ON d.rowid = (SELECT x.rowid FROM daily_make x WHERE x.doc_no = b.doc_no ORDER BY x.rowid LIMIT 1)
+LEFT JOIN orderr o ON o.rowid = (SELECT x.rowid FROM orderr x WHERE x.order_no = d.order_no ORDER BY x.rowid LIMIT 1))"_s;
 
 // The statement's rows, read with nothing but the tables: a copy of the store without any index.
 struct PlainStore {
@@ -56,6 +84,12 @@ struct PlainStore {
             drops << names.value(0).toString();
         for (const QString& n : drops)
             detail::exec(db, u"DROP INDEX \""_s + n + u"\""_s);
+        // The production worksheets' view as its columns are defined: each name and flag looked
+        // up in its own table, not read from the register's sort keys.
+        detail::exec(db, u"DROP VIEW Daily_Make_Q"_s);
+        detail::exec(db, kLookedUpView);
+        detail::exec(db, u"DROP VIEW buy_daily_Q"_s);
+        detail::exec(db, kJoinedBuyerView);
     }
     ~PlainStore() { sqlite3_close(db); }
     QList<QStringList> rows(const QString& sql) const
@@ -98,6 +132,33 @@ int columnOf(const Worksheet& w, const QString& field)
 
 } // namespace
 
+// After the register is written, every kind of change to what the worksheets look up for a
+// motorcycle: a second row of a code (the first still names it), a name changed, a code row
+// removed and made again, a code moved, an order given to another dealer, a buyer's flags set
+// and a buyer removed, a motorcycle's own codes changed. Dealer codes differ in case only.
+void changeWhatTheSheetsLookUp(velmar_test::Stores& stores)
+{
+    stores.insert("kandid", {{"kandid_code", "ab"}, {"Kandid_Name", "نمايندگي قم"}});
+    stores.insert("kandid", {{"kandid_code", "AC"}, {"Kandid_Name", "نمايندگي ساري"}});
+    stores.insert("orderr", {{"order_no", "90"}, {"kandid_code", "AC"}});
+    stores.insert("produce", {{"pro_code", "1101"}, {"Pro_Name", "ولمار دوم"}});
+    for (const char* st : {
+             "UPDATE produce SET Pro_Name = 'ولمار 150 اس' WHERE pro_code = '1102'",
+             "DELETE FROM color WHERE color_code = '01'",
+             "UPDATE design SET design_code = '20' WHERE design_code = '10'",
+             "UPDATE orderr SET kandid_code = 'ab' WHERE order_no = '77'",
+             "UPDATE kandid SET Kandid_Name = 'نمايندگي شيراز' WHERE kandid_code = '0012'",
+             "UPDATE buy SET sodor_kart = 1, kart_oil = 1, bime_kandid = 1 WHERE doc_no = '10'",
+             "DELETE FROM buy WHERE doc_no = '9'",
+             "UPDATE daily_make SET pro_code = '1102', order_no = '90' WHERE doc_no = '12'",
+             "UPDATE daily_make SET order_no = '77', Color = '03' WHERE doc_no = '11'",
+         })
+        stores.sql().execute(QString::fromUtf8(st));
+    stores.insert("color", {{"color_code", "01"}, {"color_name", "قرمز"}});
+    stores.insert("color", {{"color_code", "03"}, {"color_name", "آبي"}});
+    stores.insert("buy", {{"doc_no", "12"}, {"Buy_Name", "رضا"}, {"completed_sanad_empty", 1}, {"kart_kandid", 1}});
+}
+
 class WorksheetSortTest : public WorksheetTest {
 protected:
     void SetUp() override
@@ -112,21 +173,21 @@ protected:
                                          {"Model", i % 2 ? "1388" : "1387"}, {"order_no", i % 2 ? "77" : ""},
                                          {"Pelak", i ? "3" : ""}, {"Pelak_serial", "ايران 11"},
                                          {"Sailled", i % 2}, {"Price", 100 * (i % 3)}, {"Price_Sabt", 5}});
+        changeWhatTheSheetsLookUp(stores);
     }
 };
 
-// Every sort button, both ways, on what the window shows after it opens or after a reset:
-// the order is read from an index, never sorted whole. The date range orders by date and
+// Every sort button, both ways, on what the window shows after it opens or after a reset, also
+// those on a name or flag of another table: the order is read from an index, never sorted whole. The date range orders by date and
 // document number read as a number, from one index too.
 TEST_F(WorksheetSortTest, SortsOnTheRegistersOwnColumnsReadAnIndexInOrder)
 {
+    VELMAR_FILES_ONLY(); // the files' query plans; the server run has its own test
     sqlite3* db = shell::Sql_Conn().handle();
     int checked = 0;
     for (const char* name : kSheets) {
         Worksheet& w = show(name);
         for (int i = 0; i < w.sheet().pairs.size(); ++i) {
-            if (kLookedUp.contains(w.sheet().pairs[i].query.field, Qt::CaseInsensitive))
-                continue;
             for (int k = 0; k < 2; ++k) {
                 ui::click(w.sortButton(i));
                 const QString p = plan(db, w.Rs1.Source());
@@ -142,11 +203,59 @@ TEST_F(WorksheetSortTest, SortsOnTheRegistersOwnColumnsReadAnIndexInOrder)
     EXPECT_FALSE(p.contains(u"USE TEMP B-TREE"_s)) << form6.Rs1.Source().toStdString() << "\n" << p.toStdString();
 }
 
+// The buyer worksheet, showing every buyer: its sorts on the buyer's own columns read an index
+// of the buyers in order, and give the rows of its statement run on the bare tables.
+TEST_F(WorksheetSortTest, BuyerSheetSortsOnTheBuyersColumnsReadAnIndexInOrder)
+{
+    VELMAR_FILES_ONLY(); // the files' query plans; the server run has its own test
+    sqlite3* db = shell::Sql_Conn().handle();
+    PlainStore plain(shell::Sql_Conn());
+    Worksheet& w = show("Form30");
+    filter(w, "Text12", u"%"_s); // every buyer with a name
+    ASSERT_EQ(w.Rs1.RecordCount(), 3);
+    for (const char* field : {"doc_no", "buy_sodor", "buy_reg_date", "buy_id_no", "buy_father", "buy_name"}) {
+        int i = 0;
+        while (i < w.sheet().pairs.size() && w.sheet().pairs[i].query.field != QLatin1String(field))
+            ++i;
+        ASSERT_LT(i, w.sheet().pairs.size()) << field;
+        for (int k = 0; k < 2; ++k) {
+            ui::click(w.sortButton(i));
+            const QString sql = w.Rs1.Source();
+            const QString p = plan(db, sql);
+            EXPECT_FALSE(p.contains(u"USE TEMP B-TREE FOR"_s)) << sql.toStdString() << "\n" << p.toStdString();
+            const int c = columnOf(w, QString::fromLatin1(field));
+            QStringList want, got;
+            for (const QStringList& r : plain.rows(sql))
+                want << r.value(c).toLower();
+            for (const QStringList& r : gridRows(w))
+                got << r.value(c).toLower();
+            EXPECT_EQ(got, want) << sql.toStdString();
+        }
+    }
+    // A filter in each box, typed as the stored value's case differs, gives the rows of the
+    // joined view; a count of buyers filtered on their own columns reads the buyers alone.
+    const QStringList typed = {u"AB"_s, u"ايران 11"_s, u"3"_s, u"10"_s, u"0"_s, u"0"_s, u"Ab"_s,
+                               u"تهران"_s, u"1360/01/01"_s, u"7"_s, u"ي"_s, u"ر"_s};
+    for (int i = 0; i < w.sheet().pairs.size(); ++i) {
+        filter(w, w.sheet().pairs[i].box, typed.value(i));
+        QList<QStringList> want = plain.rows(w.Rs1.Source()), got = gridRows(w);
+        std::sort(want.begin(), want.end());
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, want) << w.Rs1.Source().toStdString();
+        filter(w, w.sheet().pairs[i].box, u""_s);
+    }
+    filter(w, "Text8", u"تهران"_s);
+    const QString count = plan(db, u"SELECT count(*) FROM ("_s + w.query().Sql_Cur + u")"_s);
+    EXPECT_FALSE(count.contains(u"daily_make"_s)) << count.toStdString();
+    EXPECT_TRUE(prompter.boxes().isEmpty());
+}
+
 // Every sort button both ways, and a filter in every box, give the rows of the window's own
 // statement run on the bare tables (the order worksheet's on the register view its text names):
 // the same rows, and the sorted column in the same order.
 TEST_F(WorksheetSortTest, EverySortAndFilterGivesTheRowsOfItsStatementRunPlainly)
 {
+    VELMAR_FILES_ONLY(); // the files' query plans; the server run has its own test
     PlainStore plain(shell::Sql_Conn());
     for (const char* name : kSheets) {
         Worksheet& w = show(name);
@@ -223,6 +332,86 @@ TEST(WorksheetStore, AnEarlierStoreGainsTheSortIndexes)
                 << n.toStdString();
         const QString p = plan(c.handle(), u"SELECT doc_no FROM Daily_Make_Q ORDER BY convert(integer,doc_no) DESC"_s);
         EXPECT_FALSE(p.contains(u"TEMP B-TREE"_s)) << p.toStdString();
+    }
+    platform::data::setDataFolder(previous);
+}
+
+// A store the earlier version made has no sort keys: when the program opens it, the register
+// gains them with their triggers and indexes, filled from the rows already there, and the
+// worksheets' views read them.
+TEST(WorksheetStore, AnEarlierStoreGainsTheSortKeysFilledFromItsRows)
+{
+    VELMAR_FILES_ONLY();
+    QTemporaryDir dir;
+    const QString previous = platform::data::dataFolder();
+    platform::data::setDataFolder(dir.path());
+    platform::data::ensureStores(dir.path());
+    const QString reference = u"SELECT doc_no, pro_name, color_name, design_name, kandid_name, kandid_code, completed_sanad, "
+                              u"sodor_kart, kart_oil FROM Daily_Make_Q ORDER BY doc_no"_s;
+    QList<QStringList> before;
+    {
+        platform::data::Connection c;
+        c.Open(velmar_test::texts::SqlConnStr);
+        sqlite3* db = c.handle();
+        QStringList drops;
+        detail::Statement names(db, u"SELECT type, name FROM sqlite_master WHERE name LIKE '%sort%' AND type IN ('trigger', 'index')"_s);
+        while (names.step())
+            drops << u"DROP "_s + names.value(0).toString() + u" \""_s + names.value(1).toString() + u"\""_s;
+        for (const char* v : {"Daily_Make2_Q", "Daily_Make_Order_V", "Daily_Make_Q", "buy_daily_Q"})
+            drops << u"DROP VIEW "_s + QString::fromLatin1(v);
+        for (const QString& d : drops)
+            detail::exec(db, d);
+        detail::Statement columns(db, u"SELECT name FROM pragma_table_info('daily_make') WHERE name LIKE 'sort%'"_s);
+        QStringList sortColumns;
+        while (columns.step())
+            sortColumns << columns.value(0).toString();
+        ASSERT_EQ(sortColumns.size(), 11);
+        for (const QString& col : sortColumns)
+            detail::exec(db, u"ALTER TABLE daily_make DROP COLUMN "_s + col);
+        detail::exec(db, kLookedUpView);
+        detail::exec(db, kJoinedBuyerView);
+        for (const char* st : {
+                 "INSERT INTO produce (pro_code, Pro_Name) VALUES ('1101', 'ولمار 125'), ('1101', 'دوم')",
+                 "INSERT INTO color (color_code, color_name) VALUES ('01', 'سفيد')",
+                 "INSERT INTO design (design_code, Design_Name) VALUES ('10', 'ساده')",
+                 "INSERT INTO kandid (kandid_code, Kandid_Name) VALUES ('0012', 'نمايندگي تهران')",
+                 "INSERT INTO orderr (order_no, kandid_code) VALUES ('58', '0012')",
+                 "INSERT INTO daily_make (doc_no, pro_code, Color, design, order_no) VALUES "
+                 "('1', '1101', '01', '10', '58'), ('2', '1102', '02', '10', ''), ('3', '1101', '01', NULL, '58')",
+                 "INSERT INTO buy (doc_no, completed_sanad, sodor_kart) VALUES ('3', 1, 1)",
+             })
+            detail::exec(db, QString::fromUtf8(st));
+        detail::Statement q(db, reference);
+        while (q.step()) {
+            QStringList row;
+            for (int i = 0; i < 9; ++i)
+                row << q.value(i).toString();
+            before << row;
+        }
+    }
+    ASSERT_EQ(before.size(), 3);
+    platform::data::ensureStores(dir.path());
+    {
+        platform::data::Connection c;
+        c.Open(velmar_test::texts::SqlConnStr);
+        QList<QStringList> after;
+        detail::Statement q(c.handle(), reference);
+        while (q.step()) {
+            QStringList row;
+            for (int i = 0; i < 9; ++i)
+                row << q.value(i).toString();
+            after << row;
+        }
+        EXPECT_EQ(after, before);
+        for (const char* order : {"pro_name", "kandid_name", "sodor_kart DESC"}) {
+            const QString p = plan(c.handle(), u"SELECT * FROM Daily_Make2_Q ORDER BY "_s + QString::fromLatin1(order));
+            EXPECT_FALSE(p.contains(u"TEMP B-TREE"_s)) << order << "\n" << p.toStdString();
+        }
+        // The triggers came too: a renamed product reaches the motorcycles that carry it.
+        detail::exec(c.handle(), u"UPDATE produce SET Pro_Name = 'ولمار نو' WHERE rowid = 1"_s);
+        EXPECT_EQ(detail::scalar(c.handle(), u"SELECT group_concat(pro_name) FROM Daily_Make_Q WHERE pro_code = '1101'"_s)
+                      .toString(),
+                  u"ولمار نو,ولمار نو"_s);
     }
     platform::data::setDataFolder(previous);
 }

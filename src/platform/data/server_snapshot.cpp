@@ -43,6 +43,8 @@ QStringList fileDefinitions(const QStringList& tables, bool indexes)
         if (c.type == u"index") {
             if (!indexes)
                 continue;
+            if (detail::callsProgramFunction(st))
+                continue; // the file is written and read without the program's functions
             const sql::Tokens t = sql::tokenize(st);
             for (qsizetype i = 0; i < t.size(); ++i)
                 if (t[i].isWord(u"on")) {

@@ -277,7 +277,9 @@ void ensureServerStores(ServerSession& s)
         s.exec(u"CREATE SCHEMA IF NOT EXISTS "_s + side);
         s.exec(u"SET LOCAL search_path TO "_s + schemaPath(kMainServerSchema));
         runScript(s, u":/db/pg/functions.sql"_s, Script::ServerOwn);
+        runScript(s, u":/db/pg/main_columns.sql"_s, Script::ServerOwn);
         runScript(s, u":/db/main/tables.sql"_s, Script::Tables);
+        runScript(s, u":/db/pg/main_triggers.sql"_s, Script::ServerOwn);
         runScript(s, u":/db/main/rows.sql"_s, Script::Rows);
         runScript(s, u":/db/main/views.sql"_s, Script::Views, ownNames(u":/db/pg/main_views.sql"_s));
         runScript(s, u":/db/pg/main_views.sql"_s, Script::Views);

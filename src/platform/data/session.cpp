@@ -280,20 +280,37 @@ void fnIsNull(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         sqlite3_result_value(ctx, null ? argv[1] : argv[0]);
 }
 
+struct Fn {
+    const char* name;
+    int args;
+    void (*fn)(sqlite3_context*, int, sqlite3_value**);
+};
+const Fn kFunctions[] = {
+    {"val", 1, fnVal},     {"vb_left", 2, fnLeft}, {"vb_right", 2, fnRight},    {"len", 1, fnLen},
+    {"mid", 2, fnMid},     {"mid", 3, fnMid},   {"isnull", 1, fnIsNull}, {"isnull", 2, fnIsNull},
+};
+
 } // namespace
+
+bool callsProgramFunction(const QString& statement)
+{
+    const sql::Tokens t = sql::tokenize(statement);
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (!t[i].is(sql::Tok::Name))
+            continue;
+        const qsizetype next = sql::nextSignificant(t, i + 1);
+        if (next < 0 || !t[next].isPunct(u"("))
+            continue;
+        for (const Fn& f : kFunctions)
+            if (t[i].name().compare(QLatin1String(f.name), Qt::CaseInsensitive) == 0)
+                return true;
+    }
+    return false;
+}
 
 void registerFunctions(sqlite3* db)
 {
-    struct Fn {
-        const char* name;
-        int args;
-        void (*fn)(sqlite3_context*, int, sqlite3_value**);
-    };
-    static const Fn fns[] = {
-        {"val", 1, fnVal},     {"vb_left", 2, fnLeft}, {"vb_right", 2, fnRight},    {"len", 1, fnLen},
-        {"mid", 2, fnMid},     {"mid", 3, fnMid},   {"isnull", 1, fnIsNull}, {"isnull", 2, fnIsNull},
-    };
-    for (const Fn& f : fns)
+    for (const Fn& f : kFunctions)
         if (sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                        f.fn, nullptr, nullptr, nullptr)
             != SQLITE_OK)

@@ -59,6 +59,8 @@ QVariant scalar(sqlite3* db, const QString& sql, const QVariantList& params = {}
 
 // val, vb_left, vb_right, len, mid, isnull with VB/Jet meaning; on every connection.
 void registerFunctions(sqlite3* db);
+// Whether a statement calls one of those: an index that does can be written only where they are.
+bool callsProgramFunction(const QString& statement);
 
 // "table", "view" or "" for the object a name resolves to, searching the schemas in SQLite's
 // own order (temp, main, attached).

@@ -1,0 +1,73 @@
+-- The register's sort keys on the server: the files' triggers of db/main/tables.sql in the
+-- server's own words, made after the tables. A row's keys are computed before it is written;
+-- a change to a product, colour, design, order, dealer or buyer touches the motorcycles it
+-- names, before and after the change, which computes their keys again.
+CREATE OR REPLACE FUNCTION daily_make_sort_keys() RETURNS trigger LANGUAGE plpgsql AS
+'BEGIN
+    NEW.sort_pro_name := (SELECT x.Pro_Name FROM produce x WHERE x.pro_code = NEW.pro_code ORDER BY x.rowid LIMIT 1);
+    NEW.sort_color_name := (SELECT x.color_name FROM color x WHERE x.color_code = NEW.Color ORDER BY x.rowid LIMIT 1);
+    NEW.sort_design_name := (SELECT x.Design_Name FROM design x WHERE x.design_code = NEW.design ORDER BY x.rowid LIMIT 1);
+    NEW.sort_kandid_code := (SELECT o.kandid_code FROM orderr o WHERE o.order_no = NEW.order_no ORDER BY o.rowid LIMIT 1);
+    NEW.sort_kandid_name := (SELECT k.Kandid_Name FROM kandid k WHERE k.kandid_code = NEW.sort_kandid_code ORDER BY k.rowid LIMIT 1);
+    NEW.sort_completed_sanad := coalesce((SELECT x.completed_sanad FROM buy x WHERE x.doc_no = NEW.doc_no ORDER BY x.rowid LIMIT 1), 0);
+    NEW.sort_completed_sanad_empty := coalesce((SELECT x.completed_sanad_empty FROM buy x WHERE x.doc_no = NEW.doc_no ORDER BY x.rowid LIMIT 1), 0);
+    NEW.sort_sodor_kart := coalesce((SELECT x.sodor_kart FROM buy x WHERE x.doc_no = NEW.doc_no ORDER BY x.rowid LIMIT 1), 0);
+    NEW.sort_kart_kandid := coalesce((SELECT x.kart_kandid FROM buy x WHERE x.doc_no = NEW.doc_no ORDER BY x.rowid LIMIT 1), 0);
+    NEW.sort_bime_kandid := coalesce((SELECT x.bime_kandid FROM buy x WHERE x.doc_no = NEW.doc_no ORDER BY x.rowid LIMIT 1), 0);
+    NEW.sort_kart_oil := coalesce((SELECT x.kart_oil FROM buy x WHERE x.doc_no = NEW.doc_no ORDER BY x.rowid LIMIT 1), 0);
+    RETURN NEW;
+END';
+CREATE OR REPLACE TRIGGER daily_make_sort_keys BEFORE INSERT OR UPDATE OF pro_code, Color, design, order_no, doc_no,
+    sort_pro_name, sort_color_name, sort_design_name, sort_kandid_code, sort_kandid_name, sort_completed_sanad,
+    sort_completed_sanad_empty, sort_sodor_kart, sort_kart_kandid, sort_bime_kandid, sort_kart_oil
+ON daily_make FOR EACH ROW EXECUTE FUNCTION daily_make_sort_keys();
+
+-- OLD is NULL on an insert and NEW on a delete: only the codes there are touch motorcycles.
+CREATE OR REPLACE FUNCTION produce_sort_keys() RETURNS trigger LANGUAGE plpgsql AS
+'BEGIN
+    UPDATE daily_make SET sort_pro_name = NULL WHERE pro_code = OLD.pro_code OR pro_code = NEW.pro_code;
+    RETURN NULL;
+END';
+CREATE OR REPLACE TRIGGER produce_sort_keys AFTER INSERT OR DELETE OR UPDATE OF pro_code, Pro_Name ON produce
+FOR EACH ROW EXECUTE FUNCTION produce_sort_keys();
+CREATE OR REPLACE FUNCTION color_sort_keys() RETURNS trigger LANGUAGE plpgsql AS
+'BEGIN
+    UPDATE daily_make SET sort_color_name = NULL WHERE Color = OLD.color_code OR Color = NEW.color_code;
+    RETURN NULL;
+END';
+CREATE OR REPLACE TRIGGER color_sort_keys AFTER INSERT OR DELETE OR UPDATE OF color_code, color_name ON color
+FOR EACH ROW EXECUTE FUNCTION color_sort_keys();
+CREATE OR REPLACE FUNCTION design_sort_keys() RETURNS trigger LANGUAGE plpgsql AS
+'BEGIN
+    UPDATE daily_make SET sort_design_name = NULL WHERE design = OLD.design_code OR design = NEW.design_code;
+    RETURN NULL;
+END';
+CREATE OR REPLACE TRIGGER design_sort_keys AFTER INSERT OR DELETE OR UPDATE OF design_code, Design_Name ON design
+FOR EACH ROW EXECUTE FUNCTION design_sort_keys();
+CREATE OR REPLACE FUNCTION orderr_sort_keys() RETURNS trigger LANGUAGE plpgsql AS
+'BEGIN
+    UPDATE daily_make SET sort_kandid_code = NULL WHERE order_no = OLD.order_no OR order_no = NEW.order_no;
+    RETURN NULL;
+END';
+CREATE OR REPLACE TRIGGER orderr_sort_keys AFTER INSERT OR DELETE OR UPDATE OF order_no, kandid_code ON orderr
+FOR EACH ROW EXECUTE FUNCTION orderr_sort_keys();
+CREATE OR REPLACE FUNCTION kandid_sort_keys() RETURNS trigger LANGUAGE plpgsql AS
+'BEGIN
+    UPDATE daily_make SET sort_kandid_name = NULL
+    WHERE order_no IN (SELECT o.order_no FROM orderr o WHERE o.kandid_code = OLD.kandid_code OR o.kandid_code = NEW.kandid_code);
+    RETURN NULL;
+END';
+CREATE OR REPLACE TRIGGER kandid_sort_keys AFTER INSERT OR DELETE OR UPDATE OF kandid_code, Kandid_Name ON kandid
+FOR EACH ROW EXECUTE FUNCTION kandid_sort_keys();
+CREATE OR REPLACE FUNCTION buy_sort_keys() RETURNS trigger LANGUAGE plpgsql AS
+'BEGIN
+    UPDATE daily_make SET sort_completed_sanad = NULL WHERE doc_no = OLD.doc_no OR doc_no = NEW.doc_no;
+    RETURN NULL;
+END';
+CREATE OR REPLACE TRIGGER buy_sort_keys AFTER INSERT OR DELETE OR UPDATE OF doc_no, completed_sanad,
+    completed_sanad_empty, sodor_kart, kart_kandid, bime_kandid, kart_oil ON buy
+FOR EACH ROW EXECUTE FUNCTION buy_sort_keys();
+
+-- The rows of a store of an earlier version get their keys once: a computed row's flags are
+-- never NULL.
+UPDATE daily_make SET sort_pro_name = NULL WHERE sort_completed_sanad IS NULL;
