@@ -26,17 +26,14 @@
 namespace dispatch {
 
 using namespace platform::toolkit;
-using platform::data::sqlText;
 namespace kit = platform::toolkit::house;
 
 namespace {
 
-const QString kDealerWaybills = QStringLiteral(
-    "SELECT Orderr.order_no, Orderr.kandid_code, Order_Bar.bar_no FROM Orderr LEFT JOIN Order_Bar ON Orderr.order_no = "
-    "Order_Bar.order_no Where Orderr.kandid_code =  ");
-
 constexpr int pairLeft(int j) { return 6100 - j * 2850; }
 
+// What a look-up shows of the motorcycle's row: its numbers, and the order and waybill it left on.
+const QStringList kFromMotorcycle = boxNames({"Text1", "Text2", "Text3", "Text5", "Text8"});
 
 struct LookupTexts {
     QString notFound;
@@ -56,19 +53,19 @@ void Form26::buildControls(QWidget* body)
     kit::shape(body, QStringLiteral("Shape3"), QColor(0xFF, 0xD8, 0xE8), 120, 1250, 8760, 1300);
     using F = platform::toolkit::RecordField;
     table_ = platform::toolkit::RecordFields({
-        box(QStringLiteral("Text1"), F::Text, QStringLiteral("شماره موتور"), pairLeft(0), 230),
+        box(QStringLiteral("Text1"), F::Text, QStringLiteral("شماره موتور"), pairLeft(0), 230, 0, QStringLiteral("motor_no")),
         // Document numbers are short, frame numbers the longest of the three.
-        box(QStringLiteral("Text2"), F::List, QStringLiteral("شماره سند"), pairLeft(1) + 400, 230, 1100),
-        box(QStringLiteral("Text3"), F::List, QStringLiteral("شماره بدنه"), pairLeft(2) - 300, 230, 2200),
+        box(QStringLiteral("Text2"), F::List, QStringLiteral("شماره سند"), pairLeft(1) + 400, 230, 1100, QStringLiteral("doc_no")),
+        box(QStringLiteral("Text3"), F::List, QStringLiteral("شماره بدنه"), pairLeft(2) - 300, 230, 2200, QStringLiteral("cover_no")),
         box(QStringLiteral("Text4"), F::Locked, QStringLiteral("نمايندگي"), pairLeft(0), 780, 0, QStringLiteral("kandid_code")),
         box(QStringLiteral("Text5"), F::Locked, QStringLiteral("شماره سفارش"), pairLeft(1), 780, 0, QStringLiteral("order_no")),
         // The waybill the motorcycle left on is its own, not the order's first one.
         box(QStringLiteral("Text8"), F::Locked, QStringLiteral("شماره بارنامه"), pairLeft(2), 780, 0, QStringLiteral("barname")),
         box(QStringLiteral("Text6"), F::Text, QStringLiteral("انتقال به نمايندگي"), pairLeft(0), 1330),
-        box(QStringLiteral("Text7"), F::Locked, QStringLiteral("نام نمايندگي"), pairLeft(2), 1330, 4350),
+        box(QStringLiteral("Text7"), F::Locked, QStringLiteral("نام نمايندگي"), pairLeft(2), 1330, 4350, QStringLiteral("kandid_name")),
         box(QStringLiteral("Combo1"), F::List, QStringLiteral("شماره بارنامه"), pairLeft(0), 1730),
         box(QStringLiteral("Text13"), F::Date, QStringLiteral("تاريخ بارنامه"), pairLeft(1), 1730),
-        box(QStringLiteral("Text9"), F::Text, QStringLiteral("شماره سفارش"), pairLeft(0), 2130),
+        box(QStringLiteral("Text9"), F::Text, QStringLiteral("شماره سفارش"), pairLeft(0), 2130, 0, QStringLiteral("order_no")),
         box(QStringLiteral("Text10"), F::Date, QStringLiteral("تاريخ سفارش"), pairLeft(1), 2130),
     });
     table_.build(body, kit::boxBack);
@@ -129,18 +126,13 @@ void Form26::lookup(By by)
     };
     const LookupTexts& t = table[int(by)];
     looked_.clear();
-    QString key;
-    if (by == By::Engine) {
-        key = c_.Text1->text();
-        Clear(c_.Text2);
-        Clear(c_.Text3);
-    } else {
-        QComboBox* typed = by == By::Document ? c_.Text2 : c_.Text3;
-        key = typed->currentText();
-        c_.Text1->clear();
-        Clear(by == By::Document ? c_.Text3 : c_.Text2);
-    }
-    table_.clear(boxNames({"Text4", "Text5", "Text6", "Text7", "Text8"}));
+    QComboBox* typed = by == By::Document ? c_.Text2 : by == By::Frame ? c_.Text3 : nullptr;
+    const QString key = typed ? typed->currentText() : c_.Text1->text();
+    // The list typed in keeps its list; the engine box typed in keeps its text.
+    for (QComboBox* list : {c_.Text2, c_.Text3})
+        if (list != typed)
+            Clear(list);
+    table_.clear(boxNames({"Text4", "Text5", "Text6", "Text7", "Text8"}) + (typed ? boxNames({"Text1"}) : QStringList()));
     kit::cancelAndClose(Rs1);
     int count = 0;
     attempt([&] {
@@ -157,9 +149,10 @@ void Form26::lookup(By by)
     if (count > 1)
         msgBox(t.several);
     Rs1.MoveFirst();
+    // The numbers as the register holds them, whatever letter case was typed.
     const QString engine = platform::toolkit::textOrEmpty(Rs1, QStringLiteral("motor_no"));
-    const QString order = platform::toolkit::textOrEmpty(Rs1, QStringLiteral("order_no"));
-    table_.show(Rs1, boxNames({"Text5", "Text8"}));
+    table_.show(Rs1, kFromMotorcycle);
+    const QString order = c_.Text5->text();
     if (by == By::Engine) {
         while (!Rs1.Eof()) {
             AddItem(c_.Text2, platform::toolkit::textOrEmpty(Rs1, QStringLiteral("doc_no")));
@@ -167,12 +160,6 @@ void Form26::lookup(By by)
             Rs1.MoveNext();
         }
         silent({[this] { setListIndex(c_.Text2, 0); }, [this] { setListIndex(c_.Text3, 0); }});
-    } else {
-        c_.Text1->setText(engine);
-        if (by == By::Document)
-            c_.Text3->setEditText(platform::toolkit::textOrEmpty(Rs1, QStringLiteral("cover_no")));
-        else
-            c_.Text2->setEditText(platform::toolkit::textOrEmpty(Rs1, QStringLiteral("doc_no")));
     }
     kit::cancelAndClose(Rs1);
     attempt([&] { Rs1.Open(production::orderr::byNumber(order)); });
@@ -196,10 +183,11 @@ void Form26::Text6_KeyPress(int& KeyAscii)
         msgBox(texts::kBadDealer);
         return;
     }
-    silent({[this] { c_.Text7->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("kandid_name"))); }});
+    table_.show(Rs1, boxNames({"Text7"}));
     Clear(c_.Combo1);
     kit::cancelAndClose(Rs1);
-    platform::toolkit::fillListSkippingFailures(c_.Combo1, Rs1, kDealerWaybills + sqlText(c_.Text6->text()), QStringLiteral("bar_no"));
+    platform::toolkit::fillListSkippingFailures(c_.Combo1, Rs1, production::orderr::waybillsOfDealer(c_.Text6->text()),
+                                                QStringLiteral("bar_no"));
     attempt([this] { setFocusTo(c_.Combo1); });
 }
 
@@ -208,12 +196,15 @@ void Form26::Combo1_KeyPress(int& KeyAscii)
     if (KeyAscii != vbKeyReturn)
         return;
     kit::cancelAndClose(Rs1);
-    silent({[this] {
-                Rs1.Open(kDealerWaybills + sqlText(c_.Text6->text()) + QStringLiteral(" and Order_bar.bar_no =  ")
-                         + sqlText(c_.Combo1->currentText()));
-            },
-            [this] { c_.Text9->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("order_no"))); },
-            [this] { setFocusTo(c_.Text9); }});
+    bool found = false;
+    attempt([this, &found] {
+        found = foundOrThrow(Rs1, production::orderr::waybillOfDealer(c_.Text6->text(), c_.Combo1->currentText()));
+    });
+    // A waybill the dealer does not have yet: its order is typed by hand.
+    if (!found)
+        return;
+    table_.show(Rs1, boxNames({"Text9"}));
+    attempt([this] { setFocusTo(c_.Text9); });
 }
 
 void Form26::Command1_Click()
