@@ -30,8 +30,6 @@ namespace kit = platform::toolkit::house;
 
 namespace {
 
-constexpr int pairLeft(int j) { return 6100 - j * 2850; }
-
 // What a look-up shows of the motorcycle's row: its numbers, and the order and waybill it left on.
 const QStringList kFromMotorcycle = boxNames({"Text1", "Text2", "Text3", "Text5", "Text8"});
 
@@ -104,23 +102,10 @@ void Form26::buildControls(QWidget* body)
     onClick(c_.Command2, [this] { Unload(); });
 }
 
-void Form26::Form_Load()
-{
-    platform::toolkit::prepareSkippingFailures(Rs1, shell::Sql_Conn());
-    setKeyPreview(true);
-    setEscUnloads(true);
-    looked_.clear();
-}
-
-void Form26::Form_Activate()
-{
-    attempt([this] { setFocusTo(c_.Text1); });
-}
-
 void Form26::lookup(By by)
 {
     static const LookupTexts table[] = {
-        {QStringLiteral("چنين شماره موتوري تعريف نشده است"), QStringLiteral("از اين شماره موتور بيش از يكي ثبت شده است")},
+        {texts::kNoEngine, texts::kSeveralEngines},
         {QStringLiteral("چنين شماره سندي تعريف نشده است"), QStringLiteral("از اين شماره سند بيش از يكي ثبت شده است")},
         {QStringLiteral("چنين شماره بدنه اي تعريف نشده است"), QStringLiteral("از اين شماره بدنه بيش از يكي ثبت شده است")},
     };
@@ -133,22 +118,11 @@ void Form26::lookup(By by)
         if (list != typed)
             Clear(list);
     table_.clear(boxNames({"Text4", "Text5", "Text6", "Text7", "Text8"}) + (typed ? boxNames({"Text1"}) : QStringList()));
-    kit::cancelAndClose(Rs1);
-    int count = 0;
-    attempt([&] {
-        Rs1.Open(by == By::Engine     ? production::daily_make::byEngine(key)
-                 : by == By::Document ? production::daily_make::byDocument(key)
-                                      : production::daily_make::byFrame(key));
-        count = Rs1.RecordCount();
-    });
-    if (count == 0) {
-        msgBox(t.notFound);
-        attempt([this] { setFocusTo(c_.Text1); });
+    if (!lookedUp(by == By::Engine     ? production::daily_make::byEngine(key)
+                  : by == By::Document ? production::daily_make::byDocument(key)
+                                       : production::daily_make::byFrame(key),
+                  t.notFound, t.several))
         return;
-    }
-    if (count > 1)
-        msgBox(t.several);
-    Rs1.MoveFirst();
     // The numbers as the register holds them, whatever letter case was typed.
     const QString engine = platform::toolkit::textOrEmpty(Rs1, QStringLiteral("motor_no"));
     table_.show(Rs1, kFromMotorcycle);
@@ -161,9 +135,7 @@ void Form26::lookup(By by)
         }
         silent({[this] { setListIndex(c_.Text2, 0); }, [this] { setListIndex(c_.Text3, 0); }});
     }
-    kit::cancelAndClose(Rs1);
-    attempt([&] { Rs1.Open(production::orderr::byNumber(order)); });
-    table_.show(Rs1, boxNames({"Text4"}));
+    showFrom(production::orderr::byNumber(order), boxNames({"Text4"}));
     looked_ = engine;
     attempt([this] { setFocusTo(c_.Text6); });
 }
@@ -214,8 +186,8 @@ void Form26::Command1_Click()
     const QString toDealer = c_.Text6->text();
     const QString toOrder = c_.Text9->text();
     const QString toWaybill = c_.Combo1->currentText();
-    const bool lookedUp = !looked_.isEmpty() && engine == looked_;
-    const bool complete = lookedUp && !vb::Trim(toDealer).isEmpty() && !vb::Trim(toOrder).isEmpty()
+    const bool known = !looked_.isEmpty() && engine == looked_;
+    const bool complete = known && !vb::Trim(toDealer).isEmpty() && !vb::Trim(toOrder).isEmpty()
                           && !vb::Trim(toWaybill).isEmpty();
     // Only the motorcycle a look-up found moves, and only to a named order and waybill.
     if (!complete) {
@@ -224,38 +196,20 @@ void Form26::Command1_Click()
     }
     if (msgBox(texts::kAskMove, vbYesNo | vbDefaultButton2, texts::kMoveTitle) != vbYes)
         return;
-    auto& conn = shell::Sql_Conn();
-    bool found = false;
     // The limit of 30 per order is the waybill window's: a transfer does not check it.
-    if (!shell::writeOrTell(
-            conn,
-            [&] {
-                kit::cancelAndClose(Rs1);
-                Rs1.Open(production::daily_make::byEngineAndDocument(engine, doc));
-                found = Rs1.RecordCount() > 0;
-                if (!found)
-                    return;
-                Rs1.MoveFirst();
-                rows::addMovement(conn, {c_.Text4->text(), c_.Text5->text(), c_.Text8->text(), engine,
-                                         c_.Text3->currentText(), doc, toDealer, toOrder, toWaybill, c_.Text10->Text(), 0,
-                                         QStringLiteral("1"), QStringLiteral("3")});
-                // An order or waybill that exists already is another's record: it is left as it is.
-                production::orderr::addIfMissing(conn, toOrder, c_.Text10->Text(), toDealer);
-                production::order_bar::addIfMissing(conn, toOrder, toWaybill, c_.Text13->Text());
-                Rs1.Fields(QStringLiteral("order_no")) = toOrder;
-                Rs1.Fields(QStringLiteral("barname")) = toWaybill;
-                Rs1.Fields(QStringLiteral("marjoi")) = c_.Text8->text();
-                Rs1.Update();
-            },
-            [this] { kit::cancelAndClose(Rs1); }))
+    if (!moved(production::daily_make::byEngineAndDocument(engine, doc), toWaybill, [&](platform::data::Connection& conn) {
+            rows::addMovement(conn, {c_.Text4->text(), c_.Text5->text(), c_.Text8->text(), engine, c_.Text3->currentText(),
+                                     doc, toDealer, toOrder, toWaybill, c_.Text10->Text(), 0, QStringLiteral("1"),
+                                     QStringLiteral("3")});
+            // An order or waybill that exists already is another's record: it is left as it is.
+            production::orderr::addIfMissing(conn, toOrder, c_.Text10->Text(), toDealer);
+            production::order_bar::addIfMissing(conn, toOrder, toWaybill, c_.Text13->Text());
+            Rs1.Fields(QStringLiteral("order_no")) = toOrder;
+            Rs1.Fields(QStringLiteral("barname")) = toWaybill;
+            Rs1.Fields(QStringLiteral("marjoi")) = c_.Text8->text();
+            Rs1.Update();
+        }))
         return;
-    if (!found) {
-        msgBox(QStringLiteral("چنين شماره موتوري تعريف نشده است"));
-        return;
-    }
-    looked_.clear();
-    attempt([this] { setFocusTo(c_.Text1); });
-    Last_Bar_No = toWaybill;
     // The destination stays for the next motorcycle to the same dealer.
     table_.clear(boxNames({"Text1", "Text2", "Text3", "Combo1", "Text4", "Text5"}));
 }

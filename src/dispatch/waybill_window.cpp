@@ -40,7 +40,7 @@ namespace {
 
 const QString kCaption = QStringLiteral(" ثبت بارنامه") + QString(10, QLatin1Char(' '));
 
-// The count of one waybill's motorcycles, as the window has always asked it.
+// The count of one waybill's motorcycles, grouped by order and waybill.
 QString waybillCount(const QString& order, const QString& waybill)
 {
     return QStringLiteral("SELECT daily_make.order_no, daily_make.barname, Count(daily_make.barname) AS Count From daily_make"
@@ -269,7 +269,7 @@ void Form12::Text3_KeyPress(int& KeyAscii)
     if (platform::toolkit::foundOrUnknown(Rs1)) {
         table_.show(Rs1);
         for (int i = 0; i < kAccessories; ++i) {
-            bool travels = true; // an unreadable column ticks its box, as the window always did
+            bool travels = true; // a column that cannot be read ticks its box: the test is a skipped step
             attempt([&] { travels = !platform::toolkit::textOrEmpty(Rs1, QStringLiteral("yadaki%1").arg(i + 1)).isEmpty(); });
             if (travels)
                 silent({[&] { setCheckValue(c_.Check[i], 1); }});
