@@ -8,6 +8,7 @@
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/prompter.h"
+#include "shell/save_checks.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -131,13 +132,11 @@ bool showMotorcycle(platform::data::Recordset& rs, const platform::toolkit::Reco
     const QString typed = platform::toolkit::boxValue(numbers.widget(key)).toString();
     platform::toolkit::house::cancelAndClose(rs);
     int count = 0;
-    try {
-        rs.Open(QStringLiteral("SELECT * FROM Kandid_Q WHERE %1=").arg(column) + sqlText(typed));
-        count = rs.RecordCount();
-    } catch (const platform::Failure& f) {
-        platform::toolkit::house::notice(f.message());
+    if (!shell::readOrTell([&] {
+            rs.Open(QStringLiteral("SELECT * FROM Kandid_Q WHERE %1=").arg(column) + sqlText(typed));
+            count = rs.RecordCount();
+        }))
         return false;
-    }
     if (count == 0) {
         platform::toolkit::house::notice(kNoSuchPlate);
         return false;

@@ -80,5 +80,8 @@ void paintBalance(QWidget* box, qint64 balance);
 void bindToSide(platform::data::DataControl& control);
 // Record source and refresh.
 void requery(platform::data::DataControl& control, const QString& sql);
+// The control opened on `first`, which opens its connection, then `write` in one transaction
+// there. A failure of either is told once and the edit cancelled; true when committed.
+bool writeOn(platform::data::DataControl& control, const QString& first, const std::function<void()>& write);
 
 } // namespace orders
