@@ -69,13 +69,9 @@ InvoiceSums invoiceSums(qint64 net)
 platform::toolkit::RecordField box(int number, const QString& name, const QString& caption, int left, int top,
                                    int width, platform::toolkit::RecordField::Kind kind, int labelWidth, int height)
 {
-    platform::toolkit::RecordField f;
+    platform::toolkit::RecordField f =
+        platform::toolkit::placedBox(name, kind, QRect(left, top, width, height), {}, caption, {labelWidth, 60, 45, 255});
     f.number = number;
-    f.name = name;
-    f.caption = caption;
-    f.kind = kind;
-    f.boxPlace = QRect(left, top, width, height);
-    f.labelPlace = QRect(left + width + 60, top + 45, labelWidth, 255);
     return f;
 }
 

@@ -53,7 +53,7 @@ void bindAccessFile(platform::data::Connection& conn)
 F field(const char* name, F::Kind kind, const QRect& at, const char* label = "", const char* caption = "",
         int captionWidth = 1440)
 {
-    return tk::placedBox(QLatin1String(name), kind, at, QLatin1String(label), QString::fromUtf8(caption), captionWidth);
+    return tk::placedBox(QLatin1String(name), kind, at, QLatin1String(label), QString::fromUtf8(caption), {captionWidth});
 }
 
 // The window's font and its frame, which lies beneath the controls made after it.

@@ -70,19 +70,11 @@ platform::toolkit::RecordField box(const QString& name, platform::toolkit::Recor
                                    const QString& caption, int left, int top, int width, const QString& column,
                                    bool trimmed, int captionWidth)
 {
-    constexpr int height = 315;
-    if (width <= 0)
-        width = 1500;
-    platform::toolkit::RecordField f;
-    f.name = name;
-    f.labelName = QStringLiteral("lbl") + name;
-    f.kind = kind;
-    f.caption = caption;
+    platform::toolkit::RecordField f =
+        platform::toolkit::placedBox(name, kind, QRect(left, top, width > 0 ? width : 1500, 315), QStringLiteral("lbl") + name,
+                                     caption, {captionWidth, 60, 30, 285});
     f.column = column;
     f.trimmed = trimmed;
-    f.boxPlace = QRect(left, top, width, height);
-    if (!caption.isEmpty())
-        f.labelPlace = QRect(left + width + 60, top + 30, captionWidth, 285);
     return f;
 }
 

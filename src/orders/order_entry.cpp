@@ -42,18 +42,11 @@ const QColor kButton(227, 236, 251);
 
 // A box of the header on its orderr or kandid column; its label stands at its right.
 RecordField headerBox(const char* name, const char* label, const QString& caption, int left, int top,
-                      const char* column = "", RecordField::Kind kind = RecordField::Text, int width = 1455,
-                      int labelLeft = 1560)
+                      const char* column = "", RecordField::Kind kind = RecordField::Text, int width = 1455)
 {
-    RecordField f;
-    f.name = QLatin1String(name);
-    f.labelName = QLatin1String(label);
-    f.caption = caption;
+    RecordField f = placedBox(QLatin1String(name), kind, QRect(left, top, width, kind == RecordField::List ? 315 : 375),
+                              QLatin1String(label), caption, {1215, 105, 0, 315});
     f.column = QLatin1String(column);
-    f.kind = kind;
-    f.boxPlace = QRect(left, top, width, kind == RecordField::List ? 315 : 375);
-    if (!caption.isEmpty())
-        f.labelPlace = QRect(left + labelLeft, top, 1215, 315);
     return f;
 }
 
@@ -79,8 +72,8 @@ void Form17::buildControls(QWidget* body)
         headerBox("txtTel", "Label15", QStringLiteral("تلفن "), 6480, 1200, "Tel"),
         headerBox("txtOrder_Date", "Label2", QStringLiteral("تاريخ سفارش"), 6480, 240, "Order_Date", RecordField::Date),
         headerBox("Text1", "", {}, 240, 240, "", RecordField::Text, 735),
-        headerBox("cmbKandid_Name", "Label9", QStringLiteral("نام نماينده "), 4440, 720, "Kandid_Name", RecordField::List, 3495, 3600),
-        headerBox("txtAddress", "Label16", QStringLiteral("آدرس"), 1800, 1680, "Address", RecordField::Text, 9255, 9360),
+        headerBox("cmbKandid_Name", "Label9", QStringLiteral("نام نماينده "), 4440, 720, "Kandid_Name", RecordField::List, 3495),
+        headerBox("txtAddress", "Label16", QStringLiteral("آدرس"), 1800, 1680, "Address", RecordField::Text, 9255),
     });
     header_.build(body, Qt::white);
     QLineEdit** boxes[] = {&c_.txtOrder_No, &c_.Text2, &c_.txtKandid_Code, &c_.txtCity, &c_.txtTel};

@@ -64,15 +64,10 @@ void Form4::buildControls(QWidget* body)
     constexpr int boxRight = 5100;
     auto row = [](const char* name, RecordField::Kind kind, int left, int top, int number, const QString& caption,
                   const char* column, int width = 0) {
-        RecordField f;
-        f.name = QLatin1String(name);
-        f.kind = kind;
+        RecordField f = placedBox(QLatin1String(name), kind, QRect(left, top, width ? width : boxRight - left, 315), {},
+                                  caption, {6615 - boxRight - 90, 90});
         f.number = number;
-        f.caption = caption;
         f.column = QLatin1String(column);
-        f.boxPlace = QRect(left, top, width ? width : boxRight - left, 315);
-        if (!caption.isEmpty())
-            f.labelPlace = QRect(boxRight + 90, top, 6615 - boxRight - 90, 315);
         return f;
     };
     using F = RecordField;

@@ -162,7 +162,7 @@ void RecordFields::clear(const QStringList& only) const
 }
 
 RecordField placedBox(const QString& name, RecordField::Kind kind, const QRect& place, const QString& labelName,
-                      const QString& caption, int captionWidth, int gap)
+                      const QString& caption, const CaptionAtRight& at)
 {
     RecordField f;
     f.name = name;
@@ -171,7 +171,7 @@ RecordField placedBox(const QString& name, RecordField::Kind kind, const QRect& 
     f.labelName = labelName;
     f.caption = caption;
     if (!caption.isEmpty())
-        f.labelPlace = QRect(place.right() + 1 + gap, place.y(), captionWidth, place.height());
+        f.labelPlace = QRect(place.right() + 1 + at.gap, place.y() + at.drop, at.width, at.height ? at.height : place.height());
     return f;
 }
 

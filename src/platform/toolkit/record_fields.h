@@ -79,10 +79,17 @@ private:
     QList<QLabel*> labels_;
 };
 
-// A box at its place (twips) with its caption, when it has one, on the same line `gap` twips to
-// its right.
+// Where a caption stands at its box's right (twips): `gap` beyond the box, `drop` below its top,
+// `height` tall (0: as tall as the box).
+struct CaptionAtRight {
+    int width = 1440;
+    int gap = 120;
+    int drop = 0;
+    int height = 0;
+};
+// A box at its place (twips) with its caption, when it has one, at its right.
 RecordField placedBox(const QString& name, RecordField::Kind kind, const QRect& place, const QString& labelName = {},
-                      const QString& caption = {}, int captionWidth = 1440, int gap = 120);
+                      const QString& caption = {}, const CaptionAtRight& at = {});
 
 // Box names written as plain Latin text, for a table's `show`, `clear`.
 QStringList boxNames(std::initializer_list<const char*> names);
