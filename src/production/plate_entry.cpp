@@ -9,6 +9,7 @@
 #include "platform/data/sql_text.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/forms.h"
+#include "platform/toolkit/house.h"
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/prompter.h"
@@ -157,11 +158,7 @@ void Form4::buildControls(QWidget* body)
     onClick(c_.Command3, [this] { Command3_Click(); });
 }
 
-void Form4::Rs1_Close()
-{
-    silent({[this] { Rs1.Cancel(); }, [this] { Rs1.CancelBatch(); }, [this] { Rs1.CancelUpdate(); },
-            [this] { Rs1.Close(); }});
-}
+void Form4::Rs1_Close() { house::cancelAndClose(Rs1); }
 
 void Form4::loadDocuments()
 {
