@@ -36,9 +36,7 @@ using platform::data::sqlText;
 
 namespace {
 const QString kBadProduct = QStringLiteral("كد محصول غير معتبر است");
-const QString kBadOrder = QStringLiteral("شماره سفارش غير معتبر است");
 const QString kNameTheOrder = QStringLiteral("لطفا شماره سفارش را مشخص نمائيد");
-const QString kEnterDate = QStringLiteral("تاريخ سفارش را وارد كنيد");
 const QString kBadNumber = QStringLiteral("تعداد و نرخ بايد عدد صحيح باشد");
 } // namespace
 

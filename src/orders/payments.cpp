@@ -34,7 +34,6 @@ using platform::data::sqlText;
 namespace {
 
 const QString kNoSuchOrder = QStringLiteral("چنين سفارشي وجود ندارد");
-const QString kBadOrder = QStringLiteral("شماره سفارش غير معتبر است");
 const QString kWhichKind = QStringLiteral(" نوع پرداخت؟");
 const QString kEnterAmount = QStringLiteral("مبلغ پرداختي را وارد كنيد.");
 const QString kAmountNotValid = QStringLiteral("مبلغ پرداختي بايد عدد صحيح بزرگتر از صفر باشد.");
