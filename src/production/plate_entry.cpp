@@ -232,40 +232,34 @@ void Form4::showMotorcycle(const QString& foundBy)
 
 void Form4::Text1_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != vbKeyReturn)
-        return;
-    table_.clear(kShownByLookUp + boxNames({"Text7"}));
-    c_.Label13->clear();
-    Rs1_Close();
-    bool hit = true; // a look-up that cannot run goes on as if found: nothing is filled, no notice
-    attempt([&] { hit = foundOrThrow(Rs1, daily_make::byDocument(c_.Text1->currentText())); });
-    if (!hit) {
-        table_.clear(kMotorcycle + boxNames({"Text3", "Text4", "Text5"}));
-        attempt([this] { setFocusTo(c_.Text1); });
-        msgBox(texts::kNoSuchDoc);
-        return;
-    }
-    showMotorcycle(QStringLiteral("Text1"));
+    if (KeyAscii == vbKeyReturn)
+        lookUp(QStringLiteral("Text1"), daily_make::byDocument(c_.Text1->currentText()), boxNames({"Text3", "Text4", "Text5"}));
 }
 
 void Form4::Text7_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != vbKeyReturn)
-        return;
-    table_.clear(kShownByLookUp);
+    if (KeyAscii == vbKeyReturn)
+        lookUp(QStringLiteral("Text7"), daily_make::byEngine(c_.Text7->text()), {});
+}
+
+// A look-up by the number typed in `typedIn`: the boxes emptied but that one; a motorcycle not
+// found empties the motorcycle's boxes and `alsoEmpty`. A look-up that cannot run goes on as if
+// found: nothing is filled, no notice.
+void Form4::lookUp(const QString& typedIn, const QString& sql, const QStringList& alsoEmpty)
+{
+    // The document list keeps its text whatever was typed; the engine box only when typed in.
+    table_.clear(kShownByLookUp + (typedIn == u"Text7" ? QStringList() : boxNames({"Text7"})));
     c_.Label13->clear();
     Rs1_Close();
     bool hit = true;
-    attempt([&] {
-        hit = foundOrThrow(Rs1, daily_make::byEngine(c_.Text7->text()));
-    });
+    attempt([&] { hit = foundOrThrow(Rs1, sql); });
     if (!hit) {
-        table_.clear(kMotorcycle);
+        table_.clear(kMotorcycle + alsoEmpty);
         attempt([this] { setFocusTo(c_.Text1); });
         msgBox(texts::kNoSuchDoc);
         return;
     }
-    showMotorcycle(QStringLiteral("Text7"));
+    showMotorcycle(typedIn);
 }
 
 // The series is picked from the list; its name is what the save stores.

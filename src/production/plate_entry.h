@@ -68,6 +68,7 @@ private:
     // The office's name after its code in Text15, as the list items read.
     void showOfficeName();
     void showColourAndDesignNames();
+    void lookUp(const QString& typedIn, const QString& sql, const QStringList& alsoEmpty);
     // The motorcycle found into the boxes, with the focus on its plate.
     void showMotorcycle(const QString& foundBy);
 
