@@ -8,6 +8,7 @@
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/prompter.h"
+#include "shell/save_checks.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -68,13 +69,9 @@ InvoiceSums invoiceSums(qint64 net)
 platform::toolkit::RecordField box(int number, const QString& name, const QString& caption, int left, int top,
                                    int width, platform::toolkit::RecordField::Kind kind, int labelWidth, int height)
 {
-    platform::toolkit::RecordField f;
+    platform::toolkit::RecordField f =
+        platform::toolkit::placedBox(name, kind, QRect(left, top, width, height), {}, caption, {labelWidth, 60, 45, 255});
     f.number = number;
-    f.name = name;
-    f.caption = caption;
-    f.kind = kind;
-    f.boxPlace = QRect(left, top, width, height);
-    f.labelPlace = QRect(left + width + 60, top + 45, labelWidth, 255);
     return f;
 }
 
@@ -131,13 +128,11 @@ bool showMotorcycle(platform::data::Recordset& rs, const platform::toolkit::Reco
     const QString typed = platform::toolkit::boxValue(numbers.widget(key)).toString();
     platform::toolkit::house::cancelAndClose(rs);
     int count = 0;
-    try {
-        rs.Open(QStringLiteral("SELECT * FROM Kandid_Q WHERE %1=").arg(column) + sqlText(typed));
-        count = rs.RecordCount();
-    } catch (const platform::Failure& f) {
-        platform::toolkit::house::notice(f.message());
+    if (!shell::readOrTell([&] {
+            rs.Open(QStringLiteral("SELECT * FROM Kandid_Q WHERE %1=").arg(column) + sqlText(typed));
+            count = rs.RecordCount();
+        }))
         return false;
-    }
     if (count == 0) {
         platform::toolkit::house::notice(kNoSuchPlate);
         return false;

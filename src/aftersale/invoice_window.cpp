@@ -278,16 +278,17 @@ bool Form29::mark(bool numbered, QString& doc)
     if (!numbered) {
         // An invoice without a line or with a price that is no whole number would print wrong sums.
         bool priced = false;
-        try {
-            platform::data::Recordset lines;
-            lines.Open(ActiveReport28::invoiceSql(order_, doc), shell::Sql_Conn());
-            priced = lines.RecordCount() > 0;
-            for (int i = 0; priced && i < lines.RecordCount(); ++i) {
-                lines.setAbsolutePosition(i + 1);
-                priced = platform::wholeNumber(lines.Fields(QStringLiteral("price_unit_sabt")).Value().toString());
-            }
-        } catch (const platform::Failure& f) {
-            shell::told(f, cancel);
+        if (!shell::readOrTell(
+                [&] {
+                    platform::data::Recordset lines;
+                    lines.Open(ActiveReport28::invoiceSql(order_, doc), shell::Sql_Conn());
+                    priced = lines.RecordCount() > 0;
+                    for (int i = 0; priced && i < lines.RecordCount(); ++i) {
+                        lines.setAbsolutePosition(i + 1);
+                        priced = platform::wholeNumber(lines.Fields(QStringLiteral("price_unit_sabt")).Value().toString());
+                    }
+                },
+                cancel)) {
             requery();
             return false;
         }

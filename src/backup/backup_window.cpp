@@ -1,11 +1,12 @@
 #include "backup/backup_window.h"
 #include "backup/backup_archive.h"
-#include "backup/backup_kit.h"
 
+#include "platform/toolkit/controls.h"
 #include "platform/toolkit/folder_lists.h"
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/steps.h"
+#include "platform/toolkit/window_parts.h"
 #include "shell/module1.h"
 
 #include <QComboBox>
@@ -19,7 +20,7 @@ namespace backup {
 VELMAR_FORM(FrmBackUp);
 
 namespace tk = platform::toolkit;
-using kit::Kind;
+using F = tk::RecordField;
 
 FrmBackUp::FrmBackUp()
 {
@@ -30,18 +31,20 @@ FrmBackUp::FrmBackUp()
 void FrmBackUp::buildControls(QWidget* body)
 {
     setClientTwips(5640, 4560);
-    kit::build(body, {
-        {Kind::Label, QStringLiteral("Label1"), QStringLiteral("انتخاب درايو"), 3960, 240, 1440, 315},
-        {Kind::Drives, QStringLiteral("Drive1"), {}, 240, 240, 3600, 315},
-        {Kind::Label, QStringLiteral("Label2"), QStringLiteral("انتخاب دايركتوري"), 3960, 720, 1440, 315},
-        {Kind::Folders, QStringLiteral("Dir1"), {}, 240, 720, 3600, 2880},
-        {Kind::Button, QStringLiteral("Command1"), QStringLiteral("تهيه نسخه پشتيبان"), 1800, 3840, 2040, 495},
+    body->setFont(tk::uiFont(9));
+    table_ = tk::RecordFields({
+        tk::placedBox(QStringLiteral("Drive1"), F::Drives, QRect(240, 240, 3600, 315), QStringLiteral("Label1"),
+                      QStringLiteral("انتخاب درايو")),
+        tk::placedBox(QStringLiteral("Dir1"), F::Folders, QRect(240, 720, 3600, 2880), QStringLiteral("Label2"),
+                      QStringLiteral("انتخاب دايركتوري")),
     });
-    tk::onClick(kit::child<QPushButton>(body, QStringLiteral("Command1")), [this] { Command1_Click(); });
+    table_.build(body);
+    tk::onClick(tk::button(body, QStringLiteral("Command1"), QStringLiteral("تهيه نسخه پشتيبان"), 1800, 3840, 2040, 495),
+                [this] { Command1_Click(); });
 }
 
-QComboBox* FrmBackUp::Drive1() const { return kit::child<QComboBox>(body(), QStringLiteral("Drive1")); }
-QTreeView* FrmBackUp::Dir1() const { return kit::child<QTreeView>(body(), QStringLiteral("Dir1")); }
+QComboBox* FrmBackUp::Drive1() const { return table_.box<QComboBox>(QStringLiteral("Drive1")); }
+QTreeView* FrmBackUp::Dir1() const { return table_.box<QTreeView>(QStringLiteral("Dir1")); }
 
 void FrmBackUp::Form_Load()
 {

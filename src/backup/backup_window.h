@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/toolkit/form.h"
+#include "platform/toolkit/record_fields.h"
 
 #include <QString>
 
@@ -26,6 +27,8 @@ private:
     void Command1_Click();
     QComboBox* Drive1() const;
     QTreeView* Dir1() const;
+
+    platform::toolkit::RecordFields table_;
 };
 
 } // namespace backup

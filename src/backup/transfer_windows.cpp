@@ -1,6 +1,6 @@
 #include "backup/transfer_windows.h"
-#include "backup/backup_kit.h"
 
+#include "platform/core/failure.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/folder_lists.h"
 #include "platform/toolkit/forms.h"
@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
@@ -29,11 +30,38 @@ VELMAR_FORM(Form23);
 VELMAR_FORM(Form24);
 
 namespace tk = platform::toolkit;
-using kit::child;
-using kit::Kind;
+using F = tk::RecordField;
 using platform::Failure;
 
 namespace {
+
+// Opens `conn` on the program's Access file, as a data control bound to Mdb_Path with the
+// connect text Dao_Connect is.
+void bindAccessFile(platform::data::Connection& conn)
+{
+    conn.Close();
+    // The connect text carries the password and names the file without its extension; the
+    // file's path names it whole.
+    try {
+        conn.Open(shell::Dao_Connect);
+    } catch (const platform::Failure&) {
+        conn.Open(shell::Mdb_Path);
+    }
+}
+
+// A box of the two windows, with its caption at its right.
+F field(const char* name, F::Kind kind, const QRect& at, const char* label = "", const char* caption = "",
+        int captionWidth = 1440)
+{
+    return tk::placedBox(QLatin1String(name), kind, at, QLatin1String(label), QString::fromUtf8(caption), {captionWidth});
+}
+
+// The window's font and its frame, which lies beneath the controls made after it.
+void frameBody(QWidget* body, int width, int height)
+{
+    body->setFont(tk::uiFont(9));
+    tk::place(tk::control<QGroupBox>(body, QStringLiteral("Frame1")), 120, 60, width, height);
+}
 
 
 // The window is painted while rows are copied without going back to the event loop: a few
@@ -81,41 +109,38 @@ Form23::Form23()
 void Form23::buildControls(QWidget* body)
 {
     setClientTwips(6720, 3120);
-    kit::build(body, {
-        {Kind::Frame, QStringLiteral("Frame1"), {}, 120, 60, 6480, 1560},
-        {Kind::Label, QStringLiteral("Label1"), QStringLiteral("از تاريخ توليد"), 5040, 360, 1440, 315},
-        {Kind::Date, QStringLiteral("Mask1"), {}, 3600, 360, 1320, 315},
-        {Kind::Label, QStringLiteral("Label2"), QStringLiteral("تا تاريخ توليد"), 1800, 360, 1440, 315},
-        {Kind::Date, QStringLiteral("Mask2"), {}, 360, 360, 1320, 315},
-        {Kind::Label, QStringLiteral("Label3"), QStringLiteral("از شماره سند"), 5040, 960, 1440, 315},
-        {Kind::Text, QStringLiteral("Text1"), {}, 3600, 960, 1320, 315},
-        {Kind::Label, QStringLiteral("Label4"), QStringLiteral("تا شماره سند"), 1800, 960, 1440, 315},
-        {Kind::Text, QStringLiteral("Text2"), {}, 360, 960, 1320, 315},
-        {Kind::Progress, QStringLiteral("Prog1"), {}, 120, 1800, 6480, 255},
-        {Kind::Button, QStringLiteral("Command1"), QStringLiteral("ايجاد"), 3600, 2400, 1440, 495},
-        {Kind::Button, QStringLiteral("Command2"), QStringLiteral("خروج"), 1680, 2400, 1440, 495},
+    frameBody(body, 6480, 1560);
+    table_ = tk::RecordFields({
+        field("Mask1", F::Date, {3600, 360, 1320, 315}, "Label1", "از تاريخ توليد"),
+        field("Mask2", F::Date, {360, 360, 1320, 315}, "Label2", "تا تاريخ توليد"),
+        field("Text1", F::Text, {3600, 960, 1320, 315}, "Label3", "از شماره سند"),
+        field("Text2", F::Text, {360, 960, 1320, 315}, "Label4", "تا شماره سند"),
+        field("Prog1", F::Progress, {120, 1800, 6480, 255}),
     });
-    auto box = [body](const char* name) { return child<QWidget>(body, QLatin1String(name)); };
+    table_.build(body);
+    auto* save = tk::button(body, QStringLiteral("Command1"), QStringLiteral("ايجاد"), 3600, 2400, 1440, 495);
+    auto* leave = tk::button(body, QStringLiteral("Command2"), QStringLiteral("خروج"), 1680, 2400, 1440, 495);
+    auto box = [this](const char* name) { return table_.widget(QLatin1String(name)); };
     // Enter moves through the dates to the button, and through the document numbers to it.
     const std::pair<const char*, const char*> chain[] = {
-        {"Mask1", "Mask2"}, {"Mask2", "Command1"}, {"Text1", "Text2"}, {"Text2", "Command1"}};
+        {"Mask1", "Mask2"}, {"Mask2", nullptr}, {"Text1", "Text2"}, {"Text2", nullptr}};
     for (const auto& [from, to] : chain) {
         QWidget* self = box(from);
-        QWidget* next = box(to);
+        QWidget* next = to ? box(to) : save;
         tk::onKeyPress(self, [self, next](int& KeyAscii) { shell::Enter_Next(KeyAscii, next, self); });
     }
-    tk::onClick(child<QPushButton>(body, QStringLiteral("Command1")), [this] { Command1_Click(); });
-    tk::onClick(child<QPushButton>(body, QStringLiteral("Command2")), [this] { Unload(); });
+    tk::onClick(save, [this] { Command1_Click(); });
+    tk::onClick(leave, [this] { Unload(); });
 }
 
 void Form23::Form_Load()
 {
-    tk::attempt([this] { kit::bindAccessFile(Data1); });
+    tk::attempt([this] { bindAccessFile(Data1); });
 }
 
 void Form23::Form_Activate()
 {
-    tk::attempt([this] { tk::setFocusTo(child<QWidget>(body(), QStringLiteral("Mask1"))); });
+    tk::attempt([this] { tk::setFocusTo(table_.box<QWidget>(QStringLiteral("Mask1"))); });
 }
 
 // The window object outlives its showing: its connection must not.
@@ -123,11 +148,11 @@ void Form23::Form_Unload(int&) { Data1.Close(); }
 
 void Form23::Command1_Click()
 {
-    auto* mask1 = child<tk::MaskedBox>(body(), QStringLiteral("Mask1"));
-    auto* mask2 = child<tk::MaskedBox>(body(), QStringLiteral("Mask2"));
-    auto* text1 = child<QLineEdit>(body(), QStringLiteral("Text1"));
-    auto* text2 = child<QLineEdit>(body(), QStringLiteral("Text2"));
-    auto* bar = child<QProgressBar>(body(), QStringLiteral("Prog1"));
+    auto* mask1 = table_.box<tk::MaskedBox>(QStringLiteral("Mask1"));
+    auto* mask2 = table_.box<tk::MaskedBox>(QStringLiteral("Mask2"));
+    auto* text1 = table_.box<QLineEdit>(QStringLiteral("Text1"));
+    auto* text2 = table_.box<QLineEdit>(QStringLiteral("Text2"));
+    auto* bar = table_.box<QProgressBar>(QStringLiteral("Prog1"));
 
     // Open bounds for empty dates. They do not fit the date mask, so the boxes stay empty.
     QString from = mask1->Text(), to = mask2->Text();
@@ -146,7 +171,7 @@ void Form23::Command1_Click()
     QString failure;
     try {
         if (!Data1.isOpen())
-            kit::bindAccessFile(Data1);
+            bindAccessFile(Data1);
         writeTransferFile(Data1, transferPath(), from, to, barProgress(bar, std::make_shared<Repaint>(QList<QWidget*>{bar})));
     } catch (const Failure& f) {
         failure = f.message();
@@ -171,40 +196,36 @@ Form24::~Form24() = default;
 void Form24::buildControls(QWidget* body)
 {
     setClientTwips(9000, 5880);
-    kit::build(body, {
-        {Kind::Frame, QStringLiteral("Frame1"), {}, 120, 60, 8760, 4500},
-        {Kind::Drives, QStringLiteral("Drive1"), {}, 5280, 360, 3360, 315},
-        {Kind::Folders, QStringLiteral("Dir1"), {}, 5280, 780, 3360, 1800},
-        {Kind::Files, QStringLiteral("File1"), {}, 5280, 2700, 3360, 1680},
-        {Kind::Label, QStringLiteral("Label1"), QStringLiteral("تعداد سند"), 3360, 360, 1680, 315},
-        {Kind::Text, QStringLiteral("Text1"), {}, 360, 360, 2880, 315},
-        {Kind::Label, QStringLiteral("Label2"), QStringLiteral("تاريخهاي رسيده"), 3360, 840, 1680, 315},
-        {Kind::Combo, QStringLiteral("Combo1"), {}, 360, 840, 2880, 315},
-        {Kind::Label, QStringLiteral("Label3"), QStringLiteral("تاريخ توليد"), 3360, 1320, 1680, 315},
-        {Kind::Date, QStringLiteral("Mask1"), {}, 360, 1320, 2880, 315},
-        {Kind::Label, QStringLiteral("Label4"), QStringLiteral("شماره سند"), 3360, 1800, 1680, 315},
-        {Kind::Text, QStringLiteral("Text2"), {}, 360, 1800, 2880, 315},
-        {Kind::Progress, QStringLiteral("Prog1"), {}, 120, 4680, 8760, 255},
-        {Kind::Button, QStringLiteral("Command1"), QStringLiteral("ثبت در سيستم"), 6240, 5160, 2280, 495},
-        {Kind::Button, QStringLiteral("Command3"), QStringLiteral("آماده جهت فايل بعدي"), 3360, 5160, 2280, 495},
-        {Kind::Button, QStringLiteral("Command2"), QStringLiteral("خروج"), 480, 5160, 2280, 495},
+    frameBody(body, 8760, 4500);
+    table_ = tk::RecordFields({
+        field("Drive1", F::Drives, {5280, 360, 3360, 315}),
+        field("Dir1", F::Folders, {5280, 780, 3360, 1800}),
+        field("File1", F::Files, {5280, 2700, 3360, 1680}),
+        field("Text1", F::Text, {360, 360, 2880, 315}, "Label1", "تعداد سند", 1680),
+        field("Combo1", F::List, {360, 840, 2880, 315}, "Label2", "تاريخهاي رسيده", 1680),
+        field("Mask1", F::Date, {360, 1320, 2880, 315}, "Label3", "تاريخ توليد", 1680),
+        field("Text2", F::Text, {360, 1800, 2880, 315}, "Label4", "شماره سند", 1680),
+        field("Prog1", F::Progress, {120, 4680, 8760, 255}),
     });
-    tk::onClick(child<QPushButton>(body, QStringLiteral("Command1")), [this] { Command1_Click(); });
-    tk::onClick(child<QPushButton>(body, QStringLiteral("Command3")), [this] { Command3_Click(); });
-    tk::onClick(child<QPushButton>(body, QStringLiteral("Command2")), [this] { Unload(); });
-    auto* drive = child<QComboBox>(body, QStringLiteral("Drive1"));
+    table_.build(body);
+    tk::onClick(tk::button(body, QStringLiteral("Command1"), QStringLiteral("ثبت در سيستم"), 6240, 5160, 2280, 495),
+                [this] { Command1_Click(); });
+    tk::onClick(tk::button(body, QStringLiteral("Command3"), QStringLiteral("آماده جهت فايل بعدي"), 3360, 5160, 2280, 495),
+                [this] { Command3_Click(); });
+    tk::onClick(tk::button(body, QStringLiteral("Command2"), QStringLiteral("خروج"), 480, 5160, 2280, 495), [this] { Unload(); });
+    auto* drive = table_.box<QComboBox>(QStringLiteral("Drive1"));
     connect(drive, &QComboBox::currentIndexChanged, this,
             [this] { tk::dispatch([this] { Drive1_Change(); }, "Drive1_Change"); });
-    auto* dir = child<QTreeView>(body, QStringLiteral("Dir1"));
+    auto* dir = table_.box<QTreeView>(QStringLiteral("Dir1"));
     connect(dir->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { tk::dispatch([this] { Dir1_Change(); }, "Dir1_Change"); });
-    connect(child<QListWidget>(body, QStringLiteral("File1")), &QListWidget::itemDoubleClicked, this,
+    connect(table_.box<QListWidget>(QStringLiteral("File1")), &QListWidget::itemDoubleClicked, this,
             [this] { tk::dispatch([this] { File1_DblClick(); }, "File1_DblClick"); });
 }
 
 void Form24::Form_Load()
 {
-    tk::attempt([this] { kit::bindAccessFile(Data1); });
+    tk::attempt([this] { bindAccessFile(Data1); });
 }
 
 void Form24::Form_Activate()
@@ -212,8 +233,8 @@ void Form24::Form_Activate()
     // Every activation goes back to the folder received files arrive in.
     const QString incoming = incomingFolder();
     QDir().mkpath(incoming);
-    tk::setDrive(child<QComboBox>(body(), QStringLiteral("Drive1")), incoming);
-    tk::attempt([&] { tk::setFolderPath(child<QTreeView>(body(), QStringLiteral("Dir1")), incoming); });
+    tk::setDrive(table_.box<QComboBox>(QStringLiteral("Drive1")), incoming);
+    tk::attempt([&] { tk::setFolderPath(table_.box<QTreeView>(QStringLiteral("Dir1")), incoming); });
     Dir1_Change();
 }
 
@@ -223,29 +244,29 @@ void Form24::Form_Unload(int&)
     Data1.Close();
 }
 
-QString Form24::folder() const { return tk::folderPath(child<QTreeView>(body(), QStringLiteral("Dir1"))); }
+QString Form24::folder() const { return tk::folderPath(table_.box<QTreeView>(QStringLiteral("Dir1"))); }
 
 QString Form24::chosenPath() const
 {
-    const QString name = tk::chosenFile(child<QListWidget>(body(), QStringLiteral("File1")));
+    const QString name = tk::chosenFile(table_.box<QListWidget>(QStringLiteral("File1")));
     return name.isEmpty() ? QString() : tk::withSeparator(folder()) + name;
 }
 
 void Form24::Drive1_Change()
 {
-    tk::followDrive(child<QComboBox>(body(), QStringLiteral("Drive1")), child<QTreeView>(body(), QStringLiteral("Dir1")));
+    tk::followDrive(table_.box<QComboBox>(QStringLiteral("Drive1")), table_.box<QTreeView>(QStringLiteral("Dir1")));
     Dir1_Change();
 }
 
 void Form24::Dir1_Change()
 {
-    tk::showFiles(child<QListWidget>(body(), QStringLiteral("File1")), folder(), kReceivedPattern);
+    tk::showFiles(table_.box<QListWidget>(QStringLiteral("File1")), folder(), kReceivedPattern);
 }
 
 void Form24::File1_DblClick()
 {
-    auto* text1 = child<QLineEdit>(body(), QStringLiteral("Text1"));
-    auto* combo = child<QComboBox>(body(), QStringLiteral("Combo1"));
+    auto* text1 = table_.box<QLineEdit>(QStringLiteral("Text1"));
+    auto* combo = table_.box<QComboBox>(QStringLiteral("Combo1"));
     Data2.reset();
     tk::Clear(combo);
     try {
@@ -269,11 +290,11 @@ void Form24::Command1_Click()
         tk::notice(QStringLiteral("هيچ فايلي انتخاب نشده است"));
         return;
     }
-    auto* text1 = child<QLineEdit>(body(), QStringLiteral("Text1"));
-    auto* mask1 = child<tk::MaskedBox>(body(), QStringLiteral("Mask1"));
-    auto* text2 = child<QLineEdit>(body(), QStringLiteral("Text2"));
-    auto* bar = child<QProgressBar>(body(), QStringLiteral("Prog1"));
-    const QString date = child<QComboBox>(body(), QStringLiteral("Combo1"))->currentText();
+    auto* text1 = table_.box<QLineEdit>(QStringLiteral("Text1"));
+    auto* mask1 = table_.box<tk::MaskedBox>(QStringLiteral("Mask1"));
+    auto* text2 = table_.box<QLineEdit>(QStringLiteral("Text2"));
+    auto* bar = table_.box<QProgressBar>(QStringLiteral("Prog1"));
+    const QString date = table_.box<QComboBox>(QStringLiteral("Combo1"))->currentText();
 
     Data2.reset();
     try {
@@ -299,7 +320,7 @@ void Form24::Command1_Click()
             production(row, rows);
         };
         if (!Data1.isOpen())
-            kit::bindAccessFile(Data1);
+            bindAccessFile(Data1);
         Data2->mergeInto(Data1, date, shown, production, buyers);
     } catch (const Failure& f) {
         failure = f.message();
@@ -315,7 +336,7 @@ void Form24::Command3_Click()
         return;
     const QString target = QDir(receivedFolder()).filePath(
         filedName(todayPersian(), QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))));
-    const QString name = tk::chosenFile(child<QListWidget>(body(), QStringLiteral("File1")));
+    const QString name = tk::chosenFile(table_.box<QListWidget>(QStringLiteral("File1")));
     Data2.reset();
     if (name.isEmpty())
         return; // nothing chosen: nothing to file away

@@ -2,6 +2,7 @@
 #include "backup/transfer_file.h"
 #include "platform/data/connection.h"
 #include "platform/toolkit/form.h"
+#include "platform/toolkit/record_fields.h"
 
 #include <memory>
 
@@ -23,6 +24,7 @@ protected:
 private:
     void Command1_Click();
     platform::data::Connection Data1; // the program's Access file, open while the window is
+    platform::toolkit::RecordFields table_;
 };
 
 // Receives a transfer file: opens it from the incoming folder, merges it into the stores and
@@ -50,6 +52,7 @@ private:
 
     platform::data::Connection Data1;   // the program's Access file, open while the window is
     std::unique_ptr<ReceivedFile> Data2; // the received file, open from its opening to its filing
+    platform::toolkit::RecordFields table_;
 };
 
 } // namespace backup

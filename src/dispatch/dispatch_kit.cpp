@@ -6,6 +6,11 @@
 #include "platform/data/sql_text.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/masked_box.h"
+#include "platform/toolkit/prompter.h"
+#include "platform/toolkit/record_steps.h"
+#include "platform/toolkit/steps.h"
+#include "shell/module1.h"
+#include "shell/save_checks.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -65,20 +70,78 @@ platform::toolkit::RecordField box(const QString& name, platform::toolkit::Recor
                                    const QString& caption, int left, int top, int width, const QString& column,
                                    bool trimmed, int captionWidth)
 {
-    constexpr int height = 315;
-    if (width <= 0)
-        width = 1500;
-    platform::toolkit::RecordField f;
-    f.name = name;
-    f.labelName = QStringLiteral("lbl") + name;
-    f.kind = kind;
-    f.caption = caption;
+    platform::toolkit::RecordField f =
+        platform::toolkit::placedBox(name, kind, QRect(left, top, width > 0 ? width : 1500, 315), QStringLiteral("lbl") + name,
+                                     caption, {captionWidth, 60, 30, 285});
     f.column = column;
     f.trimmed = trimmed;
-    f.boxPlace = QRect(left, top, width, height);
-    if (!caption.isEmpty())
-        f.labelPlace = QRect(left + width + 60, top + 30, captionWidth, 285);
     return f;
+}
+
+void MovementWindow::Form_Load()
+{
+    platform::toolkit::prepareSkippingFailures(Rs1, shell::Sql_Conn());
+    setKeyPreview(true);
+    setEscUnloads(true);
+    looked_.clear();
+}
+
+void MovementWindow::focusEngine()
+{
+    platform::toolkit::attempt([this] { platform::toolkit::setFocusTo(table_.widget(QStringLiteral("Text1"))); });
+}
+
+bool MovementWindow::lookedUp(const QString& sql, const QString& notFound, const QString& several)
+{
+    platform::toolkit::house::cancelAndClose(Rs1);
+    int count = 0;
+    platform::toolkit::attempt([&] {
+        Rs1.Open(sql);
+        count = Rs1.RecordCount();
+    });
+    if (count == 0) {
+        platform::toolkit::msgBox(notFound);
+        focusEngine();
+        return false;
+    }
+    if (count > 1)
+        platform::toolkit::msgBox(several);
+    Rs1.MoveFirst();
+    return true;
+}
+
+void MovementWindow::showFrom(const QString& sql, const QStringList& boxes)
+{
+    platform::toolkit::house::cancelAndClose(Rs1);
+    platform::toolkit::attempt([&] { Rs1.Open(sql); });
+    table_.show(Rs1, boxes);
+}
+
+bool MovementWindow::moved(const QString& sql, const QString& waybill,
+                           const std::function<void(platform::data::Connection&)>& write)
+{
+    auto& conn = shell::Sql_Conn();
+    bool found = false;
+    if (!shell::writeOrTell(
+            conn,
+            [&] {
+                platform::toolkit::house::cancelAndClose(Rs1);
+                found = platform::toolkit::foundOrThrow(Rs1, sql);
+                if (!found)
+                    return;
+                Rs1.MoveFirst();
+                write(conn);
+            },
+            [this] { platform::toolkit::house::cancelAndClose(Rs1); }))
+        return false;
+    if (!found) {
+        platform::toolkit::msgBox(texts::kNoEngine);
+        return false;
+    }
+    looked_.clear();
+    focusEngine();
+    Last_Bar_No = waybill;
+    return true;
 }
 
 } // namespace dispatch

@@ -1,9 +1,13 @@
 #pragma once
+#include "platform/data/recordset.h"
+#include "platform/toolkit/form.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/record_fields.h"
 #include <QList>
 #include <QString>
 #include <QVariant>
+
+#include <functional>
 
 class QComboBox;
 class QWidget;
@@ -23,6 +27,8 @@ inline const QString kOverThirty = QStringLiteral("تعداد بيش از 30 ع�
 inline const QString kAlreadyOnWaybill = QStringLiteral("اين شماره موتور قبلا ثبت بارنامه شده است");
 inline const QString kNoSuchEngine = QStringLiteral("اين شماره موتور وجود ندارد");
 inline const QString kNoSuchOrder = QStringLiteral("اين شماره سفارش وجود ندارد");
+inline const QString kNoEngine = QStringLiteral("چنين شماره موتوري تعريف نشده است");
+inline const QString kSeveralEngines = QStringLiteral("از اين شماره موتور بيش از يكي ثبت شده است");
 using platform::toolkit::kEmptyDate;
 inline const QString kAskMove = QStringLiteral("آيا انتقال ثبت شود؟");
 inline const QString kMoveTitle = QStringLiteral("انتقال كالا");
@@ -61,5 +67,39 @@ void addMovement(platform::data::Connection& conn, const Movement& m);
 platform::toolkit::RecordField box(const QString& name, platform::toolkit::RecordField::Kind kind,
                                    const QString& caption, int left, int top, int width = 0,
                                    const QString& column = {}, bool trimmed = false, int captionWidth = 1150);
+
+// What the transfer and return windows share: their record set, the waybill of the last save,
+// the motorcycle the last look-up found, and the steps around their look-up and their save. The
+// engine number box is Text1 in both.
+class MovementWindow : public platform::toolkit::Form {
+    Q_OBJECT
+public:
+    platform::data::Recordset Rs1;
+    // The waybill of the last save, offered again for the whole run.
+    QString Last_Bar_No;
+
+protected:
+    // Pair j of a row, counted from the right: where its box starts.
+    static constexpr int pairLeft(int j) { return 6100 - j * 2850; }
+
+    void Form_Load() override;
+    void Form_Activate() override { focusEngine(); }
+    void focusEngine();
+
+    // Opens `sql` on Rs1 and stands on its first row. None found is told and puts the focus
+    // back in the engine box; more than one is told and the look-up goes on.
+    bool lookedUp(const QString& sql, const QString& notFound, const QString& several = texts::kSeveralEngines);
+    // The boxes named, from the first row of `sql`; a box whose column cannot be read keeps
+    // what it showed.
+    void showFrom(const QString& sql, const QStringList& boxes);
+    // The save after its question: the motorcycle's row found again by `sql` inside one
+    // transaction, where `write` moves it. A row no longer there writes nothing and is told;
+    // after a move the engine box takes the focus for the next one and `waybill` is remembered.
+    bool moved(const QString& sql, const QString& waybill, const std::function<void(platform::data::Connection&)>& write);
+
+    platform::toolkit::RecordFields table_;
+    // The engine number the last completed look-up found; the save moves only that one.
+    QString looked_;
+};
 
 } // namespace dispatch

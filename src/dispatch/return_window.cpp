@@ -32,13 +32,8 @@ namespace kit = platform::toolkit::house;
 
 namespace {
 
-const QString kNoEngine = QStringLiteral("چنين شماره موتوري تعريف نشده است");
-const QString kSeveral = QStringLiteral("از اين شماره موتور بيش از يكي ثبت شده است");
-
-constexpr int pairLeft(int j) { return 6100 - j * 2850; }
-
 // The boxes a look-up fills, by the row each comes from.
-const QStringList kFromMotorcycle = boxNames({"Text2", "Text3", "Text5", "Text8", "Text19"});
+const QStringList kFromMotorcycle = boxNames({"Text2", "Text3", "Text5", "Text8", "Combo1", "Text19"});
 const QStringList kFromOrder = boxNames({"Text4"});
 const QStringList kFromWaybill = boxNames({"Text13"});
 const QStringList kFromPermitLine = boxNames({"Text6", "Text7"});
@@ -61,7 +56,8 @@ void Form27::buildControls(QWidget* body)
         box(QStringLiteral("Text4"), F::Locked, QStringLiteral("نمايندگي"), pairLeft(0), 780, 0, QStringLiteral("kandid_code")),
         box(QStringLiteral("Text5"), F::Locked, QStringLiteral("شماره سفارش"), pairLeft(1), 780, 0, QStringLiteral("order_no")),
         box(QStringLiteral("Text8"), F::Locked, QStringLiteral("كد محصول"), pairLeft(2), 780, 0, QStringLiteral("pro_code")),
-        box(QStringLiteral("Combo1"), F::Locked, QStringLiteral("شماره بارنامه"), pairLeft(0), 1180),
+        // The waybill the motorcycle came back from is the one it left on.
+        box(QStringLiteral("Combo1"), F::Locked, QStringLiteral("شماره بارنامه"), pairLeft(0), 1180, 0, QStringLiteral("barname")),
         box(QStringLiteral("Text13"), F::Locked, QStringLiteral("تاريخ بارنامه"), pairLeft(1), 1180, 0, QStringLiteral("bar_date")),
         box(QStringLiteral("Text19"), F::Locked, QStringLiteral("رنگ"), pairLeft(2), 1180, 0, QStringLiteral("color")),
         box(QStringLiteral("Text6"), F::Locked, QStringLiteral("في ثبتي"), pairLeft(0), 1580, 0, QStringLiteral("price_unit_sabt")),
@@ -95,19 +91,6 @@ void Form27::buildControls(QWidget* body)
     onClick(c_.Command2, [this] { Unload(); });
 }
 
-void Form27::Form_Load()
-{
-    platform::toolkit::prepareSkippingFailures(Rs1, shell::Sql_Conn());
-    setKeyPreview(true);
-    setEscUnloads(true);
-    looked_.clear();
-}
-
-void Form27::Form_Activate()
-{
-    attempt([this] { setFocusTo(c_.Text1); });
-}
-
 void Form27::Text1_KeyPress(int& KeyAscii)
 {
     if (KeyAscii != vbKeyReturn)
@@ -115,34 +98,13 @@ void Form27::Text1_KeyPress(int& KeyAscii)
     looked_.clear();
     table_.clear(kFromMotorcycle + kFromOrder + kFromWaybill + kFromPermitLine);
     const QString engine = c_.Text1->text();
-    kit::cancelAndClose(Rs1);
-    int count = 0;
-    attempt([&] {
-        Rs1.Open(production::daily_make::byEngine(engine));
-        count = Rs1.RecordCount();
-    });
-    if (count == 0) {
-        msgBox(kNoEngine);
-        attempt([this] { setFocusTo(c_.Text1); });
+    if (!lookedUp(production::daily_make::byEngine(engine), texts::kNoEngine))
         return;
-    }
-    if (count > 1)
-        msgBox(kSeveral);
-    Rs1.MoveFirst();
     table_.show(Rs1, kFromMotorcycle);
-    // The waybill the motorcycle came back from is the one it left on.
-    const QString waybill = platform::toolkit::textOrEmpty(Rs1, QStringLiteral("barname"));
-    c_.Combo1->setText(waybill);
     const QString order = c_.Text5->text();
-    kit::cancelAndClose(Rs1);
-    attempt([&] { Rs1.Open(production::orderr::byNumber(order)); });
-    table_.show(Rs1, kFromOrder);
-    kit::cancelAndClose(Rs1);
-    attempt([&] { Rs1.Open(production::order_bar::byWaybill(order, waybill)); });
-    table_.show(Rs1, kFromWaybill);
-    kit::cancelAndClose(Rs1);
-    attempt([&] { Rs1.Open(production::majore2::line(order, c_.Text8->text(), c_.Text19->text())); });
-    table_.show(Rs1, kFromPermitLine);
+    showFrom(production::orderr::byNumber(order), kFromOrder);
+    showFrom(production::order_bar::byWaybill(order, c_.Combo1->text()), kFromWaybill);
+    showFrom(production::majore2::line(order, c_.Text8->text(), c_.Text19->text()), kFromPermitLine);
     looked_ = engine;
     attempt([this] { setFocusTo(c_.Text20); });
 }
@@ -162,38 +124,20 @@ void Form27::Command1_Click()
     const QString order = c_.Text5->text();
     const QString waybill = c_.Combo1->text();
     const QString price = c_.Text7->text();
-    auto& conn = shell::Sql_Conn();
-    bool found = false;
-    if (!shell::writeOrTell(
-            conn,
-            [&] {
-                kit::cancelAndClose(Rs1);
-                Rs1.Open(production::daily_make::byEngine(engine));
-                found = Rs1.RecordCount() > 0;
-                if (!found)
-                    return;
-                rows::addMovement(conn, {c_.Text4->text(), order, waybill, engine, c_.Text3->text(), c_.Text2->text(),
-                                         QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), c_.Text20->Text(),
-                                         price.isEmpty() ? QVariant() : QVariant(price), QStringLiteral("0"),
-                                         QStringLiteral("2")});
-                Rs1.MoveFirst();
-                Rs1.Fields(QStringLiteral("sailled")) = 0;
-                Rs1.Fields(QStringLiteral("order_no")) = QStringLiteral("0");
-                Rs1.Fields(QStringLiteral("barname")) = QStringLiteral("0");
-                Rs1.Fields(QStringLiteral("marjoi")) = waybill;
-                Rs1.Update();
-                kit::cancelAndClose(Rs1);
-                production::majore2::takeOneBack(Rs1, order, c_.Text8->text(), c_.Text19->text());
-            },
-            [this] { kit::cancelAndClose(Rs1); }))
+    if (!moved(production::daily_make::byEngine(engine), waybill, [&](platform::data::Connection& conn) {
+            rows::addMovement(conn, {c_.Text4->text(), order, waybill, engine, c_.Text3->text(), c_.Text2->text(),
+                                     QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), c_.Text20->Text(),
+                                     price.isEmpty() ? QVariant() : QVariant(price), QStringLiteral("0"),
+                                     QStringLiteral("2")});
+            Rs1.Fields(QStringLiteral("sailled")) = 0;
+            Rs1.Fields(QStringLiteral("order_no")) = QStringLiteral("0");
+            Rs1.Fields(QStringLiteral("barname")) = QStringLiteral("0");
+            Rs1.Fields(QStringLiteral("marjoi")) = waybill;
+            Rs1.Update();
+            kit::cancelAndClose(Rs1);
+            production::majore2::takeOneBack(Rs1, order, c_.Text8->text(), c_.Text19->text());
+        }))
         return;
-    if (!found) {
-        msgBox(kNoEngine);
-        return;
-    }
-    looked_.clear();
-    attempt([this] { setFocusTo(c_.Text1); });
-    Last_Bar_No = waybill;
     table_.clear();
 }
 

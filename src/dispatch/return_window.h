@@ -1,7 +1,5 @@
 #pragma once
-#include "platform/data/recordset.h"
-#include "platform/toolkit/form.h"
-#include "platform/toolkit/record_fields.h"
+#include "dispatch/dispatch_kit.h"
 
 class QLineEdit;
 class QPushButton;
@@ -14,13 +12,9 @@ namespace dispatch {
 
 // Returns: a motorcycle a waybill delivered is taken back into stock, its permit line loses one
 // unit, and the return is recorded in fidback and order_detail_orj.
-class Form27 : public platform::toolkit::Form {
+class Form27 : public MovementWindow {
     Q_OBJECT
 public:
-    platform::data::Recordset Rs1;
-    // The waybill of the last save, offered again for the whole run.
-    QString Last_Bar_No;
-
     struct Controls {
         QLineEdit *Text1 = nullptr, *Text2 = nullptr, *Text3 = nullptr; // engine, document, frame
         QLineEdit *Text4 = nullptr, *Text5 = nullptr, *Text8 = nullptr; // dealer, order, product
@@ -33,8 +27,6 @@ public:
 
 protected:
     void buildControls(QWidget* body) override;
-    void Form_Load() override;
-    void Form_Activate() override;
 
 private:
     void Text1_KeyPress(int& KeyAscii);
@@ -43,9 +35,6 @@ private:
     void Command3_Click();
 
     Controls c_;
-    platform::toolkit::RecordFields table_;
-    // The engine number the last completed look-up found; the save takes back only that one.
-    QString looked_;
 };
 
 } // namespace dispatch

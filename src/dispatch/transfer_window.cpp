@@ -26,17 +26,12 @@
 namespace dispatch {
 
 using namespace platform::toolkit;
-using platform::data::sqlText;
 namespace kit = platform::toolkit::house;
 
 namespace {
 
-const QString kDealerWaybills = QStringLiteral(
-    "SELECT Orderr.order_no, Orderr.kandid_code, Order_Bar.bar_no FROM Orderr LEFT JOIN Order_Bar ON Orderr.order_no = "
-    "Order_Bar.order_no Where Orderr.kandid_code =  ");
-
-constexpr int pairLeft(int j) { return 6100 - j * 2850; }
-
+// What a look-up shows of the motorcycle's row: its numbers, and the order and waybill it left on.
+const QStringList kFromMotorcycle = boxNames({"Text1", "Text2", "Text3", "Text5", "Text8"});
 
 struct LookupTexts {
     QString notFound;
@@ -56,19 +51,19 @@ void Form26::buildControls(QWidget* body)
     kit::shape(body, QStringLiteral("Shape3"), QColor(0xFF, 0xD8, 0xE8), 120, 1250, 8760, 1300);
     using F = platform::toolkit::RecordField;
     table_ = platform::toolkit::RecordFields({
-        box(QStringLiteral("Text1"), F::Text, QStringLiteral("شماره موتور"), pairLeft(0), 230),
+        box(QStringLiteral("Text1"), F::Text, QStringLiteral("شماره موتور"), pairLeft(0), 230, 0, QStringLiteral("motor_no")),
         // Document numbers are short, frame numbers the longest of the three.
-        box(QStringLiteral("Text2"), F::List, QStringLiteral("شماره سند"), pairLeft(1) + 400, 230, 1100),
-        box(QStringLiteral("Text3"), F::List, QStringLiteral("شماره بدنه"), pairLeft(2) - 300, 230, 2200),
+        box(QStringLiteral("Text2"), F::List, QStringLiteral("شماره سند"), pairLeft(1) + 400, 230, 1100, QStringLiteral("doc_no")),
+        box(QStringLiteral("Text3"), F::List, QStringLiteral("شماره بدنه"), pairLeft(2) - 300, 230, 2200, QStringLiteral("cover_no")),
         box(QStringLiteral("Text4"), F::Locked, QStringLiteral("نمايندگي"), pairLeft(0), 780, 0, QStringLiteral("kandid_code")),
         box(QStringLiteral("Text5"), F::Locked, QStringLiteral("شماره سفارش"), pairLeft(1), 780, 0, QStringLiteral("order_no")),
         // The waybill the motorcycle left on is its own, not the order's first one.
         box(QStringLiteral("Text8"), F::Locked, QStringLiteral("شماره بارنامه"), pairLeft(2), 780, 0, QStringLiteral("barname")),
         box(QStringLiteral("Text6"), F::Text, QStringLiteral("انتقال به نمايندگي"), pairLeft(0), 1330),
-        box(QStringLiteral("Text7"), F::Locked, QStringLiteral("نام نمايندگي"), pairLeft(2), 1330, 4350),
+        box(QStringLiteral("Text7"), F::Locked, QStringLiteral("نام نمايندگي"), pairLeft(2), 1330, 4350, QStringLiteral("kandid_name")),
         box(QStringLiteral("Combo1"), F::List, QStringLiteral("شماره بارنامه"), pairLeft(0), 1730),
         box(QStringLiteral("Text13"), F::Date, QStringLiteral("تاريخ بارنامه"), pairLeft(1), 1730),
-        box(QStringLiteral("Text9"), F::Text, QStringLiteral("شماره سفارش"), pairLeft(0), 2130),
+        box(QStringLiteral("Text9"), F::Text, QStringLiteral("شماره سفارش"), pairLeft(0), 2130, 0, QStringLiteral("order_no")),
         box(QStringLiteral("Text10"), F::Date, QStringLiteral("تاريخ سفارش"), pairLeft(1), 2130),
     });
     table_.build(body, kit::boxBack);
@@ -107,59 +102,31 @@ void Form26::buildControls(QWidget* body)
     onClick(c_.Command2, [this] { Unload(); });
 }
 
-void Form26::Form_Load()
-{
-    platform::toolkit::prepareSkippingFailures(Rs1, shell::Sql_Conn());
-    setKeyPreview(true);
-    setEscUnloads(true);
-    looked_.clear();
-}
-
-void Form26::Form_Activate()
-{
-    attempt([this] { setFocusTo(c_.Text1); });
-}
-
 void Form26::lookup(By by)
 {
     static const LookupTexts table[] = {
-        {QStringLiteral("چنين شماره موتوري تعريف نشده است"), QStringLiteral("از اين شماره موتور بيش از يكي ثبت شده است")},
+        {texts::kNoEngine, texts::kSeveralEngines},
         {QStringLiteral("چنين شماره سندي تعريف نشده است"), QStringLiteral("از اين شماره سند بيش از يكي ثبت شده است")},
         {QStringLiteral("چنين شماره بدنه اي تعريف نشده است"), QStringLiteral("از اين شماره بدنه بيش از يكي ثبت شده است")},
     };
     const LookupTexts& t = table[int(by)];
     looked_.clear();
-    QString key;
-    if (by == By::Engine) {
-        key = c_.Text1->text();
-        Clear(c_.Text2);
-        Clear(c_.Text3);
-    } else {
-        QComboBox* typed = by == By::Document ? c_.Text2 : c_.Text3;
-        key = typed->currentText();
-        c_.Text1->clear();
-        Clear(by == By::Document ? c_.Text3 : c_.Text2);
-    }
-    table_.clear(boxNames({"Text4", "Text5", "Text6", "Text7", "Text8"}));
-    kit::cancelAndClose(Rs1);
-    int count = 0;
-    attempt([&] {
-        Rs1.Open(by == By::Engine     ? production::daily_make::byEngine(key)
-                 : by == By::Document ? production::daily_make::byDocument(key)
-                                      : production::daily_make::byFrame(key));
-        count = Rs1.RecordCount();
-    });
-    if (count == 0) {
-        msgBox(t.notFound);
-        attempt([this] { setFocusTo(c_.Text1); });
+    QComboBox* typed = by == By::Document ? c_.Text2 : by == By::Frame ? c_.Text3 : nullptr;
+    const QString key = typed ? typed->currentText() : c_.Text1->text();
+    // The list typed in keeps its list; the engine box typed in keeps its text.
+    for (QComboBox* list : {c_.Text2, c_.Text3})
+        if (list != typed)
+            Clear(list);
+    table_.clear(boxNames({"Text4", "Text5", "Text6", "Text7", "Text8"}) + (typed ? boxNames({"Text1"}) : QStringList()));
+    if (!lookedUp(by == By::Engine     ? production::daily_make::byEngine(key)
+                  : by == By::Document ? production::daily_make::byDocument(key)
+                                       : production::daily_make::byFrame(key),
+                  t.notFound, t.several))
         return;
-    }
-    if (count > 1)
-        msgBox(t.several);
-    Rs1.MoveFirst();
+    // The numbers as the register holds them, whatever letter case was typed.
     const QString engine = platform::toolkit::textOrEmpty(Rs1, QStringLiteral("motor_no"));
-    const QString order = platform::toolkit::textOrEmpty(Rs1, QStringLiteral("order_no"));
-    table_.show(Rs1, boxNames({"Text5", "Text8"}));
+    table_.show(Rs1, kFromMotorcycle);
+    const QString order = c_.Text5->text();
     if (by == By::Engine) {
         while (!Rs1.Eof()) {
             AddItem(c_.Text2, platform::toolkit::textOrEmpty(Rs1, QStringLiteral("doc_no")));
@@ -167,16 +134,8 @@ void Form26::lookup(By by)
             Rs1.MoveNext();
         }
         silent({[this] { setListIndex(c_.Text2, 0); }, [this] { setListIndex(c_.Text3, 0); }});
-    } else {
-        c_.Text1->setText(engine);
-        if (by == By::Document)
-            c_.Text3->setEditText(platform::toolkit::textOrEmpty(Rs1, QStringLiteral("cover_no")));
-        else
-            c_.Text2->setEditText(platform::toolkit::textOrEmpty(Rs1, QStringLiteral("doc_no")));
     }
-    kit::cancelAndClose(Rs1);
-    attempt([&] { Rs1.Open(production::orderr::byNumber(order)); });
-    table_.show(Rs1, boxNames({"Text4"}));
+    showFrom(production::orderr::byNumber(order), boxNames({"Text4"}));
     looked_ = engine;
     attempt([this] { setFocusTo(c_.Text6); });
 }
@@ -196,10 +155,11 @@ void Form26::Text6_KeyPress(int& KeyAscii)
         msgBox(texts::kBadDealer);
         return;
     }
-    silent({[this] { c_.Text7->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("kandid_name"))); }});
+    table_.show(Rs1, boxNames({"Text7"}));
     Clear(c_.Combo1);
     kit::cancelAndClose(Rs1);
-    platform::toolkit::fillListSkippingFailures(c_.Combo1, Rs1, kDealerWaybills + sqlText(c_.Text6->text()), QStringLiteral("bar_no"));
+    platform::toolkit::fillListSkippingFailures(c_.Combo1, Rs1, production::orderr::waybillsOfDealer(c_.Text6->text()),
+                                                QStringLiteral("bar_no"));
     attempt([this] { setFocusTo(c_.Combo1); });
 }
 
@@ -208,12 +168,15 @@ void Form26::Combo1_KeyPress(int& KeyAscii)
     if (KeyAscii != vbKeyReturn)
         return;
     kit::cancelAndClose(Rs1);
-    silent({[this] {
-                Rs1.Open(kDealerWaybills + sqlText(c_.Text6->text()) + QStringLiteral(" and Order_bar.bar_no =  ")
-                         + sqlText(c_.Combo1->currentText()));
-            },
-            [this] { c_.Text9->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("order_no"))); },
-            [this] { setFocusTo(c_.Text9); }});
+    bool found = false;
+    attempt([this, &found] {
+        found = foundOrThrow(Rs1, production::orderr::waybillOfDealer(c_.Text6->text(), c_.Combo1->currentText()));
+    });
+    // A waybill the dealer does not have yet: its order is typed by hand.
+    if (!found)
+        return;
+    table_.show(Rs1, boxNames({"Text9"}));
+    attempt([this] { setFocusTo(c_.Text9); });
 }
 
 void Form26::Command1_Click()
@@ -223,8 +186,8 @@ void Form26::Command1_Click()
     const QString toDealer = c_.Text6->text();
     const QString toOrder = c_.Text9->text();
     const QString toWaybill = c_.Combo1->currentText();
-    const bool lookedUp = !looked_.isEmpty() && engine == looked_;
-    const bool complete = lookedUp && !vb::Trim(toDealer).isEmpty() && !vb::Trim(toOrder).isEmpty()
+    const bool known = !looked_.isEmpty() && engine == looked_;
+    const bool complete = known && !vb::Trim(toDealer).isEmpty() && !vb::Trim(toOrder).isEmpty()
                           && !vb::Trim(toWaybill).isEmpty();
     // Only the motorcycle a look-up found moves, and only to a named order and waybill.
     if (!complete) {
@@ -233,38 +196,20 @@ void Form26::Command1_Click()
     }
     if (msgBox(texts::kAskMove, vbYesNo | vbDefaultButton2, texts::kMoveTitle) != vbYes)
         return;
-    auto& conn = shell::Sql_Conn();
-    bool found = false;
     // The limit of 30 per order is the waybill window's: a transfer does not check it.
-    if (!shell::writeOrTell(
-            conn,
-            [&] {
-                kit::cancelAndClose(Rs1);
-                Rs1.Open(production::daily_make::byEngineAndDocument(engine, doc));
-                found = Rs1.RecordCount() > 0;
-                if (!found)
-                    return;
-                Rs1.MoveFirst();
-                rows::addMovement(conn, {c_.Text4->text(), c_.Text5->text(), c_.Text8->text(), engine,
-                                         c_.Text3->currentText(), doc, toDealer, toOrder, toWaybill, c_.Text10->Text(), 0,
-                                         QStringLiteral("1"), QStringLiteral("3")});
-                // An order or waybill that exists already is another's record: it is left as it is.
-                production::orderr::addIfMissing(conn, toOrder, c_.Text10->Text(), toDealer);
-                production::order_bar::addIfMissing(conn, toOrder, toWaybill, c_.Text13->Text());
-                Rs1.Fields(QStringLiteral("order_no")) = toOrder;
-                Rs1.Fields(QStringLiteral("barname")) = toWaybill;
-                Rs1.Fields(QStringLiteral("marjoi")) = c_.Text8->text();
-                Rs1.Update();
-            },
-            [this] { kit::cancelAndClose(Rs1); }))
+    if (!moved(production::daily_make::byEngineAndDocument(engine, doc), toWaybill, [&](platform::data::Connection& conn) {
+            rows::addMovement(conn, {c_.Text4->text(), c_.Text5->text(), c_.Text8->text(), engine, c_.Text3->currentText(),
+                                     doc, toDealer, toOrder, toWaybill, c_.Text10->Text(), 0, QStringLiteral("1"),
+                                     QStringLiteral("3")});
+            // An order or waybill that exists already is another's record: it is left as it is.
+            production::orderr::addIfMissing(conn, toOrder, c_.Text10->Text(), toDealer);
+            production::order_bar::addIfMissing(conn, toOrder, toWaybill, c_.Text13->Text());
+            Rs1.Fields(QStringLiteral("order_no")) = toOrder;
+            Rs1.Fields(QStringLiteral("barname")) = toWaybill;
+            Rs1.Fields(QStringLiteral("marjoi")) = c_.Text8->text();
+            Rs1.Update();
+        }))
         return;
-    if (!found) {
-        msgBox(QStringLiteral("چنين شماره موتوري تعريف نشده است"));
-        return;
-    }
-    looked_.clear();
-    attempt([this] { setFocusTo(c_.Text1); });
-    Last_Bar_No = toWaybill;
     // The destination stays for the next motorcycle to the same dealer.
     table_.clear(boxNames({"Text1", "Text2", "Text3", "Combo1", "Text4", "Text5"}));
 }

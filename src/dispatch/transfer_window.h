@@ -1,7 +1,5 @@
 #pragma once
-#include "platform/data/recordset.h"
-#include "platform/toolkit/form.h"
-#include "platform/toolkit/record_fields.h"
+#include "dispatch/dispatch_kit.h"
 
 class QComboBox;
 class QLineEdit;
@@ -15,13 +13,9 @@ namespace dispatch {
 
 // Transfer: a motorcycle a waybill delivered to one dealer is moved onto an order and a waybill
 // of another dealer; the move is recorded in fidback and order_detail_orj.
-class Form26 : public platform::toolkit::Form {
+class Form26 : public MovementWindow {
     Q_OBJECT
 public:
-    platform::data::Recordset Rs1;
-    // The destination waybill of the last save, offered again for the whole run.
-    QString Last_Bar_No;
-
     struct Controls {
         QLineEdit* Text1 = nullptr;  // engine number
         QComboBox* Text2 = nullptr;  // document number
@@ -38,8 +32,6 @@ public:
 
 protected:
     void buildControls(QWidget* body) override;
-    void Form_Load() override;
-    void Form_Activate() override;
 
 private:
     enum class By { Engine, Document, Frame };
@@ -50,9 +42,6 @@ private:
     void Command3_Click();
 
     Controls c_;
-    platform::toolkit::RecordFields table_;
-    // The engine number the last completed look-up found; the save moves only that motorcycle.
-    QString looked_;
 };
 
 } // namespace dispatch

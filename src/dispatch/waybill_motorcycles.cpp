@@ -54,21 +54,9 @@ enum class Refusal { None, NoOrder, NoMotorcycle, OnWaybill, OverLimit };
 
 void Form12::showMotorcycle(bool withEngine)
 {
-    silent({[this] { c_.Text21->setEditText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("Cover_No"))); },
-            [&] {
-                if (withEngine)
-                    c_.Text20->setEditText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("motor_No")));
-            },
-            [&] {
-                if (!withEngine)
-                    c_.Text22->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("Pelak")));
-            },
-            [this] { c_.Text23->setEditText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("Pelak_serial"))); },
-            [this] { c_.Text24->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("Color"))); },
-            [this] { c_.Text25->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("Model"))); },
-            [this] { c_.Text26->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("design"))); },
-            [this] { c_.Text2->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("doc_no"))); },
-            [this] { setFocusTo(c_.cmdOK); }});
+    // The box the motorcycle was found by keeps what was typed: the engine box, else the plate.
+    band_.show(Rs1, band_.names(boxNames({withEngine ? "Text22" : "Text20"})));
+    attempt([this] { setFocusTo(c_.cmdOK); });
 }
 
 static bool onWaybill(platform::data::Recordset& rs)
@@ -263,7 +251,7 @@ void Form12::cmdOK_Click()
     }
     showCount();
     Grid_Init();
-    table_.clear(boxNames({"Text20", "Text21", "Text22", "Text23", "Text24", "Text25", "Text26", "Text2"}));
+    band_.clear();
     attempt([this] { setFocusTo(c_.Text22); });
 }
 

@@ -40,7 +40,7 @@ namespace {
 
 const QString kCaption = QStringLiteral(" ثبت بارنامه") + QString(10, QLatin1Char(' '));
 
-// The count of one waybill's motorcycles, as the window has always asked it.
+// The count of one waybill's motorcycles, grouped by order and waybill.
 QString waybillCount(const QString& order, const QString& waybill)
 {
     return QStringLiteral("SELECT daily_make.order_no, daily_make.barname, Count(daily_make.barname) AS Count From daily_make"
@@ -106,20 +106,26 @@ void Form12::buildControls(QWidget* body)
         box(QStringLiteral("Text36"), F::Text, {}, 0, 0, 0, on("sanad")),
         box(QStringLiteral("Text37"), F::Text, {}, 0, 0, 0, on("bime")),
         box(QStringLiteral("Text38"), F::Text, {}, 0, 0, 0, on("garanti")),
-        // The motorcycle band: engine and frame numbers, plate with its serial, are wider than the
-        // header's pairs, so the band keeps its own columns.
-        box(QStringLiteral("Text20"), F::List, QStringLiteral("شماره موتور"), 12040, 5850, 1900),
-        box(QStringLiteral("Text21"), F::List, QStringLiteral("شماره شاسي"), 8490, 5850, 2200),
-        box(QStringLiteral("Text22"), F::Text, QStringLiteral("شماره شهرباني"), 13040, 6250, 900),
-        box(QStringLiteral("Text23"), F::List, QString(), 11900, 6250, 1100),
-        box(QStringLiteral("Text24"), F::Text, QStringLiteral("رنگ"), 9250, 6250, 1300),
-        box(QStringLiteral("Text25"), F::Text, QStringLiteral("مدل"), 6900, 6250, 1000),
-        box(QStringLiteral("Text26"), F::Text, QStringLiteral("سيستم"), pairLeft(0), 6650),
-        box(QStringLiteral("Text2"), F::Text, QStringLiteral("شماره سند"), pairLeft(1), 6650),
+    });
+    // The motorcycle band shows the register's row: engine and frame numbers, plate with its
+    // serial, are wider than the header's pairs, so the band keeps its own columns.
+    band_ = platform::toolkit::RecordFields({
+        box(QStringLiteral("Text20"), F::List, QStringLiteral("شماره موتور"), 12040, 5850, 1900, on("motor_No")),
+        box(QStringLiteral("Text21"), F::List, QStringLiteral("شماره شاسي"), 8490, 5850, 2200, on("Cover_No")),
+        box(QStringLiteral("Text22"), F::Text, QStringLiteral("شماره شهرباني"), 13040, 6250, 900, on("Pelak")),
+        box(QStringLiteral("Text23"), F::List, QString(), 11900, 6250, 1100, on("Pelak_serial")),
+        box(QStringLiteral("Text24"), F::Text, QStringLiteral("رنگ"), 9250, 6250, 1300, on("Color")),
+        box(QStringLiteral("Text25"), F::Text, QStringLiteral("مدل"), 6900, 6250, 1000, on("Model")),
+        box(QStringLiteral("Text26"), F::Text, QStringLiteral("سيستم"), pairLeft(0), 6650, 0, on("design")),
+        box(QStringLiteral("Text2"), F::Text, QStringLiteral("شماره سند"), pairLeft(1), 6650, 0, on("doc_no")),
     });
     table_.build(body, kit::boxBack);
-    auto edit = [&](const char* name) { return table_.box<QLineEdit>(QString::fromLatin1(name)); };
-    auto list = [&](const char* name) { return table_.box<QComboBox>(QString::fromLatin1(name)); };
+    band_.build(body, kit::boxBack);
+    auto edit = [&](const char* name) {
+        auto* box = table_.box<QLineEdit>(QString::fromLatin1(name));
+        return box ? box : band_.box<QLineEdit>(QString::fromLatin1(name));
+    };
+    auto list = [&](const char* name) { return band_.box<QComboBox>(QString::fromLatin1(name)); };
     c_.Text3 = edit("Text3"), c_.Text4 = edit("Text4"), c_.Text1 = edit("Text1"), c_.Text6 = edit("Text6");
     c_.Text12 = edit("Text12");
     c_.Text13 = table_.box<MaskedBox>(QStringLiteral("Text13"));
@@ -248,6 +254,7 @@ void Form12::Text3_KeyPress(int& KeyAscii)
     Rs1_Close();
     attempt([&] { Rs1.Open(production::orderr::byNumber(order)); });
     table_.clear(table_.names({QStringLiteral("Text3")}));
+    band_.clear();
     for (QLineEdit* box : c_.Quantity)
         box->clear();
     for (QCheckBox* box : c_.Check)
@@ -269,7 +276,7 @@ void Form12::Text3_KeyPress(int& KeyAscii)
     if (platform::toolkit::foundOrUnknown(Rs1)) {
         table_.show(Rs1);
         for (int i = 0; i < kAccessories; ++i) {
-            bool travels = true; // an unreadable column ticks its box, as the window always did
+            bool travels = true; // a column that cannot be read ticks its box: the test is a skipped step
             attempt([&] { travels = !platform::toolkit::textOrEmpty(Rs1, QStringLiteral("yadaki%1").arg(i + 1)).isEmpty(); });
             if (travels)
                 silent({[&] { setCheckValue(c_.Check[i], 1); }});

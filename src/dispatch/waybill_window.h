@@ -92,7 +92,7 @@ private:
 
     Controls c_;
     // The boxes; those of the waybill's own row carry its order_bar columns.
-    platform::toolkit::RecordFields table_;
+    platform::toolkit::RecordFields table_, band_;
     QPointer<platform::data::RecordsetModel> model_;
     // The number this window proposed: the save takes the next free one in its place if
     // another office used it meanwhile.

@@ -68,7 +68,6 @@ private:
     // The checks before a header is written: order number, date and dealer. False after a notice.
     bool headerReady();
     void writeHeader();
-    bool writeOnData1(const QString& first, const std::function<void()>& write);
     void showGrid(const QString& sql);
     void emptyLineBoxes();
 

@@ -36,9 +36,7 @@ using platform::data::sqlText;
 
 namespace {
 const QString kBadProduct = QStringLiteral("كد محصول غير معتبر است");
-const QString kBadOrder = QStringLiteral("شماره سفارش غير معتبر است");
 const QString kNameTheOrder = QStringLiteral("لطفا شماره سفارش را مشخص نمائيد");
-const QString kEnterDate = QStringLiteral("تاريخ سفارش را وارد كنيد");
 const QString kBadNumber = QStringLiteral("تعداد و نرخ بايد عدد صحيح باشد");
 } // namespace
 
@@ -62,19 +60,6 @@ bool Form11::headerReady()
         return false;
     }
     return true;
-}
-
-// Data1 opened on `first`, which opens its connection, then `write` in one transaction there.
-// A failure of either is told once and the edit cancelled.
-bool Form11::writeOnData1(const QString& first, const std::function<void()>& write)
-{
-    const auto undo = [this] { Data1.Recordset().CancelUpdate(); };
-    try {
-        requery(Data1, first);
-    } catch (const platform::Failure& f) {
-        return shell::told(f, undo);
-    }
-    return shell::writeOrTell(Data1.connection(), write, undo);
 }
 
 // Inside the caller's transaction on Data1's connection.
@@ -114,7 +99,7 @@ void Form11::Command1_Click()
         return;
     }
     auto orNull = [](const QString& typed, qint64 value) { return typed.trimmed().isEmpty() ? QVariant() : QVariant(value); };
-    if (!writeOnData1(production::orderr::byNumber(c_.Text3->text()), [&] {
+    if (!writeOn(Data1, production::orderr::byNumber(c_.Text3->text()), [&] {
         writeHeader();
         requery(Data1, QStringLiteral("select * from order_detail where order_no=") + sqlText(c_.Text3->text())
                            + QStringLiteral(" and pro_code=") + sqlText(c_.Text2->text()));
@@ -139,7 +124,7 @@ void Form11::Command9_Click()
 {
     if (!headerReady())
         return;
-    if (!writeOnData1(production::orderr::byNumber(c_.Text3->text()), [&] {
+    if (!writeOn(Data1, production::orderr::byNumber(c_.Text3->text()), [&] {
         writeHeader();
         production::orderr::stampSold(Data1.Recordset(), c_.Text3->text());
     }))
@@ -165,7 +150,7 @@ void Form11::Command5_Click()
         attempt([this] { setFocusTo(c_.Text12); });
         return;
     }
-    if (!writeOnData1(production::order_bar::byWaybill(c_.Text3->text(), c_.Text12->text()), [&] {
+    if (!writeOn(Data1, production::order_bar::byWaybill(c_.Text3->text(), c_.Text12->text()), [&] {
         // The order is looked at again under the write lock: one deleted meanwhile takes no waybill.
         platform::data::Recordset check;
         check.Open(byOrder, Data1.connection());
@@ -194,9 +179,7 @@ void Form11::Command2_Click()
         return;
     }
     const QString number = sqlText(c_.Text3->text());
-    try {
-        requery(Data4, QStringLiteral("select * from order_detail where order_no=") + number);
-        platform::data::Transaction tx(Data4.connection());
+    writeOn(Data4, QStringLiteral("select * from order_detail where order_no=") + number, [&] {
         Data4.Refresh();
         auto& rs = Data4.Recordset();
         const int count = rs.RecordCount();
@@ -211,10 +194,7 @@ void Form11::Command2_Click()
             rs.MoveFirst();
             rs.Delete();
         }
-        tx.commit();
-    } catch (const platform::Failure& f) {
-        kit::notice(f.message());
-    }
+    });
 }
 
 void Form11::moveLine(int where)

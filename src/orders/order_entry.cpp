@@ -40,15 +40,13 @@ const QColor kBack(197, 216, 248);
 const QColor kPanel(255, 224, 192);
 const QColor kButton(227, 236, 251);
 
-// A text box of the header; its label stands at its right.
-RecordField headerBox(const QString& name, const QString& label, const QString& caption, int left, int top)
+// A box of the header on its orderr or kandid column; its label stands at its right.
+RecordField headerBox(const char* name, const char* label, const QString& caption, int left, int top,
+                      const char* column = "", RecordField::Kind kind = RecordField::Text, int width = 1455)
 {
-    RecordField f;
-    f.name = name;
-    f.labelName = label;
-    f.caption = caption;
-    f.boxPlace = QRect(left, top, 1455, 375);
-    f.labelPlace = QRect(left + 1560, top, 1215, 315);
+    RecordField f = placedBox(QLatin1String(name), kind, QRect(left, top, width, kind == RecordField::List ? 315 : 375),
+                              QLatin1String(label), caption, {1215, 105, 0, 315});
+    f.column = QLatin1String(column);
     return f;
 }
 
@@ -66,26 +64,27 @@ void Form17::buildControls(QWidget* body)
     kit::shape(body, QStringLiteral("Shape1"), kPanel, 120, 120, 12510, 2040);
     kit::shape(body, QStringLiteral("Shape2"), kPanel, 120, 2220, 12510, 960);
 
-    RecordFields header({
-        headerBox(QStringLiteral("txtOrder_No"), QStringLiteral("Label1"), QStringLiteral("شماره سفارش"), 9600, 240),
-        headerBox(QStringLiteral("Text2"), QStringLiteral("Label17"), QStringLiteral("شماره عطف"), 3360, 240),
-        headerBox(QStringLiteral("txtKandid_Code"), QStringLiteral("Label3"), QStringLiteral("كد نمايندگي"), 9600, 720),
-        headerBox(QStringLiteral("txtCity"), QStringLiteral("Label14"), QStringLiteral("شهر "), 9600, 1200),
-        headerBox(QStringLiteral("txtTel"), QStringLiteral("Label15"), QStringLiteral("تلفن "), 6480, 1200),
+    header_ = RecordFields({
+        headerBox("txtOrder_No", "Label1", QStringLiteral("شماره سفارش"), 9600, 240),
+        headerBox("Text2", "Label17", QStringLiteral("شماره عطف"), 3360, 240, "atf"),
+        headerBox("txtKandid_Code", "Label3", QStringLiteral("كد نمايندگي"), 9600, 720, "Kandid_Code"),
+        headerBox("txtCity", "Label14", QStringLiteral("شهر "), 9600, 1200, "City"),
+        headerBox("txtTel", "Label15", QStringLiteral("تلفن "), 6480, 1200, "Tel"),
+        headerBox("txtOrder_Date", "Label2", QStringLiteral("تاريخ سفارش"), 6480, 240, "Order_Date", RecordField::Date),
+        headerBox("Text1", "", {}, 240, 240, "", RecordField::Text, 735),
+        headerBox("cmbKandid_Name", "Label9", QStringLiteral("نام نماينده "), 4440, 720, "Kandid_Name", RecordField::List, 3495),
+        headerBox("txtAddress", "Label16", QStringLiteral("آدرس"), 1800, 1680, "Address", RecordField::Text, 9255),
     });
-    header.build(body, Qt::white);
+    header_.build(body, Qt::white);
     QLineEdit** boxes[] = {&c_.txtOrder_No, &c_.Text2, &c_.txtKandid_Code, &c_.txtCity, &c_.txtTel};
     for (int i = 0; i < 5; ++i)
-        *boxes[i] = static_cast<QLineEdit*>(header.boxes()[i]);
-    kit::label(body, QStringLiteral("Label2"), QStringLiteral("تاريخ سفارش"), 8040, 240, 1215, 315)
-        ->setFont(uiFont(8.25, true));
-    c_.txtOrder_Date = dateBox(body, QStringLiteral("txtOrder_Date"), 6480, 240, 1455, 375);
-    c_.Text1 = kit::textBox(body, QStringLiteral("Text1"), 240, 240, 735, 375, 0, Qt::white);
+        *boxes[i] = static_cast<QLineEdit*>(header_.boxes()[i]);
+    c_.txtOrder_Date = header_.box<MaskedBox>(QStringLiteral("txtOrder_Date"));
+    c_.Text1 = header_.box<QLineEdit>(QStringLiteral("Text1"));
+    c_.cmbKandid_Name = header_.box<QComboBox>(QStringLiteral("cmbKandid_Name"));
+    c_.txtAddress = header_.box<QLineEdit>(QStringLiteral("txtAddress"));
+    header_.label(QStringLiteral("txtOrder_Date"))->setFont(uiFont(8.25, true));
     c_.Text1->setFont(QFont());
-    kit::label(body, QStringLiteral("Label9"), QStringLiteral("نام نماينده "), 8040, 720, 1215, 315);
-    c_.cmbKandid_Name = kit::nameBox(body, QStringLiteral("cmbKandid_Name"), 4440, 720, 3495, 315, Qt::white);
-    kit::label(body, QStringLiteral("Label16"), QStringLiteral("آدرس"), 11160, 1680, 1215, 315);
-    c_.txtAddress = kit::textBox(body, QStringLiteral("txtAddress"), 1800, 1680, 9255, 375, 0, Qt::white);
 
     // Row 5: the line, each label above its box.
     auto lineList = [&](const QString& name, const QString& label, const QString& caption, int left, int width) {
@@ -226,16 +225,9 @@ void Form17::lookupOrder()
 {
     const QString number = c_.txtOrder_No->text();
     attempt([&] { Rs1.Open(production::orderr::byNumber(number)); });
-    silent({[this] { c_.txtKandid_Code->clear(); }, [this] { c_.cmbKandid_Name->setEditText({}); },
-            [this] { c_.txtCity->clear(); }, [this] { c_.txtTel->clear(); }, [this] { c_.txtAddress->clear(); },
-            [this] { c_.Text2->clear(); }});
+    header_.clear(boxNames({"txtKandid_Code", "cmbKandid_Name", "txtCity", "txtTel", "txtAddress", "Text2"}));
     if (foundOrUnknown(Rs1)) {
-        silent({[this] { c_.txtOrder_Date->setText(textOrThrow(Rs1, QStringLiteral("Order_Date"))); },
-                [this] { c_.txtKandid_Code->setText(textOrThrow(Rs1, QStringLiteral("Kandid_Code"))); },
-                [this] { c_.txtCity->setText(textOrThrow(Rs1, QStringLiteral("City"))); },
-                [this] { c_.txtTel->setText(textOrThrow(Rs1, QStringLiteral("Tel"))); },
-                [this] { c_.txtAddress->setText(textOrThrow(Rs1, QStringLiteral("Address"))); },
-                [this] { c_.Text2->setText(textOrThrow(Rs1, QStringLiteral("atf"))); }});
+        header_.show(Rs1, boxNames({"txtOrder_Date", "txtKandid_Code", "txtCity", "txtTel", "txtAddress", "Text2"}));
         c_.txtOrder_Date->setEnabled(false);
         c_.txtKandid_Code->setEnabled(false);
         if (!c_.txtCity->text().isEmpty() && !c_.txtTel->text().isEmpty() && !c_.txtAddress->text().isEmpty())
@@ -244,9 +236,7 @@ void Form17::lookupOrder()
                 w->setEnabled(false);
         const QString code = c_.txtKandid_Code->text();
         attempt([&] { Rs1.Open(masterdata::dealers::byCode(code)); });
-        silent({[this] { c_.cmbKandid_Name->setEditText(textOrThrow(Rs1, QStringLiteral("Kandid_Name"))); },
-                [this] { c_.txtTel->setText(textOrThrow(Rs1, QStringLiteral("tel"))); },
-                [this] { c_.txtAddress->setText(textOrThrow(Rs1, QStringLiteral("Address"))); }});
+        header_.show(Rs1, boxNames({"cmbKandid_Name", "txtTel", "txtAddress"}));
         c_.cmbKandid_Name->setEnabled(false);
         attempt([this] { setFocusTo(c_.txtCity->isEnabled() ? static_cast<QWidget*>(c_.txtCity) : c_.txtAmount); });
         showLines(QStringLiteral("SELECT * FROM Sale_Permision_Q  WHERE Order_No=") + sqlText(number));

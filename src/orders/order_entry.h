@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/toolkit/record_fields.h"
 #include "platform/data/recordset.h"
 #include "platform/toolkit/form.h"
 
@@ -84,6 +85,7 @@ private:
     void refuse(const QString& notice, QWidget* box);
 
     Controls c_;
+    platform::toolkit::RecordFields header_;
     QPointer<GridModel> model_;
     bool picking_ = false;
 };

@@ -11,6 +11,7 @@
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/money_rule.h"
 #include "shell/module1.h"
+#include "shell/save_checks.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -143,6 +144,13 @@ void requery(platform::data::DataControl& control, const QString& sql)
 {
     control.setRecordSource(sql);
     control.Refresh();
+}
+
+bool writeOn(platform::data::DataControl& control, const QString& first, const std::function<void()>& write)
+{
+    const auto undo = [&control] { control.Recordset().CancelUpdate(); };
+    return shell::readOrTell([&] { requery(control, first); }, undo)
+           && shell::writeOrTell(control.connection(), write, undo);
 }
 
 } // namespace orders

@@ -26,6 +26,8 @@ using platform::toolkit::kEmptyDate;
 inline const QString kNoSuchDealer = QStringLiteral("چنين نماينده اي تعريف نشده است");
 inline const QString kBadDealer = QStringLiteral("كد نمايندگي غير معتبر است");
 inline const QString kIncomplete = QStringLiteral("اطلاعات ناقص است");
+inline const QString kBadOrder = QStringLiteral("شماره سفارش غير معتبر است");
+inline const QString kEnterDate = QStringLiteral("تاريخ سفارش را وارد كنيد");
 
 // A grid's view of a record set, edited as text. A value the window refuses (check returns
 // false) is not written; after each write `changed` runs.
@@ -80,5 +82,8 @@ void paintBalance(QWidget* box, qint64 balance);
 void bindToSide(platform::data::DataControl& control);
 // Record source and refresh.
 void requery(platform::data::DataControl& control, const QString& sql);
+// The control opened on `first`, which opens its connection, then `write` in one transaction
+// there. A failure of either is told once and the edit cancelled; true when committed.
+bool writeOn(platform::data::DataControl& control, const QString& first, const std::function<void()>& write);
 
 } // namespace orders

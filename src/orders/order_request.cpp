@@ -32,7 +32,6 @@ namespace kit = platform::toolkit::house;
 using platform::data::sqlText;
 
 namespace {
-const QString kEnterDate = QStringLiteral("تاريخ سفارش را وارد كنيد");
 }
 
 void bindMotorcycleGrid(platform::data::Recordset& rs)

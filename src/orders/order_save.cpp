@@ -39,7 +39,6 @@ namespace {
 
 // The save's checks, in their order.
 const QString kEnterOrderNo = QStringLiteral(" شماره سفارش را وارد كنيد ");
-const QString kEnterOrderDate = QStringLiteral("تاريخ سفارش را وارد كنيد");
 const QString kBadDesign = QStringLiteral("كد سيستم غير معتبر است");
 const QString kBadProduct = QStringLiteral("كد تيپ غير معتبر است");
 const QString kBadColour = QStringLiteral("كد رنگ غير معتبر است");
@@ -85,7 +84,7 @@ void Form17::cmdOK_Click()
     if (vb::Trim(number).isEmpty())
         return refuse(kEnterOrderNo, c_.txtOrder_No);
     if (c_.txtOrder_Date->Text() == kEmptyDate)
-        return refuse(kEnterOrderDate, c_.txtOrder_Date);
+        return refuse(kEnterDate, c_.txtOrder_Date);
     if (none(masterdata::dealers::byCode(dealer)))
         return refuse(kBadDealer, c_.txtKandid_Code);
     if (none(QStringLiteral("SELECT * FROM Design WHERE Design_Code=") + sqlText(design)))

@@ -34,7 +34,6 @@ using platform::data::sqlText;
 namespace {
 
 const QString kNoSuchOrder = QStringLiteral("چنين سفارشي وجود ندارد");
-const QString kBadOrder = QStringLiteral("شماره سفارش غير معتبر است");
 const QString kWhichKind = QStringLiteral(" نوع پرداخت؟");
 const QString kEnterAmount = QStringLiteral("مبلغ پرداختي را وارد كنيد.");
 const QString kAmountNotValid = QStringLiteral("مبلغ پرداختي بايد عدد صحيح بزرگتر از صفر باشد.");
@@ -348,32 +347,22 @@ void Form14::Command9_Click()
         msgBox(kAmountNotValid);
         return;
     }
-    const auto cancel = [this] { Data1.Recordset().CancelUpdate(); };
-    try {
-        requery(Data1, QStringLiteral("SELECT * FROM Payment"));
-    } catch (const platform::Failure& f) {
-        shell::told(f, cancel);
-        return;
-    }
     // The order is checked again under the write lock: one deleted meanwhile takes no payment.
-    if (!shell::writeOrTell(
-            Data1.connection(),
-            [&] {
-                platform::data::Recordset check;
-                check.Open(byNumber, Data1.connection());
-                if (check.RecordCount() == 0)
-                    shell::changedMeanwhile();
-                auto& rs = Data1.Recordset();
-                rs.AddNew();
-                rs.Fields(QStringLiteral("order_no")) = number;
-                rs.Fields(QStringLiteral("Price_Payment")) = amount;
-                rs.Fields(QStringLiteral("Pay_No")) = c_.Text10->text();
-                rs.Fields(QStringLiteral("Pay_Type")) = c_.Combo1->currentText();
-                rs.Fields(QStringLiteral("SarResid")) = c_.Mask2->Text();
-                rs.Fields(QStringLiteral("note")) = c_.Text13->text();
-                rs.Update();
-            },
-            cancel))
+    if (!writeOn(Data1, QStringLiteral("SELECT * FROM Payment"), [&] {
+            platform::data::Recordset check;
+            check.Open(byNumber, Data1.connection());
+            if (check.RecordCount() == 0)
+                shell::changedMeanwhile();
+            auto& rs = Data1.Recordset();
+            rs.AddNew();
+            rs.Fields(QStringLiteral("order_no")) = number;
+            rs.Fields(QStringLiteral("Price_Payment")) = amount;
+            rs.Fields(QStringLiteral("Pay_No")) = c_.Text10->text();
+            rs.Fields(QStringLiteral("Pay_Type")) = c_.Combo1->currentText();
+            rs.Fields(QStringLiteral("SarResid")) = c_.Mask2->Text();
+            rs.Fields(QStringLiteral("note")) = c_.Text13->text();
+            rs.Update();
+        }))
         return;
     silent({[this] { c_.Text9->clear(); }, [this] { c_.Text7->clear(); }, [this] { c_.Text10->clear(); },
             [this] { c_.Text13->clear(); }, [this] { c_.Mask2->setText(kEmptyDate); },

@@ -247,23 +247,21 @@ void Form16::cmdDelete_Click()
             chosen = values;
     });
     int target = -1;
-    try {
-        requery(Data6, QStringLiteral("SELECT * FROM Sale_Permision_Q WHERE Order_No=") + sqlText(number));
-        if (rs.RecordCount() == 0) {
-            msgBox(kNoLines);
-            return;
-        }
-        for (int r = 0; r < rs.RecordCount() && target < 0; ++r) {
-            bool same = true;
-            for (int i = 0; i < keys.size() && !chosen.isEmpty(); ++i) {
-                rs.setAbsolutePosition(r + 1);
-                same = same && rs.Fields(keys[i]).Value() == chosen[i];
+    if (!shell::readOrTell([&] {
+            requery(Data6, QStringLiteral("SELECT * FROM Sale_Permision_Q WHERE Order_No=") + sqlText(number));
+            for (int r = 0; r < rs.RecordCount() && target < 0; ++r) {
+                bool same = true;
+                for (int i = 0; i < keys.size() && !chosen.isEmpty(); ++i) {
+                    rs.setAbsolutePosition(r + 1);
+                    same = same && rs.Fields(keys[i]).Value() == chosen[i];
+                }
+                if (chosen.isEmpty() ? rs.RecordCount() == 1 : same)
+                    target = r;
             }
-            if (chosen.isEmpty() ? rs.RecordCount() == 1 : same)
-                target = r;
-        }
-    } catch (const platform::Failure& f) {
-        shell::told(f);
+        }))
+        return;
+    if (rs.RecordCount() == 0) {
+        msgBox(kNoLines);
         return;
     }
     if (target < 0) {

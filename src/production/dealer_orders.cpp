@@ -52,6 +52,18 @@ void write(platform::data::Recordset& rs, const QString& number, const Columns& 
     rs.Update();
 }
 
+QString waybillsOfDealer(const QString& dealer)
+{
+    return QStringLiteral("SELECT Orderr.order_no, Orderr.kandid_code, Order_Bar.bar_no FROM Orderr LEFT JOIN Order_Bar"
+                          " ON Orderr.order_no = Order_Bar.order_no Where Orderr.kandid_code =  ")
+           + sqlText(dealer);
+}
+
+QString waybillOfDealer(const QString& dealer, const QString& waybill)
+{
+    return waybillsOfDealer(dealer) + QStringLiteral(" and Order_bar.bar_no =  ") + sqlText(waybill);
+}
+
 int stampSold(platform::data::Recordset& rs, const QString& number)
 {
     rs.Open(daily_make::soldWithoutOrder());

@@ -23,6 +23,10 @@ void addIfMissing(platform::data::Connection& conn, const QString& number, const
 using Columns = QList<std::pair<QString, QVariant>>;
 // The first header of `number`, or a new one, gets `columns` in their order.
 void write(platform::data::Recordset& rs, const QString& number, const Columns& columns);
+// A dealer's orders, one row per waybill (an order without one gives a row with no bar_no); the
+// second, only the rows of one waybill.
+QString waybillsOfDealer(const QString& dealer);
+QString waybillOfDealer(const QString& dealer, const QString& waybill);
 // Every motorcycle marked sold that has no order gets `number`.
 int stampSold(platform::data::Recordset& rs, const QString& number);
 

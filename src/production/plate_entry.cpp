@@ -9,6 +9,7 @@
 #include "platform/data/sql_text.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/forms.h"
+#include "platform/toolkit/house.h"
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/prompter.h"
@@ -37,6 +38,11 @@ const QString kDocumentList = QStringLiteral(
     "SELECT top 100 percent cast(doc_no as integer) as doc_no FROM Daily_Make WHERE (Pelak is null)"
     " AND doc_no NOT GLOB '*[^0-9]*' AND doc_no <> '' ORDER BY cast(doc_no as integer)");
 
+// The boxes a look-up empties before it runs (the box typed in keeps its text), and those a
+// motorcycle not found, a save or a removal empties.
+const QStringList kShownByLookUp =
+    boxNames({"Text2", "Text6", "Text8", "Text11", "Text12", "Text13", "Text14", "Combo1", "Text15"});
+const QStringList kMotorcycle = boxNames({"Text2", "Text6", "Text7", "Text8", "Text9", "Text11", "Text12"});
 
 } // namespace
 
@@ -54,58 +60,60 @@ void Form4::buildControls(QWidget* body)
     pal.setColor(QPalette::Window, QColor(167, 180, 222));
     body->setPalette(pal);
 
+    // Each box ends at one right edge, its caption (Label<number>) beyond it; the display boxes
+    // take no focus.
     constexpr int boxRight = 5100;
-    auto caption = [&](int row, const QString& text, int top) {
-        auto* l = control<QLabel>(body, QStringLiteral("Label%1").arg(row));
-        l->setText(text);
-        l->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, QColor(0, 0, 128));
-        l->setPalette(p);
-        place(l, boxRight + 90, top, 6615 - boxRight - 90, 315);
+    auto row = [](const char* name, RecordField::Kind kind, int left, int top, int number, const QString& caption,
+                  const char* column, int width = 0) {
+        RecordField f = placedBox(QLatin1String(name), kind, QRect(left, top, width ? width : boxRight - left, 315), {},
+                                  caption, {6615 - boxRight - 90, 90});
+        f.number = number;
+        f.column = QLatin1String(column);
+        return f;
     };
-    auto edit = [&](const QString& name, int left, int top, bool enabled = true) {
-        auto* box = control<QLineEdit>(body, name);
-        box->setEnabled(enabled);
-        place(box, left, top, boxRight - left, 315);
-        return box;
-    };
-    auto masked = [&](const QString& name, int left, int top) { return dateBox(body, name, left, top, boxRight - left, 315); };
-    auto combo = [&](const QString& name, int left, int top) {
-        auto* box = comboBox(body, name);
-        place(box, left, top, boxRight - left, 315);
-        return box;
-    };
-
-    c_.Text1 = combo(QStringLiteral("Text1"), 3000, 240);
+    using F = RecordField;
+    table_ = RecordFields({
+        row("Text1", F::List, 3000, 240, 1, texts::kDocNo, "doc_no"),
+        row("Text6", F::Disabled, 3000, 660, 6, texts::kProductCode, "pro_code"),
+        row("Text7", F::Text, 2700, 1080, 7, texts::kEngineNo, "motor_No"),
+        row("Text8", F::Disabled, 2700, 1500, 8, texts::kFrameNo, "Cover_No"),
+        row("Text9", F::Disabled, 4380, 1920, 9, texts::kColour, "Color"),
+        row("Text13", F::Disabled, 2220, 1920, 0, {}, "", 2100),
+        row("Text10", F::Disabled, 4380, 2340, 10, texts::kSystem, "design"),
+        row("Text14", F::Disabled, 2220, 2340, 0, {}, "", 2100),
+        row("Text2", F::Text, 3000, 3000, 2, texts::kPlateNo, "Pelak"),
+        row("Combo1", F::List, 2700, 3420, 12, texts::kPlateSeries, "Pelak_serial"),
+        row("Text15", F::List, 2400, 3840, 15, texts::kOffice, "rahvar_code"),
+        row("Text11", F::Text, 4020, 4260, 11, texts::kModel, "Model"),
+        row("Text3", F::Date, 3660, 4680, 3, texts::kFixDate, "Fix_Date"),
+        row("Text4", F::Text, 3000, 5100, 4, texts::kReceiptNo, "Fish_No"),
+        row("Text5", F::Date, 3660, 5520, 5, texts::kReceiptDate, "Fish_Date"),
+        row("Text12", F::Text, 3000, 5940, 14, texts::kDutyReceipt, "Fish"),
+    });
+    table_.build(body);
+    for (const RecordField& f : table_.fields())
+        if (QLabel* l = table_.label(f.boxName())) {
+            l->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+            QPalette p = l->palette();
+            p.setColor(QPalette::WindowText, QColor(0, 0, 128));
+            l->setPalette(p);
+        }
+    auto edit = [&](const char* name) { return table_.box<QLineEdit>(QLatin1String(name)); };
+    c_.Text1 = table_.box<QComboBox>(QStringLiteral("Text1"));
     useLongList(c_.Text1); // every document of the register without a plate
-    caption(1, texts::kDocNo, 240);
-    c_.Text6 = edit(QStringLiteral("Text6"), 3000, 660, false);
-    caption(6, texts::kProductCode, 660);
-    c_.Text7 = edit(QStringLiteral("Text7"), 2700, 1080);
-    caption(7, texts::kEngineNo, 1080);
-    c_.Text8 = edit(QStringLiteral("Text8"), 2700, 1500, false);
-    caption(8, texts::kFrameNo, 1500);
-    c_.Text9 = edit(QStringLiteral("Text9"), 4380, 1920, false);
-    c_.Text13 = control<QLineEdit>(body, QStringLiteral("Text13"));
-    c_.Text13->setEnabled(false);
-    place(c_.Text13, 2220, 1920, 2100, 315);
-    caption(9, texts::kColour, 1920);
-    c_.Text10 = edit(QStringLiteral("Text10"), 4380, 2340, false);
-    c_.Text14 = control<QLineEdit>(body, QStringLiteral("Text14"));
-    c_.Text14->setEnabled(false);
-    place(c_.Text14, 2220, 2340, 2100, 315);
-    caption(10, texts::kSystem, 2340);
+    c_.Text6 = edit("Text6"), c_.Text7 = edit("Text7"), c_.Text8 = edit("Text8"), c_.Text9 = edit("Text9");
+    c_.Text13 = edit("Text13"), c_.Text10 = edit("Text10"), c_.Text14 = edit("Text14"), c_.Text2 = edit("Text2");
+    c_.Combo1 = table_.box<QComboBox>(QStringLiteral("Combo1"));
+    c_.Text15 = table_.box<QComboBox>(QStringLiteral("Text15"));
+    c_.Text11 = edit("Text11"), c_.Text4 = edit("Text4"), c_.Text12 = edit("Text12");
+    c_.Text3 = table_.box<MaskedBox>(QStringLiteral("Text3"));
+    c_.Text5 = table_.box<MaskedBox>(QStringLiteral("Text5"));
 
     auto* line = control<QFrame>(body, QStringLiteral("Line1"));
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     place(line, 120, 2820, 6495, 30);
 
-    c_.Text2 = edit(QStringLiteral("Text2"), 3000, 3000);
-    caption(2, texts::kPlateNo, 3000);
-    c_.Combo1 = combo(QStringLiteral("Combo1"), 2700, 3420);
-    caption(12, texts::kPlateSeries, 3420);
     c_.Label13 = control<QLabel>(body, QStringLiteral("Label13"));
     c_.Label13->setFont(uiFont(9.75, true));
     {
@@ -115,18 +123,6 @@ void Form4::buildControls(QWidget* body)
     }
     c_.Label13->setAlignment(Qt::AlignCenter);
     place(c_.Label13, 240, 3420, 2340, 315);
-    c_.Text15 = combo(QStringLiteral("Text15"), 2400, 3840);
-    caption(15, texts::kOffice, 3840);
-    c_.Text11 = edit(QStringLiteral("Text11"), 4020, 4260);
-    caption(11, texts::kModel, 4260);
-    c_.Text3 = masked(QStringLiteral("Text3"), 3660, 4680);
-    caption(3, texts::kFixDate, 4680);
-    c_.Text4 = edit(QStringLiteral("Text4"), 3000, 5100);
-    caption(4, texts::kReceiptNo, 5100);
-    c_.Text5 = masked(QStringLiteral("Text5"), 3660, 5520);
-    caption(5, texts::kReceiptDate, 5520);
-    c_.Text12 = edit(QStringLiteral("Text12"), 3000, 5940);
-    caption(14, texts::kDutyReceipt, 5940);
 
     auto button = [&](const QString& name, const QString& text, int left) {
         auto* b = control<QPushButton>(body, name);
@@ -162,11 +158,7 @@ void Form4::buildControls(QWidget* body)
     onClick(c_.Command3, [this] { Command3_Click(); });
 }
 
-void Form4::Rs1_Close()
-{
-    silent({[this] { Rs1.Cancel(); }, [this] { Rs1.CancelBatch(); }, [this] { Rs1.CancelUpdate(); },
-            [this] { Rs1.Close(); }});
-}
+void Form4::Rs1_Close() { house::cancelAndClose(Rs1); }
 
 void Form4::loadDocuments()
 {
@@ -225,31 +217,14 @@ void Form4::showOfficeName()
             }});
 }
 
-void Form4::showSeriesAndOffice()
+// The motorcycle found into the boxes, but the box it was found by; its series and office too,
+// so nothing of the motorcycle looked up before is saved onto this one.
+void Form4::showMotorcycle(const QString& foundBy)
 {
-    silent({[this] { c_.Combo1->setEditText(textOrThrow(Rs1, QStringLiteral("Pelak_serial"))); },
-            [this] { c_.Label13->setText(textOrThrow(Rs1, QStringLiteral("Pelak_serial"))); },
-            [this] { c_.Text15->setEditText(textOrThrow(Rs1, QStringLiteral("rahvar_code"))); }});
-}
-
-// The motorcycle found into the boxes; `otherNumber` shows the number it was not looked up by.
-void Form4::showMotorcycle(const Step& otherNumber)
-{
-    silent({[this] { c_.Text6->setText(textOrThrow(Rs1, QStringLiteral("pro_code"))); },
-            otherNumber,
-            [this] { c_.Text8->setText(textOrThrow(Rs1, QStringLiteral("Cover_No"))); },
-            [this] { c_.Text9->setText(textOrThrow(Rs1, QStringLiteral("Color"))); },
-            [this] { c_.Text10->setText(textOrThrow(Rs1, QStringLiteral("design"))); },
-            [this] { c_.Text2->setText(textOrThrow(Rs1, QStringLiteral("Pelak"))); },
-            [this] { c_.Text3->setText(textOrThrow(Rs1, QStringLiteral("Fix_Date"))); },
-            [this] { c_.Text4->setText(textOrThrow(Rs1, QStringLiteral("Fish_No"))); },
-            [this] { c_.Text5->setText(textOrThrow(Rs1, QStringLiteral("Fish_Date"))); },
-            [this] { c_.Text12->setText(textOrThrow(Rs1, QStringLiteral("Fish"))); },
-            [this] {
-                const QString model = textOrThrow(Rs1, QStringLiteral("Model"));
-                c_.Text11->setText(model == u"0" ? QString() : model);
-            }});
-    showSeriesAndOffice();
+    table_.show(Rs1, table_.names({foundBy}));
+    if (c_.Text11->text() == u"0")
+        c_.Text11->clear();
+    silent({[this] { c_.Label13->setText(textOrThrow(Rs1, QStringLiteral("Pelak_serial"))); }});
     showColourAndDesignNames();
     showOfficeName();
     attempt([this] { setFocusTo(c_.Text2); });
@@ -257,48 +232,34 @@ void Form4::showMotorcycle(const Step& otherNumber)
 
 void Form4::Text1_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != vbKeyReturn)
-        return;
-    silent({[this] { c_.Text2->clear(); }, [this] { c_.Text6->clear(); }, [this] { c_.Text7->clear(); },
-            [this] { c_.Text8->clear(); }, [this] { c_.Text11->clear(); }, [this] { c_.Text12->clear(); },
-            [this] { c_.Text13->clear(); }, [this] { c_.Text14->clear(); }, [this] { c_.Combo1->setEditText({}); },
-            [this] { c_.Text15->setEditText({}); }, [this] { c_.Label13->clear(); }});
-    Rs1_Close();
-    bool hit = true; // a look-up that cannot run goes on as if found: nothing is filled, no notice
-    attempt([&] { hit = foundOrThrow(Rs1, daily_make::byDocument(c_.Text1->currentText())); });
-    if (!hit) {
-        silent({[this] { c_.Text2->clear(); }, [this] { c_.Text3->setText(kEmptyDate); },
-                [this] { c_.Text4->clear(); }, [this] { c_.Text5->setText(kEmptyDate); },
-                [this] { c_.Text6->clear(); }, [this] { c_.Text7->clear(); }, [this] { c_.Text8->clear(); },
-                [this] { c_.Text9->clear(); }, [this] { c_.Text11->clear(); }, [this] { c_.Text12->clear(); },
-                [this] { setFocusTo(c_.Text1); }});
-        msgBox(texts::kNoSuchDoc);
-        return;
-    }
-    showMotorcycle([this] { c_.Text7->setText(textOrThrow(Rs1, QStringLiteral("motor_No"))); });
+    if (KeyAscii == vbKeyReturn)
+        lookUp(QStringLiteral("Text1"), daily_make::byDocument(c_.Text1->currentText()), boxNames({"Text3", "Text4", "Text5"}));
 }
 
 void Form4::Text7_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != vbKeyReturn)
-        return;
-    silent({[this] { c_.Text2->clear(); }, [this] { c_.Text6->clear(); }, [this] { c_.Text8->clear(); },
-            [this] { c_.Text11->clear(); }, [this] { c_.Text12->clear(); }, [this] { c_.Text13->clear(); },
-            [this] { c_.Text14->clear(); }, [this] { c_.Combo1->setEditText({}); },
-            [this] { c_.Text15->setEditText({}); }, [this] { c_.Label13->clear(); }});
+    if (KeyAscii == vbKeyReturn)
+        lookUp(QStringLiteral("Text7"), daily_make::byEngine(c_.Text7->text()), {});
+}
+
+// A look-up by the number typed in `typedIn`: the boxes emptied but that one; a motorcycle not
+// found empties the motorcycle's boxes and `alsoEmpty`. A look-up that cannot run goes on as if
+// found: nothing is filled, no notice.
+void Form4::lookUp(const QString& typedIn, const QString& sql, const QStringList& alsoEmpty)
+{
+    // The document list keeps its text whatever was typed; the engine box only when typed in.
+    table_.clear(kShownByLookUp + (typedIn == u"Text7" ? QStringList() : boxNames({"Text7"})));
+    c_.Label13->clear();
     Rs1_Close();
     bool hit = true;
-    attempt([&] {
-        hit = foundOrThrow(Rs1, daily_make::byEngine(c_.Text7->text()));
-    });
+    attempt([&] { hit = foundOrThrow(Rs1, sql); });
     if (!hit) {
-        silent({[this] { c_.Text2->clear(); }, [this] { c_.Text6->clear(); }, [this] { c_.Text7->clear(); },
-                [this] { c_.Text8->clear(); }, [this] { c_.Text9->clear(); }, [this] { c_.Text11->clear(); },
-                [this] { c_.Text12->clear(); }, [this] { setFocusTo(c_.Text1); }});
+        table_.clear(kMotorcycle + alsoEmpty);
+        attempt([this] { setFocusTo(c_.Text1); });
         msgBox(texts::kNoSuchDoc);
         return;
     }
-    showMotorcycle([this] { c_.Text1->setEditText(textOrThrow(Rs1, QStringLiteral("doc_no"))); });
+    showMotorcycle(typedIn);
 }
 
 // The series is picked from the list; its name is what the save stores.
@@ -360,10 +321,8 @@ void Form4::Command1_Click()
         msgBox(f.message());
         return;
     }
-    silent({[this] { c_.Text1->setEditText({}); }, [this] { c_.Text2->clear(); }, [this] { c_.Text6->clear(); },
-            [this] { c_.Text7->clear(); }, [this] { c_.Text8->clear(); }, [this] { c_.Text9->clear(); },
-            [this] { c_.Text10->clear(); }, [this] { c_.Text11->clear(); }, [this] { c_.Text12->clear(); },
-            [this] { setFocusTo(c_.Text1); }, [this] { Clear(c_.Text1); }});
+    table_.clear(kMotorcycle + boxNames({"Text1", "Text10"}));
+    silent({[this] { setFocusTo(c_.Text1); }, [this] { Clear(c_.Text1); }});
     loadDocuments();
 }
 
@@ -386,11 +345,8 @@ void Form4::Command2_Click()
         msgBox(f.message());
         return;
     }
-    silent({[this] { c_.Text1->setEditText({}); }, [this] { c_.Text2->clear(); },
-            [this] { c_.Text3->setText(kEmptyDate); }, [this] { c_.Text4->clear(); },
-            [this] { c_.Text5->setText(kEmptyDate); }, [this] { c_.Text6->clear(); }, [this] { c_.Text7->clear(); },
-            [this] { c_.Text8->clear(); }, [this] { c_.Text9->clear(); }, [this] { c_.Text10->clear(); },
-            [this] { c_.Text11->clear(); }, [this] { c_.Text12->clear(); }, [this] { setFocusTo(c_.Text1); }});
+    table_.clear(kMotorcycle + boxNames({"Text1", "Text3", "Text4", "Text5", "Text10"}));
+    attempt([this] { setFocusTo(c_.Text1); });
 }
 
 VELMAR_FORM(Form4);

@@ -1,8 +1,7 @@
 #pragma once
 #include "platform/data/recordset.h"
 #include "platform/toolkit/form.h"
-
-#include <functional>
+#include "platform/toolkit/record_fields.h"
 
 class QComboBox;
 class QLabel;
@@ -66,16 +65,15 @@ private:
 
     // The documents without a plate, into Text1's list.
     void loadDocuments();
-    // The found row's series and office into their boxes, so nothing of the motorcycle looked
-    // up before is saved onto this one.
-    void showSeriesAndOffice();
     // The office's name after its code in Text15, as the list items read.
     void showOfficeName();
     void showColourAndDesignNames();
+    void lookUp(const QString& typedIn, const QString& sql, const QStringList& alsoEmpty);
     // The motorcycle found into the boxes, with the focus on its plate.
-    void showMotorcycle(const std::function<void()>& otherNumber);
+    void showMotorcycle(const QString& foundBy);
 
     Controls c_;
+    platform::toolkit::RecordFields table_;
 };
 
 } // namespace production

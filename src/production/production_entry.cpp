@@ -225,7 +225,7 @@ void Form3::Text8_KeyPress(int& KeyAscii)
     if (KeyAscii != vbKeyReturn)
         return;
     silent({[this] { c_.Text5->clear(); }, [this] { c_.Text10->clear(); }});
-    bool hit = true; // a look-up that cannot run goes on as if found, as the window always did
+    bool hit = true; // a look-up that cannot run goes on as if found: it only fills boxes
     attempt([&] {
         hit = foundOrThrow(Rs1, QStringLiteral("SELECT * FROM produce WHERE pro_code=")
                              + sqlText(itemCode(c_.Text8->currentText(), 5)));

@@ -70,21 +70,22 @@ void Form3::Command1_Click()
 
     const auto close = [this] { Rs1.Close(); };
     bool replaces = false;
-    try {
-        if (!checks.ask())
-            return;
-        // A proposed number never replaces a stored row, so only a typed one is announced.
-        replaces = !proposal && foundOrThrow(Rs1, daily_make::byDocument(doc));
-        if (replaces)
-            msgBox(texts::kDocOverwritten);
-        if (!foundOrThrow(Rs1, byProduct)) {
-            msgBox(texts::kBadProduct);
-            return;
-        }
-    } catch (const platform::Failure& f) {
-        shell::told(f, close);
+    bool ready = false;
+    if (!shell::readOrTell(
+            [&] {
+                if (!checks.ask())
+                    return;
+                // A proposed number never replaces a stored row, so only a typed one is announced.
+                replaces = !proposal && foundOrThrow(Rs1, daily_make::byDocument(doc));
+                if (replaces)
+                    msgBox(texts::kDocOverwritten);
+                ready = foundOrThrow(Rs1, byProduct);
+                if (!ready)
+                    msgBox(texts::kBadProduct);
+            },
+            close)
+        || !ready)
         return;
-    }
     QString written = doc;
     // Under the write lock the checks are made again: what the user answered must still hold.
     if (!shell::writeOrTell(
@@ -117,14 +118,14 @@ void Form3::Command2_Click()
     const QString doc = c_.Text7->text();
     const auto close = [this] { Rs1.Close(); };
     QString count;
-    try {
-        Rs1.Close();
-        Rs1.Open(daily_make::countOfDocument(doc));
-        count = Rs1.Fields(QStringLiteral("CountDoc")).Value().toString();
-    } catch (const platform::Failure& f) {
-        shell::told(f, close);
+    if (!shell::readOrTell(
+            [&] {
+                Rs1.Close();
+                Rs1.Open(daily_make::countOfDocument(doc));
+                count = Rs1.Fields(QStringLiteral("CountDoc")).Value().toString();
+            },
+            close))
         return;
-    }
     if (msgBox(texts::kCountHead + count + texts::kCountTail, vbYesNo + vbDefaultButton2, texts::kDeleteRecord) != vbYes)
         return;
     // All rows of the number go, or none does.

@@ -17,7 +17,7 @@ const std::vector<MenuItem>& menuTree()
 {
     using A = MenuAction;
     // allreports1 4 names a colour list that the system does not have: it shows the daily
-    // production report as it always did, with whatever Report_Code stands.
+    // production report, with whatever Report_Code stands.
     // allreports2 70 has no branch in its handler and stays without an action.
     static const std::vector<MenuItem> tree = {
         // info

@@ -61,6 +61,16 @@ bool told(const platform::Failure& f, const std::function<void()>& undo)
     return false;
 }
 
+bool readOrTell(const std::function<void()>& read, const std::function<void()>& undo)
+{
+    try {
+        read();
+        return true;
+    } catch (const platform::Failure& f) {
+        return told(f, undo);
+    }
+}
+
 void changedMeanwhile()
 {
     throw platform::Failure(kChangedMeanwhile);
@@ -82,12 +92,9 @@ bool writeOrTell(platform::data::Connection& conn, const std::function<void()>& 
 bool saveAsked(SaveChecks& checks, platform::data::Connection& conn, const std::function<void()>& write,
                const std::function<void()>& undo)
 {
-    try {
-        if (!checks.ask())
-            return false;
-    } catch (const platform::Failure& f) {
-        return told(f, undo);
-    }
+    bool asked = false;
+    if (!readOrTell([&] { asked = checks.ask(); }, undo) || !asked)
+        return false;
     return writeOrTell(
         conn,
         [&] {

@@ -55,6 +55,9 @@ private:
 // (flags 0). Always false.
 bool told(const platform::Failure& f, const std::function<void()>& undo = {});
 
+// The reads before a write: true when `read` ran; a failure is told as a failed write's is.
+bool readOrTell(const std::function<void()>& read, const std::function<void()>& undo = {});
+
 // Thrown by a write that finds, under the write lock, what decided it changed meanwhile.
 [[noreturn]] void changedMeanwhile();
 

@@ -108,6 +108,29 @@ TEST_F(Transfers, ToANewOrderAddsItsOrderAndWaybill)
     EXPECT_EQ(rows("SELECT bar_no, bar_date FROM order_bar WHERE order_no='300'"), (QList<QStringList>{{"77", "1403/07/01"}}));
 }
 
+// A look-up shows the numbers as the register holds them, so an engine number typed in another
+// letter case is moved, and recorded, as the register's; a waybill the dealer does not have
+// leaves the focus in the waybill box for its order to be typed.
+TEST_F(Transfers, EngineTypedInAnotherCaseMovesAsTheRegisterHoldsIt)
+{
+    Form26& w = open<Form26>();
+    const auto& c = w.controls();
+    retype(c.Text1, "e7\r");
+    EXPECT_EQ(c.Text1->text(), "E7");
+    retype(c.Text6, "0205\r");
+    closePopups();
+    retype(c.Combo1, "99\r");
+    EXPECT_EQ(focusName(), "Combo1");
+    EXPECT_EQ(c.Text9->text(), "");
+    retype(c.Combo1, "41\r");
+    EXPECT_EQ(c.Text9->text(), "200");
+    prompter.answer(vbYes);
+    ui::click(c.Command1);
+    EXPECT_EQ(marks("7"), (QStringList{"200", "41", "1", "2"}));
+    EXPECT_EQ(fidback().value(0).value(3), "E7");
+    EXPECT_EQ(prompter.pending(), 0);
+}
+
 // The save needs a completed look-up and a named destination.
 TEST_F(Transfers, RefusesWithoutLookUpOrDestination)
 {

@@ -2,6 +2,7 @@
 #include "platform/core/vb.h"
 #include "platform/data/recordset.h"
 #include "platform/toolkit/controls.h"
+#include "platform/toolkit/folder_lists.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
@@ -11,6 +12,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QTreeView>
 
 namespace platform::toolkit {
 
@@ -22,10 +26,29 @@ QString RecordField::captionName() const
 
 namespace {
 
+// A box of a kind that sets its own look, put at its place.
+QWidget* placed(QWidget* box, const QRect& b)
+{
+    place(box, b.x(), b.y(), b.width(), b.height());
+    return box;
+}
+
 QWidget* make(QWidget* body, const RecordField& f, const QColor& boxBack)
 {
     const QRect& b = f.boxPlace;
     switch (f.kind) {
+    case RecordField::Drives:
+        return placed(driveList(body, f.boxName()), b);
+    case RecordField::Folders:
+        return placed(folderList(body, f.boxName()), b);
+    case RecordField::Files:
+        return placed(fileList(body, f.boxName()), b);
+    case RecordField::Progress: {
+        auto* bar = control<QProgressBar>(body, f.boxName());
+        bar->setTextVisible(false);
+        bar->hide();
+        return placed(bar, b);
+    }
     case RecordField::List:
         return nameBox(body, f.boxName(), b.x(), b.y(), b.width(), b.height(), boxBack);
     case RecordField::Date:
@@ -34,8 +57,7 @@ QWidget* make(QWidget* body, const RecordField& f, const QColor& boxBack)
         auto* check = control<QCheckBox>(body, f.boxName());
         if (f.labelPlace.isNull())
             check->setText(f.caption);
-        place(check, b.x(), b.y(), b.width(), b.height());
-        return check;
+        return placed(check, b);
     }
     default: {
         QLineEdit* edit = textBox(body, f.boxName(), b.x(), b.y(), b.width(), b.height(), f.maxLength, boxBack);
@@ -137,6 +159,20 @@ void RecordFields::clear(const QStringList& only) const
     for (qsizetype i = 0; i < fields_.size() && i < boxes_.size(); ++i)
         if (only.isEmpty() || only.contains(fields_[i].boxName()))
             clearBox(boxes_[i]);
+}
+
+RecordField placedBox(const QString& name, RecordField::Kind kind, const QRect& place, const QString& labelName,
+                      const QString& caption, const CaptionAtRight& at)
+{
+    RecordField f;
+    f.name = name;
+    f.kind = kind;
+    f.boxPlace = place;
+    f.labelName = labelName;
+    f.caption = caption;
+    if (!caption.isEmpty())
+        f.labelPlace = QRect(place.right() + 1 + at.gap, place.y() + at.drop, at.width, at.height ? at.height : place.height());
+    return f;
 }
 
 QStringList boxNames(std::initializer_list<const char*> names)

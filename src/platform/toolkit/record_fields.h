@@ -21,8 +21,10 @@ namespace platform::toolkit {
 // else Text<number>; its caption `labelName`, else Label<number>.
 struct RecordField {
     // Text: a text box; List: an editable drop-down list; Date: a masked date box; Locked: a
-    // read-only text box; Disabled: a text box that takes no focus; Check: a check box.
-    enum Kind { Text, List, Date, Locked, Disabled, Check };
+    // read-only text box; Disabled: a text box that takes no focus; Check: a check box. The
+    // windows that pick a place on disk have the drive, folder and file lists, and a progress
+    // bar that stays hidden until a long step shows it; none of these shows a column.
+    enum Kind { Text, List, Date, Locked, Disabled, Check, Drives, Folders, Files, Progress };
 
     int number = 0;
     QString column;
@@ -76,6 +78,18 @@ private:
     QList<QWidget*> boxes_;
     QList<QLabel*> labels_;
 };
+
+// Where a caption stands at its box's right (twips): `gap` beyond the box, `drop` below its top,
+// `height` tall (0: as tall as the box).
+struct CaptionAtRight {
+    int width = 1440;
+    int gap = 120;
+    int drop = 0;
+    int height = 0;
+};
+// A box at its place (twips) with its caption, when it has one, at its right.
+RecordField placedBox(const QString& name, RecordField::Kind kind, const QRect& place, const QString& labelName = {},
+                      const QString& caption = {}, const CaptionAtRight& at = {});
 
 // Box names written as plain Latin text, for a table's `show`, `clear`.
 QStringList boxNames(std::initializer_list<const char*> names);

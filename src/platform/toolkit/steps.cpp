@@ -6,8 +6,7 @@
 
 namespace platform::toolkit {
 
-// Skipped steps are many and ordinary (a handler runs on past a missing row as the program
-// always has): kept out of the terminal unless QT_LOGGING_RULES="velmar.steps.info=true".
+// Skipped steps are many and ordinary (a handler runs on past a missing row): kept out of the terminal unless QT_LOGGING_RULES="velmar.steps.info=true".
 Q_LOGGING_CATEGORY(lcSteps, "velmar.steps", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcHandlers, "velmar.handlers", QtInfoMsg)
 

@@ -8,6 +8,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace platform::toolkit;
@@ -123,6 +126,36 @@ TEST_F(RecordFieldsTest, EveryKindOfBoxShowsWritesAndClearsAsItsKindDoes)
     EXPECT_TRUE(note->text().isEmpty());
     fields.clear();
     EXPECT_TRUE(motor->text().isEmpty() && serial->currentText().isEmpty() && note->text().isEmpty());
+}
+
+// The windows that pick a place on disk lay out their lists and their progress bar from the same
+// table: each caption stands on its box's line at its right, the bar waits hidden, and clearing
+// the table leaves the lists as they are.
+TEST_F(RecordFieldsTest, DiskListsAndProgressBarComeFromTheTable)
+{
+    using F = RecordField;
+    QWidget body;
+    RecordFields fields({
+        placedBox(QStringLiteral("Drive1"), F::Drives, QRect(240, 240, 3600, 315), QStringLiteral("Label1"), QStringLiteral("درايو")),
+        placedBox(QStringLiteral("Dir1"), F::Folders, QRect(240, 720, 3600, 2880)),
+        placedBox(QStringLiteral("File1"), F::Files, QRect(240, 3720, 3600, 1500)),
+        placedBox(QStringLiteral("Prog1"), F::Progress, QRect(120, 5400, 6480, 255)),
+    });
+    fields.build(&body);
+    auto* drives = fields.box<QComboBox>(QStringLiteral("Drive1"));
+    ASSERT_TRUE(drives && fields.box<QTreeView>(QStringLiteral("Dir1")) && fields.box<QListWidget>(QStringLiteral("File1")));
+    EXPECT_GT(drives->count(), 0);
+    EXPECT_EQ(fields.label(QStringLiteral("Drive1"))->objectName(), QStringLiteral("Label1"));
+    EXPECT_EQ(fields.label(QStringLiteral("Drive1"))->geometry().topLeft(), QPoint(264, 16));
+    EXPECT_EQ(fields.label(QStringLiteral("Dir1")), nullptr);
+    auto* bar = fields.box<QProgressBar>(QStringLiteral("Prog1"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isHidden());
+    EXPECT_EQ(bar->geometry(), QRect(8, 360, 432, 17));
+
+    const QString drive = drives->currentText();
+    fields.clear();
+    EXPECT_EQ(drives->currentText(), drive);
 }
 
 } // namespace
