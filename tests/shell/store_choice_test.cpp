@@ -1,23 +1,15 @@
+#include "shell_fixture.h"
+
 #include "shell/first_user.h"
-#include "shell/login_window.h"
-#include "shell/main_window.h"
-#include "shell/module1.h"
-#include "shell/program.h"
 #include "shell/startup.h"
 
 #include "platform/data/connection.h"
 #include "platform/data/server_session.h"
 #include "platform/data/stores.h"
-#include "platform/report/report.h"
-#include "platform/toolkit/forms.h"
-#include "support/scripted_prompter.h"
 #include "support/server_fixture.h"
-#include "support/ui.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -43,13 +35,7 @@ protected:
     }
     void TearDown() override
     {
-        forms::destroyAll();
-        platform::report::reports::unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        shell::setEndHandler({});
-        shell::MDIForm1::setBackupRoutine({});
-        shell::Sql_Conn().Close();
-        shell::Mdb_Conn().Close();
+        shell_test::closeProgram();
         data::closeAllConnections();
         data::setServerConnection({});
         qunsetenv("VELMAR_SERVER");
@@ -75,17 +61,6 @@ protected:
         if (way == Way::Argument)
             args << QStringLiteral("--server=") + server;
         return args;
-    }
-
-    shell::MDIForm1* signIn(const QString& user, const QString& password)
-    {
-        auto& login = forms::get<shell::Form10>();
-        login.Show();
-        ui::activate(&login);
-        ui::type(ui::find<QLineEdit>(&login, QStringLiteral("Text1")), user + QStringLiteral("\r"));
-        ui::type(password + QStringLiteral("\r"));
-        auto* main = forms::peek<shell::MDIForm1>();
-        return main && main->isLoaded() && main->isVisible() ? main : nullptr;
     }
 };
 
@@ -113,13 +88,11 @@ TEST_F(StoreChoice, TheServerNamedAnyOfThreeWaysHoldsTheStoresAndTheSignIn)
         ASSERT_TRUE(shell::ensureFirstUser());
         EXPECT_EQ(admin.scalar(QStringLiteral("SELECT count(*) FROM velmar_sana.password WHERE username = 'مدير'")).toInt(), 1);
         EXPECT_EQ(admin.scalar(QStringLiteral("SELECT count(*) FROM reror_varek.password_ WHERE username = 'مدير'")).toInt(), 1);
-        ASSERT_NE(signIn(QStringLiteral("مدير"), QStringLiteral("o'k")), nullptr);
-        EXPECT_TRUE(prompter.boxes().size() == 2) << prompter.texts().join(u'\n').toStdString();
+        ASSERT_NE(shell_test::signIn(QStringLiteral("مدير"), QStringLiteral("o'k")), nullptr);
+        EXPECT_EQ(prompter.boxes().size(), 2) << prompter.texts().join(u'\n').toStdString();
         EXPECT_TRUE(shell::Sql_ConnStr.endsWith(QStringLiteral("Data Source=") + server.text()));
 
-        forms::destroyAll();
-        shell::Sql_Conn().Close();
-        shell::Mdb_Conn().Close();
+        shell_test::closeProgram();
         data::setServerConnection({});
         qunsetenv("VELMAR_SERVER");
         prompter.clear();
