@@ -522,6 +522,7 @@ TEST_F(UserAdmin, UsersAndLogListsToggle)
 // A side store that cannot be opened: every list comes up empty and nothing breaks.
 TEST_F(UserAdmin, UnreadableSideStoreShowsNoRows)
 {
+    VELMAR_FILES_ONLY(); // the side store's file made unreadable
     QFile side(platform::data::storePath(platform::data::Store::Side, stores.folder()));
     stores.mdb().Close();
     ASSERT_TRUE(side.open(QIODevice::WriteOnly | QIODevice::Truncate));
