@@ -45,6 +45,36 @@ template <class Fake> void ensureWindow(const QString& name)
     }
 }
 
+// Types the pair into the login window as a user does: name, Enter, password, Enter.
+// Returns the main window when it is up.
+inline shell::MDIForm1* signIn(const QString& name, const QString& password)
+{
+    auto& login = forms::get<shell::Form10>();
+    login.Show();
+    ui::activate(&login);
+    QLineEdit* text1 = ui::find<QLineEdit>(&login, QStringLiteral("Text1"));
+    QLineEdit* text2 = ui::find<QLineEdit>(&login, QStringLiteral("Text2"));
+    ui::type(text1, name + QStringLiteral("\r"));
+    EXPECT_EQ(ui::focused(), text2) << "Enter in the user-name box moves to the password box";
+    ui::type(password + QStringLiteral("\r"));
+    auto* main = forms::peek<shell::MDIForm1>();
+    return main && main->isLoaded() && main->isVisible() ? main : nullptr;
+}
+
+// Every window and report gone, the end and backup hooks undone, the program's connections
+// closed: what the end of a run leaves.
+inline void closeProgram()
+{
+    shell::setOpenHook({});
+    forms::destroyAll();
+    platform::report::reports::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    shell::setEndHandler({});
+    shell::MDIForm1::setBackupRoutine({});
+    shell::Sql_Conn().Close();
+    shell::Mdb_Conn().Close();
+}
+
 // Fresh stores and a scripted prompter for each case; ending the program and the exit backup
 // are counted instead of done.
 class ShellTest : public ::testing::Test {
@@ -64,17 +94,7 @@ protected:
                                                    {QStringLiteral("password"), QStringLiteral("demo")}});
     }
 
-    void TearDown() override
-    {
-        shell::setOpenHook({});
-        forms::destroyAll();
-        platform::report::reports::unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        shell::setEndHandler({});
-        shell::MDIForm1::setBackupRoutine({});
-        shell::Sql_Conn().Close();
-        shell::Mdb_Conn().Close();
-    }
+    void TearDown() override { closeProgram(); }
 
     void addUser(const QString& name, const QString& password)
     {
@@ -90,21 +110,7 @@ protected:
                                                       {QStringLiteral("show_hide"), showHide}});
     }
 
-    // Types the pair into the login window as a user does: name, Enter, password, Enter.
-    // Returns the main window when it is up.
-    shell::MDIForm1* signIn(const QString& name, const QString& password)
-    {
-        auto& login = forms::get<shell::Form10>();
-        login.Show();
-        ui::activate(&login);
-        QLineEdit* text1 = ui::find<QLineEdit>(&login, QStringLiteral("Text1"));
-        QLineEdit* text2 = ui::find<QLineEdit>(&login, QStringLiteral("Text2"));
-        ui::type(text1, name + QStringLiteral("\r"));
-        EXPECT_EQ(ui::focused(), text2) << "Enter in the user-name box moves to the password box";
-        ui::type(password + QStringLiteral("\r"));
-        auto* main = forms::peek<shell::MDIForm1>();
-        return main && main->isLoaded() && main->isVisible() ? main : nullptr;
-    }
+    shell::MDIForm1* signIn(const QString& name, const QString& password) { return shell_test::signIn(name, password); }
 
     static QAction* item(shell::MDIForm1* main, const QString& array, int index)
     {

@@ -122,6 +122,31 @@ TEST_F(StoreTest, ARowWrittenThroughOneConnectionIsTheRowTheOtherReads)
     EXPECT_EQ(data.Recordset().Fields(u"username"_s).Value().toString(), u"u"_s);
 }
 
+// Values bound by number reach either store as they are (a quote, a NULL, a whole number),
+// through a one-off statement, a statement made ready once, and a query read row by row.
+TEST_F(StoreTest, BoundValuesReachTheStoreAsTheyAre)
+{
+    Connection& main = stores.sql();
+    EXPECT_EQ(main.execute(u"insert into color (color_code, color_name) values (?1, ?2)"_s, {u"01"_s, u"it's red"_s}), 1);
+    {
+        Transaction tx(main);
+        PreparedStatement insert(main, u"insert into daily_make (doc_no, DocInt, note) values (?1, ?2, ?3)"_s);
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_EQ(insert.execute({QString::number(i), i * 10, i == 2 ? QVariant() : QVariant(u"n'"_s + QString::number(i))}), 1);
+        tx.commit();
+    }
+    QList<QVariantList> rows;
+    main.query(u"select doc_no, DocInt, note from daily_make where DocInt >= ?1 order by DocInt"_s, {20},
+               [&rows](const QVariantList& row) { rows << row; });
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0][0].toString(), u"2"_s);
+    EXPECT_EQ(rows[0][1].toLongLong(), 20);
+    EXPECT_TRUE(rows[0][2].isNull());
+    EXPECT_EQ(rows[1][2].toString(), u"n'3"_s);
+    main.query(u"select color_name from color where color_code = ?1"_s, {u"01"_s},
+               [](const QVariantList& row) { EXPECT_EQ(row.value(0).toString(), u"it's red"_s); });
+}
+
 // The side file's saved queries as TEMP views of its connection (the server's side schema holds
 // its views as views of its own, tested with the server's stores).
 TEST_F(StoreTest, SideQueriesBecomeTempViewsOverTheMainStore)

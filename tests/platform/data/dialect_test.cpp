@@ -105,6 +105,8 @@ const Case kCases[] = {
     {"glob patterns", "SELECT * FROM t WHERE a NOT GLOB '*[^0-9]*' AND b GLOB 'x.?(' AND c not like 'y'",
      "SELECT * FROM t WHERE a NOT GLOB '*[^0-9]*' AND b GLOB 'x.?(' AND c not like 'y'",
      "SELECT * FROM t WHERE a !~ '^.*[^0-9].*$' AND b ~ '^x\\..\\($' AND c::text not ILIKE 'y'"},
+    {"values bound by number", "SELECT a FROM t WHERE b = ?1 AND c IN (?2, ?10)",
+     "SELECT a FROM t WHERE b = ?1 AND c IN (?2, ?10)", "SELECT a FROM t WHERE b = $1 AND c IN ($2, $10)"},
     {"top percent share",
      "SELECT TOP 50 PERCENT a FROM t ORDER BY a",
      "SELECT a FROM t ORDER BY a LIMIT (SELECT CAST(COUNT(*) * 50 / 100.0 + 0.999999999 AS INTEGER) FROM (SELECT a FROM t))",
