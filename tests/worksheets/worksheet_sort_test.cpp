@@ -6,6 +6,7 @@
 #include "platform/core/vb.h"
 #include "platform/data/connection.h"
 #include "platform/data/dialect.h"
+#include "platform/data/server_session.h"
 #include "platform/data/session.h"
 #include "platform/data/stores.h"
 
@@ -40,12 +41,22 @@ QString plan(sqlite3* db, const QString& sql)
     return lines.join(u'\n');
 }
 
-// The statement's rows, read with nothing but the tables: a copy of the store without any index.
+// The statement's rows, read with nothing but the tables: a copy of the store without any
+// index on the files; on the server the store itself, told to read no trigram index (the
+// server reads those through bitmaps only).
 struct PlainStore {
     QTemporaryDir dir;
     sqlite3* db = nullptr;
-    explicit PlainStore(platform::data::Connection& from)
+    platform::data::ServerSession* server = nullptr;
+    PlainStore(platform::data::Connection& from, platform::data::ServerSession* onServer) : server(onServer)
     {
+        if (server) {
+            server->exec(u"SET enable_bitmapscan = off"_s);
+            // The view's cost guess on tables the server has not measured yet would have it
+            // compile every plain statement for seconds.
+            server->exec(u"SET jit = off"_s);
+            return;
+        }
         const QString file = dir.filePath(u"plain.sqlite"_s);
         from.execute(u"VACUUM INTO '"_s + file + u"'"_s);
         sqlite3_open(file.toUtf8().constData(), &db);
@@ -57,13 +68,27 @@ struct PlainStore {
         for (const QString& n : drops)
             detail::exec(db, u"DROP INDEX \""_s + n + u"\""_s);
     }
-    ~PlainStore() { sqlite3_close(db); }
+    ~PlainStore()
+    {
+        if (db)
+            sqlite3_close(db);
+    }
     QList<QStringList> rows(const QString& sql) const
     {
+        QList<QStringList> out;
+        if (server) {
+            const auto st = platform::data::adaptStatement(sql, platform::data::SqlTarget::Postgres);
+            server->stream(st.sql, st.params, [&](const QVariantList& values) {
+                QStringList row;
+                for (const QVariant& v : values)
+                    row << v.toString();
+                out << row;
+            });
+            return out;
+        }
         const auto st = platform::data::adaptStatement(sql);
         detail::Statement q(db, st.sql);
         q.bindAll(st.params);
-        QList<QStringList> out;
         while (q.step()) {
             QStringList row;
             for (int c = 0; c < sqlite3_column_count(q.get()); ++c)
@@ -120,6 +145,7 @@ protected:
 // document number read as a number, from one index too.
 TEST_F(WorksheetSortTest, SortsOnTheRegistersOwnColumnsReadAnIndexInOrder)
 {
+    VELMAR_FILES_ONLY(); // the files' query plans
     sqlite3* db = shell::Sql_Conn().handle();
     int checked = 0;
     for (const char* name : kSheets) {
@@ -147,7 +173,7 @@ TEST_F(WorksheetSortTest, SortsOnTheRegistersOwnColumnsReadAnIndexInOrder)
 // the same rows, and the sorted column in the same order.
 TEST_F(WorksheetSortTest, EverySortAndFilterGivesTheRowsOfItsStatementRunPlainly)
 {
-    PlainStore plain(shell::Sql_Conn());
+    PlainStore plain(shell::Sql_Conn(), stores.server());
     for (const char* name : kSheets) {
         Worksheet& w = show(name);
         auto expectSame = [&](const QString& field, const QString& action) {
