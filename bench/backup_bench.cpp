@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -42,10 +41,8 @@ struct Office {
         access.Open(QStringLiteral(";database=e:\\data\\reror_varek;pwd=x;"));
         data::Connection main;
         main.Open(QStringLiteral("SQLOLEDB.1;Initial Catalog=Velmar_Sana"));
-        QSqlDatabase mainDb = main.database();
-        QSqlDatabase sideDb = access.database();
-        shell::seedDemo(mainDb, sideDb);
-        shell::generateProduction(mainDb, benchRows(), 7);
+        shell::seedDemo(main, access);
+        shell::generateProduction(main, benchRows(), 7);
         main.execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         received = dir.filePath(QStringLiteral("reror_temp_received.sqlite"));
         backup::writeTransferFile(access, received, QStringLiteral("00/00/00"), QStringLiteral("99/99/99"));

@@ -4,7 +4,6 @@
 #include "shell/demo_data.h"
 #include "shell/module1.h"
 
-#include <QSqlDatabase>
 #include <QString>
 
 // The generated register's size: VELMAR_REGISTER_ROWS, 100,000 by default.
@@ -31,7 +30,5 @@ inline void openStores(const QString& folder, platform::data::Connection& side)
 inline void openDemoStores(const QString& folder, platform::data::Connection& side)
 {
     openStores(folder, side);
-    QSqlDatabase main = shell::Sql_Conn().database();
-    QSqlDatabase sideDb = side.database();
-    shell::seedDemo(main, sideDb);
+    shell::seedDemo(shell::Sql_Conn(), side);
 }

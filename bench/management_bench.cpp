@@ -53,8 +53,7 @@ struct YearRegister {
             openStores(folder, side);
         } else {
             openDemoStores(folder, side);
-            QSqlDatabase main = shell::Sql_Conn().database();
-            shell::generateProduction(main, 1'000'000, 11);
+            shell::generateProduction(shell::Sql_Conn(), 1'000'000, 11);
             shell::Sql_Conn().execute(QStringLiteral("ANALYZE"));
             if (!temp)
                 QFile(whole).open(QIODevice::WriteOnly);

@@ -10,7 +10,6 @@
 
 #include <QAbstractItemModel>
 #include <QComboBox>
-#include <QSqlDatabase>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -33,8 +32,7 @@ struct Register {
     Register()
     {
         openDemoStores(dir.path(), side);
-        QSqlDatabase main = shell::Sql_Conn().database();
-        shell::generateProduction(main, kRows, 7);
+        shell::generateProduction(shell::Sql_Conn(), kRows, 7);
         shell::Sql_Conn().execute(QStringLiteral("ANALYZE"));
         // A busy day in the middle of the register, and the tail of one motorcycle's numbers
         // (what an operator types to find it).

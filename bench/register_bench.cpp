@@ -27,7 +27,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlDatabase>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -77,8 +76,7 @@ struct Register {
         QElapsedTimer clock;
         clock.start();
         openDemoStores(dir.path(), side);
-        QSqlDatabase main = shell::Sql_Conn().database();
-        shell::generateProduction(main, registerRows(), 7);
+        shell::generateProduction(shell::Sql_Conn(), registerRows(), 7);
         shell::Sql_Conn().execute(QStringLiteral("ANALYZE"));
         shell::Sql_Conn().execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         indexedPath = data::storePath(data::Store::Main, dir.path());

@@ -22,7 +22,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QSqlDatabase>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -59,8 +58,7 @@ struct Register {
     {
         const int have = int(scalar(QStringLiteral("SELECT count(*) FROM daily_make")));
         if (have < to) {
-            QSqlDatabase main = shell::Sql_Conn().database();
-            shell::generateProduction(main, to - have, unsigned(to));
+            shell::generateProduction(shell::Sql_Conn(), to - have, unsigned(to));
             shell::Sql_Conn().execute(QStringLiteral("ANALYZE"));
         }
         rows = int(scalar(QStringLiteral("SELECT count(*) FROM daily_make")));

@@ -8,9 +8,6 @@
 
 #include <QCalendar>
 #include <QDate>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
 
@@ -69,7 +66,7 @@ QString digits(Rng& rng, int n)
     return s;
 }
 
-void seedMaster(QSqlDatabase& db)
+void seedMaster(Connection& db)
 {
     Insert produce(db, QStringLiteral("produce"),
                    {"pro_code", "Pro_Name", "tafsili", "nombering_code", "tip", "cilandr", "capacity", "mehvar", "karbari", "F_motor",
@@ -198,7 +195,7 @@ void makePlates(Rng& rng, std::vector<Moto>& motos, const QDate& last)
     }
 }
 
-void writeMotorcycles(QSqlDatabase& db, const std::vector<Moto>& motos)
+void writeMotorcycles(Connection& db, const std::vector<Moto>& motos)
 {
     Insert daily(db, QStringLiteral("daily_make"),
                  {"doc_no", "DocInt", "make_date", "pro_code", "motor_No", "Cover_No", "Color", "design", "Model", "note", "Pelak",
@@ -218,7 +215,7 @@ void writeMotorcycles(QSqlDatabase& db, const std::vector<Moto>& motos)
     }
 }
 
-void writeOrders(Rng& rng, QSqlDatabase& db, const std::vector<Order>& orders, const std::vector<Waybill>& waybills)
+void writeOrders(Rng& rng, Connection& db, const std::vector<Order>& orders, const std::vector<Waybill>& waybills)
 {
     Insert orderr(db, QStringLiteral("orderr"), {"order_no", "order_date", "kandid_code", "city", "tel", "Address", "atf"});
     Insert majore2(db, QStringLiteral("majore2"),
@@ -264,7 +261,7 @@ void writeOrders(Rng& rng, QSqlDatabase& db, const std::vector<Order>& orders, c
     }
 }
 
-void writeBuyers(Rng& rng, QSqlDatabase& db, const std::vector<Moto>& motos, const std::vector<Waybill>& waybills, const QDate& last)
+void writeBuyers(Rng& rng, Connection& db, const std::vector<Moto>& motos, const std::vector<Waybill>& waybills, const QDate& last)
 {
     QStringList columns{"doc_no", "Buy_Name", "Buy_Father", "Buy_National_Code", "Buy_ID_No", "Buy_Reg_Date", "Buy_Sodor", "Buy_Address",
                         "Buy_Job", "Buy_Tel", "Buy_Pro_Code", "SodorDate", "BirthPlace", "CellPhone"};
@@ -276,9 +273,7 @@ void writeBuyers(Rng& rng, QSqlDatabase& db, const std::vector<Moto>& motos, con
     Insert garanty(db, QStringLiteral("garanty"),
                    {"motor_no", "cover_no", "doc_no", "Pelak", "Pelak_Serial", "Garanty", "Date", "sharp_card", "sharp_Date", "recive_card", "recive_Date"});
     Insert bime(db, QStringLiteral("bime"), {"doc_no", "bime", "bime_date"});
-    QSqlQuery sale(db);
-    if (!sale.prepare(QStringLiteral("UPDATE daily_make SET darkhast = ? WHERE doc_no = ?")))
-        throw platform::Failure(sale.lastError().text());
+    platform::data::PreparedStatement sale(db, QStringLiteral("UPDATE daily_make SET darkhast = ?1 WHERE doc_no = ?2"));
 
     for (const auto& m : motos) {
         if (!m.plated || m.waybill < 0 || !rng.chance(55))
@@ -311,28 +306,19 @@ void writeBuyers(Rng& rng, QSqlDatabase& db, const std::vector<Moto>& motos, con
         const bool insured = done > 4;
         bime({doc, insured ? 1 : 0, insured ? persian(std::min(last, sold.addDays(28))) : QString()});
 
-        sale.bindValue(0, rng.chance(70) ? digits(rng, 4) : QStringLiteral("0"));
-        sale.bindValue(1, doc);
-        if (!sale.exec())
-            throw platform::Failure(sale.lastError().text());
+        sale.execute({rng.chance(70) ? digits(rng, 4) : QStringLiteral("0"), doc});
     }
 }
 
-void addUser(QSqlDatabase& db, const QString& table, const QString& name, const QString& password)
+void addUser(Connection& db, const QString& table, const QString& name, const QString& password)
 {
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT count(*) FROM %1 WHERE username = ? AND password = ?").arg(table));
-    q.addBindValue(name);
-    q.addBindValue(password);
-    if (!q.exec() || !q.next())
-        throw platform::Failure(q.lastError().text());
-    if (q.value(0).toInt() == 0)
+    if (scalar(db, QStringLiteral("SELECT count(*) FROM %1 WHERE username = ?1 AND password = ?2").arg(table), {name, password}).toInt() == 0)
         Insert(db, table, {"username", "password"})({name, password});
 }
 
 } // namespace
 
-void seedDemo(QSqlDatabase& mainDb, QSqlDatabase& sideDb)
+void seedDemo(Connection& mainDb, Connection& sideDb)
 {
     {
         Transaction tx(mainDb);

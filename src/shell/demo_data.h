@@ -1,6 +1,8 @@
 #pragma once
 
-class QSqlDatabase;
+namespace platform::data {
+class Connection;
+}
 
 // Made-up data for a newcomer's first look (scripts/run --demo) and for benchmarks.
 namespace shell {
@@ -11,9 +13,9 @@ namespace shell {
 // guarantee and insurance rows, and the user demo / demo with no denied item (password in the
 // main store, password_ in the side store). A main store that already holds products or
 // motorcycles gets no master or production data, and an existing demo user is not added again.
-// Each store is written in one transaction; a failed write rolls it back and throws
-// platform::Failure.
-void seedDemo(QSqlDatabase& mainDb, QSqlDatabase& sideDb);
+// Each store is written in one transaction, through its connection to the files or the server
+// alike; a failed write rolls it back and throws platform::Failure.
+void seedDemo(platform::data::Connection& mainDb, platform::data::Connection& sideDb);
 
 // Appends `rows` rows to daily_make in one transaction, the same rows for the same seed and the
 // same starting store. Document numbers are all digits and continue after the largest one
@@ -21,6 +23,6 @@ void seedDemo(QSqlDatabase& mainDb, QSqlDatabase& sideDb);
 // from the products' prefixes (the products of the store, else the demo products) and are
 // unique. Some rows get plates, and some are put on made-up orders and waybills (at most 30
 // motorcycles per order); only daily_make is written. Throws platform::Failure on a failed write.
-void generateProduction(QSqlDatabase& mainDb, int rows, unsigned seed);
+void generateProduction(platform::data::Connection& mainDb, int rows, unsigned seed);
 
 } // namespace shell

@@ -2,13 +2,11 @@
 // What the demo data generators share: their random numbers, dates, statements and the made-up
 // master data every part of the demo refers to.
 #include "platform/core/failure.h"
+#include "platform/data/connection.h"
 #include "platform/toolkit/masked_box.h"
 
 #include <QCalendar>
 #include <QDate>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
 
@@ -67,63 +65,47 @@ inline QString frameNo(const QString& prefix, qint64 docNo, int year)
     return prefix + QLatin1Char(' ') + QString::number(year) + QString::number(docNo).rightJustified(6, QLatin1Char('0'));
 }
 
-class Transaction {
-public:
-    explicit Transaction(QSqlDatabase& db) : db_(db)
-    {
-        if (!db_.transaction())
-            throw platform::Failure(db_.lastError().text());
-    }
-    ~Transaction()
-    {
-        if (!done_)
-            db_.rollback();
-    }
-    void commit()
-    {
-        if (!db_.commit())
-            throw platform::Failure(db_.lastError().text());
-        done_ = true;
-    }
+using platform::data::Connection;
+using platform::data::Transaction;
 
-private:
-    QSqlDatabase& db_;
-    bool done_ = false;
-};
-
-// One prepared INSERT, executed once per row with bound values.
+// One INSERT made ready once, run once per row with bound values: the same rows on either store.
 class Insert {
 public:
-    Insert(QSqlDatabase& db, const QString& table, const QStringList& columns) : query_(db), width_(int(columns.size()))
+    Insert(Connection& db, const QString& table, const QStringList& columns)
+        : statement_(db, sql(table, columns)), width_(int(columns.size()))
     {
-        QStringList marks;
-        for (int i = 0; i < width_; ++i)
-            marks << QStringLiteral("?");
-        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-        if (!query_.prepare(sql))
-            throw platform::Failure(query_.lastError().text());
     }
     void operator()(const QVariantList& values)
     {
         if (values.size() != width_)
             throw platform::Failure(QStringLiteral("demo data: %1 values for %2 columns").arg(values.size()).arg(width_));
-        for (int i = 0; i < width_; ++i)
-            query_.bindValue(i, values[i]);
-        if (!query_.exec())
-            throw platform::Failure(query_.lastError().text());
+        statement_.execute(values);
     }
 
 private:
-    QSqlQuery query_;
+    static QString sql(const QString& table, const QStringList& columns)
+    {
+        QStringList marks;
+        for (int i = 1; i <= columns.size(); ++i)
+            marks << QStringLiteral("?%1").arg(i);
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    }
+    platform::data::PreparedStatement statement_;
     int width_;
 };
 
-inline QVariant scalar(QSqlDatabase& db, const QString& sql)
+// The rows of a query with values bound to ?1, ?2, ...: the demo's look-ups are a handful of rows.
+inline std::vector<QVariantList> rows(Connection& db, const QString& sql, const QVariantList& values = {})
 {
-    QSqlQuery q(db);
-    if (!q.exec(sql))
-        throw platform::Failure(q.lastError().text());
-    return q.next() ? q.value(0) : QVariant();
+    std::vector<QVariantList> out;
+    db.query(sql, values, [&out](const QVariantList& row) { out.push_back(row); });
+    return out;
+}
+
+inline QVariant scalar(Connection& db, const QString& sql, const QVariantList& values = {})
+{
+    const std::vector<QVariantList> r = rows(db, sql, values);
+    return r.empty() || r.front().isEmpty() ? QVariant() : r.front().first();
 }
 
 // ---- master data -------------------------------------------------------------------------

@@ -9,7 +9,7 @@ namespace shell {
 
 using namespace demo;
 
-void generateProduction(QSqlDatabase& mainDb, int rows, unsigned seed)
+void generateProduction(Connection& mainDb, int rows, unsigned seed)
 {
     if (rows <= 0)
         return;
@@ -18,20 +18,13 @@ void generateProduction(QSqlDatabase& mainDb, int rows, unsigned seed)
     std::vector<QString> colors, designs, offices, serials;
     auto column = [&](const QString& sql) {
         std::vector<QString> values;
-        QSqlQuery q(mainDb);
-        if (!q.exec(sql))
-            throw platform::Failure(q.lastError().text());
-        while (q.next())
-            values.push_back(q.value(0).toString());
+        mainDb.query(sql, {}, [&values](const QVariantList& row) { values.push_back(row.value(0).toString()); });
         return values;
     };
-    {
-        QSqlQuery q(mainDb);
-        if (!q.exec(QStringLiteral("SELECT pro_code, F_motor, F_shasi FROM produce WHERE trim(ifnull(pro_code, '')) <> '' ORDER BY rowid")))
-            throw platform::Failure(q.lastError().text());
-        while (q.next())
-            products.push_back({q.value(0).toString(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed()});
-    }
+    mainDb.query(QStringLiteral("SELECT pro_code, F_motor, F_shasi FROM produce WHERE trim(ifnull(pro_code, '')) <> '' ORDER BY rowid"), {},
+                 [&products](const QVariantList& row) {
+                     products.push_back({row.value(0).toString(), row.value(1).toString().trimmed(), row.value(2).toString().trimmed()});
+                 });
     if (products.empty())
         for (const auto& p : kProducts)
             products.push_back({u(p.code), u(p.fMotor), u(p.fShasi)});

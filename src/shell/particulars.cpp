@@ -30,7 +30,9 @@ QString line(std::initializer_list<std::pair<QString, QString>> parts)
     return out.join(QStringLiteral("   "));
 }
 
-QHash<QString, QString> readParticulars(const QString& path)
+} // namespace
+
+QHash<QString, QString> readSettings(const QString& path)
 {
     QHash<QString, QString> values;
     QFile file(path);
@@ -51,8 +53,6 @@ QHash<QString, QString> readParticulars(const QString& path)
     return values;
 }
 
-} // namespace
-
 const QStringList& particularKeys()
 {
     static const QStringList keys{
@@ -67,7 +67,7 @@ const QStringList& particularKeys()
 
 void loadParticulars()
 {
-    shared() = readParticulars(QDir(platform::data::dataFolder()).filePath(kParticularsFile));
+    shared() = readSettings(QDir(platform::data::dataFolder()).filePath(kParticularsFile));
     Manager_Name = particular(QStringLiteral("manager"));
 }
 

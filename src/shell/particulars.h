@@ -13,14 +13,16 @@ namespace shell {
 // The settings file's name in the data folder.
 inline const QString kParticularsFile = QStringLiteral("company.ini");
 
+// A settings file of "key = value" lines, UTF-8: keys in lower case, the value the rest of the
+// line with blanks at either end dropped; blank lines and lines starting with '#' or ';' are
+// skipped. A missing or unreadable file gives nothing.
+QHash<QString, QString> readSettings(const QString& path);
+
 // The keys the file may set, in the order the README lists them.
 const QStringList& particularKeys();
 
 // The start's step: the data folder's file becomes the particulars of the run, and
-// Manager_Name the managing director's name from them. The file is UTF-8, one "key = value" per
-// line (the value is the rest of the line, blanks at either end dropped); blank lines and lines
-// starting with '#' or ';' are skipped, keys compared without case. A missing or unreadable
-// file gives no particulars.
+// Manager_Name the managing director's name from them, the file read by readSettings.
 void loadParticulars();
 // The particulars of the run, as the start read them (empty before).
 const QHash<QString, QString>& particulars();

@@ -6,13 +6,14 @@
 
 #include "platform/core/failure.h"
 #include "platform/data/connection.h"
+#include "platform/data/server_session.h"
+#include "platform/data/server_stores.h"
 #include "platform/data/stores.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
 #include <QProgressDialog>
-#include <QSqlDatabase>
 
 #include <memory>
 
@@ -26,10 +27,24 @@ StartOptions parseArguments(const QStringList& args)
             o.dataFolder = args[++i];
         else if (args[i].startsWith(u"--data="))
             o.dataFolder = args[i].mid(7);
+        else if (args[i] == u"--server" && i + 1 < args.size())
+            o.server = args[++i];
+        else if (args[i].startsWith(u"--server="))
+            o.server = args[i].mid(9);
         else if (args[i] == u"--demo")
             o.demo = true;
     }
     return o;
+}
+
+QString chooseServer(const StartOptions& options, const QString& folder)
+{
+    if (!options.server.trimmed().isEmpty())
+        return options.server.trimmed();
+    const QString fromEnvironment = qEnvironmentVariable("VELMAR_SERVER").trimmed();
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+    return readSettings(QDir(folder).filePath(kServerSettingsFile)).value(QStringLiteral("server"));
 }
 
 bool persianFontInstalled()
@@ -45,9 +60,12 @@ void setStoreTexts()
 {
     Mdb_Path = QStringLiteral("e:\\data\\reror_varek.mdb");
     Company_Title = QStringLiteral("شركت زلوران");
+    // The office's database server, where the installation names one, stands for the host and
+    // its instance; the connections go there through the data layer's choice, not this text.
+    const QString server = platform::data::serverConnection();
     Sql_ConnStr = QStringLiteral("SQLOLEDB.1;Integrated Security=SSPI;Persist Security Info= 0;"
                                  "Initial Catalog=Velmar_Sana;Data Source=")
-                  + QStringLiteral("SALESSERVER") + QStringLiteral("\\VELMARNEW");
+                  + (server.isEmpty() ? QStringLiteral("SALESSERVER") + QStringLiteral("\\VELMARNEW") : server);
 }
 
 void setAccessTexts()
@@ -103,7 +121,18 @@ QString prepareData(const StartOptions& options)
         ~Unhook() { platform::data::setUpgradeProgress({}); }
     } unhook;
     try {
-        data::ensureStores(folder);
+        const QString server = chooseServer(options, folder);
+        if (server.isEmpty()) {
+            data::ensureStores(folder);
+        } else {
+            // A server that does not answer makes the clerk wait libpq's default (no limit, so
+            // minutes on a network that drops the packets) unless the office set its own.
+            if (qEnvironmentVariableIsEmpty("PGCONNECT_TIMEOUT"))
+                qputenv("PGCONNECT_TIMEOUT", "10");
+            data::ServerSession session(server, data::Store::Main);
+            data::ensureServerStores(session);
+            data::setServerConnection(server);
+        }
         {
             // A user half written when the program last stopped is made whole.
             setConnectionTexts();
@@ -115,10 +144,8 @@ QString prepareData(const StartOptions& options)
             setConnectionTexts();
             data::Connection main, side;
             main.Open(Sql_ConnStr);
-            side.Open(QStringLiteral("MSDASQL.1;DBQ=") + Mdb_Path);
-            QSqlDatabase mainDb = main.database();
-            QSqlDatabase sideDb = side.database();
-            seedDemo(mainDb, sideDb);
+            side.Open(mdbConnText());
+            seedDemo(main, side);
             if (!writeDemoParticulars(folder))
                 return QStringLiteral("مشخصات نمونه شرکت در پوشه داده ها نوشته نشد:\n%1").arg(folder);
         }

@@ -88,9 +88,10 @@ void create(data::Connection& side, const QString& name, const QString& password
 {
     // What this call adds to the main store, so a failed copy can take it back.
     auto lastRow = [&](const QString& table) {
-        data::Recordset rs;
-        rs.Open(u"select coalesce(max(rowid), 0) from "_s + table, side);
-        return QString::number(rs.Fields(0).Value().toLongLong());
+        qlonglong last = 0;
+        side.query(u"select coalesce(max(rowid), 0) from "_s + table, {},
+                   [&last](const QVariantList& row) { last = row.value(0).toLongLong(); });
+        return QString::number(last);
     };
     const QString passwordMark = lastRow(u"password"_s);
     const QString accessMark = lastRow(u"user_access"_s);

@@ -13,7 +13,6 @@
 #include <QFontMetrics>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSqlDatabase>
 
 using namespace aftersale_test;
 using namespace aftersale;
@@ -131,11 +130,9 @@ TEST_F(AftersaleOutput, WindowsAndReportsForALook)
     save(f.frame() ? static_cast<QWidget*>(f.frame()) : &f, "velmar_form29.png");
 
     // The reports over the demo data.
-    QSqlDatabase main = stores.sql().database();
-    QSqlDatabase side = stores.mdb().database();
     for (const char* table : {"daily_make", "produce", "color", "kandid", "orderr", "majore2", "buy", "garanty", "bime"})
         stores.sql().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
-    shell::seedDemo(main, side);
+    shell::seedDemo(stores.sql(), stores.mdb());
     // The demo shows every state: used guarantees, received cards, policies, invoices with
     // numbers of their own.
     for (const char* sql : {"SELECT count(*) FROM garanty WHERE Garanty = 1", "SELECT count(*) FROM garanty WHERE sharp_card = 1",
@@ -163,9 +160,7 @@ TEST_F(AftersaleTest, BoxesShowTheDemosWidestNumbersWhole)
 {
     for (const char* table : {"daily_make", "produce", "color", "kandid", "orderr", "majore2", "buy", "garanty", "bime"})
         stores.sql().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
-    QSqlDatabase main = stores.sql().database();
-    QSqlDatabase side = stores.mdb().database();
-    shell::seedDemo(main, side);
+    shell::seedDemo(stores.sql(), stores.mdb());
     auto values = [&](const QString& column) {
         QStringList out;
         for (const QStringList& row : rows("SELECT DISTINCT " + column + " FROM Kandid_Q WHERE " + column + " IS NOT NULL"))

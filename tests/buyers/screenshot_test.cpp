@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QSqlDatabase>
 
 namespace {
 
@@ -18,9 +17,7 @@ class Screenshot : public velmar_test::WindowTest {};
 
 TEST_F(Screenshot, BuyerWindowFilled)
 {
-    QSqlDatabase main = stores.sql().database();
-    QSqlDatabase side = stores.mdb().database();
-    shell::seedDemo(main, side);
+    shell::seedDemo(stores.sql(), stores.mdb());
     const QString doc = stores.scalar("SELECT doc_no FROM buy ORDER BY rowid DESC LIMIT 1").toString();
     prompter.answerInput({});
     auto& w = forms::get<buyers::Form18>();

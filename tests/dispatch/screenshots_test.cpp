@@ -9,7 +9,6 @@
 #include <QFontMetrics>
 #include <QStyle>
 #include <QMdiSubWindow>
-#include <QSqlDatabase>
 
 using namespace dispatch_test;
 
@@ -21,9 +20,7 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        QSqlDatabase main = stores.sql().database();
-        QSqlDatabase side = stores.mdb().database();
-        shell::seedDemo(main, side);
+        shell::seedDemo(stores.sql(), stores.mdb());
     }
 
     void save(platform::toolkit::Form& w, const QString& name)

@@ -11,7 +11,6 @@
 
 #include <QDir>
 #include <QMdiSubWindow>
-#include <QSqlDatabase>
 
 using namespace orders_test;
 
@@ -32,9 +31,7 @@ protected:
         shell::Mdb_Conn().Close();
         shell::Mdb_Conn().setProvider(texts::MdbConn);
         shell::Mdb_Conn().Open();
-        QSqlDatabase main = stores.sql().database();
-        QSqlDatabase side = stores.mdb().database();
-        shell::seedDemo(main, side);
+        shell::seedDemo(stores.sql(), stores.mdb());
     }
     void TearDown() override
     {

@@ -6,7 +6,6 @@
 #include "support/glyphs.h"
 
 #include <QDir>
-#include <QSqlDatabase>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMdiSubWindow>
@@ -23,9 +22,7 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        QSqlDatabase main = stores.sql().database();
-        QSqlDatabase side = stores.mdb().database();
-        shell::seedDemo(main, side);
+        shell::seedDemo(stores.sql(), stores.mdb());
     }
 
     static void expectGlyphs(const QWidget* window)

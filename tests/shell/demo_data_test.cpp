@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -13,10 +14,29 @@
 
 namespace {
 
-// Both stores as the program makes them, the side one reaching the main one.
+namespace data = platform::data;
+
+// Both stores as the program makes them in a data folder of their own, the side one reaching
+// the main one: the rules below are read in the files' SQL, on either run.
 class Stores {
 public:
-    Stores() : main(stores.sql().database()), side(stores.mdb().database()) {}
+    Stores() : previousFolder_(data::dataFolder())
+    {
+        data::setDataFolder(dir_.path());
+        data::ensureStores(dir_.path());
+        sql.Open(velmar_test::texts::SqlConnStr);
+        mdb.Open(velmar_test::texts::MdbConn);
+        main = sql.database();
+        side = mdb.database();
+    }
+    ~Stores()
+    {
+        main = side = QSqlDatabase();
+        mdb.Close();
+        sql.Close();
+        data::setDataFolder(previousFolder_);
+    }
+    QString folder() const { return dir_.path(); }
 
     static void exec(QSqlDatabase& db, const QString& sql)
     {
@@ -34,7 +54,12 @@ public:
         return q.value(0);
     }
 
-    velmar_test::Stores stores;
+private:
+    QTemporaryDir dir_;
+    QString previousFolder_;
+
+public:
+    data::Connection sql, mdb;
     QSqlDatabase main, side;
 };
 
@@ -127,7 +152,7 @@ const char* kTables[] = {"daily_make", "produce", "color", "design", "rahvar", "
 TEST(DemoData, SeedKeepsTheRulesOfTheStores)
 {
     Stores s;
-    shell::seedDemo(s.main, s.side);
+    shell::seedDemo(s.sql, s.mdb);
     expectRules(s.main, std::begin(kRegisterRules), std::end(kRegisterRules));
     expectRules(s.main, std::begin(kDemoRules), std::end(kDemoRules));
 
@@ -151,7 +176,7 @@ TEST(DemoData, SeedKeepsTheRulesOfTheStores)
 TEST(DemoData, SeedingTwiceAddsNothing)
 {
     Stores s;
-    shell::seedDemo(s.main, s.side);
+    shell::seedDemo(s.sql, s.mdb);
     auto counts = [&] {
         QStringList all;
         for (const char* t : kTables)
@@ -160,27 +185,78 @@ TEST(DemoData, SeedingTwiceAddsNothing)
         return all;
     };
     const QStringList once = counts();
-    shell::seedDemo(s.main, s.side);
-    platform::data::ensureStores(s.stores.folder()); // what every start does
+    shell::seedDemo(s.sql, s.mdb);
+    platform::data::ensureStores(s.folder()); // what every start does
     EXPECT_EQ(counts(), once);
 }
 
 TEST(DemoData, GeneratedProductionKeepsTheRulesAndFollowsTheSeed)
 {
     Stores a, b, c;
-    shell::seedDemo(a.main, a.side);
+    shell::seedDemo(a.sql, a.mdb);
     const qlonglong lastDoc = Stores::value(a.main, QStringLiteral("SELECT max(DocInt) FROM daily_make")).toLongLong();
-    shell::generateProduction(a.main, 3000, 7);
+    shell::generateProduction(a.sql, 3000, 7);
     expectRules(a.main, std::begin(kRegisterRules), std::end(kRegisterRules));
     EXPECT_EQ(Stores::value(a.main, QStringLiteral("SELECT count(*) FROM daily_make WHERE DocInt > %1").arg(lastDoc)).toInt(), 3000);
 
     // On empty stores the demo products' prefixes are used, and the seed alone decides the rows.
-    shell::generateProduction(b.main, 3000, 7);
-    shell::generateProduction(c.main, 3000, 7);
+    shell::generateProduction(b.sql, 3000, 7);
+    shell::generateProduction(c.sql, 3000, 7);
     EXPECT_EQ(digest(b.main), digest(c.main));
     EXPECT_FALSE(digest(b.main).isEmpty());
     Stores d;
-    shell::generateProduction(d.main, 3000, 8);
+    shell::generateProduction(d.sql, 3000, 8);
     EXPECT_NE(digest(d.main), digest(b.main));
     EXPECT_GT(Stores::value(b.main, QStringLiteral("SELECT count(*) FROM daily_make WHERE motor_No LIKE 'VM125E%'")).toInt(), 0);
+}
+
+namespace {
+
+// Every row of a table, in the order it was written, as texts (null apart from ""), columns by
+// the files' own names: the server's row key is no column of the files.
+QStringList tableRows(data::Connection& conn, const QString& table, const QStringList& columns)
+{
+    QStringList out;
+    conn.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(columns.join(u','), table), {},
+               [&out](const QVariantList& row) {
+                   QStringList cells;
+                   for (const QVariant& v : row)
+                       cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+                   out << cells.join(u'|');
+               });
+    return out;
+}
+
+} // namespace
+
+TEST(DemoData, TheServerGetsTheSameRowsAsTheFiles)
+{
+    VELMAR_NEEDS_SERVER();
+    Stores files;
+    shell::seedDemo(files.sql, files.mdb);
+
+    velmar_test::ProgramOnServer server;
+    data::Connection sql, mdb;
+    sql.Open(velmar_test::texts::SqlConnStr);
+    mdb.Open(velmar_test::texts::MdbConn);
+    shell::seedDemo(sql, mdb);
+
+    QStringList tables;
+    for (const char* t : kTables)
+        tables << QString::fromLatin1(t);
+    tables << QStringLiteral("fidback") << QStringLiteral("order_detail_orj");
+    for (const QString& table : tables) {
+        QStringList columns;
+        const QSqlRecord record = files.main.record(table);
+        for (int i = 0; i < record.count(); ++i)
+            columns << record.fieldName(i);
+        ASSERT_FALSE(columns.isEmpty()) << table.toStdString();
+        const QStringList expected = tableRows(files.sql, table, columns);
+        EXPECT_EQ(tableRows(sql, table, columns), expected) << table.toStdString();
+        if (table != u"user_Access")
+            EXPECT_FALSE(expected.isEmpty()) << table.toStdString();
+    }
+    const QStringList user{QStringLiteral("username"), QStringLiteral("password")};
+    EXPECT_EQ(tableRows(mdb, QStringLiteral("password_"), user), tableRows(files.mdb, QStringLiteral("password_"), user));
+    EXPECT_EQ(tableRows(mdb, QStringLiteral("password_"), user).size(), 1);
 }

@@ -2,6 +2,7 @@
 #include "platform/data/backend.h"
 #include "platform/core/failure.h"
 #include "platform/data/dialect.h"
+#include "platform/data/server_session.h"
 #include "platform/data/session.h"
 
 #include <QAtomicInt>
@@ -181,12 +182,64 @@ bool Connection::isOpen() const { return session_ && session_->backend; }
 int Connection::State() const { return isOpen() ? adStateOpen : adStateClosed; }
 Store Connection::store() const { return session_ ? session_->store : Store::Main; }
 
-int Connection::execute(const QString& sql)
+int Connection::execute(const QString& sql) { return execute(sql, {}); }
+
+int Connection::execute(const QString& sql, const QVariantList& params)
 {
     if (!isOpen())
         throw Failure(u"Operation is not allowed when the object is closed."_s);
     const AdaptedStatement st = adaptStatement(sql, session_->backend->target());
-    return session_->backend->exec(st.sql, st.params);
+    return session_->backend->exec(st.sql, st.params + params);
+}
+
+void Connection::query(const QString& sql, const QVariantList& params, const RowSink& onRow)
+{
+    if (!isOpen())
+        throw Failure(u"Operation is not allowed when the object is closed."_s);
+    const AdaptedStatement st = adaptStatement(sql, session_->backend->target());
+    if (ServerSession* srv = detail::serverOf(session_.get())) {
+        srv->stream(st.sql, st.params + params, onRow);
+        return;
+    }
+    detail::Statement s(session_->db, st.sql);
+    s.bindAll(st.params + params);
+    const int columns = sqlite3_column_count(s.get());
+    QVariantList row;
+    while (s.step()) {
+        row.clear();
+        for (int c = 0; c < columns; ++c)
+            row << s.value(c);
+        onRow(row);
+    }
+}
+
+// ---- PreparedStatement --------------------------------------------------------------------
+
+PreparedStatement::PreparedStatement(Connection& conn, const QString& sql) : session_(conn.session())
+{
+    if (!session_ || !session_->backend)
+        throw Failure(u"Operation is not allowed when the object is closed."_s);
+    const AdaptedStatement st = adaptStatement(sql, session_->backend->target());
+    sql_ = st.sql;
+    fixed_ = st.params;
+    if (session_->db)
+        files_ = std::make_unique<detail::Statement>(session_->db, sql_);
+}
+
+PreparedStatement::~PreparedStatement() = default;
+
+int PreparedStatement::execute(const QVariantList& params)
+{
+    if (!session_->backend)
+        throw Failure(u"Operation is not allowed when the object is closed."_s);
+    if (!files_)
+        return session_->backend->exec(sql_, fixed_ + params);
+    sqlite3_reset(files_->get());
+    sqlite3_clear_bindings(files_->get());
+    files_->bindAll(fixed_ + params);
+    while (files_->step()) {
+    }
+    return sqlite3_changes(session_->db);
 }
 
 QSqlDatabase Connection::database() const

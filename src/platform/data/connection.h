@@ -4,6 +4,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -19,7 +20,10 @@ inline constexpr int adStateOpen = 1;
 inline const QString kStoreBusyText =
     QStringLiteral("بانك اطلاعات در دست برنامه ديگري است. چند لحظه بعد دوباره سعي كنيد.");
 
-namespace detail { struct Session; }
+namespace detail {
+struct Session;
+class Statement;
+} // namespace detail
 
 // An ADO-like connection to one of the two stores. The provider text is a connection text of
 // the program (SQLOLEDB, MSDASQL, Jet, DAO); the resolver picks the store. The side store's
@@ -44,6 +48,12 @@ public:
 
     // Runs a statement (adapted); returns the number of rows it changed.
     int execute(const QString& sql);
+    // The same with values bound to ?1, ?2, ... in the text, on either store.
+    int execute(const QString& sql, const QVariantList& params);
+    // Hands each row of a query, its values bound to ?1, ?2, ..., to onRow as the store gives
+    // them (no row held after onRow returns).
+    using RowSink = std::function<void(const QVariantList& row)>;
+    void query(const QString& sql, const QVariantList& params, const RowSink& onRow);
 
     QSqlDatabase database() const;
     sqlite3* handle() const; // null when closed
@@ -57,6 +67,23 @@ private:
     std::shared_ptr<detail::Session> session_;
 };
 
+// One statement made ready once and run many times, its values bound to ?1, ?2, ...: for
+// writing many rows at the speed of the store. Lives no longer than its connection's open.
+class PreparedStatement {
+public:
+    PreparedStatement(Connection& conn, const QString& sql);
+    ~PreparedStatement();
+    PreparedStatement(const PreparedStatement&) = delete;
+    PreparedStatement& operator=(const PreparedStatement&) = delete;
+    int execute(const QVariantList& params); // the rows it changed
+
+private:
+    std::shared_ptr<detail::Session> session_;
+    QString sql_; // adapted for the store
+    QVariantList fixed_; // a procedure call's own values, bound first
+    std::unique_ptr<detail::Statement> files_; // on the files: prepared once
+};
+
 // Closes every connection of the process still open, wherever it is held (a window's own, a
 // data control's), rolling back what is uncommitted. The last connection to a store that closes
 // folds SQLite's write-ahead log into the store file; a process that ends with one open leaves
@@ -65,7 +92,7 @@ void closeAllConnections();
 
 // Connections opened from now on go to the office's database server named by this libpq
 // connection text (its two schemas standing for the two stores); empty: the store files.
-// Record sets and data controls still read the files only, so the program does not offer it.
+// The program's start sets it from the installation's choice of store.
 void setServerConnection(const QString& connectionText);
 QString serverConnection();
 

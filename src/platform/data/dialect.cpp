@@ -414,6 +414,10 @@ private:
                 }
                 out += tok.text;
                 break;
+            case Tok::Param:
+                // A value bound by number: ?N on the files is $N on the server.
+                out += pg_ && tok.text.size() > 1 && tok.text.startsWith(u'?') ? u'$' + tok.text.mid(1) : tok.text;
+                break;
             default:
                 out += tok.text;
                 break;

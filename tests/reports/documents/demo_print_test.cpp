@@ -13,8 +13,7 @@ class DemoDocumentTest : public DocumentTest {
 protected:
     void seed() override
     {
-        QSqlDatabase main = stores.sql().database(), side = stores.mdb().database();
-        shell::seedDemo(main, side);
+        shell::seedDemo(stores.sql(), stores.mdb());
     }
 
     QStringList column(const QString& sql)

@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFontMetrics>
-#include <QSqlDatabase>
 
 using namespace filters_test;
 
@@ -20,9 +19,7 @@ protected:
     void SetUp() override
     {
         FilterTest::SetUp();
-        QSqlDatabase mainDb = stores.sql().database();
-        QSqlDatabase sideDb = stores.mdb().database();
-        shell::seedDemo(mainDb, sideDb);
+        shell::seedDemo(stores.sql(), stores.mdb());
     }
 
     static void shoot(QWidget* window, const QString& name)

@@ -7,7 +7,6 @@
 #include "shell/demo_data.h"
 
 #include <QLabel>
-#include <QSqlDatabase>
 
 using filters_test::FilterTest;
 namespace reports = platform::report::reports;
@@ -22,8 +21,7 @@ protected:
         for (const char* table : {"daily_make", "produce", "color", "design", "serial", "kandid", "orderr", "majore2", "buy",
                                   "garanty", "bime"})
             stores.sql().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
-        QSqlDatabase main = stores.sql().database(), side = stores.mdb().database();
-        shell::seedDemo(main, side);
+        shell::seedDemo(stores.sql(), stores.mdb());
         // Reports show for real; windows as the fixture opens them.
         shell::setOpenHook({});
     }
@@ -85,8 +83,7 @@ TEST_F(FromFilter, StatisticsLettersAndBuyerListsOpenWithTheBoundsTyped)
 // waits; the last page, reached with "Last", counts every motorcycle and numbers every page.
 TEST_F(FromFilter, DailyProductionListShowsItsFirstPageBeforeLayingOutTheRest)
 {
-    QSqlDatabase main = stores.sql().database();
-    shell::generateProduction(main, 4000, 7);
+    shell::generateProduction(stores.sql(), 4000, 7);
     choose("allreports2", 8);
     for (const char* b : {"Text1", "Text2", "Text3", "Text4"})
         retype("Form20", b, "");

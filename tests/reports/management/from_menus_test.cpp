@@ -19,8 +19,7 @@ class FromMenus : public filters_test::FilterTest {
 protected:
     void SetUp() override
     {
-        QSqlDatabase main = stores.sql().database(), side = stores.mdb().database();
-        shell::seedDemo(main, side);
+        shell::seedDemo(stores.sql(), stores.mdb());
         FilterTest::SetUp();
         shell::setOpenHook({}); // reports show for real
     }

@@ -5,7 +5,6 @@
 #include "platform/report/report.h"
 #include "shell/demo_data.h"
 
-#include <QSqlDatabase>
 
 using namespace shell_test;
 namespace reports = platform::report::reports;
@@ -15,8 +14,7 @@ TEST_F(ShellTest, MenuItemsShowTheBuyerAndDealerListsOverTheDemoData)
     for (const char* table : {"daily_make", "produce", "color", "design", "serial", "kandid", "orderr", "majore2", "buy",
                               "garanty", "bime"})
         stores.sql().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
-    QSqlDatabase main = stores.sql().database(), side = stores.mdb().database();
-    shell::seedDemo(main, side);
+    shell::seedDemo(stores.sql(), stores.mdb());
     auto* window = signIn(QStringLiteral("demo"), QStringLiteral("demo"));
     ASSERT_NE(window, nullptr);
     const int buyers = stores.scalar("SELECT count(*) FROM buy").toInt();

@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QProcess>
-#include <QSqlDatabase>
 
 namespace stat_test {
 
@@ -44,9 +43,7 @@ protected:
         for (const char* table : {"daily_make", "produce", "color", "design", "serial", "kandid", "orderr", "majore2",
                                   "buy", "garanty", "bime", "order_bar", "payment"})
             stores.sql().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
-        QSqlDatabase main = stores.sql().database();
-        QSqlDatabase side = stores.mdb().database();
-        shell::seedDemo(main, side);
+        shell::seedDemo(stores.sql(), stores.mdb());
     }
 
     // What the report filter window does with its report button: stores the bounds in the

@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlDatabase>
 #include <QTableView>
 #include <map>
 #include <vector>
@@ -64,8 +63,7 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        QSqlDatabase main = stores.sql().database(), side = stores.mdb().database();
-        shell::seedDemo(main, side);
+        shell::seedDemo(stores.sql(), stores.mdb());
         window = signIn(QStringLiteral("demo"), QStringLiteral("demo"));
         ASSERT_NE(window, nullptr);
     }
