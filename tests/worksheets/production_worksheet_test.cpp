@@ -141,14 +141,16 @@ TEST_F(WorksheetTest, FailingConditionDoesNotStickAndLeavesRowsAndCount)
     const QStringList before = column(w, "doc_no");
     const QString source = w.Rs1.Source();
 
-    // A pattern longer than the database accepts (a box holds 32767 letters, two bytes each
-    // here): the store rejects the statement.
+    // A pattern the store rejects: on the files one longer than SQLite accepts (a box holds
+    // 32767 letters, two bytes each here); the server takes any length but no NUL in a text.
     QLineEdit* cover = box(w, "txtCover_NO");
-    cover->setText(QString(30000, u'ب'));
+    cover->setText(stores.onServer() ? QStringLiteral("ب") + QChar(0) + QStringLiteral("ب") : QString(30000, u'ب'));
     prompter.answer(1);
     ui::enter(cover);
     ASSERT_EQ(prompter.boxes().size(), 1);
-    EXPECT_TRUE(prompter.boxes()[0].text.contains("LIKE or GLOB pattern too complex")) << prompter.texts().join("|").toStdString();
+    EXPECT_TRUE(prompter.boxes()[0].text.contains(stores.onServer() ? "unterminated quoted string"
+                                                                    : "LIKE or GLOB pattern too complex"))
+        << prompter.texts().join("|").toStdString();
     EXPECT_EQ(column(w, "doc_no"), before);
     EXPECT_EQ(w.Caption(), kCount + "3");
     EXPECT_EQ(w.Rs1.Source(), source);
