@@ -172,7 +172,9 @@ TEST_F(WorksheetTest, Form6ReportPrintsWhatTheGridShows)
     ui::click(print);
     auto* r = reports::get("ActiveReport41");
     ASSERT_NE(r, nullptr);
-    EXPECT_TRUE(r->Data1.RecordSource().endsWith(") WHERE 0"));
+    ASSERT_TRUE(r->Data1.Recordset().isOpen()) << r->Data1.RecordSource().toStdString();
+    EXPECT_EQ(r->Data1.Recordset().RecordCount(), 0);
+    EXPECT_EQ(r->Data1.Recordset().FieldCount(), 19) << "the select's columns";
     ASSERT_EQ(r->pageModel().pageCount(), 1);
     EXPECT_TRUE(r->pageModel().texts("Field13").isEmpty());
     EXPECT_EQ(r->pageModel().pages[0].text("Label1"), "شركت نمونه موتور");
