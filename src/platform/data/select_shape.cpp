@@ -27,20 +27,16 @@ Shape shapeOf(const sql::Tokens& t)
 
     static const QStringList aggregates = {u"count"_s, u"sum"_s,   u"min"_s, u"max"_s,
                                            u"avg"_s,   u"total"_s, u"group_concat"_s};
-    // An aggregate inside a call ("ifnull(max(x), 0)") groups the set as well; one inside a
-    // subquery of the list does not.
-    QList<bool> inSubquery{false};
+    int depth = 0;
     for (; i < s.end; ++i) {
         const sql::Token& tok = t[i];
-        if (tok.isPunct(u"(")) {
-            const qsizetype inner = sql::nextSignificant(t, i + 1);
-            inSubquery.append(inSubquery.last() || (inner >= 0 && t[inner].isWord(u"select")));
-        } else if (tok.isPunct(u")")) {
-            if (inSubquery.size() > 1)
-                inSubquery.removeLast();
-        } else if (inSubquery.size() == 1 && tok.isWord(u"from"))
+        if (tok.isPunct(u"("))
+            ++depth;
+        else if (tok.isPunct(u")"))
+            --depth;
+        else if (depth == 0 && tok.isWord(u"from"))
             break;
-        else if (!inSubquery.last() && tok.kind == sql::Tok::Name && aggregates.contains(tok.text.toLower())) {
+        else if (depth == 0 && tok.kind == sql::Tok::Name && aggregates.contains(tok.text.toLower())) {
             const qsizetype open = sql::nextSignificant(t, i + 1);
             if (open >= 0 && t[open].isPunct(u"("))
                 return s;
@@ -80,7 +76,7 @@ Shape shapeOf(const sql::Tokens& t)
         return s;
     s.sourceText = sql::join(t, sourceStart, sourceEnd);
 
-    int depth = 0;
+    depth = 0;
     for (qsizetype j = sourceEnd; j < s.end; ++j) {
         const sql::Token& tok = t[j];
         if (tok.isPunct(u"("))
