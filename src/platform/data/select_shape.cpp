@@ -27,16 +27,24 @@ Shape shapeOf(const sql::Tokens& t)
 
     static const QStringList aggregates = {u"count"_s, u"sum"_s,   u"min"_s, u"max"_s,
                                            u"avg"_s,   u"total"_s, u"group_concat"_s};
+    // An aggregate inside a call ("coalesce(max(x), 0)") groups the rows as well; one inside a
+    // subquery of the list does not.
     int depth = 0;
+    int subquery = -1; // the depth a subquery of the list opened at, or -1
     for (; i < s.end; ++i) {
         const sql::Token& tok = t[i];
-        if (tok.isPunct(u"("))
+        if (tok.isPunct(u"(")) {
             ++depth;
-        else if (tok.isPunct(u")"))
+            const qsizetype inner = sql::nextSignificant(t, i + 1);
+            if (subquery < 0 && inner >= 0 && t[inner].isWord(u"select"))
+                subquery = depth;
+        } else if (tok.isPunct(u")")) {
+            if (depth == subquery)
+                subquery = -1;
             --depth;
-        else if (depth == 0 && tok.isWord(u"from"))
+        } else if (depth == 0 && tok.isWord(u"from"))
             break;
-        else if (depth == 0 && tok.kind == sql::Tok::Name && aggregates.contains(tok.text.toLower())) {
+        else if (subquery < 0 && tok.kind == sql::Tok::Name && aggregates.contains(tok.text.toLower())) {
             const qsizetype open = sql::nextSignificant(t, i + 1);
             if (open >= 0 && t[open].isPunct(u"("))
                 return s;

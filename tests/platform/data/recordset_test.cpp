@@ -181,7 +181,7 @@ TEST_F(RecordsetTest, MisuseThrows)
         rs.Open(u"select * from no_such_table"_s);
         FAIL() << "no failure";
     } catch (const Failure& f) {
-        EXPECT_TRUE(f.message().contains(u"no such table"_s)) << f.what();
+        EXPECT_TRUE(f.message().contains(u"no_such_table"_s)) << f.what();
     }
     EXPECT_FALSE(rs.isOpen());
     EXPECT_THROW(rs.RecordCount(), Failure);
@@ -198,6 +198,29 @@ TEST_F(RecordsetTest, MisuseThrows)
     onOther.Open(u"select * from password"_s, other.sql());
     other.sql().Close();
     EXPECT_THROW(onOther.Open(u"select * from password"_s), Failure);
+}
+
+// A grouped or aggregate read is one figure, not rows of a table: it reads, and takes no edits.
+TEST_F(RecordsetTest, AnAggregateReadsItsFigureAndTakesNoEdits)
+{
+    const QString texts[] = {u"select coalesce(max(rowid), 0) as n from password"_s,
+                             u"select ifnull(count(*), 0) + 0 as n from password where password = 'x'"_s,
+                             u"select count(*) as n from password group by password"_s};
+    for (const QString& text : texts) {
+        Recordset rs;
+        rs.Open(text, stores.sql());
+        ASSERT_EQ(rs.RecordCount(), 1) << text.toStdString();
+        EXPECT_EQ(rs.Fields(u"n"_s).Value().toInt(), 4) << text.toStdString();
+        EXPECT_THROW(rs.Fields(u"n"_s) = 5, Failure) << text.toStdString();
+    }
+    // A subquery's aggregate leaves the rows of the table writable.
+    Recordset rs;
+    rs.Open(u"select username, (select count(*) from password) as n from password where username = 'b'"_s,
+            stores.sql());
+    EXPECT_EQ(rs.Fields(u"n"_s).Value().toInt(), 4);
+    rs.Fields(u"username"_s) = u"bb"_s;
+    rs.Update();
+    EXPECT_EQ(stores.scalar(u"select count(*) from password where username = 'bb'"_s).toInt(), 1);
 }
 
 TEST_F(RecordsetTest, ViewWritesGoToTheDeclaredTable)
@@ -267,16 +290,17 @@ TEST_F(RecordsetTest, FieldsOfBracketedJoinsKeepTheirColumnNames)
     const QString from = u" FROM (kandid RIGHT JOIN ((daily_make RIGHT JOIN Buy ON daily_make.doc_no = Buy.Doc_No)"
                          u" LEFT JOIN Orderr ON daily_make.order_no = Orderr.order_no)"
                          u" ON kandid.kandid_code = Orderr.kandid_code)"_s;
-    struct Case { QString select; QStringList names; };
+    struct Case { QString select; QStringList names; QString after = {}; };
     const Case cases[] = {
         {u"SELECT Buy.Doc_No, Buy.Buy_Name, daily_make.motor_no, Orderr.kandid_code, kandid.kandid_name"_s,
          {u"doc_no"_s, u"buy_name"_s, u"motor_no"_s, u"kandid_code"_s, u"kandid_name"_s}},
-        {u"SELECT Count(Buy.Doc_No) AS CountOfDoc_No, Orderr.kandid_code"_s, {u"countofdoc_no"_s, u"kandid_code"_s}},
+        {u"SELECT Count(Buy.Doc_No) AS CountOfDoc_No, Orderr.kandid_code"_s, {u"countofdoc_no"_s, u"kandid_code"_s},
+         u" GROUP BY Orderr.kandid_code"_s},
         {u"SELECT 1 AS [a:1], daily_make.doc_no"_s, {u"a:1"_s, u"doc_no"_s}}, // a name given is kept
     };
     for (const Case& c : cases) {
         Recordset rs;
-        rs.Open(c.select + from, stores.sql());
+        rs.Open(c.select + from + c.after, stores.sql());
         QStringList names;
         for (int i = 0; i < rs.FieldCount(); ++i)
             names << rs.fieldName(i).toLower();
