@@ -147,14 +147,6 @@ protected:
     // The store refuses every write to `table` from now on.
     void refuseWrites(const QString& table)
     {
-        if (auto* server = stores.server()) {
-            server->exec(QStringLiteral("CREATE OR REPLACE FUNCTION refuse_write() RETURNS trigger LANGUAGE plpgsql "
-                                        "AS $$BEGIN RAISE EXCEPTION 'disk is write-protected'; END$$"));
-            server->exec(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE INSERT OR UPDATE OR DELETE ON %1 "
-                                        "FOR EACH ROW EXECUTE FUNCTION refuse_write()")
-                             .arg(table));
-            return;
-        }
         for (const char* event : {"INSERT", "UPDATE", "DELETE"})
             stores.sql().execute(QStringLiteral("CREATE TRIGGER refuse_%1_%2 BEFORE %2 ON %1 "
                                                 "BEGIN SELECT RAISE(ABORT, 'disk is write-protected'); END")
