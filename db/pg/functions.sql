@@ -31,3 +31,12 @@ $$ SELECT trunc(x)::bigint $$;
 -- SQLite's ifnull, which the views are written with.
 CREATE OR REPLACE FUNCTION ifnull(a anycompatible, b anycompatible) RETURNS anycompatible LANGUAGE sql IMMUTABLE AS
 $$ SELECT coalesce(a, b) $$;
+
+-- SQLite's typeof, which tells a whole number from a text that looks like one: the storage
+-- class of the value as the files would hold it.
+CREATE OR REPLACE FUNCTION typeof(x anyelement) RETURNS text LANGUAGE sql IMMUTABLE AS
+$$ SELECT CASE WHEN x IS NULL THEN 'null'
+               WHEN pg_typeof(x) IN ('bigint'::regtype, 'integer'::regtype, 'smallint'::regtype, 'boolean'::regtype) THEN 'integer'
+               WHEN pg_typeof(x) IN ('double precision'::regtype, 'real'::regtype, 'numeric'::regtype) THEN 'real'
+               WHEN pg_typeof(x) = 'bytea'::regtype THEN 'blob'
+               ELSE 'text' END $$;

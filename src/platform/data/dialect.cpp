@@ -305,7 +305,10 @@ private:
                     && !(i + 1 < end && t_[i + 1].isPunct(u"."))) {
                     const qsizetype n = nextSig(i + 1, end);
                     if (n < 0 || !t_[n].isPunct(u"(")) {
-                        out += tok.isWord(u"true") ? u"1"_s : u"0"_s;
+                        if (pg_ && wholeCondition(i, b, end))
+                            out += tok.isWord(u"true") ? u"TRUE"_s : u"FALSE"_s;
+                        else
+                            out += tok.isWord(u"true") ? u"1"_s : u"0"_s;
                         break;
                     }
                 }
@@ -418,6 +421,13 @@ private:
                 // A value bound by number: ?N on the files is $N on the server.
                 out += pg_ && tok.text.size() > 1 && tok.text.startsWith(u'?') ? u'$' + tok.text.mid(1) : tok.text;
                 break;
+            case Tok::Number:
+                // "WHERE 0", "ON 1": the server takes only a truth value as a condition.
+                if (pg_ && wholeCondition(i, b, end))
+                    out += tok.text.toDouble() != 0 ? u"TRUE"_s : u"FALSE"_s;
+                else
+                    out += tok.text;
+                break;
             default:
                 out += tok.text;
                 break;
@@ -452,6 +462,21 @@ private:
             if (t_[k].isWord(u"nulls"))
                 return {};
         return t_[last].isWord(u"desc") ? u" NULLS LAST"_s : u" NULLS FIRST"_s;
+    }
+
+    // The token at i is the whole condition of a WHERE, ON or HAVING.
+    bool wholeCondition(qsizetype i, qsizetype b, qsizetype end) const
+    {
+        static const QSet<QString> after = {u"and"_s,  u"or"_s,       u"order"_s,     u"group"_s, u"limit"_s,
+                                            u"union"_s, u"except"_s,  u"intersect"_s, u"left"_s,  u"right"_s,
+                                            u"inner"_s, u"join"_s,    u"cross"_s,     u"full"_s,  u"where"_s,
+                                            u"having"_s, u"natural"_s};
+        const qsizetype p = prevSig(i - 1, b);
+        if (p < 0 || !(t_[p].isWord(u"where") || t_[p].isWord(u"on") || t_[p].isWord(u"having")))
+            return false;
+        const qsizetype n = nextSig(i + 1, end);
+        return n < 0 || t_[n].isPunct(u")") || t_[n].isPunct(u";")
+               || (t_[n].kind == Tok::Name && after.contains(t_[n].text.toLower()));
     }
 
     // A cast as the files' store makes it: to a whole number, SQLite takes a text's leading

@@ -59,7 +59,7 @@ const Case kCases[] = {
      "SELECT * FROM Daily_Make_Date_Q WHERE (Order_No IS NULL) and Sailled=0"},
     {"dbo. prefixes", "SELECT dbo.daily_make.pro_code FROM dbo.daily_make LEFT OUTER JOIN [dbo].[Produce] ON 1",
      "SELECT daily_make.pro_code FROM daily_make LEFT OUTER JOIN [Produce] ON 1",
-     "SELECT daily_make.pro_code FROM daily_make LEFT OUTER JOIN \"produce\" ON 1"},
+     "SELECT daily_make.pro_code FROM daily_make LEFT OUTER JOIN \"produce\" ON TRUE"},
     {"left/right calls renamed, joins not", "SELECT RIGHT(a,2) FROM t LEFT JOIN u ON LEFT(make_date, 4) > '1387'",
      "SELECT vb_right(a,2) FROM t LEFT JOIN u ON vb_left(make_date, 4) > '1387'"},
     {"len/val stay calls", "SELECT * FROM Payment WHERE len(x) > 1 order by val(Order_No)",
@@ -76,7 +76,14 @@ const Case kCases[] = {
      "SELECT 'top 5 dbo.x isnull(a) N''b'' True + convert(int,1)', \"dbo x\" -- top 5 dbo.x\nFROM t"},
     {"bracketed names kept", "SELECT [order_date], [Left] FROM [Orderr] RIGHT JOIN (x) ON 1",
      "SELECT [order_date], [Left] FROM [Orderr] RIGHT JOIN (x) ON 1",
-     "SELECT \"order_date\", \"left\" FROM \"orderr\" RIGHT JOIN (x) ON 1"},
+     "SELECT \"order_date\", \"left\" FROM \"orderr\" RIGHT JOIN (x) ON TRUE"},
+    {"a number or True/False as the whole condition",
+     "SELECT * FROM t WHERE 0 ORDER BY a; SELECT a FROM t LEFT JOIN u ON 1 WHERE a = 1 AND b BETWEEN 0 AND 1; "
+     "SELECT CASE WHEN 1 THEN 2 END FROM t WHERE True",
+     "SELECT * FROM t WHERE 0 ORDER BY a; SELECT a FROM t LEFT JOIN u ON 1 WHERE a = 1 AND b BETWEEN 0 AND 1; "
+     "SELECT CASE WHEN 1 THEN 2 END FROM t WHERE 1",
+     "SELECT * FROM t WHERE FALSE ORDER BY a; SELECT a FROM t LEFT JOIN u ON TRUE WHERE a = 1 AND b BETWEEN 0 AND 1; "
+     "SELECT CASE WHEN 1 THEN 2 END FROM t WHERE TRUE"},
     {"quoted names, a quote inside doubled", "SELECT \"Kandid_Name\", `a\"b` FROM t",
      "SELECT \"Kandid_Name\", `a\"b` FROM t", "SELECT \"kandid_name\", \"a\"\"b\" FROM t"},
     {"not like", "SELECT * FROM t WHERE a NOT LIKE 'x%'", "SELECT * FROM t WHERE a NOT LIKE 'x%'",
@@ -291,6 +298,9 @@ TEST_F(DialectOnStore, ServerReadsWhatTheStoreReads)
         "SELECT CAST(' 12abc' AS INTEGER)", "SELECT convert(integer, '-7x')", "SELECT CAST('abc' AS INTEGER)",
         "SELECT CAST(2.7 AS INTEGER)", "SELECT CAST(-2.7 AS INTEGER)", "SELECT CAST(NULL AS INTEGER)",
         "SELECT TOP 50 PERCENT order_no FROM payment WHERE order_no <> '9' ORDER BY order_no",
+        "SELECT count(*) FROM payment WHERE 0", "SELECT count(*) FROM payment WHERE True",
+        "SELECT typeof(order_no) || typeof(price_payment) FROM payment WHERE order_no = '9'",
+        "SELECT count(*) FROM payment WHERE typeof(order_no) = 'integer'",
     };
     for (const char* text : texts)
         EXPECT_EQ(serverColumn(server, QString::fromUtf8(text)), column(QString::fromUtf8(text), stores.sql()))
