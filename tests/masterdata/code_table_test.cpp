@@ -5,8 +5,8 @@
 #include "shell/save_checks.h"
 
 #include <QDir>
-#include <sqlite3.h>
 
+using velmar_test::OtherProgramWriting;
 using velmar_test::WindowTest;
 using masterdata::CodeTable;
 
@@ -202,16 +202,11 @@ TEST_F(CodeTables, ASaveWhileAnotherProgramHoldsTheStoreSaysSoInPersianAndKeepsT
     w.Text2->setEditText(QStringLiteral("سبز"));
     w.Text1->setText(QStringLiteral("77"));
 
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(QDir(stores.folder()).filePath(QStringLiteral("velmar_sana.sqlite")))
-                               .constData(),
-                           &other),
-              SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    prompter.answer(platform::toolkit::vbOK);
-    ui::click(w.Command1);
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    {
+        OtherProgramWriting other(stores);
+        prompter.answer(platform::toolkit::vbOK);
+        ui::click(w.Command1);
+    }
 
     ASSERT_EQ(prompter.boxes().size(), 1);
     EXPECT_EQ(prompter.boxes()[0].text, platform::data::kStoreBusyText);

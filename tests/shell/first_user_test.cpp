@@ -64,8 +64,8 @@ TEST_F(FirstStart, NoNameOrNoPasswordWritesNothing)
 // the failure is told, the main-store row is taken back, and the next start asks again.
 TEST_F(FirstStart, AFirstUserWhoseCopyFailsIsNotLeftHalfWritten)
 {
-    stores.mdb().execute(QStringLiteral("CREATE TRIGGER full_disk BEFORE INSERT ON password_ "
-                                        "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    stores.refuseWrites(QStringLiteral("password_"), QStringLiteral("disk full"), {QStringLiteral("INSERT")},
+                        &stores.mdb());
     prompter.answerInput(QStringLiteral("admin")).answerInput(QStringLiteral("pw")).answer(1);
     EXPECT_FALSE(shell::ensureFirstUser());
     ASSERT_EQ(prompter.boxes().size(), 3);
@@ -73,7 +73,7 @@ TEST_F(FirstStart, AFirstUserWhoseCopyFailsIsNotLeftHalfWritten)
     EXPECT_EQ(count(QStringLiteral("select count(*) from password")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from password_")), 0);
 
-    stores.mdb().execute(QStringLiteral("DROP TRIGGER full_disk"));
+    stores.allowWrites(QStringLiteral("password_"), &stores.mdb());
     prompter.clear();
     prompter.answerInput(QStringLiteral("admin")).answerInput(QStringLiteral("pw"));
     EXPECT_TRUE(shell::ensureFirstUser());

@@ -38,11 +38,11 @@ TEST_F(SaveStep, AsksFirstChecksAgainAndWritesWholeOrNothing)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         stores.sql().execute(QStringLiteral("DELETE FROM color"));
-        stores.sql().execute(QStringLiteral("DROP TRIGGER IF EXISTS refuse_second"));
+        stores.allowWrites(QStringLiteral("color"));
         stores.insert(QStringLiteral("color"), {{"color_code", "01"}, {"color_name", QStringLiteral("قرمز")}});
         if (c.refuseSecond)
-            stores.sql().execute(QStringLiteral("CREATE TRIGGER refuse_second BEFORE INSERT ON color "
-                                                "BEGIN SELECT RAISE(ABORT, 'disk is write-protected'); END"));
+            stores.refuseWrites(QStringLiteral("color"), QStringLiteral("disk is write-protected"),
+                                {QStringLiteral("INSERT")});
         prompter.clear();
         if (c.meanwhile)
             prompter.answer(c.answer, [&] { c.meanwhile(stores); });

@@ -423,10 +423,8 @@ TEST_F(UserAdmin, RefusedWritesAreReportedAndUndone)
 {
     open();
     create(QStringLiteral("ali"), QStringLiteral("old"));
-    stores.sql().execute(QStringLiteral("CREATE TRIGGER no_change BEFORE UPDATE ON password "
-                                        "BEGIN SELECT RAISE(ABORT, 'password locked'); END"));
-    stores.sql().execute(QStringLiteral("CREATE TRIGGER no_rights BEFORE INSERT ON user_Access "
-                                        "BEGIN SELECT RAISE(ABORT, 'rights locked'); END"));
+    stores.refuseWrites(QStringLiteral("password"), QStringLiteral("password locked"), {QStringLiteral("UPDATE")});
+    stores.refuseWrites(QStringLiteral("user_Access"), QStringLiteral("rights locked"), {QStringLiteral("INSERT")});
 
     prompter.answer(tk::vbOK);
     create(QStringLiteral("reza"), QStringLiteral("r1"));
@@ -460,15 +458,15 @@ TEST_F(UserAdmin, AUserIsWholeOrAbsentAfterTheNextStart)
         return std::tuple{main, copy, rights > 0};
     };
     open();
-    stores.mdb().execute(QStringLiteral("CREATE TRIGGER full_disk BEFORE INSERT ON password_ "
-                                        "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    stores.refuseWrites(QStringLiteral("password_"), QStringLiteral("disk full"), {QStringLiteral("INSERT")},
+                        &stores.mdb());
     prompter.answer(tk::vbOK);
     create(QStringLiteral("reza"), QStringLiteral("r1"));
     ASSERT_EQ(prompter.boxes().size(), 1);
     EXPECT_TRUE(prompter.boxes()[0].text.contains(QStringLiteral("disk full")));
     EXPECT_EQ(whole(QStringLiteral("reza")), std::tuple(0, 0, false)) << "the main store's part is undone";
     EXPECT_EQ(ctl<QLineEdit>("Text2")->text(), QStringLiteral("r1"));
-    stores.mdb().execute(QStringLiteral("DROP TRIGGER full_disk"));
+    stores.allowWrites(QStringLiteral("password_"), &stores.mdb());
 
     // What a crash between the two commits leaves behind.
     stores.mdb().execute(QStringLiteral("insert into password_ (username, password) values ('copyonly', 'c')"));

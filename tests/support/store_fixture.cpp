@@ -1,8 +1,15 @@
 #include "support/store_fixture.h"
+#include "platform/data/backend.h"
 #include "platform/data/recordset.h"
+#include "platform/data/server_session.h"
+#include "platform/data/sql_text.h"
 #include "platform/data/stores.h"
 
+#include <QDir>
+#include <QFile>
 #include <QStringList>
+
+#include <sqlite3.h>
 
 namespace velmar_test {
 
@@ -47,6 +54,74 @@ QVariant Stores::scalar(const QString& sql, data::Connection* conn)
     if (rs.Eof() || rs.FieldCount() == 0)
         return {};
     return rs.Fields(0).Value();
+}
+
+namespace {
+QString refusal(const QString& table, const QString& event)
+{
+    return QStringLiteral("refuse_%1_%2").arg(table.toLower(), event.toLower());
+}
+} // namespace
+
+void Stores::refuseWrites(const QString& table, const QString& message, const QStringList& events,
+                          data::Connection* conn)
+{
+    data::Connection& c = conn ? *conn : sql_;
+    data::ServerSession* srv = data::detail::serverOf(c.session().get());
+    for (const QString& event : events) {
+        const QString name = refusal(table, event);
+        if (!srv) {
+            c.execute(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, %4); END")
+                          .arg(name, event, table, data::sqlText(message)));
+            continue;
+        }
+        srv->exec(QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS "
+                                 "$$ BEGIN RAISE EXCEPTION %2; END $$")
+                      .arg(name, data::sqlText(message)));
+        srv->exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %1()")
+                      .arg(name, event, table));
+    }
+}
+
+void Stores::allowWrites(const QString& table, data::Connection* conn)
+{
+    data::Connection& c = conn ? *conn : sql_;
+    data::ServerSession* srv = data::detail::serverOf(c.session().get());
+    for (const char* event : {"insert", "update", "delete"}) {
+        const QString name = refusal(table, QString::fromLatin1(event));
+        if (srv)
+            srv->exec(QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(name, table));
+        else
+            c.execute(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(name));
+    }
+}
+
+struct OtherProgramWriting::Held {
+    sqlite3* file = nullptr;
+    std::unique_ptr<data::ServerSession> server;
+};
+
+OtherProgramWriting::OtherProgramWriting(Stores& stores) : held_(std::make_unique<Held>())
+{
+    if (stores.onServer()) {
+        held_->server = std::make_unique<data::ServerSession>(data::serverConnection(), data::Store::Main);
+        held_->server->begin(data::Store::Main);
+        return;
+    }
+    const QByteArray path = QFile::encodeName(QDir(stores.folder()).filePath(QStringLiteral("velmar_sana.sqlite")));
+    if (sqlite3_open(path.constData(), &held_->file) != SQLITE_OK
+        || sqlite3_exec(held_->file, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw std::runtime_error("the other program could not take the store");
+}
+
+OtherProgramWriting::~OtherProgramWriting()
+{
+    if (held_->server)
+        held_->server->rollback();
+    if (held_->file) {
+        sqlite3_exec(held_->file, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(held_->file);
+    }
 }
 
 } // namespace velmar_test

@@ -3,6 +3,7 @@
 #include "support/server_fixture.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariantMap>
 #include <gtest/gtest.h>
@@ -53,12 +54,34 @@ public:
     // The first column of the first row, or a null value.
     QVariant scalar(const QString& sql, platform::data::Connection* conn = nullptr);
 
+    // The store behind conn (the main one by default) refuses the events' writes to `table`
+    // with `message` from now on, as a full or write-protected disk would; allowWrites ends it.
+    void refuseWrites(const QString& table, const QString& message = QStringLiteral("disk is write-protected"),
+                      const QStringList& events = {QStringLiteral("INSERT"), QStringLiteral("UPDATE"),
+                                                   QStringLiteral("DELETE")},
+                      platform::data::Connection* conn = nullptr);
+    void allowWrites(const QString& table, platform::data::Connection* conn = nullptr);
+
 private:
     QTemporaryDir dir_;
     QString previousFolder_;
     std::unique_ptr<ProgramOnServer> server_;
     platform::data::Connection sql_;
     platform::data::Connection mdb_;
+};
+
+// Another program holding the main store's write lock while it lives, as a workstation in the
+// middle of a save does.
+class OtherProgramWriting {
+public:
+    explicit OtherProgramWriting(Stores& stores);
+    ~OtherProgramWriting();
+    OtherProgramWriting(const OtherProgramWriting&) = delete;
+    OtherProgramWriting& operator=(const OtherProgramWriting&) = delete;
+
+private:
+    struct Held;
+    std::unique_ptr<Held> held_;
 };
 
 // A test whose every case starts from fresh stores.

@@ -145,13 +145,7 @@ protected:
     }
 
     // The store refuses every write to `table` from now on.
-    void refuseWrites(const QString& table)
-    {
-        for (const char* event : {"INSERT", "UPDATE", "DELETE"})
-            stores.sql().execute(QStringLiteral("CREATE TRIGGER refuse_%1_%2 BEFORE %2 ON %1 "
-                                                "BEGIN SELECT RAISE(ABORT, 'disk is write-protected'); END")
-                                     .arg(table, QLatin1String(event)));
-    }
+    void refuseWrites(const QString& table) { stores.refuseWrites(table); }
 
     ScriptedPrompter prompter;
     HostWindow* host = nullptr;
