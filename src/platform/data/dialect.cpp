@@ -286,7 +286,8 @@ private:
         for (qsizetype i = b; i < end; ++i) {
             const Token& tok = t_[i];
             if (pg_ && orderTerm >= 0
-                && (tok.isPunct(u",") || tok.isWord(u"limit") || tok.isWord(u"offset") || tok.isWord(u"for"))) {
+                && (tok.isPunct(u",") || tok.isPunct(u";") || tok.isWord(u"limit") || tok.isWord(u"offset")
+                    || tok.isWord(u"for"))) {
                 beforeBlanks(out, nullsPlace(orderTerm, i));
                 orderTerm = tok.isPunct(u",") ? i + 1 : -1;
             }

@@ -82,7 +82,7 @@ const Case kCases[] = {
      "SELECT CASE WHEN 1 THEN 2 END FROM t WHERE True",
      "SELECT * FROM t WHERE 0 ORDER BY a; SELECT a FROM t LEFT JOIN u ON 1 WHERE a = 1 AND b BETWEEN 0 AND 1; "
      "SELECT CASE WHEN 1 THEN 2 END FROM t WHERE 1",
-     "SELECT * FROM t WHERE FALSE ORDER BY a; SELECT a FROM t LEFT JOIN u ON TRUE WHERE a = 1 AND b BETWEEN 0 AND 1; "
+     "SELECT * FROM t WHERE FALSE ORDER BY a NULLS FIRST; SELECT a FROM t LEFT JOIN u ON TRUE WHERE a = 1 AND b BETWEEN 0 AND 1; "
      "SELECT CASE WHEN 1 THEN 2 END FROM t WHERE TRUE"},
     {"quoted names, a quote inside doubled", "SELECT \"Kandid_Name\", `a\"b` FROM t",
      "SELECT \"Kandid_Name\", `a\"b` FROM t", "SELECT \"kandid_name\", \"a\"\"b\" FROM t"},
