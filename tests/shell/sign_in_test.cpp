@@ -196,7 +196,10 @@ TEST_F(SignIn, UnreachableMainStoreRefusesACorrectPair)
 {
     stores.sql().Close();
     stores.mdb().Close();
-    ASSERT_TRUE(QFile::remove(platform::data::storePath(platform::data::Store::Main)));
+    if (stores.onServer()) // a server that does not answer
+        platform::data::setServerConnection(QStringLiteral("host=/nonexistent/velmar-server dbname=velmar"));
+    else
+        ASSERT_TRUE(QFile::remove(platform::data::storePath(platform::data::Store::Main)));
     prompter.answer(platform::toolkit::vbOK);
     EXPECT_EQ(signIn(QStringLiteral("demo"), QStringLiteral("demo")), nullptr);
     EXPECT_EQ(prompter.texts(), QStringList{kRefused});

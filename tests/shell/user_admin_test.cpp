@@ -520,11 +520,15 @@ TEST_F(UserAdmin, UsersAndLogListsToggle)
 // A side store that cannot be opened: every list comes up empty and nothing breaks.
 TEST_F(UserAdmin, UnreadableSideStoreShowsNoRows)
 {
-    QFile side(platform::data::storePath(platform::data::Store::Side, stores.folder()));
     stores.mdb().Close();
-    ASSERT_TRUE(side.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    side.write("not a database at all");
-    side.close();
+    if (stores.onServer()) {
+        stores.server()->exec(QStringLiteral("DROP SCHEMA reror_varek CASCADE")); // nothing of it to read
+    } else {
+        QFile side(platform::data::storePath(platform::data::Store::Side, stores.folder()));
+        ASSERT_TRUE(side.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        side.write("not a database at all");
+        side.close();
+    }
 
     open();
     EXPECT_EQ(grid1()->Rows(), 1);
