@@ -256,7 +256,9 @@ TEST_F(InvoiceWindow, BadInputIsToldAndNothingIsMarked)
         EXPECT_EQ(marks(), before);
     }
 
-    // A price that is text is no price either.
+    // A price that is text is no price either (the server's number columns hold numbers only).
+    if (stores.onServer())
+        return;
     stores.sql().execute("UPDATE majore2 SET price_unit_sabt = 'يكصد' WHERE order_no = '500'");
     forms::get<Form29>().Unload();
     show();

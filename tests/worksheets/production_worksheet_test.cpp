@@ -2,6 +2,7 @@
 // boxes, Enter, the sort buttons, the date range and the report button.
 #include "worksheet_fixture.h"
 
+#include "platform/data/server_session.h"
 #include "platform/toolkit/masked_box.h"
 #include "support/fit.h"
 #include "worksheets/worksheet_windows.h"
@@ -134,6 +135,31 @@ TEST_F(WorksheetTest, Form6DateRangeAndItsConditionEndsWithTheWindow)
     EXPECT_EQ(again.Caption(), kCount + "3");
 }
 
+namespace {
+// While it lives, the server ends every connection to the store's database (the program's and
+// the test's own, which reconnect afterwards) and takes no new one, as a server that went away does.
+class ServerAway {
+public:
+    explicit ServerAway(platform::data::ServerSession& store)
+        : database_(store.scalar(QStringLiteral("SELECT current_database()")).toString())
+    {
+        admin_.exec(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS false").arg(database_));
+        QVariantList pids;
+        admin_.stream(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = $1"), {database_},
+                      [&](const QVariantList& row) { pids << row[0]; });
+        for (const QVariant& pid : pids)
+            velmar_test::endBackend(admin_, pid);
+    }
+    ~ServerAway() { admin_.exec(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS true").arg(database_)); }
+    ServerAway(const ServerAway&) = delete;
+    ServerAway& operator=(const ServerAway&) = delete;
+
+private:
+    platform::data::ServerSession admin_{velmar_test::testServer()};
+    QString database_;
+};
+} // namespace
+
 TEST_F(WorksheetTest, FailingConditionDoesNotStickAndLeavesRowsAndCount)
 {
     Form6& w = show<Form6>("Form6");
@@ -141,14 +167,24 @@ TEST_F(WorksheetTest, FailingConditionDoesNotStickAndLeavesRowsAndCount)
     const QStringList before = column(w, "doc_no");
     const QString source = w.Rs1.Source();
 
-    // A pattern longer than the database accepts (a box holds 32767 letters, two bytes each
-    // here): the store rejects the statement.
+    // A search the store cannot answer: on the files a pattern longer than SQLite accepts (a
+    // box holds 32767 letters, two bytes each here); the server takes any pattern, so there it
+    // is the server that stops answering for this one search.
     QLineEdit* cover = box(w, "txtCover_NO");
-    cover->setText(QString(30000, u'ب'));
+    std::unique_ptr<ServerAway> away;
+    if (stores.onServer()) {
+        away = std::make_unique<ServerAway>(*stores.server());
+        cover->setText(QStringLiteral("A12"));
+    } else {
+        cover->setText(QString(30000, u'ب'));
+    }
     prompter.answer(1);
     ui::enter(cover);
+    away.reset();
     ASSERT_EQ(prompter.boxes().size(), 1);
-    EXPECT_TRUE(prompter.boxes()[0].text.contains("LIKE or GLOB pattern too complex")) << prompter.texts().join("|").toStdString();
+    EXPECT_TRUE(prompter.boxes()[0].text.contains(stores.onServer() ? platform::data::kServerUnreachableText
+                                                                    : QStringLiteral("LIKE or GLOB pattern too complex")))
+        << prompter.texts().join("|").toStdString();
     EXPECT_EQ(column(w, "doc_no"), before);
     EXPECT_EQ(w.Caption(), kCount + "3");
     EXPECT_EQ(w.Rs1.Source(), source);
@@ -170,7 +206,9 @@ TEST_F(WorksheetTest, Form6ReportPrintsWhatTheGridShows)
     ui::click(print);
     auto* r = reports::get("ActiveReport41");
     ASSERT_NE(r, nullptr);
-    EXPECT_TRUE(r->Data1.RecordSource().endsWith(") WHERE 0"));
+    ASSERT_TRUE(r->Data1.Recordset().isOpen()) << r->Data1.RecordSource().toStdString();
+    EXPECT_EQ(r->Data1.Recordset().RecordCount(), 0);
+    EXPECT_EQ(r->Data1.Recordset().FieldCount(), 19) << "the select's columns";
     ASSERT_EQ(r->pageModel().pageCount(), 1);
     EXPECT_TRUE(r->pageModel().texts("Field13").isEmpty());
     EXPECT_EQ(r->pageModel().pages[0].text("Label1"), "شركت نمونه موتور");

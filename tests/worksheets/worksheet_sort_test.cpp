@@ -6,6 +6,7 @@
 #include "platform/core/vb.h"
 #include "platform/data/connection.h"
 #include "platform/data/dialect.h"
+#include "platform/data/server_session.h"
 #include "platform/data/session.h"
 #include "platform/data/stores.h"
 
@@ -68,12 +69,22 @@ FROM buy b
 LEFT JOIN daily_make d ON d.rowid = (SELECT x.rowid FROM daily_make x WHERE x.doc_no = b.doc_no ORDER BY x.rowid LIMIT 1)
 LEFT JOIN orderr o ON o.rowid = (SELECT x.rowid FROM orderr x WHERE x.order_no = d.order_no ORDER BY x.rowid LIMIT 1))"_s;
 
-// The statement's rows, read with nothing but the tables: a copy of the store without any index.
+// The statement's rows, read with nothing but the tables: a copy of the store without any
+// index on the files; on the server the store itself, told to read no trigram index (the
+// server reads those through bitmaps only).
 struct PlainStore {
     QTemporaryDir dir;
     sqlite3* db = nullptr;
-    explicit PlainStore(platform::data::Connection& from)
+    platform::data::ServerSession* server = nullptr;
+    PlainStore(platform::data::Connection& from, platform::data::ServerSession* onServer) : server(onServer)
     {
+        if (server) {
+            server->exec(u"SET enable_bitmapscan = off"_s);
+            // The view's cost guess on tables the server has not measured yet would have it
+            // compile every plain statement for seconds.
+            server->exec(u"SET jit = off"_s);
+            return;
+        }
         const QString file = dir.filePath(u"plain.sqlite"_s);
         from.execute(u"VACUUM INTO '"_s + file + u"'"_s);
         sqlite3_open(file.toUtf8().constData(), &db);
@@ -91,13 +102,27 @@ struct PlainStore {
         detail::exec(db, u"DROP VIEW buy_daily_Q"_s);
         detail::exec(db, kJoinedBuyerView);
     }
-    ~PlainStore() { sqlite3_close(db); }
+    ~PlainStore()
+    {
+        if (db)
+            sqlite3_close(db);
+    }
     QList<QStringList> rows(const QString& sql) const
     {
+        QList<QStringList> out;
+        if (server) {
+            const auto st = platform::data::adaptStatement(sql, platform::data::SqlTarget::Postgres);
+            server->stream(st.sql, st.params, [&](const QVariantList& values) {
+                QStringList row;
+                for (const QVariant& v : values)
+                    row << v.toString();
+                out << row;
+            });
+            return out;
+        }
         const auto st = platform::data::adaptStatement(sql);
         detail::Statement q(db, st.sql);
         q.bindAll(st.params);
-        QList<QStringList> out;
         while (q.step()) {
             QStringList row;
             for (int c = 0; c < sqlite3_column_count(q.get()); ++c)
@@ -255,8 +280,7 @@ TEST_F(WorksheetSortTest, BuyerSheetSortsOnTheBuyersColumnsReadAnIndexInOrder)
 // the same rows, and the sorted column in the same order.
 TEST_F(WorksheetSortTest, EverySortAndFilterGivesTheRowsOfItsStatementRunPlainly)
 {
-    VELMAR_FILES_ONLY(); // the files' query plans; the server run has its own test
-    PlainStore plain(shell::Sql_Conn());
+    PlainStore plain(shell::Sql_Conn(), stores.server());
     for (const char* name : kSheets) {
         Worksheet& w = show(name);
         auto expectSame = [&](const QString& field, const QString& action) {

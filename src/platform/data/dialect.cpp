@@ -283,8 +283,20 @@ private:
         }
         QString out;
         QString limit;
+        qsizetype orderTerm = -1; // where the current ORDER BY term starts, on the server
         for (qsizetype i = b; i < end; ++i) {
             const Token& tok = t_[i];
+            if (pg_ && orderTerm >= 0
+                && (tok.isPunct(u",") || tok.isPunct(u";") || tok.isWord(u"limit") || tok.isWord(u"offset")
+                    || tok.isWord(u"for"))) {
+                beforeBlanks(out, nullsPlace(orderTerm, i));
+                orderTerm = tok.isPunct(u",") ? i + 1 : -1;
+            }
+            if (pg_ && tok.isWord(u"by")) {
+                const qsizetype o = prevSig(i - 1, b);
+                if (o >= 0 && t_[o].isWord(u"order"))
+                    orderTerm = i + 1;
+            }
             switch (tok.kind) {
             case Tok::Name: {
                 if (tok.isWord(u"dbo") && i + 1 < end && t_[i + 1].isPunct(u".")) {
@@ -440,12 +452,10 @@ private:
                 break;
             }
         }
-        if (!limit.isEmpty()) {
-            qsizetype keep = out.size();
-            while (keep > 0 && out[keep - 1].isSpace())
-                --keep;
-            out = out.left(keep) + limit + out.mid(keep);
-        }
+        if (orderTerm >= 0)
+            beforeBlanks(out, nullsPlace(orderTerm, end));
+        if (!limit.isEmpty())
+            beforeBlanks(out, limit);
         for (qsizetype i = end; i < e; ++i)
             out += t_[i].text;
         return out;
@@ -465,6 +475,28 @@ private:
         const qsizetype n = nextSig(close + 1, end);
         return n < 0 || t_[n].isPunct(u")") || t_[n].isPunct(u";") || t_[n].isPunct(u",")
                || (t_[n].kind == Tok::Name && after.contains(t_[n].text.toLower()));
+    }
+
+    // Adds words to a text before the blanks it ends with.
+    static void beforeBlanks(QString& out, const QString& words)
+    {
+        qsizetype keep = out.size();
+        while (keep > 0 && out[keep - 1].isSpace())
+            --keep;
+        out.insert(keep, words);
+    }
+
+    // SQLite sorts NULL below every value, the server above: an ORDER BY term on the server
+    // says where its NULLs go, so both stores list the rows in one order.
+    QString nullsPlace(qsizetype b, qsizetype e) const
+    {
+        const qsizetype last = prevSig(e - 1, b);
+        if (last < 0)
+            return {};
+        for (qsizetype k = b; k < e; ++k)
+            if (t_[k].isWord(u"nulls"))
+                return {};
+        return t_[last].isWord(u"desc") ? u" NULLS LAST"_s : u" NULLS FIRST"_s;
     }
 
     // The token at i is the whole condition of a WHERE, ON or HAVING.

@@ -305,7 +305,7 @@ void Worksheet::reportClick()
     // The report prints what the grid shows: before any query (or after the window was loaded
     // again) that is no row at all, under the current select's columns.
     const QString sql = Rs1.isOpen() ? Rs1.Source()
-                                     : QStringLiteral("SELECT * FROM (%1) WHERE 0").arg(query_.Sql_Cur);
+                                     : QStringLiteral("SELECT * FROM (%1) AS shown WHERE 1 = 0").arg(query_.Sql_Cur);
     platform::report::Report* r = platform::report::reports::get(sheet_.report);
     if (!r)
         throw Failure(QStringLiteral("report %1 is not registered").arg(sheet_.report));

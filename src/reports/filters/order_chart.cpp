@@ -45,7 +45,7 @@ QString chartSql(const std::optional<QString>& dealer, const QStringList& months
     QString sql = QStringLiteral("SELECT o.kandid_code AS kandid_code, k.kandid_name AS kandid_name");
     for (const QString& m : months) {
         const QString inMonth = kMonth + QStringLiteral(" = ") + sqlText(m);
-        sql += QStringLiteral(", CASE WHEN SUM(%1) > 0 THEN COUNT(CASE WHEN %1 THEN NULLIF(d.doc_no, '') END) END AS %2")
+        sql += QStringLiteral(", CASE WHEN SUM(CASE WHEN %1 THEN 1 ELSE 0 END) > 0 THEN COUNT(CASE WHEN %1 THEN NULLIF(d.doc_no, '') END) END AS %2")
                    .arg(inMonth, quotedName(m));
     }
     sql += kOrdersInRange;

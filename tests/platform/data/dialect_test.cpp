@@ -34,15 +34,20 @@ const Case kCases[] = {
      "ORDER BY cast(doc_no as integer)",
      "SELECT cast(doc_no as integer) as doc_no FROM Daily_Make WHERE (Pelak is null) "
      "ORDER BY cast(doc_no as integer)",
-     "SELECT sqlite_int(doc_no) as doc_no FROM Daily_Make WHERE (Pelak is null) ORDER BY sqlite_int(doc_no)"},
-    {"top n becomes limit", "SELECT TOP 5 a FROM t ORDER BY a", "SELECT a FROM t ORDER BY a LIMIT 5"},
+     "SELECT sqlite_int(doc_no) as doc_no FROM Daily_Make WHERE (Pelak is null) ORDER BY sqlite_int(doc_no) NULLS FIRST"},
+    {"top n becomes limit", "SELECT TOP 5 a FROM t ORDER BY a", "SELECT a FROM t ORDER BY a LIMIT 5",
+     "SELECT a FROM t ORDER BY a NULLS FIRST LIMIT 5"},
     {"top (n) with distinct, before ';'", "SELECT DISTINCT TOP (3) a FROM t;",
      "SELECT DISTINCT a FROM t LIMIT 3;"},
     {"top in a subquery limits only the subquery",
      "SELECT * FROM t WHERE id IN (SELECT TOP 1 id FROM u ORDER BY id DESC) ORDER BY id",
-     "SELECT * FROM t WHERE id IN (SELECT id FROM u ORDER BY id DESC LIMIT 1) ORDER BY id"},
+     "SELECT * FROM t WHERE id IN (SELECT id FROM u ORDER BY id DESC LIMIT 1) ORDER BY id",
+     "SELECT * FROM t WHERE id IN (SELECT id FROM u ORDER BY id DESC NULLS LAST LIMIT 1) ORDER BY id NULLS FIRST"},
+    {"order terms place their nulls as the files do", "SELECT a FROM t ORDER BY a, b desc , c NULLS LAST, f(d, e)",
+     "SELECT a FROM t ORDER BY a, b desc , c NULLS LAST, f(d, e)",
+     "SELECT a FROM t ORDER BY a NULLS FIRST, b desc NULLS LAST , c NULLS LAST, f(d, e) NULLS FIRST"},
     {"convert to cast", " ORDER BY convert(integer,doc_no) DESC", " ORDER BY CAST(doc_no AS integer) DESC",
-     " ORDER BY sqlite_int(doc_no) DESC"},
+     " ORDER BY sqlite_int(doc_no) DESC NULLS LAST"},
     {"nested convert, sized type, style dropped", "SELECT convert(varchar(10), convert(int, x), 111) FROM t",
      "SELECT CAST(CAST(x AS int) AS varchar(10)) FROM t", "SELECT CAST(sqlite_int(x) AS varchar(10)) FROM t"},
     {"cast to a whole number", "SELECT CAST((a + 1) AS bigint), cast(b as TEXT), CAST(c AS Integer) FROM t",
@@ -60,7 +65,8 @@ const Case kCases[] = {
     {"left/right calls renamed, joins not", "SELECT RIGHT(a,2) FROM t LEFT JOIN u ON LEFT(make_date, 4) > '1387'",
      "SELECT vb_right(a,2) FROM t LEFT JOIN u ON vb_left(make_date, 4) > '1387'"},
     {"len/val stay calls", "SELECT * FROM Payment WHERE len(x) > 1 order by val(Order_No)",
-     "SELECT * FROM Payment WHERE len(x) > 1 order by val(Order_No)"},
+     "SELECT * FROM Payment WHERE len(x) > 1 order by val(Order_No)",
+     "SELECT * FROM Payment WHERE len(x) > 1 order by val(Order_No) NULLS FIRST"},
     {"True/False", "UPDATE t SET Sailled = True WHERE print = false", "UPDATE t SET Sailled = 1 WHERE print = 0"},
     {"+ beside a literal joins texts", "SELECT 'a' + name + N' ' + family FROM t",
      "SELECT 'a' || name || ' ' || family FROM t"},
@@ -90,7 +96,7 @@ const Case kCases[] = {
      "SELECT CASE WHEN 1 THEN 2 END FROM t WHERE True",
      "SELECT * FROM t WHERE 0 ORDER BY a; SELECT a FROM t LEFT JOIN u ON 1 WHERE a = 1 AND b BETWEEN 0 AND 1; "
      "SELECT CASE WHEN 1 THEN 2 END FROM t WHERE 1",
-     "SELECT * FROM t WHERE FALSE ORDER BY a; SELECT a FROM t LEFT JOIN u ON TRUE WHERE a = '1' AND b BETWEEN 0 AND 1; "
+     "SELECT * FROM t WHERE FALSE ORDER BY a NULLS FIRST; SELECT a FROM t LEFT JOIN u ON TRUE WHERE a = '1' AND b BETWEEN 0 AND 1; "
      "SELECT CASE WHEN 1 THEN 2 END FROM t WHERE TRUE"},
     {"quoted names, a quote inside doubled", "SELECT \"Kandid_Name\", `a\"b` FROM t",
      "SELECT \"Kandid_Name\", `a\"b` FROM t", "SELECT \"kandid_name\", \"a\"\"b\" FROM t"},
@@ -110,7 +116,7 @@ const Case kCases[] = {
     {"top percent share",
      "SELECT TOP 50 PERCENT a FROM t ORDER BY a",
      "SELECT a FROM t ORDER BY a LIMIT (SELECT CAST(COUNT(*) * 50 / 100.0 + 0.999999999 AS INTEGER) FROM (SELECT a FROM t))",
-     "SELECT a FROM t ORDER BY a LIMIT (SELECT sqlite_int(COUNT(*) * 50 / 100.0 + 0.999999999) FROM (SELECT a FROM t) AS top_share)"},
+     "SELECT a FROM t ORDER BY a NULLS FIRST LIMIT (SELECT sqlite_int(COUNT(*) * 50 / 100.0 + 0.999999999) FROM (SELECT a FROM t) AS top_share)"},
 };
 
 TEST(Dialect, RewritesEveryFormForBothTargets)
@@ -264,7 +270,7 @@ TEST_F(Procedures, CallOnTheServerBindsItsValuesInOrder)
     const AdaptedStatement st =
         adaptStatement(u"EXEC sp_orders @flag=1, @no2='100', @no1=N'1'"_s, SqlTarget::Postgres);
     EXPECT_EQ(st.sql, u"SELECT order_no FROM payment WHERE order_no >= $1 AND order_no <= $2 "
-                      u"AND $3 = 1 AND ($1 IS NOT NULL) ORDER BY val(order_no)"_s);
+                      u"AND $3 = 1 AND ($1 IS NOT NULL) ORDER BY val(order_no) NULLS FIRST"_s);
     EXPECT_EQ(st.params, (QVariantList{u"1"_s, u"100"_s, qlonglong(1)}));
 }
 
@@ -345,10 +351,11 @@ TEST(DialectOnServer, CrosstabGivesOneColumnPerPivotValue)
     QStringList columns;
     QList<QVariantList> rows;
     server.stream(sql, {}, [&](const QVariantList& row) { rows << row; }, &columns);
-    EXPECT_EQ(columns, (QStringList{u"kandid_code"_s, u"1403/01"_s, u"1403/02"_s, u"<>"_s}));
+    // The pivot's NULL comes first, as the files sort it.
+    EXPECT_EQ(columns, (QStringList{u"kandid_code"_s, u"<>"_s, u"1403/01"_s, u"1403/02"_s}));
     ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows[0], (QVariantList{u"0101"_s, qlonglong(2), qlonglong(1), QVariant()}));
-    EXPECT_EQ(rows[1], (QVariantList{u"0102"_s, QVariant(), QVariant(), qlonglong(0)}));
+    EXPECT_EQ(rows[0], (QVariantList{u"0101"_s, QVariant(), qlonglong(2), qlonglong(1)}));
+    EXPECT_EQ(rows[1], (QVariantList{u"0102"_s, qlonglong(0), QVariant(), QVariant()}));
 }
 
 } // namespace

@@ -66,7 +66,7 @@ TEST_F(BuyerLists, BuyersByProductionDateFromTheMenu)
     EXPECT_TRUE(text.contains(docs.first()) && hasWords(text, r.title())) << text.left(2000).toStdString();
 
     // One product only, its code as typed.
-    const QString product = stores.scalar("SELECT pro_code FROM buy_Q ORDER BY rowid LIMIT 1").toString();
+    const QString product = stores.scalar("SELECT min(pro_code) FROM buy_Q").toString();
     const int count = stores.scalar(QStringLiteral("SELECT count(*) FROM buy_Q WHERE pro_code = '%1'").arg(product)).toInt();
     reports::unloadAll();
     prompter.answerInput("00/00/00").answerInput("99/99/99").answerInput(product);

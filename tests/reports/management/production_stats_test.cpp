@@ -3,6 +3,8 @@
 #include "management_fixture.h"
 #include "reports/management/production_stats.h"
 
+#include <algorithm>
+
 using namespace management_test;
 
 namespace {
@@ -42,11 +44,22 @@ TEST_F(ProductionStats, ColourStatisticsListTheWholeRegisterByProductNumberWithT
     const PageModel& m = r.pageModel();
     ASSERT_EQ(m.pageCount(), 1);
     EXPECT_EQ(m.texts("Field4"), QStringList({"9", "9", "10", "10", "10"})) << "9 before 10";
-    EXPECT_EQ(m.texts("Field11"), QStringList({QStringLiteral("قرمز"), QStringLiteral("مشكي"), QStringLiteral("قرمز"),
-                                               QStringLiteral("مشكي"), QStringLiteral("قرمز")}));
-    EXPECT_EQ(m.texts("Field12"), QStringList({"1", "2", "3", "1", "1"}));
-    EXPECT_EQ(m.texts("Field13"), QStringList({"0", "2", "2", "0", "1"}));
-    EXPECT_EQ(m.texts("Field14"), QStringList({"1", "0", "1", "1", "0"}));
+    // Product, colour, made, delivered, left. The text orders by product only: on the files a
+    // product's rows come in the view's grouping order, on the server in the server's own.
+    QList<QStringList> rows;
+    for (qsizetype i = 0; i < m.texts("Field4").size(); ++i)
+        rows << QStringList{m.texts("Field4")[i], m.texts("Field11").value(i), m.texts("Field12").value(i),
+                            m.texts("Field13").value(i), m.texts("Field14").value(i)};
+    QList<QStringList> want = {{"9", QStringLiteral("قرمز"), "1", "0", "1"},
+                               {"9", QStringLiteral("مشكي"), "2", "2", "0"},
+                               {"10", QStringLiteral("قرمز"), "3", "2", "1"},
+                               {"10", QStringLiteral("مشكي"), "1", "0", "1"},
+                               {"10", QStringLiteral("قرمز"), "1", "1", "0"}};
+    if (stores.onServer()) {
+        std::sort(rows.begin(), rows.end());
+        std::sort(want.begin(), want.end());
+    }
+    EXPECT_EQ(rows, want);
     EXPECT_EQ(m.texts("Field3"), QStringList({"1", "2", "3", "4", "5"}));
     EXPECT_EQ(m.texts("Field15"), QStringList{"8"});
     EXPECT_EQ(m.texts("Field16"), QStringList{"5"});
