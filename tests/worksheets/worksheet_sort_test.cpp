@@ -234,7 +234,7 @@ TEST_F(WorksheetSortTest, BuyerSheetSortsOnTheBuyersColumnsReadAnIndexInOrder)
 {
     VELMAR_FILES_ONLY(); // the files' query plans; the server run has its own test
     sqlite3* db = shell::Sql_Conn().handle();
-    PlainStore plain(shell::Sql_Conn());
+    PlainStore plain(shell::Sql_Conn(), nullptr);
     Worksheet& w = show("Form30");
     filter(w, "Text12", u"%"_s); // every buyer with a name
     ASSERT_EQ(w.Rs1.RecordCount(), 3);

@@ -88,7 +88,7 @@ const Case kCases[] = {
      "WHERE x IN (SELECT y FROM (SELECT y FROM v)) AND z = (SELECT 1) FROM (SELECT 2) AS named",
      "SELECT group_concat(a || b, '|'), group_concat(n) FROM (SELECT * FROM t ORDER BY a) JOIN (SELECT n FROM u) ON 1 "
      "WHERE x IN (SELECT y FROM (SELECT y FROM v)) AND z = (SELECT 1) FROM (SELECT 2) AS named",
-     "SELECT string_agg((a || b)::text, '|'), string_agg((n)::text, ',') FROM (SELECT * FROM t ORDER BY a) AS derived1 "
+     "SELECT string_agg((a || b)::text, '|'), string_agg((n)::text, ',') FROM (SELECT * FROM t ORDER BY a NULLS FIRST) AS derived1 "
      "JOIN (SELECT n FROM u) AS derived2 ON TRUE "
      "WHERE x IN (SELECT y FROM (SELECT y FROM v) AS derived3) AND z = (SELECT 1) FROM (SELECT 2) AS named"},
     {"a number or True/False as the whole condition",
@@ -124,7 +124,7 @@ TEST(Dialect, RewritesEveryFormForBothTargets)
     for (const Case& c : kCases) {
         EXPECT_EQ(adaptSql(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.what;
         EXPECT_EQ(adaptSql(QString::fromUtf8(c.in), SqlTarget::Postgres), QString::fromUtf8(c.pg ? c.pg : c.out))
-            << c.what << " (server)";
+            << c.what << " (server)\n" << adaptSql(QString::fromUtf8(c.in), SqlTarget::Postgres).toStdString();
     }
 }
 

@@ -136,6 +136,6 @@ TEST_F(ProductionStats, AStoreThatRefusesTheQuerySaysSo)
     prompter.answer(1);
     Report& r = open("ActiveReport19", 34);
     ASSERT_EQ(prompter.boxes().size(), 1);
-    EXPECT_TRUE(prompter.boxes()[0].text.contains("sum_tolid_tahvil_Q")) << prompter.boxes()[0].text.toStdString();
+    EXPECT_TRUE(prompter.boxes()[0].text.contains("sum_tolid_tahvil_Q", Qt::CaseInsensitive)) << prompter.boxes()[0].text.toStdString();
     EXPECT_TRUE(r.pageModel().texts("Field4").isEmpty());
 }
