@@ -500,8 +500,6 @@ Counts ReceivedFile::mergeInto(data::Connection& target, const QString& date, co
     if (db)
         file.emplace(db, path_, kFileSchema, true);
     data::Transaction tx(target);
-    if (server && target.store() != data::Store::Main)
-        server->lock(data::Store::Main); // the rows are the main store's, as the attached file's lock takes it
     Counts counts;
     int* counted[] = {&counts.production, &counts.buyers};
     const Progress* told[] = {&production, &buyers};

@@ -253,6 +253,11 @@ void ServerSession::begin(Store store, int waitMs)
         throw Failure(u"A transaction is already open."_s);
     exec(u"BEGIN"_s);
     try {
+        // The side store's connection reaches the main store's tables as well (the files attach
+        // the main store to it, and BEGIN IMMEDIATE locks both): it takes the main store's lock
+        // first, the order every writer keeps, so two writers never wait on each other.
+        if (store == Store::Side)
+            lock(Store::Main, waitMs);
         lock(store, waitMs);
     } catch (const Failure&) {
         rollback();

@@ -50,15 +50,16 @@ public:
     // Starts the write transaction of a store and takes the store's write lock at once (an
     // advisory lock of the transaction), as BEGIN IMMEDIATE does on the files: what is read
     // inside it (a next number, a duplicate check) cannot be taken by another workstation until
-    // it ends. A wait past waitMs fails with kStoreBusyText and leaves no transaction open.
+    // it ends. The side store's transaction takes the main store's lock too, as its connection
+    // reaches the main store's tables. A wait past waitMs fails with kStoreBusyText and leaves no
+    // transaction open.
     void begin(Store store, int waitMs = 5000);
-    // Takes a store's write lock too inside the open transaction (a write through one store's
-    // session to the other's tables); fails as begin() does, the transaction left to the caller.
-    void lock(Store store, int waitMs = 5000);
     void commit();
     void rollback(); // nothing open is nothing to undo
 
 private:
+    // Takes a store's write lock inside the open transaction; fails as begin() does.
+    void lock(Store store, int waitMs);
     void ensureConnected();
     pg_conn* conn_ = nullptr;
     QByteArray lastState_; // SQLSTATE of the last failed statement

@@ -174,6 +174,20 @@ TEST_F(StoreTest, UncommittedRowsStayInvisibleToTheOtherConnection)
     EXPECT_EQ(stores.scalar(u"select count(*) from orderr"_s, &stores.mdb()).toInt(), 1);
 }
 
+// The side store's connection reaches the main store's tables too: its write waits for a
+// writer of the main store as one of the main store's own does, and tells the store is busy.
+TEST_F(StoreTest, AWriteThroughTheSideStoreWaitsForTheMainStoresWriter)
+{
+    velmar_test::OtherProgramWriting other(stores);
+    try {
+        Transaction tx(stores.mdb());
+        ADD_FAILURE() << "the side store's write began while another program wrote the main store";
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.message(), kStoreBusyText);
+    }
+    EXPECT_EQ(stores.mdb().transactionDepth(), 0);
+}
+
 TEST_F(StoreTest, TransactionsRollBackUnlessCommitted)
 {
     Connection& c = stores.sql();
