@@ -120,8 +120,9 @@ TEST(ServerSession, WriteTransactionsOfOneStoreTakeTurns)
     a.begin(Store::Main);
     EXPECT_EQ(failureOf([&] { b.begin(Store::Main, 50); }), kStoreBusyText);
     EXPECT_FALSE(b.inTransaction());
-    b.begin(Store::Side, 50); // the other store's lock is its own
-    b.rollback();
+    // The side store's connection reaches the main store's tables too: it waits as well.
+    EXPECT_EQ(failureOf([&] { b.begin(Store::Side, 50); }), kStoreBusyText);
+    EXPECT_FALSE(b.inTransaction());
 
     QVariant taken;
     std::atomic<bool> done = false;
