@@ -174,6 +174,14 @@ SELECT d.Pelak_serial AS Pelak_serial, d.Pelak AS Pelak, d.sort_kandid_code AS K
 FROM daily_make d;
 
 -- The buyer worksheet reads buy_daily_Q (guarantee, insurance and invoice views).
+
+-- The values a name key of the register can hold: a LIKE on the key is tried on these few names
+-- first, and the rows of the names it matches are read from the key's index (a broad filter on a
+-- product's name reads a quarter of the register, not all of it).
+CREATE VIEW IF NOT EXISTS daily_make_values_sort_pro_name AS SELECT Pro_Name AS v FROM produce;
+CREATE VIEW IF NOT EXISTS daily_make_values_sort_color_name AS SELECT color_name AS v FROM color;
+CREATE VIEW IF NOT EXISTS daily_make_values_sort_design_name AS SELECT Design_Name AS v FROM design;
+CREATE VIEW IF NOT EXISTS daily_make_values_sort_kandid_name AS SELECT Kandid_Name AS v FROM kandid;
 -- ==== end of worksheet views ====
 
 -- ==== Guarantee, insurance and invoices: Kandid_Q, Garanti2_Q, buy_daily_Q, factor_spc_Q ====

@@ -9,6 +9,7 @@
 #include "platform/data/server_session.h"
 #include "platform/data/session.h"
 #include "platform/data/stores.h"
+#include "platform/data/trigram_search.h"
 
 #include <QTemporaryDir>
 #include <sqlite3.h>
@@ -235,6 +236,24 @@ TEST_F(WorksheetSortTest, SortsOnTheRegistersOwnColumnsReadAnIndexInOrder)
     ui::click(button(form6, "Command2"));
     const QString p = plan(db, form6.Rs1.Source());
     EXPECT_FALSE(p.contains(u"USE TEMP B-TREE"_s)) << form6.Rs1.Source().toStdString() << "\n" << p.toStdString();
+}
+
+// A filter on a product's name tries the pattern on the product names, then reads the rows of
+// the names it matches from the name key's index in order: neither the page nor the count walks
+// the whole register. The rows stay those of the plain scan (the test after the next).
+TEST_F(WorksheetSortTest, ANameFilterReadsTheMatchingNamesFromTheIndex)
+{
+    VELMAR_FILES_ONLY(); // the files' query plans
+    sqlite3* db = shell::Sql_Conn().handle();
+    Worksheet& w = show("Form6");
+    filter(w, "txtPro_Name", u"150"_s);
+    ASSERT_GT(w.Rs1.RecordCount(), 0);
+    const QString sql = platform::data::narrowWithTrigramIndex(db, platform::data::adaptSql(w.Rs1.Source()));
+    for (const QString& s : {sql, u"SELECT count(*) FROM ("_s + sql.section(u" ORDER BY "_s, 0, 0) + u")"_s}) {
+        const QString p = plan(db, s);
+        EXPECT_TRUE(p.contains(u"(sort_pro_name=?)"_s)) << s.toStdString() << "\n" << p.toStdString();
+        EXPECT_FALSE(p.contains(u"TEMP B-TREE"_s)) << s.toStdString() << "\n" << p.toStdString();
+    }
 }
 
 // The buyer worksheet, showing every buyer: each sort, on the buyer's own columns and on its
