@@ -247,7 +247,9 @@ CREATE TABLE IF NOT EXISTS fidback (
     state        TEXT COLLATE NOCASE
 );
 
--- Retail buyer of one motorcycle and the paperwork steps of the sale (key doc_no).
+-- Retail buyer of one motorcycle and the paperwork steps of the sale (key doc_no). The sort_
+-- columns last are the buyer worksheet's columns of the motorcycle (the first register row of
+-- the document) and its order's dealer code, kept by the triggers below.
 CREATE TABLE IF NOT EXISTS buy (
     doc_no                     TEXT COLLATE NOCASE,
     Buy_Name                   TEXT,
@@ -278,7 +280,13 @@ CREATE TABLE IF NOT EXISTS buy (
     sodor_kart_date            TEXT,
     SodorDate                  TEXT,
     BirthPlace                 TEXT,
-    CellPhone                  TEXT
+    CellPhone                  TEXT,
+    sort_order_no              TEXT COLLATE NOCASE,
+    sort_pelak_serial          TEXT COLLATE NOCASE,
+    sort_pelak                 TEXT COLLATE NOCASE,
+    sort_cover_no              TEXT COLLATE NOCASE,
+    sort_motor_no              TEXT COLLATE NOCASE,
+    sort_kandid_code           TEXT COLLATE NOCASE
 );
 
 -- Guarantee and card state of a sold motorcycle (key motor_no + cover_no).
@@ -587,4 +595,42 @@ CREATE TRIGGER IF NOT EXISTS buy_sort_keys_update AFTER UPDATE OF doc_no, comple
 END;
 CREATE TRIGGER IF NOT EXISTS buy_sort_keys_delete AFTER DELETE ON buy BEGIN
     UPDATE daily_make SET sort_completed_sanad = NULL WHERE doc_no = old.doc_no;
+END;
+
+-- The buyer worksheet's sorts on its motorcycle's numbers and dealer read the buyer's sort keys in
+-- order. A buyer written or changed in its document number, or in a key itself, computes all its
+-- keys again; a motorcycle written, changed in what the keys show, or removed touches the buyers
+-- of its document, before and after the change.
+CREATE INDEX IF NOT EXISTS buy_sort_order_no ON buy (sort_order_no);
+CREATE INDEX IF NOT EXISTS buy_sort_pelak_serial ON buy (sort_pelak_serial);
+CREATE INDEX IF NOT EXISTS buy_sort_pelak ON buy (sort_pelak);
+CREATE INDEX IF NOT EXISTS buy_sort_cover_val ON buy (val(sort_cover_no));
+CREATE INDEX IF NOT EXISTS buy_sort_motor_val ON buy (val(sort_motor_no));
+CREATE INDEX IF NOT EXISTS buy_sort_kandid_code ON buy (sort_kandid_code);
+CREATE TRIGGER IF NOT EXISTS buy_motor_sort_keys AFTER UPDATE OF doc_no, sort_order_no, sort_pelak_serial, sort_pelak,
+    sort_cover_no, sort_motor_no, sort_kandid_code ON buy BEGIN
+    UPDATE buy SET
+        sort_order_no = (SELECT x.order_no FROM daily_make x WHERE x.doc_no = buy.doc_no ORDER BY x.rowid LIMIT 1),
+        sort_pelak_serial = (SELECT x.Pelak_serial FROM daily_make x WHERE x.doc_no = buy.doc_no ORDER BY x.rowid LIMIT 1),
+        sort_pelak = (SELECT x.Pelak FROM daily_make x WHERE x.doc_no = buy.doc_no ORDER BY x.rowid LIMIT 1),
+        sort_cover_no = (SELECT x.Cover_No FROM daily_make x WHERE x.doc_no = buy.doc_no ORDER BY x.rowid LIMIT 1),
+        sort_motor_no = (SELECT x.motor_No FROM daily_make x WHERE x.doc_no = buy.doc_no ORDER BY x.rowid LIMIT 1),
+        sort_kandid_code = (SELECT x.sort_kandid_code FROM daily_make x WHERE x.doc_no = buy.doc_no ORDER BY x.rowid LIMIT 1)
+    WHERE rowid = new.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS buy_motor_sort_keys_insert AFTER INSERT ON buy BEGIN
+    UPDATE buy SET sort_motor_no = NULL WHERE rowid = new.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS daily_make_buy_sort_keys_insert AFTER INSERT ON daily_make BEGIN
+    UPDATE buy SET sort_motor_no = NULL WHERE doc_no = new.doc_no;
+END;
+CREATE TRIGGER IF NOT EXISTS daily_make_buy_sort_keys_update AFTER UPDATE OF doc_no, order_no, Pelak_serial, Pelak, Cover_No,
+    motor_No, sort_kandid_code ON daily_make
+    WHEN old.doc_no IS NOT new.doc_no OR old.order_no IS NOT new.order_no OR old.Pelak_serial IS NOT new.Pelak_serial
+        OR old.Pelak IS NOT new.Pelak OR old.Cover_No IS NOT new.Cover_No OR old.motor_No IS NOT new.motor_No
+        OR old.sort_kandid_code IS NOT new.sort_kandid_code BEGIN
+    UPDATE buy SET sort_motor_no = NULL WHERE doc_no = old.doc_no OR doc_no = new.doc_no;
+END;
+CREATE TRIGGER IF NOT EXISTS daily_make_buy_sort_keys_delete AFTER DELETE ON daily_make BEGIN
+    UPDATE buy SET sort_motor_no = NULL WHERE doc_no = old.doc_no;
 END;

@@ -174,6 +174,14 @@ SELECT d.Pelak_serial AS Pelak_serial, d.Pelak AS Pelak, d.sort_kandid_code AS K
 FROM daily_make d;
 
 -- The buyer worksheet reads buy_daily_Q (guarantee, insurance and invoice views).
+
+-- The values a name key of the register can hold: a LIKE on the key is tried on these few names
+-- first, and the rows of the names it matches are read from the key's index (a broad filter on a
+-- product's name reads a quarter of the register, not all of it).
+CREATE VIEW IF NOT EXISTS daily_make_values_sort_pro_name AS SELECT Pro_Name AS v FROM produce;
+CREATE VIEW IF NOT EXISTS daily_make_values_sort_color_name AS SELECT color_name AS v FROM color;
+CREATE VIEW IF NOT EXISTS daily_make_values_sort_design_name AS SELECT Design_Name AS v FROM design;
+CREATE VIEW IF NOT EXISTS daily_make_values_sort_kandid_name AS SELECT Kandid_Name AS v FROM kandid;
 -- ==== end of worksheet views ====
 
 -- ==== Guarantee, insurance and invoices: Kandid_Q, Garanti2_Q, buy_daily_Q, factor_spc_Q ====
@@ -197,19 +205,12 @@ LEFT JOIN orderr o ON o.rowid = (SELECT x.rowid FROM orderr x WHERE x.order_no =
 LEFT JOIN kandid k ON k.rowid = (SELECT x.rowid FROM kandid x WHERE x.kandid_code = o.kandid_code ORDER BY x.rowid LIMIT 1);
 
 -- One row per buyer with the motorcycle (the first register row of its document) and the
--- dealer code of its order (the motorcycle's sort key); the columns after Buy_Tel are the buyer
--- worksheet's. The motorcycle's columns are looked up in the select list, only for the rows
--- returned, so a count or a filter on the buyer's own columns reads buy alone; each keeps its
--- column's NOCASE, which a value of a subquery would lose.
+-- dealer code of its order, read from the buyer's sort keys (tables.sql): a count, a filter and a
+-- sort read buy alone. The columns after Buy_Tel are the buyer worksheet's.
 CREATE VIEW IF NOT EXISTS buy_daily_Q AS
-SELECT b.doc_no AS doc_no, b.Buy_Name AS Buy_Name,
-       (SELECT x.sort_kandid_code FROM daily_make x WHERE x.doc_no = b.doc_no ORDER BY x.rowid LIMIT 1) COLLATE NOCASE AS kandid_code,
-       (SELECT x.motor_No FROM daily_make x WHERE x.doc_no = b.doc_no ORDER BY x.rowid LIMIT 1) COLLATE NOCASE AS motor_No,
-       (SELECT x.Cover_No FROM daily_make x WHERE x.doc_no = b.doc_no ORDER BY x.rowid LIMIT 1) COLLATE NOCASE AS Cover_No,
-       (SELECT x.Pelak FROM daily_make x WHERE x.doc_no = b.doc_no ORDER BY x.rowid LIMIT 1) COLLATE NOCASE AS Pelak,
-       (SELECT x.order_no FROM daily_make x WHERE x.doc_no = b.doc_no ORDER BY x.rowid LIMIT 1) COLLATE NOCASE AS order_no,
-       b.Buy_Address AS Buy_Address, b.Buy_Tel AS Buy_Tel,
-       (SELECT x.Pelak_serial FROM daily_make x WHERE x.doc_no = b.doc_no ORDER BY x.rowid LIMIT 1) COLLATE NOCASE AS pelak_serial,
+SELECT b.doc_no AS doc_no, b.Buy_Name AS Buy_Name, b.sort_kandid_code AS kandid_code,
+       b.sort_motor_no AS motor_No, b.sort_cover_no AS Cover_No, b.sort_pelak AS Pelak, b.sort_order_no AS order_no,
+       b.Buy_Address AS Buy_Address, b.Buy_Tel AS Buy_Tel, b.sort_pelak_serial AS pelak_serial,
        b.Buy_Sodor AS buy_sodor, b.Buy_Reg_Date AS buy_reg_date, b.Buy_ID_No AS buy_id_no, b.Buy_Father AS buy_father
 FROM buy b;
 

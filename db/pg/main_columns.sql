@@ -7,3 +7,7 @@ ALTER TABLE IF EXISTS daily_make ADD COLUMN IF NOT EXISTS sort_pro_name text,
     ADD COLUMN IF NOT EXISTS sort_completed_sanad bigint, ADD COLUMN IF NOT EXISTS sort_completed_sanad_empty bigint,
     ADD COLUMN IF NOT EXISTS sort_sodor_kart bigint, ADD COLUMN IF NOT EXISTS sort_kart_kandid bigint,
     ADD COLUMN IF NOT EXISTS sort_bime_kandid bigint, ADD COLUMN IF NOT EXISTS sort_kart_oil bigint;
+ALTER TABLE IF EXISTS buy ADD COLUMN IF NOT EXISTS sort_order_no citext,
+    ADD COLUMN IF NOT EXISTS sort_pelak_serial citext, ADD COLUMN IF NOT EXISTS sort_pelak citext,
+    ADD COLUMN IF NOT EXISTS sort_cover_no citext, ADD COLUMN IF NOT EXISTS sort_motor_no citext,
+    ADD COLUMN IF NOT EXISTS sort_kandid_code citext;

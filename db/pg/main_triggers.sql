@@ -71,3 +71,42 @@ FOR EACH ROW EXECUTE FUNCTION buy_sort_keys();
 -- The rows of a store of an earlier version get their keys once: a computed row's flags are
 -- never NULL.
 UPDATE daily_make SET sort_pro_name = NULL WHERE sort_completed_sanad IS NULL;
+
+-- The buyer's keys: its motorcycle's numbers and dealer code, computed before the buyer is
+-- written; a motorcycle written, changed in what they show, or removed touches the buyers of its
+-- document, before and after the change.
+CREATE OR REPLACE FUNCTION buy_motor_sort_keys() RETURNS trigger LANGUAGE plpgsql AS
+'DECLARE m record;
+BEGIN
+    SELECT x.order_no, x.Pelak_serial, x.Pelak, x.Cover_No, x.motor_No, x.sort_kandid_code INTO m
+    FROM daily_make x WHERE x.doc_no = NEW.doc_no ORDER BY x.rowid LIMIT 1;
+    NEW.sort_order_no := m.order_no;
+    NEW.sort_pelak_serial := m.Pelak_serial;
+    NEW.sort_pelak := m.Pelak;
+    NEW.sort_cover_no := m.Cover_No;
+    NEW.sort_motor_no := m.motor_No;
+    NEW.sort_kandid_code := m.sort_kandid_code;
+    RETURN NEW;
+END';
+CREATE OR REPLACE TRIGGER buy_motor_sort_keys BEFORE INSERT OR UPDATE OF doc_no, sort_order_no, sort_pelak_serial,
+    sort_pelak, sort_cover_no, sort_motor_no, sort_kandid_code
+ON buy FOR EACH ROW EXECUTE FUNCTION buy_motor_sort_keys();
+CREATE OR REPLACE FUNCTION daily_make_buy_sort_keys() RETURNS trigger LANGUAGE plpgsql AS
+'BEGIN
+    IF TG_OP = ''UPDATE'' AND (OLD.doc_no, OLD.order_no, OLD.Pelak_serial, OLD.Pelak, OLD.Cover_No, OLD.motor_No,
+            OLD.sort_kandid_code) IS NOT DISTINCT FROM (NEW.doc_no, NEW.order_no, NEW.Pelak_serial, NEW.Pelak,
+            NEW.Cover_No, NEW.motor_No, NEW.sort_kandid_code) THEN
+        RETURN NULL;
+    END IF;
+    UPDATE buy SET sort_motor_no = NULL WHERE doc_no = OLD.doc_no OR doc_no = NEW.doc_no;
+    RETURN NULL;
+END';
+CREATE OR REPLACE TRIGGER daily_make_buy_sort_keys AFTER INSERT OR DELETE OR UPDATE ON daily_make
+FOR EACH ROW EXECUTE FUNCTION daily_make_buy_sort_keys();
+
+-- The buyers of a store of an earlier version get their keys once: a buyer whose document has a
+-- motorcycle and whose keys are all empty.
+UPDATE buy SET sort_motor_no = NULL
+WHERE sort_order_no IS NULL AND sort_pelak_serial IS NULL AND sort_pelak IS NULL AND sort_cover_no IS NULL
+    AND sort_motor_no IS NULL AND sort_kandid_code IS NULL
+    AND EXISTS (SELECT 1 FROM daily_make x WHERE x.doc_no = buy.doc_no);

@@ -16,16 +16,3 @@ SELECT f.kandid_code1 AS kandid_code1,
        CASE WHEN f.bar_no2 GLOB '[0-9]*' AND f.bar_no2 NOT GLOB '*[^0-9]*' THEN CAST(CAST(f.bar_no2 AS numeric) AS text)
             ELSE CAST(f.bar_no2 AS text) END AS bar_no2
 FROM fidback f;
-
--- buy_daily_Q: a value of a subquery keeps its citext type here, so no collation is named.
-CREATE VIEW buy_daily_Q AS
-SELECT b.doc_no AS doc_no, b.Buy_Name AS Buy_Name,
-       (SELECT x.sort_kandid_code FROM daily_make x WHERE x.doc_no = b.doc_no ORDER BY x.rowid LIMIT 1) AS kandid_code,
-       (SELECT x.motor_No FROM daily_make x WHERE x.doc_no = b.doc_no ORDER BY x.rowid LIMIT 1) AS motor_No,
-       (SELECT x.Cover_No FROM daily_make x WHERE x.doc_no = b.doc_no ORDER BY x.rowid LIMIT 1) AS Cover_No,
-       (SELECT x.Pelak FROM daily_make x WHERE x.doc_no = b.doc_no ORDER BY x.rowid LIMIT 1) AS Pelak,
-       (SELECT x.order_no FROM daily_make x WHERE x.doc_no = b.doc_no ORDER BY x.rowid LIMIT 1) AS order_no,
-       b.Buy_Address AS Buy_Address, b.Buy_Tel AS Buy_Tel,
-       (SELECT x.Pelak_serial FROM daily_make x WHERE x.doc_no = b.doc_no ORDER BY x.rowid LIMIT 1) AS pelak_serial,
-       b.Buy_Sodor AS buy_sodor, b.Buy_Reg_Date AS buy_reg_date, b.Buy_ID_No AS buy_id_no, b.Buy_Father AS buy_father
-FROM buy b;

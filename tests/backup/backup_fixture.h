@@ -57,8 +57,10 @@ inline QStringList dump(sqlite3* db, const QString& table, const QString& where 
     QStringList columns;
     {
         platform::data::detail::Statement info(db, QStringLiteral("PRAGMA table_info(%1)").arg(table));
+        // The sort keys are the store's own, computed from its rows by its triggers: not carried.
         while (info.step())
-            columns << QStringLiteral("quote(\"%1\")").arg(info.value(1).toString());
+            if (!info.value(1).toString().startsWith(QLatin1String("sort_"), Qt::CaseInsensitive))
+                columns << QStringLiteral("quote(\"%1\")").arg(info.value(1).toString());
     }
     QStringList rows;
     platform::data::detail::Statement st(db, QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY rowid")

@@ -133,6 +133,12 @@ TEST_F(WorksheetOnServer, AnEarlierServerStoreGainsTheSortKeysFilledFromItsRows)
     server_->exec(QStringLiteral("DROP TRIGGER daily_make_sort_keys ON daily_make"));
     for (const char* t : {"produce", "color", "design", "orderr", "kandid", "buy"})
         server_->exec(QStringLiteral("DROP TRIGGER %1_sort_keys ON %1").arg(QLatin1String(t)));
+    server_->exec(QStringLiteral("DROP TRIGGER buy_motor_sort_keys ON buy"));
+    server_->exec(QStringLiteral("DROP TRIGGER daily_make_buy_sort_keys ON daily_make"));
+    server_->exec(QStringLiteral(
+        "ALTER TABLE buy DROP COLUMN sort_order_no CASCADE, DROP COLUMN sort_pelak_serial CASCADE, "
+        "DROP COLUMN sort_pelak CASCADE, DROP COLUMN sort_cover_no CASCADE, DROP COLUMN sort_motor_no CASCADE, "
+        "DROP COLUMN sort_kandid_code CASCADE"));
     // The views that read the keys go with them, as an earlier store never had them.
     server_->exec(QStringLiteral(
         "ALTER TABLE daily_make DROP COLUMN sort_pro_name CASCADE, DROP COLUMN sort_color_name CASCADE, "
@@ -151,6 +157,13 @@ TEST_F(WorksheetOnServer, AnEarlierServerStoreGainsTheSortKeysFilledFromItsRows)
     const QString shown = keysShown(*server_);
     EXPECT_FALSE(shown.isEmpty());
     EXPECT_EQ(shown, keysLookedUp(*server_));
+    // The buyer's motorcycle and dealer, from its keys, as the register gives them.
+    const QString buyer = QStringLiteral("SELECT motor_no || '/' || coalesce(kandid_code, '-') FROM buy_daily_Q WHERE doc_no = '5'");
+    EXPECT_EQ(server_->scalar(buyer).toString(),
+              server_->scalar(QStringLiteral("SELECT d.motor_no || '/' || coalesce((SELECT o.kandid_code FROM orderr o "
+                                             "WHERE o.order_no = d.order_no LIMIT 1), '-') FROM daily_make d "
+                                             "WHERE d.doc_no = '5' ORDER BY d.rowid LIMIT 1")).toString());
+    EXPECT_FALSE(server_->scalar(buyer).isNull());
     server_->exec(QStringLiteral("UPDATE produce SET pro_name = 'ولمار نو'"));
     EXPECT_EQ(shown.count(QStringLiteral("ولمار 125")), 400);
     EXPECT_EQ(keysShown(*server_).count(QStringLiteral("ولمار نو")), 400);

@@ -9,6 +9,7 @@
 #include "platform/data/server_session.h"
 #include "platform/data/session.h"
 #include "platform/data/stores.h"
+#include "platform/data/trigram_search.h"
 
 #include <QTemporaryDir>
 #include <sqlite3.h>
@@ -111,7 +112,12 @@ struct PlainStore {
     {
         QList<QStringList> out;
         if (server) {
-            const auto st = platform::data::adaptStatement(sql, platform::data::SqlTarget::Postgres);
+            // The buyer worksheet's view as its columns are defined, in place of the one that
+            // reads the buyers' sort keys.
+            QString joined = sql;
+            joined.replace(u"FROM buy_daily_Q"_s, u"FROM ("_s + kJoinedBuyerView.section(u" AS\n"_s, 1) + u") AS buy_daily_Q"_s,
+                           Qt::CaseInsensitive);
+            const auto st = platform::data::adaptStatement(joined, platform::data::SqlTarget::Postgres);
             server->stream(st.sql, st.params, [&](const QVariantList& values) {
                 QStringList row;
                 for (const QVariant& v : values)
@@ -177,11 +183,15 @@ void changeWhatTheSheetsLookUp(velmar_test::Stores& stores)
              "DELETE FROM buy WHERE doc_no = '9'",
              "UPDATE daily_make SET pro_code = '1102', order_no = '90' WHERE doc_no = '12'",
              "UPDATE daily_make SET order_no = '77', Color = '03' WHERE doc_no = '11'",
+             "UPDATE daily_make SET motor_No = 'E0', Cover_No = '12c', Pelak_serial = 'ايران 22' WHERE doc_no = '10'",
+             "UPDATE daily_make SET doc_no = '101' WHERE doc_no = '100'",
          })
         stores.sql().execute(QString::fromUtf8(st));
     stores.insert("color", {{"color_code", "01"}, {"color_name", "قرمز"}});
     stores.insert("color", {{"color_code", "03"}, {"color_name", "آبي"}});
     stores.insert("buy", {{"doc_no", "12"}, {"Buy_Name", "رضا"}, {"completed_sanad_empty", 1}, {"kart_kandid", 1}});
+    stores.insert("daily_make", {{"doc_no", "100"}, {"motor_No", "E100"}, {"Cover_No", "C100"}, {"order_no", "90"},
+                                 {"Pelak", "8"}});
 }
 
 class WorksheetSortTest : public WorksheetTest {
@@ -228,32 +238,55 @@ TEST_F(WorksheetSortTest, SortsOnTheRegistersOwnColumnsReadAnIndexInOrder)
     EXPECT_FALSE(p.contains(u"USE TEMP B-TREE"_s)) << form6.Rs1.Source().toStdString() << "\n" << p.toStdString();
 }
 
-// The buyer worksheet, showing every buyer: its sorts on the buyer's own columns read an index
-// of the buyers in order, and give the rows of its statement run on the bare tables.
-TEST_F(WorksheetSortTest, BuyerSheetSortsOnTheBuyersColumnsReadAnIndexInOrder)
+// A filter on a product's name tries the pattern on the product names, then reads the rows of
+// the names it matches from the name key's index in order: neither the page nor the count walks
+// the whole register. The rows stay those of the plain scan (the test after the next).
+TEST_F(WorksheetSortTest, ANameFilterReadsTheMatchingNamesFromTheIndex)
 {
-    VELMAR_FILES_ONLY(); // the files' query plans; the server run has its own test
+    VELMAR_FILES_ONLY(); // the files' query plans
     sqlite3* db = shell::Sql_Conn().handle();
-    PlainStore plain(shell::Sql_Conn(), nullptr);
+    Worksheet& w = show("Form6");
+    filter(w, "txtPro_Name", u"150"_s);
+    ASSERT_GT(w.Rs1.RecordCount(), 0);
+    const QString sql = platform::data::narrowWithTrigramIndex(db, platform::data::adaptSql(w.Rs1.Source()));
+    for (const QString& s : {sql, u"SELECT count(*) FROM ("_s + sql.section(u" ORDER BY "_s, 0, 0) + u")"_s}) {
+        const QString p = plan(db, s);
+        EXPECT_TRUE(p.contains(u"(sort_pro_name=?)"_s)) << s.toStdString() << "\n" << p.toStdString();
+        EXPECT_FALSE(p.contains(u"TEMP B-TREE"_s)) << s.toStdString() << "\n" << p.toStdString();
+    }
+}
+
+// The buyer worksheet, showing every buyer: each sort, on the buyer's own columns and on its
+// motorcycle's numbers and dealer, reads an index of the buyers in order, and gives the rows of
+// its statement run on the bare tables.
+TEST_F(WorksheetSortTest, BuyerSheetSortsReadAnIndexInOrder)
+{
+    sqlite3* db = stores.server() ? nullptr : shell::Sql_Conn().handle();
+    PlainStore plain(shell::Sql_Conn(), stores.server());
     Worksheet& w = show("Form30");
     filter(w, "Text12", u"%"_s); // every buyer with a name
     ASSERT_EQ(w.Rs1.RecordCount(), 3);
-    for (const char* field : {"doc_no", "buy_sodor", "buy_reg_date", "buy_id_no", "buy_father", "buy_name"}) {
-        int i = 0;
-        while (i < w.sheet().pairs.size() && w.sheet().pairs[i].query.field != QLatin1String(field))
-            ++i;
-        ASSERT_LT(i, w.sheet().pairs.size()) << field;
+    for (int i = 0; i < w.sheet().pairs.size(); ++i) {
+        const QString field = w.sheet().pairs[i].query.field;
         for (int k = 0; k < 2; ++k) {
             ui::click(w.sortButton(i));
             const QString sql = w.Rs1.Source();
-            const QString p = plan(db, sql);
-            EXPECT_FALSE(p.contains(u"USE TEMP B-TREE FOR"_s)) << sql.toStdString() << "\n" << p.toStdString();
-            const int c = columnOf(w, QString::fromLatin1(field));
-            QStringList want, got;
-            for (const QStringList& r : plain.rows(sql))
-                want << r.value(c).toLower();
-            for (const QStringList& r : gridRows(w))
-                got << r.value(c).toLower();
+            if (db) {
+                const QString p = plan(db, sql);
+                EXPECT_FALSE(p.contains(u"USE TEMP B-TREE FOR"_s)) << sql.toStdString() << "\n" << p.toStdString();
+            }
+            QList<QStringList> want = plain.rows(sql), got = gridRows(w);
+            const int c = columnOf(w, field);
+            const bool numeric = sql.contains(u"val("_s);
+            auto keys = [&](const QList<QStringList>& rows) {
+                QStringList out;
+                for (const QStringList& r : rows)
+                    out << (numeric ? QString::number(vb::Val(r.value(c))) : r.value(c).toLower());
+                return out;
+            };
+            EXPECT_EQ(keys(got), keys(want)) << sql.toStdString();
+            std::sort(want.begin(), want.end());
+            std::sort(got.begin(), got.end());
             EXPECT_EQ(got, want) << sql.toStdString();
         }
     }
@@ -269,9 +302,11 @@ TEST_F(WorksheetSortTest, BuyerSheetSortsOnTheBuyersColumnsReadAnIndexInOrder)
         EXPECT_EQ(got, want) << w.Rs1.Source().toStdString();
         filter(w, w.sheet().pairs[i].box, u""_s);
     }
-    filter(w, "Text8", u"تهران"_s);
-    const QString count = plan(db, u"SELECT count(*) FROM ("_s + w.query().Sql_Cur + u")"_s);
-    EXPECT_FALSE(count.contains(u"daily_make"_s)) << count.toStdString();
+    if (db) {
+        filter(w, "Text8", u"تهران"_s);
+        const QString count = plan(db, u"SELECT count(*) FROM ("_s + w.query().Sql_Cur + u")"_s);
+        EXPECT_FALSE(count.contains(u"daily_make"_s)) << count.toStdString();
+    }
     EXPECT_TRUE(prompter.boxes().isEmpty());
 }
 
@@ -372,6 +407,10 @@ TEST(WorksheetStore, AnEarlierStoreGainsTheSortKeysFilledFromItsRows)
     platform::data::ensureStores(dir.path());
     const QString reference = u"SELECT doc_no, pro_name, color_name, design_name, kandid_name, kandid_code, completed_sanad, "
                               u"sodor_kart, kart_oil FROM Daily_Make_Q ORDER BY doc_no"_s;
+    // The buyer's motorcycle and dealer, as one text.
+    const QString buyerReference = u"SELECT group_concat(doc_no || '/' || ifnull(kandid_code, '-') || '/' || ifnull(motor_No, '-') "
+                                   u"|| '/' || ifnull(order_no, '-'), ' ') FROM buy_daily_Q"_s;
+    QString buyerBefore;
     QList<QStringList> before;
     {
         platform::data::Connection c;
@@ -392,6 +431,13 @@ TEST(WorksheetStore, AnEarlierStoreGainsTheSortKeysFilledFromItsRows)
         ASSERT_EQ(sortColumns.size(), 11);
         for (const QString& col : sortColumns)
             detail::exec(db, u"ALTER TABLE daily_make DROP COLUMN "_s + col);
+        detail::Statement buyColumns(db, u"SELECT name FROM pragma_table_info('buy') WHERE name LIKE 'sort%'"_s);
+        QStringList buyKeys;
+        while (buyColumns.step())
+            buyKeys << buyColumns.value(0).toString();
+        ASSERT_EQ(buyKeys.size(), 6);
+        for (const QString& col : buyKeys)
+            detail::exec(db, u"ALTER TABLE buy DROP COLUMN "_s + col);
         detail::exec(db, kLookedUpView);
         detail::exec(db, kJoinedBuyerView);
         for (const char* st : {
@@ -403,8 +449,11 @@ TEST(WorksheetStore, AnEarlierStoreGainsTheSortKeysFilledFromItsRows)
                  "INSERT INTO daily_make (doc_no, pro_code, Color, design, order_no) VALUES "
                  "('1', '1101', '01', '10', '58'), ('2', '1102', '02', '10', ''), ('3', '1101', '01', NULL, '58')",
                  "INSERT INTO buy (doc_no, completed_sanad, sodor_kart) VALUES ('3', 1, 1)",
+                 "UPDATE daily_make SET motor_No = 'E' || doc_no",
              })
             detail::exec(db, QString::fromUtf8(st));
+        buyerBefore = detail::scalar(db, buyerReference).toString();
+        ASSERT_EQ(buyerBefore, u"3/0012/E3/58"_s);
         detail::Statement q(db, reference);
         while (q.step()) {
             QStringList row;
@@ -427,6 +476,11 @@ TEST(WorksheetStore, AnEarlierStoreGainsTheSortKeysFilledFromItsRows)
             after << row;
         }
         EXPECT_EQ(after, before);
+        EXPECT_EQ(detail::scalar(c.handle(), buyerReference).toString(), buyerBefore);
+        for (const char* order : {"val(motor_no)", "kandid_code DESC"}) {
+            const QString p = plan(c.handle(), u"SELECT * FROM buy_daily_Q ORDER BY "_s + QString::fromLatin1(order));
+            EXPECT_FALSE(p.contains(u"TEMP B-TREE"_s)) << order << "\n" << p.toStdString();
+        }
         for (const char* order : {"pro_name", "kandid_name", "sodor_kart DESC"}) {
             const QString p = plan(c.handle(), u"SELECT * FROM Daily_Make2_Q ORDER BY "_s + QString::fromLatin1(order));
             EXPECT_FALSE(p.contains(u"TEMP B-TREE"_s)) << order << "\n" << p.toStdString();

@@ -363,15 +363,21 @@ void addMissingObjects(Store store, const QString& path)
                     k.columns << column;
             }
     }
+    // Every table gains its columns before any trigger is made: a trigger that keeps one table's
+    // columns may read another's new ones.
+    for (const Kept& k : kept)
+        if (!k.alter.isEmpty())
+            groups << Group{k.alter, {}, {}, false};
     for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
-        Group g{it->alter, {}, {}, false};
+        Group g{{}, {}, {}, false};
         for (const qsizetype j : it->triggers) {
             g.statements << todo[j];
             taken[j] = true;
         }
         if (!it->columns.isEmpty())
             g.fill = u"UPDATE \""_s + it.key() + u"\" SET "_s + it->columns[0] + u" = "_s + it->columns[0];
-        groups << g;
+        if (!g.statements.isEmpty())
+            groups << g;
     }
     for (qsizetype i = 0; i < todo.size(); ++i) {
         if (taken[i])

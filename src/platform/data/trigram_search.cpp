@@ -79,9 +79,11 @@ bool singleArm(const QString& text, const QMultiHash<QString, QString>& views, Q
 
 struct Origin {
     QString schema, table, column, index;
+    QString values; // a view of the few values the column can hold, in its column v
 };
 
-// Where `columnRef` of the FROM clause comes from, and its trigram index; empty when it has none.
+// Where `columnRef` of the FROM clause comes from, its trigram index and the view of its values;
+// empty when it has neither.
 Origin indexedOrigin(sqlite3* db, const QString& columnRef, const QString& fromText)
 {
     sqlite3_stmt* st = nullptr;
@@ -100,18 +102,21 @@ Origin indexedOrigin(sqlite3* db, const QString& columnRef, const QString& fromT
     sqlite3_finalize(st);
     if (o.schema.isEmpty() || o.table.isEmpty() || o.column.isEmpty())
         return {};
-    const QString index = o.table + u"_trigram_"_s + o.column.toLower();
     const QString master = o.schema.compare(u"temp", Qt::CaseInsensitive) == 0 ? u"sqlite_temp_master"_s
                                                                                  : quoted(o.schema) + u".sqlite_master"_s;
-    try {
-        const QVariant found = detail::scalar(
-            db, u"SELECT name FROM "_s + master + u" WHERE type = 'table' AND name = ?1 COLLATE NOCASE"_s, {index});
-        if (found.isNull())
-            return {};
-        o.index = found.toString();
-    } catch (const Failure&) {
+    auto named = [&](const char* type, const QString& name) {
+        try {
+            return detail::scalar(db, u"SELECT name FROM "_s + master + u" WHERE type = ?1 AND name = ?2 COLLATE NOCASE"_s,
+                                  {QString::fromLatin1(type), name})
+                .toString();
+        } catch (const Failure&) {
+            return QString();
+        }
+    };
+    o.index = named("table", o.table + u"_trigram_"_s + o.column.toLower());
+    o.values = named("view", o.table + u"_values_"_s + o.column.toLower());
+    if (o.index.isEmpty() && o.values.isEmpty())
         return {};
-    }
     return o;
 }
 
@@ -189,7 +194,7 @@ Resolved resolve(sqlite3* db, const QString& columnRef, const QString& fromText)
     }
     Resolved r;
     r.origin = indexedOrigin(db, columnRef, fromText);
-    if (!r.origin.index.isEmpty()) {
+    if (!r.origin.index.isEmpty() || !r.origin.values.isEmpty()) {
         QSet<QString> seen;
         r.singleArm = singleArm(fromText, viewDefinitions(db), seen);
     }
@@ -335,16 +340,27 @@ QString narrowWithTrigramIndex(sqlite3* db, const QString& sqlText_)
         // A pattern longer than the store accepts fails as written, as the scan would.
         if (t[lit].stringValue().toUtf8().size() > sqlite3_limit(db, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1))
             continue;
-        const QString query = trigramQuery(t[lit].stringValue(), escape);
-        if (query.isEmpty())
-            continue;
         const QString columnRef = sql::join(t, colStart, colEnd + 1).trimmed();
+        const QString like = sql::join(t, colStart, last + 1).trimmed();
+        const QString query = trigramQuery(t[lit].stringValue(), escape);
         const Resolved r = resolve(db, columnRef, fromText);
-        if (r.origin.index.isEmpty())
+        const Origin& o = r.origin;
+        if (o.index.isEmpty() && o.values.isEmpty())
             continue;
         if (!r.singleArm)
             return sqlText_;
-        const Origin& o = r.origin;
+        if (!o.values.isEmpty()) {
+            // A column that only holds values of a short list (a name copied from a code table)
+            // matches where its value does: the pattern is tried on the list, and the rows of the
+            // values it matches are read from the column's index.
+            const QString pattern = sql::join(t, i + 1, last + 1).trimmed();
+            edits << Edit{colStart, last,
+                          u"("_s + like + u" AND "_s + columnRef + u" IN (SELECT v FROM "_s + quoted(o.schema) + u'.'
+                              + quoted(o.values) + u" WHERE v LIKE "_s + pattern + u"))"_s};
+            continue;
+        }
+        if (query.isEmpty())
+            continue;
         if (!namesFewRows(db, o, query))
             continue;
         const QString schema = quoted(o.schema) + u'.';

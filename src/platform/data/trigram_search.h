@@ -14,6 +14,9 @@ namespace platform::data {
 // column of a table (views that combine queries with UNION and the like are left alone).
 // A pattern the index finds in more than 1/32 of the table (and more than 256 rows) is left to
 // the scan, which reads a broad match sooner than the index's long list of rows.
+// A column that holds only values of a short list (a view "<table>_values_<column>" in db/, its
+// column v) is narrowed the same way, to the rows whose value the pattern matches in the list,
+// which the column's index reads in order, however broad the pattern.
 // Anything else, and anything this cannot read with certainty, is returned unchanged.
 // `sql` is SQLite text (after the dialect adapter).
 QString narrowWithTrigramIndex(sqlite3* db, const QString& sql);
