@@ -418,7 +418,13 @@ void box(platform::worksheet::Worksheet& w, const char* name, const QString& tex
 
 [[maybe_unused]] const bool registered = [] {
     std::vector<Case> cases = {
-        {QStringLiteral("Open"), [](auto&, auto&) {}},
+        // Form6 loaded and shown again (it opens empty).
+        {QStringLiteral("Open"),
+         [](auto& w, auto&) {
+             w.Unload();
+             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+             w.Show();
+         }},
         {QStringLiteral("FilterEngineTail"), [](auto& w, Pair& p) { box(w, "txtMotor_No", p.engineTail); w.filterEnter(2); }},
         // A quarter of the register: the engine numbers of one engine size.
         {QStringLiteral("FilterEngineQuarter"), [](auto& w, auto&) { box(w, "txtMotor_No", QStringLiteral("150")); w.filterEnter(2); }},
