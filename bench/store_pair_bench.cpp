@@ -13,6 +13,7 @@
 #include "platform/data/server_session.h"
 #include "platform/data/server_stores.h"
 #include "platform/data/session.h"
+#include "platform/data/sql_text.h"
 #include "platform/data/stores.h"
 #include "platform/data/trigram_search.h"
 #include "platform/toolkit/forms.h"
@@ -137,10 +138,16 @@ struct Pair {
         {
             data::ServerSession admin(serverText());
             if (admin.scalar(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = $1"), {name}).toLongLong()) {
+                // A kept database gains what a newer db/ adds, as the program's start gives it.
+                {
+                    data::ServerSession s(serverDb);
+                    data::ensureServerStores(s);
+                }
                 data::ServerSession s(serverDb, data::Store::Main);
-                if (s.scalar(QStringLiteral("SELECT count(*) FROM daily_make")).toLongLong() == rows)
+                if (s.scalar(QStringLiteral("SELECT count(*) FROM daily_make")).toLongLong() == rows) {
+                    s.exec(QStringLiteral("ANALYZE"));
                     return;
-                s.exec(QStringLiteral("SELECT 1")); // the session goes before the drop
+                }
             }
             admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
             admin.exec(QStringLiteral("CREATE DATABASE %1").arg(name));
@@ -205,12 +212,12 @@ struct Pair {
     }
     void use(int sideOf) { sideOf == ServerProgram ? useServer() : useFiles(); }
 
-    // Raw sqlite3 stepping every row, reading every column.
+    // Raw sqlite3 stepping every row of an adapted text, reading every column.
     int sqliteAll(const QString& sql)
     {
         sqlite3_stmt* st = nullptr;
-        // Adapted and narrowed through the trigram indexes, as the program sends it.
-        const QByteArray text = data::narrowWithTrigramIndex(raw, data::adaptSql(sql)).toUtf8();
+        // Narrowed through the trigram indexes, as the program sends it.
+        const QByteArray text = data::narrowWithTrigramIndex(raw, sql).toUtf8();
         if (sqlite3_prepare_v2(raw, text.constData(), -1, &st, nullptr) != SQLITE_OK)
             return -1;
         int n = 0;
@@ -223,10 +230,10 @@ struct Pair {
         sqlite3_finalize(st);
         return n;
     }
-    // Raw libpq: the whole result at once, every cell touched.
+    // Raw libpq: the whole result of an adapted text at once, every cell touched.
     int libpqAll(const QString& sql)
     {
-        PGresult* r = PQexec(pg, data::adaptSql(sql, data::SqlTarget::Postgres).toUtf8().constData());
+        PGresult* r = PQexec(pg, sql.toUtf8().constData());
         if (PQresultStatus(r) != PGRES_TUPLES_OK) {
             PQclear(r);
             return -1;
@@ -238,7 +245,12 @@ struct Pair {
         PQclear(r);
         return n;
     }
-    int rawAll(int sideOf, const QString& sql) { return sideOf == RawSqlite ? sqliteAll(sql) : libpqAll(sql); }
+    int rawAll(int sideOf, const QString& sql)
+    {
+        return rawSent(sideOf, sideOf == RawSqlite ? data::adaptSql(sql) : data::adaptSql(sql, data::SqlTarget::Postgres));
+    }
+    // A text as the store takes it.
+    int rawSent(int sideOf, const QString& adapted) { return sideOf == RawSqlite ? sqliteAll(adapted) : libpqAll(adapted); }
 };
 
 Pair* pair(benchmark::State& state)
@@ -338,8 +350,13 @@ void BM_PairRecordsetOpen(benchmark::State& state)
             rows = rs.RecordCount();
         }
     } else {
+        // The statement each store's record set sends for it: the row key beside every column
+        // (the server's in key order, as its views give their rows).
+        const QString sent = sideOf == RawSqlite
+                                 ? QStringLiteral("SELECT rowid, * FROM daily_make")
+                                 : QStringLiteral("SELECT daily_make.rowid, * FROM daily_make ORDER BY daily_make.rowid");
         for (auto _ : state)
-            rows = p->rawAll(sideOf, sql);
+            rows = p->rawAll(sideOf, sent);
     }
     finish(state, *p, rows);
 }
@@ -396,17 +413,27 @@ void worksheetBench(benchmark::State& state, const Case& c)
         auto& w = freshForm6();
         c.action(w, *p);
         const QString sql = w.Rs1.Source();
-        QElapsedTimer t;
-        double first = 0;
-        for (auto _ : state) {
-            rows = p->rawAll(sideOf, sql);
-            state.PauseTiming();
-            t.start();
-            p->rawAll(sideOf, QStringLiteral("SELECT TOP 30 * FROM (%1) q").arg(sql));
-            first += t.nsecsElapsed() / 1e6;
-            state.ResumeTiming();
+        if (sql.isEmpty()) {
+            state.SkipWithError("the window opened no rows");
+            return;
         }
-        state.counters["first30_ms"] = first / double(state.iterations());
+        // The grid's first page as each store's sheet asks for it (the server's window over a
+        // materialized query, so every page sees one order), then the count.
+        const QString adapted = sideOf == RawSqlite ? data::adaptSql(sql) : data::adaptSql(sql, data::SqlTarget::Postgres);
+        const QString body = data::statementBody(adapted);
+        const QString page = sideOf == RawSqlite
+                                 ? QStringLiteral("SELECT * FROM (%1\n) LIMIT 129 OFFSET 0").arg(body)
+                                 : QStringLiteral("WITH shown AS MATERIALIZED (%1\n) SELECT * FROM shown LIMIT 129 OFFSET 0").arg(body);
+        const QString count = QStringLiteral("SELECT count(*) FROM (%1\n) AS counted").arg(body);
+        for (auto _ : state) {
+            p->rawSent(sideOf, page);
+            p->rawSent(sideOf, count);
+        }
+        // Beside it, once: the statement stepped to its last row, as a grid holding every row would.
+        QElapsedTimer t;
+        t.start();
+        rows = p->rawSent(sideOf, adapted);
+        state.counters["all_rows_ms"] = t.nsecsElapsed() / 1e6;
     }
     finish(state, *p, rows);
 }
