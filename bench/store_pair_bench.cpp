@@ -414,7 +414,7 @@ void worksheetBench(benchmark::State& state, const Case& c)
         c.action(w, *p);
         const QString sql = w.Rs1.Source();
         if (sql.isEmpty()) {
-            state.SkipWithError("the window opened no rows");
+            state.SkipWithError("nothing to run raw: the window opens without rows");
             return;
         }
         // The grid's first page as each store's sheet asks for it (the server's window over a
