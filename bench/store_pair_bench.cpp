@@ -1,0 +1,569 @@
+// The same register on both stores, measured side by side in one run: the program's path on the
+// files (SQLite) and on the database server, beside raw sqlite3 and raw libpq running the
+// statement the program sent (the window's text through the dialect adapter). Runs only with a
+// server ($VELMAR_BENCH_SERVER, else $VELMAR_TEST_SERVER). The size comes from
+// VELMAR_REGISTER_ROWS (100,000 by default); VELMAR_BENCH_DATA keeps the files' store, and the
+// server keeps its copy in the database velmar_bench_<rows>, both reused by the next run.
+// Run: VELMAR_REGISTER_ROWS=1000000 velmar_bench --benchmark_filter=Pair --benchmark_counters_tabular=true
+#include "bench_store.h"
+
+#include "platform/data/connection.h"
+#include "platform/data/dialect.h"
+#include "platform/data/recordset.h"
+#include "platform/data/server_session.h"
+#include "platform/data/server_stores.h"
+#include "platform/data/session.h"
+#include "platform/data/sql_text.h"
+#include "platform/data/stores.h"
+#include "platform/data/trigram_search.h"
+#include "platform/toolkit/forms.h"
+#include "production/daily_make.h"
+#include "production/plate_entry.h"
+#include "production/production_entry.h"
+#include "shell/excel_export.h"
+#include "shell/module1.h"
+#include "worksheets/worksheet_windows.h"
+
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+#include <xlsxwriter.h>
+
+#include <functional>
+#include <memory>
+
+namespace data = platform::data;
+
+namespace {
+
+QString serverText()
+{
+    const QString bench = qEnvironmentVariable("VELMAR_BENCH_SERVER");
+    return bench.isEmpty() ? qEnvironmentVariable("VELMAR_TEST_SERVER") : bench;
+}
+
+// The columns the generator fills: what the server's copy takes from the files.
+const char* const kCopied =
+    "doc_no, DocInt, make_date, pro_code, motor_No, Cover_No, Color, design, Model, note, Pelak, Pelak_serial, Fix_Date, "
+    "Fish_No, Fish, Fish_Date, rahvar_code, order_no, Sailled, barname, batel";
+
+QByteArray copyField(sqlite3_stmt* st, int c)
+{
+    if (sqlite3_column_type(st, c) == SQLITE_NULL)
+        return QByteArrayLiteral("\\N");
+    QByteArray v(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+    v.replace('\\', "\\\\").replace('\t', "\\t").replace('\n', "\\n").replace('\r', "\\r");
+    return v;
+}
+
+enum Side { FilesProgram, ServerProgram, RawSqlite, RawLibpq };
+
+const char* sideLabel(int side)
+{
+    static const char* labels[] = {"velmar, files", "velmar, server", "raw sqlite3", "raw libpq"};
+    return labels[side];
+}
+
+// The two stores holding the same rows, the program switched between them.
+struct Pair {
+    QTemporaryDir dir;
+    QString folder, serverDb;
+    data::Connection side;
+    sqlite3* raw = nullptr;
+    PGconn* pg = nullptr;
+    int rows = 0;
+    QString engineTail, frameTail, documentTail;
+    double serverSetupSeconds = 0;
+
+    Pair()
+    {
+        const QString kept = qEnvironmentVariable("VELMAR_BENCH_DATA");
+        folder = kept.isEmpty() ? dir.path() : kept;
+        const int want = benchRows();
+        if (QFileInfo::exists(data::storePath(data::Store::Main, folder)))
+            openStores(folder, side);
+        else
+            openDemoStores(folder, side);
+        const int have = int(data::detail::scalar(shell::Sql_Conn().handle(), QStringLiteral("SELECT count(*) FROM daily_make")).toLongLong());
+        if (have < want) {
+            shell::generateProduction(shell::Sql_Conn(), want - have, unsigned(want));
+            shell::Sql_Conn().execute(QStringLiteral("ANALYZE"));
+        }
+        rows = int(data::detail::scalar(shell::Sql_Conn().handle(), QStringLiteral("SELECT count(*) FROM daily_make")).toLongLong());
+        sqlite3_open_v2(QFile::encodeName(data::storePath(data::Store::Main, folder)).constData(), &raw,
+                        SQLITE_OPEN_READONLY, nullptr);
+        data::detail::registerFunctions(raw);
+
+        serverDb = serverText() + QStringLiteral(" dbname=velmar_bench_%1").arg(rows);
+        QElapsedTimer clock;
+        clock.start();
+        fillServer();
+        serverSetupSeconds = clock.elapsed() / 1000.0;
+        pg = PQconnectdb((serverDb + QStringLiteral(" options='-c search_path=velmar_sana,public'")).toUtf8().constData());
+
+        // What a clerk types: the tail of one motorcycle's numbers in the middle of the register.
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(raw, QStringLiteral("SELECT motor_No, Cover_No, doc_no FROM daily_make ORDER BY rowid LIMIT 1 OFFSET %1")
+                                    .arg(rows / 2).toUtf8().constData(), -1, &st, nullptr);
+        if (sqlite3_step(st) == SQLITE_ROW) {
+            auto text = [st](int c) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))); };
+            engineTail = text(0).right(6);
+            frameTail = text(1).right(6);
+            documentTail = text(2).right(6);
+        }
+        sqlite3_finalize(st);
+    }
+    ~Pair()
+    {
+        sqlite3_close(raw);
+        PQfinish(pg);
+    }
+
+    // The server's stores in velmar_bench_<rows>: the demo's master rows written by the program,
+    // then the files' register copied row for row (COPY), so both hold the same motorcycles.
+    void fillServer()
+    {
+        const QString name = QStringLiteral("velmar_bench_%1").arg(rows);
+        {
+            data::ServerSession admin(serverText());
+            if (admin.scalar(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = $1"), {name}).toLongLong()) {
+                // A kept database gains what a newer db/ adds, as the program's start gives it.
+                {
+                    data::ServerSession s(serverDb);
+                    data::ensureServerStores(s);
+                }
+                data::ServerSession s(serverDb, data::Store::Main);
+                if (s.scalar(QStringLiteral("SELECT count(*) FROM daily_make")).toLongLong() == rows) {
+                    s.exec(QStringLiteral("ANALYZE"));
+                    return;
+                }
+            }
+            admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
+            admin.exec(QStringLiteral("CREATE DATABASE %1").arg(name));
+        }
+        {
+            data::ServerSession s(serverDb);
+            data::ensureServerStores(s);
+        }
+        useServer();
+        shell::seedDemo(shell::Sql_Conn(), side);
+        useFiles();
+
+        PGconn* c = PQconnectdb((serverDb + QStringLiteral(" options='-c search_path=velmar_sana,public'")).toUtf8().constData());
+        PQclear(PQexec(c, "BEGIN"));
+        PQclear(PQexec(c, "TRUNCATE daily_make"));
+        PQclear(PQexec(c, QByteArray("COPY daily_make (") + kCopied + ") FROM STDIN"));
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(raw, QByteArray("SELECT ") + kCopied + " FROM daily_make ORDER BY rowid", -1, &st, nullptr);
+        const int columns = sqlite3_column_count(st);
+        QByteArray chunk;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int i = 0; i < columns; ++i) {
+                chunk += copyField(st, i);
+                chunk += i + 1 < columns ? '\t' : '\n';
+            }
+            if (chunk.size() > (1 << 20)) {
+                PQputCopyData(c, chunk.constData(), int(chunk.size()));
+                chunk.clear();
+            }
+        }
+        sqlite3_finalize(st);
+        PQputCopyData(c, chunk.constData(), int(chunk.size()));
+        PQputCopyEnd(c, nullptr);
+        PGresult* r = PQgetResult(c);
+        if (PQresultStatus(r) != PGRES_COMMAND_OK)
+            qFatal("COPY into the server's register failed: %s", PQresultErrorMessage(r));
+        PQclear(r);
+        PQclear(PQexec(c, "COMMIT"));
+        PQclear(PQexec(c, "VACUUM ANALYZE"));
+        PQfinish(c);
+    }
+
+    void reopen()
+    {
+        forms::destroyAll(); // a window loaded on one store reloads on the other
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        shell::Sql_Conn().Close();
+        shell::Sql_Conn().Open();
+        side.Close();
+        side.Open(QStringLiteral("MSDASQL.1;DBQ=e:\\data\\reror_varek.mdb"));
+    }
+    void useFiles()
+    {
+        data::setServerConnection({});
+        data::setDataFolder(folder);
+        reopen();
+    }
+    void useServer()
+    {
+        data::setServerConnection(serverDb);
+        reopen();
+    }
+    void use(int sideOf) { sideOf == ServerProgram ? useServer() : useFiles(); }
+
+    // Raw sqlite3 stepping every row of an adapted text, reading every column.
+    int sqliteAll(const QString& sql)
+    {
+        sqlite3_stmt* st = nullptr;
+        // Narrowed through the trigram indexes, as the program sends it.
+        const QByteArray text = data::narrowWithTrigramIndex(raw, sql).toUtf8();
+        if (sqlite3_prepare_v2(raw, text.constData(), -1, &st, nullptr) != SQLITE_OK)
+            return -1;
+        int n = 0;
+        const int columns = sqlite3_column_count(st);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < columns; ++c)
+                benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+            ++n;
+        }
+        sqlite3_finalize(st);
+        return n;
+    }
+    // Raw libpq: the whole result of an adapted text at once, every cell touched.
+    int libpqAll(const QString& sql)
+    {
+        PGresult* r = PQexec(pg, sql.toUtf8().constData());
+        if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+            PQclear(r);
+            return -1;
+        }
+        const int n = PQntuples(r), f = PQnfields(r);
+        for (int i = 0; i < n; ++i)
+            for (int c = 0; c < f; ++c)
+                benchmark::DoNotOptimize(PQgetvalue(r, i, c));
+        PQclear(r);
+        return n;
+    }
+    int rawAll(int sideOf, const QString& sql)
+    {
+        return rawSent(sideOf, sideOf == RawSqlite ? data::adaptSql(sql) : data::adaptSql(sql, data::SqlTarget::Postgres));
+    }
+    // A text as the store takes it.
+    int rawSent(int sideOf, const QString& adapted) { return sideOf == RawSqlite ? sqliteAll(adapted) : libpqAll(adapted); }
+};
+
+Pair* pair(benchmark::State& state)
+{
+    if (serverText().isEmpty()) {
+        state.SkipWithError("no server: set VELMAR_BENCH_SERVER or VELMAR_TEST_SERVER to a libpq connection text");
+        return nullptr;
+    }
+    static std::unique_ptr<Pair> p(new Pair);
+    return p.get();
+}
+
+void finish(benchmark::State& state, Pair& p, int rows)
+{
+    state.counters["rows"] = rows;
+    state.counters["register"] = p.rows;
+    state.SetLabel(sideLabel(int(state.range(0))));
+}
+
+// A number search as Form3 runs it (engine, frame; the document number through the same search),
+// against the statement the window opened.
+void searchBench(benchmark::State& state, const char* column)
+{
+    Pair* p = pair(state);
+    if (!p)
+        return;
+    const QString col = QString::fromLatin1(column);
+    const QString typed = col == u"motor_no" ? p->engineTail : col == u"cover_no" ? p->frameTail : p->documentTail;
+    int rows = 0;
+    const int sideOf = int(state.range(0));
+    if (sideOf <= ServerProgram) {
+        p->use(sideOf);
+        auto& w = forms::get<production::Form3>();
+        for (auto _ : state)
+            w.Srch(col, typed);
+        rows = w.controls().DataGrid2->model()->rowCount();
+    } else {
+        const QString sql = production::daily_make::search(col, typed);
+        for (auto _ : state)
+            rows = p->rawAll(sideOf, sql);
+    }
+    finish(state, *p, rows);
+}
+void BM_PairEngineSearch(benchmark::State& s) { searchBench(s, "motor_no"); }
+void BM_PairFrameSearch(benchmark::State& s) { searchBench(s, "cover_no"); }
+void BM_PairDocumentSearch(benchmark::State& s) { searchBench(s, "doc_no"); }
+BENCHMARK(BM_PairEngineSearch)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PairFrameSearch)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PairDocumentSearch)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// The plate window's list, as the window writes it.
+const QString kDocumentList = QStringLiteral(
+    "SELECT top 100 percent cast(doc_no as integer) as doc_no FROM Daily_Make WHERE (Pelak is null)"
+    " AND doc_no NOT GLOB '*[^0-9]*' AND doc_no <> '' ORDER BY cast(doc_no as integer)");
+
+// Opening the plate window: its list of every document without a plate, the series, the offices;
+// raw: the list's statement.
+void BM_PairPlateWindowLoad(benchmark::State& state)
+{
+    Pair* p = pair(state);
+    if (!p)
+        return;
+    const int sideOf = int(state.range(0));
+    int rows = 0;
+    if (sideOf <= ServerProgram) {
+        p->use(sideOf);
+        for (auto _ : state) {
+            auto& w = forms::get<production::Form4>();
+            state.PauseTiming();
+            rows = w.controls().Text1->count();
+            w.Unload();
+            QCoreApplication::processEvents();
+            state.ResumeTiming();
+        }
+    } else {
+        for (auto _ : state)
+            rows = p->rawAll(sideOf, kDocumentList);
+    }
+    finish(state, *p, rows);
+}
+BENCHMARK(BM_PairPlateWindowLoad)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// A record set of the whole register, every row fetched.
+void BM_PairRecordsetOpen(benchmark::State& state)
+{
+    Pair* p = pair(state);
+    if (!p)
+        return;
+    const QString sql = QStringLiteral("SELECT * FROM daily_make");
+    const int sideOf = int(state.range(0));
+    int rows = 0;
+    if (sideOf <= ServerProgram) {
+        p->use(sideOf);
+        for (auto _ : state) {
+            data::Recordset rs;
+            rs.Open(sql, shell::Sql_Conn());
+            rows = rs.RecordCount();
+        }
+    } else {
+        // The statement each store's record set sends for it: the row key beside every column
+        // (the server's in key order, as its views give their rows).
+        const QString sent = sideOf == RawSqlite
+                                 ? QStringLiteral("SELECT rowid, * FROM daily_make")
+                                 : QStringLiteral("SELECT daily_make.rowid, * FROM daily_make ORDER BY daily_make.rowid");
+        for (auto _ : state)
+            rows = p->rawAll(sideOf, sent);
+    }
+    finish(state, *p, rows);
+}
+BENCHMARK(BM_PairRecordsetOpen)->DenseRange(0, 3)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The worksheet's first screen: every cell of its first 30 rows read through the model.
+int screen(platform::worksheet::Worksheet& w)
+{
+    const QAbstractItemModel* m = w.grid()->model();
+    int cells = 0;
+    for (int r = 0; r < std::min(m->rowCount(), 30); ++r)
+        for (int c = 0; c < m->columnCount(); ++c)
+            cells += m->data(m->index(r, c)).isValid();
+    return cells;
+}
+
+platform::worksheet::Worksheet& freshForm6()
+{
+    auto& w = forms::get(QStringLiteral("Form6"));
+    w.Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w.Show();
+    return static_cast<platform::worksheet::Worksheet&>(forms::get(QStringLiteral("Form6")));
+}
+
+using Action = std::function<void(platform::worksheet::Worksheet&, Pair&)>;
+struct Case {
+    QString name;
+    Action action;
+};
+
+// The program's side times the action to its first screen; the raw side runs the statement the
+// window opened (its Rs1.Source()) to its last row, and its first 30 rows ("first30_ms").
+void worksheetBench(benchmark::State& state, const Case& c)
+{
+    Pair* p = pair(state);
+    if (!p)
+        return;
+    const int sideOf = int(state.range(0));
+    p->use(sideOf == RawLibpq || sideOf == ServerProgram ? ServerProgram : FilesProgram);
+    int rows = 0;
+    if (sideOf <= ServerProgram) {
+        for (auto _ : state) {
+            state.PauseTiming();
+            auto& w = freshForm6();
+            state.ResumeTiming();
+            c.action(w, *p);
+            benchmark::DoNotOptimize(screen(w));
+            state.PauseTiming();
+            rows = w.Rs1.isOpen() ? w.Rs1.RecordCount() : 0;
+            state.ResumeTiming();
+        }
+    } else {
+        auto& w = freshForm6();
+        c.action(w, *p);
+        const QString sql = w.Rs1.Source();
+        if (sql.isEmpty()) {
+            state.SkipWithError("nothing to run raw: the window opens without rows");
+            return;
+        }
+        // The grid's first page as each store's sheet asks for it (the server's window over a
+        // materialized query, so every page sees one order), then the count.
+        const QString adapted = sideOf == RawSqlite ? data::adaptSql(sql) : data::adaptSql(sql, data::SqlTarget::Postgres);
+        const QString body = data::statementBody(adapted);
+        const QString page = sideOf == RawSqlite
+                                 ? QStringLiteral("SELECT * FROM (%1\n) LIMIT 129 OFFSET 0").arg(body)
+                                 : QStringLiteral("WITH shown AS MATERIALIZED (%1\n) SELECT * FROM shown LIMIT 129 OFFSET 0").arg(body);
+        const QString count = QStringLiteral("SELECT count(*) FROM (%1\n) AS counted").arg(body);
+        for (auto _ : state) {
+            p->rawSent(sideOf, page);
+            p->rawSent(sideOf, count);
+        }
+        // Beside it, once: the statement stepped to its last row, as a grid holding every row would.
+        QElapsedTimer t;
+        t.start();
+        rows = p->rawSent(sideOf, adapted);
+        state.counters["all_rows_ms"] = t.nsecsElapsed() / 1e6;
+    }
+    finish(state, *p, rows);
+}
+
+void box(platform::worksheet::Worksheet& w, const char* name, const QString& text)
+{
+    w.body()->findChild<QLineEdit*>(QString::fromLatin1(name))->setText(text);
+}
+
+[[maybe_unused]] const bool registered = [] {
+    std::vector<Case> cases = {
+        // Form6 loaded and shown again (it opens empty).
+        {QStringLiteral("Open"),
+         [](auto& w, auto&) {
+             w.Unload();
+             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+             w.Show();
+         }},
+        {QStringLiteral("FilterEngineTail"), [](auto& w, Pair& p) { box(w, "txtMotor_No", p.engineTail); w.filterEnter(2); }},
+        // A quarter of the register: the engine numbers of one engine size.
+        {QStringLiteral("FilterEngineQuarter"), [](auto& w, auto&) { box(w, "txtMotor_No", QStringLiteral("150")); w.filterEnter(2); }},
+        {QStringLiteral("ResetWholeView"), [](auto& w, auto&) { w.filterEnter(1); }},
+    };
+    for (int column = 0; column < 18; ++column)
+        cases.push_back({QStringLiteral("Sort%1").arg(column, 2, 10, QLatin1Char('0')),
+                         [column](auto& w, auto&) { w.sortClick(column); }});
+    for (const Case& c : cases)
+        benchmark::RegisterBenchmark(QStringLiteral("BM_PairWorksheet%1").arg(c.name).toStdString().c_str(),
+                                     [c](benchmark::State& s) { worksheetBench(s, c); })
+            ->DenseRange(0, 3)
+            ->Iterations(3)
+            ->Unit(benchmark::kMillisecond);
+    return true;
+}();
+
+// Raw libxlsxwriter: the rows of a statement into one sheet, cell by cell, constant memory; the
+// rows from libpq in single-row mode or from sqlite3.
+struct RawBook {
+    lxw_workbook* book;
+    lxw_worksheet* sheet;
+    QByteArray tmp = QFile::encodeName(QDir::tempPath());
+    explicit RawBook(const QString& path)
+    {
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        options.tmpdir = tmp.data();
+        book = workbook_new_opt(QFile::encodeName(path).constData(), &options);
+        sheet = workbook_add_worksheet(book, nullptr);
+    }
+    ~RawBook() { workbook_close(book); }
+};
+
+int rawExport(Pair& p, int sideOf, const QString& sql, const QString& path)
+{
+    RawBook b(path);
+    lxw_row_t row = 0;
+    if (sideOf == RawSqlite) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(p.raw, data::adaptSql(sql).toUtf8().constData(), -1, &st, nullptr);
+        const int columns = sqlite3_column_count(st);
+        for (int c = 0; c < columns; ++c)
+            worksheet_write_string(b.sheet, 0, lxw_col_t(c), sqlite3_column_name(st, c), nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            ++row;
+            for (int c = 0; c < columns; ++c) {
+                const int type = sqlite3_column_type(st, c);
+                if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+                    worksheet_write_number(b.sheet, row, lxw_col_t(c), sqlite3_column_double(st, c), nullptr);
+                else if (const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c)); t && *t)
+                    worksheet_write_string(b.sheet, row, lxw_col_t(c), t, nullptr);
+            }
+        }
+        sqlite3_finalize(st);
+        return int(row);
+    }
+    PQsendQuery(p.pg, data::adaptSql(sql, data::SqlTarget::Postgres).toUtf8().constData());
+    PQsetSingleRowMode(p.pg);
+    while (PGresult* r = PQgetResult(p.pg)) {
+        const int columns = PQnfields(r);
+        if (row == 0)
+            for (int c = 0; c < columns; ++c)
+                worksheet_write_string(b.sheet, 0, lxw_col_t(c), PQfname(r, c), nullptr);
+        if (PQntuples(r) == 1) {
+            ++row;
+            for (int c = 0; c < columns; ++c) {
+                if (PQgetisnull(r, 0, c))
+                    continue;
+                const Oid type = PQftype(r, c);
+                const char* v = PQgetvalue(r, 0, c);
+                if (type == 20 || type == 21 || type == 23 || type == 700 || type == 701 || type == 1700)
+                    worksheet_write_number(b.sheet, row, lxw_col_t(c), std::strtod(v, nullptr), nullptr);
+                else if (*v)
+                    worksheet_write_string(b.sheet, row, lxw_col_t(c), v, nullptr);
+            }
+        }
+        PQclear(r);
+    }
+    return int(row);
+}
+
+// The whole register to Excel: Form36 on either store against raw + libxlsxwriter.
+void BM_PairExport(benchmark::State& state)
+{
+    Pair* p = pair(state);
+    if (!p)
+        return;
+    const QString sql = QStringLiteral("SELECT * FROM daily_make");
+    const int sideOf = int(state.range(0));
+    QStringList written;
+    shell::setWorkbookOpener([&](const QString& path) { written << path; });
+    int rows = 0;
+    if (sideOf <= ServerProgram)
+        p->use(sideOf);
+    for (auto _ : state) {
+        if (sideOf <= ServerProgram) {
+            shell::Export_Sql = sql;
+            forms::get(QStringLiteral("Form36")).Show();
+            QCoreApplication::processEvents();
+            rows = p->rows;
+        } else {
+            const QString path = QDir::tempPath() + QStringLiteral("/velmar-pair-export.xlsx");
+            rows = rawExport(*p, sideOf, sql, path);
+            written << path;
+        }
+    }
+    for (const QString& f : written)
+        QFile::remove(f);
+    shell::setWorkbookOpener({});
+    finish(state, *p, rows);
+}
+BENCHMARK(BM_PairExport)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
