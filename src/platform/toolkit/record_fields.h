@@ -21,10 +21,13 @@ namespace platform::toolkit {
 // else Text<number>; its caption `labelName`, else Label<number>.
 struct RecordField {
     // Text: a text box; List: an editable drop-down list; Date: a masked date box; Locked: a
-    // read-only text box; Disabled: a text box that takes no focus; Check: a check box. The
+    // read-only text box; Disabled: a text box that takes no focus; Check: a check box; Option:
+    // one option of a group, the options of one column, that writes the `value` of the one
+    // chosen (0 when none is) and is chosen when its column holds its value (read as a check
+    // box reads it, 1 or 0; NULL as 0). The
     // windows that pick a place on disk have the drive, folder and file lists, and a progress
     // bar that stays hidden until a long step shows it; none of these shows a column.
-    enum Kind { Text, List, Date, Locked, Disabled, Check, Drives, Folders, Files, Progress };
+    enum Kind { Text, List, Date, Locked, Disabled, Check, Option, Drives, Folders, Files, Progress };
 
     int number = 0;
     QString column;
@@ -34,9 +37,12 @@ struct RecordField {
     QRect boxPlace, labelPlace;
     Kind kind = Text;
     QString name, labelName;
+    int value = 1; // an option's
 
     QString boxName() const;
     QString captionName() const;
+    // This box showing and writing `column`.
+    RecordField on(const char* column) const;
 };
 
 // A record window's boxes described once, in the order the save writes the columns: the table
@@ -68,11 +74,12 @@ public:
     // Each column from its box, trimmed where the field says. Throws platform::Failure.
     void write(data::Recordset& rs) const;
     // The boxes named (all when none is named) emptied: a date box to its blank mask, a list
-    // to no text, a check box unchecked.
+    // to no text, a check box unchecked, an option not chosen.
     void clear(const QStringList& only = {}) const;
 
 private:
     void showOne(qsizetype i, data::Recordset& rs) const;
+    int chosen(const QString& column) const;
 
     QList<RecordField> fields_;
     QList<QWidget*> boxes_;
@@ -99,7 +106,7 @@ QStringList boxNames(std::initializer_list<const char*> names);
 void showValue(QWidget* box, data::Recordset& rs, const QString& column);
 // What a box holds, as its kind writes it: a date box's mask text, a list's text, 1/0.
 QVariant boxValue(const QWidget* box);
-// A box emptied as its kind is.
+// A box emptied as its kind is; a date box with its caret on the first place.
 void clearBox(QWidget* box);
 
 } // namespace platform::toolkit

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -156,6 +157,68 @@ TEST_F(RecordFieldsTest, DiskListsAndProgressBarComeFromTheTable)
     const QString drive = drives->currentText();
     fields.clear();
     EXPECT_EQ(drives->currentText(), drive);
+}
+
+// Options on one column are one choice: a row chooses the option of its value (any value other
+// than 0 reads as 1, NULL as 0), the choice is written back as its value and none chosen writes 0; a date
+// shown from a row takes what is typed next from its first place.
+TEST_F(RecordFieldsTest, OptionsOnOneColumnShowAndWriteOneChoice)
+{
+    using F = RecordField;
+    RecordField none = placedBox(QStringLiteral("Option2"), F::Option, QRect(3000, 0, 2000, 315));
+    none.column = QStringLiteral("Garanty");
+    none.caption = QStringLiteral("ندارد");
+    none.value = 0;
+    RecordField used = none;
+    used.name = QStringLiteral("Option1");
+    used.boxPlace.moveTop(400);
+    used.value = 1;
+    RecordField date = placedBox(QStringLiteral("Mask3"), F::Date, QRect(300, 400, 1380, 345));
+    date.column = QStringLiteral("Date");
+    QWidget body;
+    RecordFields fields({none, used, date});
+    fields.build(&body);
+    auto* option2 = fields.box<QRadioButton>(QStringLiteral("Option2"));
+    auto* option1 = fields.box<QRadioButton>(QStringLiteral("Option1"));
+    auto* mask = fields.box<MaskedBox>(QStringLiteral("Mask3"));
+    ASSERT_TRUE(option1 && option2 && mask);
+    EXPECT_EQ(option2->text(), QStringLiteral("ندارد"));
+
+    struct Case {
+        QString engine;
+        QVariant stored;
+        bool none, used;
+    };
+    for (const Case& k : {Case{"E2", 2, false, true}, Case{"E0", 0, true, false}, Case{"EN", QVariant(), true, false},
+                          Case{"E1", 1, false, true}}) {
+        const QString& engine = k.engine;
+        stores.insert(QStringLiteral("garanty"), {{"motor_no", engine}, {"Garanty", k.stored}, {"Date", "1403/09/20"}});
+        Recordset rs;
+        prepareSkippingFailures(rs, stores.sql());
+        ASSERT_TRUE(foundOrThrow(rs, QStringLiteral("select * from garanty where motor_no = '%1'").arg(engine)));
+        fields.show(rs);
+        EXPECT_EQ(option2->isChecked(), k.none) << engine.toStdString();
+        EXPECT_EQ(option1->isChecked(), k.used) << engine.toStdString();
+        EXPECT_EQ(mask->cursorPosition(), 0);
+    }
+
+    // The other option chosen, then none: each written as the column's one value.
+    struct Write {
+        QRadioButton* pick;
+        QString stored;
+    };
+    for (const Write& w : {Write{option2, QStringLiteral("0")}, Write{option1, QStringLiteral("1")}, Write{nullptr, QStringLiteral("0")}}) {
+        fields.clear({QStringLiteral("Option1"), QStringLiteral("Option2")});
+        EXPECT_FALSE(option1->isChecked() || option2->isChecked());
+        if (w.pick)
+            w.pick->click();
+        Recordset rs;
+        prepareSkippingFailures(rs, stores.sql());
+        ASSERT_TRUE(foundOrThrow(rs, QStringLiteral("select * from garanty where motor_no = 'E1'")));
+        fields.write(rs);
+        rs.Update();
+        EXPECT_EQ(stores.scalar(QStringLiteral("select Garanty from garanty where motor_no = 'E1'")).toString(), w.stored);
+    }
 }
 
 } // namespace
