@@ -32,6 +32,13 @@ RecordField RecordField::on(const char* column) const
     return f;
 }
 
+RecordField RecordField::shown(const char* column) const
+{
+    RecordField f = on(column);
+    f.shownOnly = true;
+    return f;
+}
+
 namespace {
 
 // A box of a kind that sets its own look, put at its place.
@@ -113,6 +120,15 @@ QStringList RecordFields::names(const QStringList& except) const
     return all;
 }
 
+QStringList RecordFields::shownOnly(const QStringList& except) const
+{
+    QStringList shown;
+    for (const RecordField& f : fields_)
+        if (f.shownOnly && !except.contains(f.boxName()))
+            shown << f.boxName();
+    return shown;
+}
+
 QLineEdit* RecordFields::box(int number) const
 {
     for (qsizetype i = 0; i < fields_.size() && i < boxes_.size(); ++i)
@@ -159,7 +175,7 @@ int RecordFields::chosen(const QString& column) const
 void RecordFields::show(data::Recordset& rs, int skip) const
 {
     for (qsizetype i = 0; i < fields_.size() && i < boxes_.size(); ++i)
-        if (skip == 0 || fields_[i].number != skip)
+        if (!fields_[i].shownOnly && (skip == 0 || fields_[i].number != skip))
             showOne(i, rs);
 }
 
@@ -174,7 +190,7 @@ void RecordFields::write(data::Recordset& rs) const
 {
     for (qsizetype i = 0; i < fields_.size() && i < boxes_.size(); ++i) {
         const RecordField& f = fields_[i];
-        if (f.column.isEmpty())
+        if (f.column.isEmpty() || f.shownOnly)
             continue;
         if (f.kind == RecordField::Option) {
             rs.Fields(f.column) = chosen(f.column);

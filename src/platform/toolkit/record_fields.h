@@ -38,11 +38,15 @@ struct RecordField {
     Kind kind = Text;
     QString name, labelName;
     int value = 1; // an option's
+    // Shown from a look-up's row when named, never written: the row the table writes lacks it.
+    bool shownOnly = false;
 
     QString boxName() const;
     QString captionName() const;
     // This box showing and writing `column`.
     RecordField on(const char* column) const;
+    // This box showing `column` of a look-up's row, and never writing it.
+    RecordField shown(const char* column) const;
 };
 
 // A record window's boxes described once, in the order the save writes the columns: the table
@@ -64,11 +68,13 @@ public:
     const QList<QWidget*>& boxes() const { return boxes_; }
     // The boxes' names in table order, but those of `except`.
     QStringList names(const QStringList& except = {}) const;
+    // The shown-only boxes' names, but those of `except`.
+    QStringList shownOnly(const QStringList& except = {}) const;
     QLabel* label(int number) const;
     QLabel* label(const QString& boxName) const;
 
-    // Each box with a column (all, or those of `only`) from the current row. A column that
-    // cannot be read (missing, NULL) is a skipped step: its box keeps what it showed.
+    // Each box with a column from the current row: those the table writes, or those of `only`.
+    // A column that cannot be read (missing, NULL) is a skipped step: its box keeps what it showed.
     void show(data::Recordset& rs, int skip = 0) const;
     void show(data::Recordset& rs, const QStringList& only) const;
     // Each column from its box, trimmed where the field says. Throws platform::Failure.

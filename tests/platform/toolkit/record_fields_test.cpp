@@ -221,4 +221,42 @@ TEST_F(RecordFieldsTest, OptionsOnOneColumnShowAndWriteOneChoice)
     }
 }
 
+// A box shown from a look-up's row is shown only when named and is never written: the plain
+// show and the write are the written row's.
+TEST_F(RecordFieldsTest, AShownOnlyBoxIsShownWhenNamedAndNeverWritten)
+{
+    using F = RecordField;
+    stores.insert(QStringLiteral("garanty"), {{"motor_no", "E1"}, {"Pelak_Serial", "12 ب"}, {"doc_no", "7"}});
+    QWidget body;
+    RecordFields fields({
+        placedBox(QStringLiteral("txtMotor"), F::Text, QRect(300, 0, 1500, 315)).on("motor_no"),
+        placedBox(QStringLiteral("txtSerial"), F::Text, QRect(300, 400, 1500, 315)).shown("Pelak_Serial"),
+        placedBox(QStringLiteral("txtDoc"), F::Text, QRect(300, 800, 1500, 315)).shown("doc_no"),
+    });
+    fields.build(&body);
+    auto* motor = fields.box<QLineEdit>(QStringLiteral("txtMotor"));
+    auto* serial = fields.box<QLineEdit>(QStringLiteral("txtSerial"));
+    auto* doc = fields.box<QLineEdit>(QStringLiteral("txtDoc"));
+    EXPECT_EQ(fields.shownOnly({QStringLiteral("txtDoc")}), QStringList{QStringLiteral("txtSerial")});
+
+    Recordset rs;
+    prepareSkippingFailures(rs, stores.sql());
+    ASSERT_TRUE(foundOrThrow(rs, QStringLiteral("select * from garanty")));
+    fields.show(rs);
+    EXPECT_EQ(motor->text(), QStringLiteral("E1"));
+    EXPECT_TRUE(serial->text().isEmpty() && doc->text().isEmpty());
+    fields.show(rs, fields.shownOnly({QStringLiteral("txtDoc")}));
+    EXPECT_EQ(serial->text(), QStringLiteral("12 ب"));
+    EXPECT_TRUE(doc->text().isEmpty());
+
+    motor->setText(QStringLiteral("E2"));
+    serial->setText(QStringLiteral("typed"));
+    doc->setText(QStringLiteral("8"));
+    rs.MoveFirst();
+    fields.write(rs);
+    rs.Update();
+    EXPECT_EQ(stores.scalar(QStringLiteral("select motor_no || '|' || Pelak_Serial || '|' || doc_no from garanty")).toString(),
+              QStringLiteral("E2|12 ب|7"));
+}
+
 } // namespace
