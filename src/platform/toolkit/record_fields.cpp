@@ -222,6 +222,15 @@ RecordField placedBox(const QString& name, RecordField::Kind kind, const QRect& 
     return f;
 }
 
+RecordField boxBelowCaption(const QString& name, RecordField::Kind kind, const QRect& place, const QString& labelName,
+                            const QString& caption, const CaptionAbove& at)
+{
+    RecordField f = placedBox(name, kind, place, labelName);
+    f.caption = caption;
+    f.labelPlace = QRect(place.right() + 1 - at.width, place.y() - at.rise, at.width, at.height);
+    return f;
+}
+
 QStringList boxNames(std::initializer_list<const char*> names)
 {
     QStringList all;

@@ -103,6 +103,15 @@ struct CaptionAtRight {
 // A box at its place (twips) with its caption, when it has one, at its right.
 RecordField placedBox(const QString& name, RecordField::Kind kind, const QRect& place, const QString& labelName = {},
                       const QString& caption = {}, const CaptionAtRight& at = {});
+// Where a caption stands above its box (twips): `width` wide, its right edge on the box's,
+// `rise` above the box's top, `height` tall.
+struct CaptionAbove {
+    int width = 1215;
+    int rise = 360;
+    int height = 315;
+};
+RecordField boxBelowCaption(const QString& name, RecordField::Kind kind, const QRect& place, const QString& labelName,
+                            const QString& caption, const CaptionAbove& at = {});
 
 // Box names written as plain Latin text, for a table's `show`, `clear`.
 QStringList boxNames(std::initializer_list<const char*> names);

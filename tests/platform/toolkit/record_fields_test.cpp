@@ -259,4 +259,24 @@ TEST_F(RecordFieldsTest, AShownOnlyBoxIsShownWhenNamedAndNeverWritten)
               QStringLiteral("E2|12 ب|7"));
 }
 
+// A caption set above its box ends where its box ends, so a row of boxes reads with each
+// caption over its own box.
+TEST_F(RecordFieldsTest, ACaptionAboveItsBoxEndsWhereTheBoxEnds)
+{
+    QWidget body;
+    RecordFields fields({boxBelowCaption(QStringLiteral("txtAmount"), RecordField::Text, QRect(11040, 2640, 1335, 375),
+                                   QStringLiteral("Label4"), QStringLiteral("تعداد")),
+                         boxBelowCaption(QStringLiteral("txtDesign"), RecordField::List, QRect(8400, 2640, 2535, 315),
+                                   QStringLiteral("Label5"), QStringLiteral("طرح"), CaptionAbove{1500, 300, 255})});
+    fields.build(&body);
+    QLabel* amount = fields.label(QStringLiteral("txtAmount"));
+    QLabel* design = fields.label(QStringLiteral("txtDesign"));
+    ASSERT_TRUE(amount && design);
+    EXPECT_EQ(amount->objectName(), QStringLiteral("Label4"));
+    EXPECT_EQ(amount->text(), QStringLiteral("تعداد"));
+    EXPECT_EQ(amount->geometry(), QRect(744, 152, 81, 21));
+    EXPECT_EQ(design->geometry(), QRect(10935 / 15 - 100, 156, 100, 17));
+    EXPECT_EQ(amount->geometry().right(), fields.box<QLineEdit>(QStringLiteral("txtAmount"))->geometry().right());
+}
+
 } // namespace
