@@ -11,10 +11,6 @@ class QFrame;
 class QLabel;
 class QWidget;
 
-namespace platform::toolkit {
-class MaskedBox;
-}
-
 namespace platform::data {
 class Recordset;
 }
@@ -23,8 +19,6 @@ class Recordset;
 // their saves, the motorcycle look-up in Kandid_Q and the invoice sums.
 namespace aftersale {
 
-using platform::toolkit::dateBox;
-using platform::toolkit::kEmptyDate;
 inline const QString kNoSuchPlate = QStringLiteral("چنين پلاكي تعريف نشده است");
 inline const QString kIncompleteInput = QStringLiteral("اطلاعات ورودي ناقص ميباشد");
 inline const QString kSeveralPlates =

@@ -32,6 +32,13 @@ RecordField RecordField::on(const char* column) const
     return f;
 }
 
+RecordField RecordField::on(const char* column, std::function<QVariant(const QString&)> written) const
+{
+    RecordField f = on(column);
+    f.convert = std::move(written);
+    return f;
+}
+
 RecordField RecordField::shown(const char* column) const
 {
     RecordField f = on(column);
@@ -196,8 +203,10 @@ void RecordFields::write(data::Recordset& rs) const
             rs.Fields(f.column) = chosen(f.column);
             continue;
         }
-        const QVariant typed = boxValue(boxes_[i]);
-        rs.Fields(f.column) = f.trimmed ? QVariant(vb::Trim(typed.toString())) : typed;
+        QVariant typed = boxValue(boxes_[i]);
+        if (f.trimmed)
+            typed = vb::Trim(typed.toString());
+        rs.Fields(f.column) = f.convert ? f.convert(typed.toString()) : typed;
     }
 }
 

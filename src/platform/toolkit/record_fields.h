@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -40,11 +42,14 @@ struct RecordField {
     int value = 1; // an option's
     // Shown from a look-up's row when named, never written: the row the table writes lacks it.
     bool shownOnly = false;
+    // What the write makes of the box's text; none: the text as it is.
+    std::function<QVariant(const QString&)> convert;
 
     QString boxName() const;
     QString captionName() const;
     // This box showing and writing `column`.
     RecordField on(const char* column) const;
+    RecordField on(const char* column, std::function<QVariant(const QString&)> written) const;
     // This box showing `column` of a look-up's row, and never writing it.
     RecordField shown(const char* column) const;
 };

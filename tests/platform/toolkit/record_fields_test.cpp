@@ -1,3 +1,4 @@
+#include "platform/core/typed_number.h"
 #include "platform/data/recordset.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/record_fields.h"
@@ -277,6 +278,39 @@ TEST_F(RecordFieldsTest, ACaptionAboveItsBoxEndsWhereTheBoxEnds)
     EXPECT_EQ(amount->geometry(), QRect(744, 152, 81, 21));
     EXPECT_EQ(design->geometry(), QRect(10935 / 15 - 100, 156, 100, 17));
     EXPECT_EQ(amount->geometry().right(), fields.box<QLineEdit>(QStringLiteral("txtAmount"))->geometry().right());
+}
+
+// A box written through its conversion: a number typed in any digits is stored as the number,
+// nothing typed as NULL; the other boxes write their text.
+TEST_F(RecordFieldsTest, ABoxWithAConversionWritesWhatItMakesOfTheText)
+{
+    using F = RecordField;
+    QWidget body;
+    RecordFields fields({
+        placedBox(QStringLiteral("txtEngine"), F::Text, QRect(300, 0, 1500, 315)).on("motor_no"),
+        placedBox(QStringLiteral("txtUsed"), F::Text, QRect(300, 400, 1500, 315)).on("Garanty", platform::wholeOrNull),
+    });
+    fields.build(&body);
+    const struct {
+        const char* engine;
+        const char* typed;
+        const char* stored;
+    } cases[] = {{"E1", "۱۲", "12"}, {"E2", " -3 ", "-3"}, {"E3", "", "null"}};
+    for (const auto& c : cases) {
+        fields.box<QLineEdit>(QStringLiteral("txtEngine"))->setText(QString::fromUtf8(c.engine));
+        fields.box<QLineEdit>(QStringLiteral("txtUsed"))->setText(QString::fromUtf8(c.typed));
+        Recordset rs;
+        prepareSkippingFailures(rs, stores.sql());
+        rs.Open(QStringLiteral("select * from garanty where motor_no = '%1'").arg(QString::fromUtf8(c.engine)));
+        firstOrNew(rs);
+        fields.write(rs);
+        rs.Update();
+        EXPECT_EQ(stores.scalar(QStringLiteral("select coalesce(cast(Garanty as text), 'null') from garanty where motor_no = '%1'")
+                                    .arg(QString::fromUtf8(c.engine)))
+                      .toString(),
+                  QString::fromUtf8(c.stored))
+            << c.typed;
+    }
 }
 
 } // namespace
