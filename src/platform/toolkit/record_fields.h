@@ -26,9 +26,9 @@ struct RecordField {
     // read-only text box; Disabled: a text box that takes no focus; Check: a check box; Option:
     // one option of a group, the options of one column, that writes the `value` of the one
     // chosen (0 when none is) and is chosen when its column holds its value (read as a check
-    // box reads it, 1 or 0; NULL as 0). The
-    // windows that pick a place on disk have the drive, folder and file lists, and a progress
-    // bar that stays hidden until a long step shows it; none of these shows a column.
+    // box reads it, 1 or 0; NULL as 0). The windows that pick a place on disk have the drive,
+    // folder and file lists, and a progress bar that stays hidden until a long step shows it;
+    // none of these shows a column.
     enum Kind { Text, List, Date, Locked, Disabled, Check, Option, Drives, Folders, Files, Progress };
 
     int number = 0;
