@@ -75,6 +75,16 @@ platform::toolkit::RecordField box(int number, const QString& name, const QStrin
     return f;
 }
 
+platform::toolkit::RecordField choice(const QString& name, const QString& text, int top,
+                                      platform::toolkit::RecordField::Kind kind, const char* column, int value)
+{
+    platform::toolkit::RecordField f =
+        platform::toolkit::placedBox(name, kind, QRect(5160, top, 2160, 315)).on(column);
+    f.caption = text;
+    f.value = value;
+    return f;
+}
+
 platform::toolkit::RecordFields layMotorcycleArea(QWidget* body, const QString& plateBox,
                                                   platform::toolkit::RecordField::Kind plateKind)
 {
@@ -83,18 +93,13 @@ platform::toolkit::RecordFields layMotorcycleArea(QWidget* body, const QString& 
     // Two columns of boxes with their labels at their right; "NVB200 1402024001" needs some
     // 1750 twips in the window's font.
     constexpr int width = 2040, right = 4020, left = 180;
-    auto on = [](platform::toolkit::RecordField f, const char* column) {
-        f.column = QString::fromLatin1(column);
-        return f;
-    };
     platform::toolkit::RecordFields numbers({
-        on(box(1, plateBox, QStringLiteral("شماره پلاك"), right, 300, width, plateKind), "Pelak"),
-        on(box(2, QStringLiteral("txtPelak_Serial"), QStringLiteral("شماره سريال پلاك"), left, 300, width), "Pelak_Serial"),
-        on(box(3, QStringLiteral("txtMotor_No"), QStringLiteral("شماره موتور"), right, 720, width), "motor_No"),
-        on(box(4, QStringLiteral("txtCover_NO"), QStringLiteral("شماره بدنه"), left, 720, width), "Cover_No"),
-        on(box(5, QStringLiteral("Text1"), QStringLiteral("شماره سند"), right, 1140, width), "doc_No"),
-        on(box(6, QStringLiteral("txtKandid_Name"), QStringLiteral("نمايندگي"), left, 1560, right + width - left),
-           "Kandid_Name"),
+        box(1, plateBox, QStringLiteral("شماره پلاك"), right, 300, width, plateKind).on("Pelak"),
+        box(2, QStringLiteral("txtPelak_Serial"), QStringLiteral("شماره سريال پلاك"), left, 300, width).on("Pelak_Serial"),
+        box(3, QStringLiteral("txtMotor_No"), QStringLiteral("شماره موتور"), right, 720, width).on("motor_No"),
+        box(4, QStringLiteral("txtCover_NO"), QStringLiteral("شماره بدنه"), left, 720, width).on("Cover_No"),
+        box(5, QStringLiteral("Text1"), QStringLiteral("شماره سند"), right, 1140, width).on("doc_No"),
+        box(6, QStringLiteral("txtKandid_Name"), QStringLiteral("نمايندگي"), left, 1560, right + width - left).on("Kandid_Name"),
     });
     numbers.build(body, Qt::white);
     return numbers;
@@ -108,12 +113,6 @@ QFrame* area(QWidget* body, const QString& name, int left, int top, int width, i
     platform::toolkit::place(f, left, top, width, height);
     f->lower();
     return f;
-}
-
-void showDate(platform::toolkit::MaskedBox* box, const QString& text)
-{
-    box->setText(text);
-    box->setCursorPosition(0);
 }
 
 bool showMotorcycle(platform::data::Recordset& rs, const platform::toolkit::RecordFields& numbers, const QString& key,

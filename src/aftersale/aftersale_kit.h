@@ -11,10 +11,6 @@ class QFrame;
 class QLabel;
 class QWidget;
 
-namespace platform::toolkit {
-class MaskedBox;
-}
-
 namespace platform::data {
 class Recordset;
 }
@@ -23,8 +19,6 @@ class Recordset;
 // their saves, the motorcycle look-up in Kandid_Q and the invoice sums.
 namespace aftersale {
 
-using platform::toolkit::dateBox;
-using platform::toolkit::kEmptyDate;
 inline const QString kNoSuchPlate = QStringLiteral("چنين پلاكي تعريف نشده است");
 inline const QString kIncompleteInput = QStringLiteral("اطلاعات ورودي ناقص ميباشد");
 inline const QString kSeveralPlates =
@@ -44,15 +38,16 @@ struct InvoiceSums {
 };
 InvoiceSums invoiceSums(qint64 net);
 
-// Shows a date text in a date box with the caret on its first place, so what is typed next
-// fills it from the start. Throws platform::Failure on a text that does not fit the mask.
-void showDate(platform::toolkit::MaskedBox* box, const QString& text);
-
 // One box of an after-sale window, in twips: its caption Label<number> stands at its right.
 platform::toolkit::RecordField box(int number, const QString& name, const QString& caption, int left, int top,
                                    int width,
                                    platform::toolkit::RecordField::Kind kind = platform::toolkit::RecordField::Text,
                                    int labelWidth = 1300, int height = 345);
+
+// An option (of `value`) or a check box of the lower area's right column, its text beside it,
+// on `column`.
+platform::toolkit::RecordField choice(const QString& name, const QString& text, int top,
+                                      platform::toolkit::RecordField::Kind kind, const char* column, int value = 1);
 
 // The guarantee and insurance windows are this wide (twips), for their numbers.
 inline constexpr int kNumbersWindowWidth = 7560;

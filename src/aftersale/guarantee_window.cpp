@@ -46,18 +46,20 @@ void Form13::buildControls(QWidget* body)
     c_.Text1 = body->findChild<QLineEdit*>(QStringLiteral("Text1"));
     c_.txtKandid_Name = body->findChild<QLineEdit*>(QStringLiteral("txtKandid_Name"));
 
-    c_.Option1 = tk::control<QRadioButton>(body, QStringLiteral("Option1"));
-    c_.Option1->setText(QStringLiteral("گارنتي استفاده شده"));
-    tk::place(c_.Option1, 5160, 2640, 2160, 315);
-    c_.txtDate = dateBox(body, QStringLiteral("txtDate"), 2340, 2640, 1380);
-    kit::label(body, QStringLiteral("Label7"), QStringLiteral("تاريخ گار انتي"), 3780, 2685, 1260, 255);
+    // The garanty row's own boxes: use and its date, smart card and its date.
+    own_ = tk::RecordFields({
+        choice(QStringLiteral("Option1"), QStringLiteral("گارنتي استفاده شده"), 2640, tk::RecordField::Option, "Garanty"),
+        box(7, QStringLiteral("txtDate"), QStringLiteral("تاريخ گار انتي"), 2340, 2640, 1380, tk::RecordField::Date, 1260).on("Date"),
+        choice(QStringLiteral("Check1"), QStringLiteral("دريافت کارت هوشمند"), 3480, tk::RecordField::Check, "sharp_card"),
+        box(9, QStringLiteral("Mask3"), QStringLiteral("تاريخ دريافت"), 2340, 3480, 1380, tk::RecordField::Date, 1260).on("sharp_Date"),
+    });
+    own_.build(body);
+    c_.Option1 = own_.box<QRadioButton>(QStringLiteral("Option1"));
+    c_.txtDate = own_.box<tk::MaskedBox>(QStringLiteral("txtDate"));
+    c_.Check1 = own_.box<QCheckBox>(QStringLiteral("Check1"));
+    c_.Mask3 = own_.box<tk::MaskedBox>(QStringLiteral("Mask3"));
     kit::label(body, QStringLiteral("Label8"), QStringLiteral("تاريخ استفاده"), 3780, 2985, 1260, 255)
         ->setFont(tk::uiFont(8.25, true));
-    c_.Check1 = tk::control<QCheckBox>(body, QStringLiteral("Check1"));
-    c_.Check1->setText(QStringLiteral("دريافت کارت هوشمند"));
-    tk::place(c_.Check1, 5160, 3480, 2160, 315);
-    c_.Mask3 = dateBox(body, QStringLiteral("Mask3"), 2340, 3480, 1380);
-    kit::label(body, QStringLiteral("Label9"), QStringLiteral("تاريخ دريافت"), 3780, 3525, 1260, 255);
 
     // From right to left: save, exit.
     c_.cmdOK = kit::button(body, QStringLiteral("cmdOK"), QStringLiteral("ثبت"), 4140, 4260, 1260, 435);
@@ -94,13 +96,7 @@ void Form13::Form_Activate()
 void Form13::Rs1_Close() { kit::cancelAndClose(Rs1); }
 void Form13::Rs2_Close() { kit::cancelAndClose(Rs2); }
 
-void Form13::clearGuarantee()
-{
-    tk::setOptionValue(c_.Option1, false);
-    showDate(c_.txtDate, kEmptyDate);
-    showDate(c_.Mask3, kEmptyDate);
-    tk::setCheckValue(c_.Check1, 0);
-}
+void Form13::clearGuarantee() { own_.clear(); }
 
 // Enter in a key box: the motorcycle from Kandid_Q, then its own garanty row, always found by
 // its engine and frame number (a plate may have moved to another motorcycle since).
@@ -122,13 +118,8 @@ void Form13::lookUp(QWidget* key)
         tk::attempt([this] { tk::setFocusTo(c_.Option1); });
         return;
     }
-    tk::silent({
-        [this] { c_.txtPelak_Serial->setText(tk::textOrThrow(Rs1, QStringLiteral("Pelak_Serial"))); },
-        [this] { tk::setOptionValue(c_.Option1, Rs1.Fields(QStringLiteral("Garanty")).Value().toInt() != 0); },
-        [this] { showDate(c_.txtDate, tk::textOrThrow(Rs1, QStringLiteral("Date"))); },
-        [this] { showDate(c_.Mask3, tk::textOrThrow(Rs1, QStringLiteral("sharp_Date"))); },
-        [this] { tk::setCheckValue(c_.Check1, Rs1.Fields(QStringLiteral("sharp_card")).Value().toInt() != 0 ? 1 : 0); },
-    });
+    numbers_.show(Rs1, {QStringLiteral("txtPelak_Serial")});
+    own_.show(Rs1);
     tk::attempt([this] { tk::setFocusTo(c_.txtPelak); });
 }
 
@@ -163,13 +154,10 @@ void Form13::cmdOK_Click()
                 platform::toolkit::firstOrNew(Rs1);
                 Rs1.Fields(QStringLiteral("Pelak")) = c_.txtPelak->currentText();
                 Rs1.Fields(QStringLiteral("Pelak_Serial")) = c_.txtPelak_Serial->text();
-                Rs1.Fields(QStringLiteral("Garanty")) = c_.Option1->isChecked() ? 1 : 0;
-                Rs1.Fields(QStringLiteral("Date")) = c_.txtDate->Text();
                 Rs1.Fields(QStringLiteral("doc_no")) = c_.Text1->text();
                 Rs1.Fields(QStringLiteral("motor_no")) = engine;
                 Rs1.Fields(QStringLiteral("cover_no")) = frame;
-                Rs1.Fields(QStringLiteral("sharp_card")) = tk::checkValue(c_.Check1);
-                Rs1.Fields(QStringLiteral("sharp_Date")) = c_.Mask3->Text();
+                own_.write(Rs1);
                 Rs1.Update();
             },
             [this] { Rs1_Close(); }))

@@ -36,24 +36,25 @@ void Form32::buildControls(QWidget* body)
     setClientTwips(kNumbersWindowWidth, 5040);
     kit::paintBody(body);
     numbers_ = layMotorcycleArea(body, QStringLiteral("Text2"), platform::toolkit::RecordField::Text);
-    auto box = [body](const char* name) { return body->findChild<QLineEdit*>(QString::fromLatin1(name)); };
-    c_.Text2 = box("Text2");
-    c_.txtPelak_Serial = box("txtPelak_Serial");
-    c_.txtMotor_No = box("txtMotor_No");
-    c_.txtCover_NO = box("txtCover_NO");
-    c_.Text1 = box("Text1");
-    c_.txtKandid_Name = box("txtKandid_Name");
+    auto found = [body](const char* name) { return body->findChild<QLineEdit*>(QString::fromLatin1(name)); };
+    c_.Text2 = found("Text2");
+    c_.txtPelak_Serial = found("txtPelak_Serial");
+    c_.txtMotor_No = found("txtMotor_No");
+    c_.txtCover_NO = found("txtCover_NO");
+    c_.Text1 = found("Text1");
+    c_.txtKandid_Name = found("txtKandid_Name");
 
-    auto option = [body](const QString& name, const QString& text, int top) {
-        auto* o = tk::control<QRadioButton>(body, name);
-        o->setText(text);
-        tk::place(o, 5160, top, 2160, 315);
-        return o;
-    };
-    c_.Option2 = option(QStringLiteral("Option2"), QStringLiteral("بيمه نامه ندارد"), 2700);
-    c_.Option1 = option(QStringLiteral("Option1"), QStringLiteral("بيمه نامه دارد"), 3300);
-    c_.Mask3 = dateBox(body, QStringLiteral("Mask3"), 1980, 3300, 1380);
-    kit::label(body, QStringLiteral("Label7"), QStringLiteral("تاريخ ارسال بيمه نامه"), 3420, 3345, 1680, 255);
+    // The bime row's own boxes: whether a policy exists and when it was sent.
+    own_ = tk::RecordFields({
+        choice(QStringLiteral("Option2"), QStringLiteral("بيمه نامه ندارد"), 2700, tk::RecordField::Option, "bime", 0),
+        choice(QStringLiteral("Option1"), QStringLiteral("بيمه نامه دارد"), 3300, tk::RecordField::Option, "bime"),
+        box(7, QStringLiteral("Mask3"), QStringLiteral("تاريخ ارسال بيمه نامه"), 1980, 3300, 1380, tk::RecordField::Date, 1680)
+            .on("bime_date"),
+    });
+    own_.build(body);
+    c_.Option2 = own_.box<QRadioButton>(QStringLiteral("Option2"));
+    c_.Option1 = own_.box<QRadioButton>(QStringLiteral("Option1"));
+    c_.Mask3 = own_.box<tk::MaskedBox>(QStringLiteral("Mask3"));
 
     // From right to left: save, report, exit.
     c_.cmdOK = kit::button(body, QStringLiteral("cmdOK"), QStringLiteral("ثبت"), 4920, 4260, 1260, 435);
@@ -89,12 +90,7 @@ void Form32::Form_Activate()
 void Form32::Rs1_Close() { kit::cancelAndClose(Rs1); }
 void Form32::Rs2_Close() { kit::cancelAndClose(Rs2); }
 
-void Form32::clearPolicy()
-{
-    tk::setOptionValue(c_.Option1, false);
-    tk::setOptionValue(c_.Option2, false);
-    showDate(c_.Mask3, kEmptyDate);
-}
+void Form32::clearPolicy() { own_.clear(); }
 
 // Enter in a key box: the motorcycle from Kandid_Q into the other boxes, then its bime row.
 // The focus stays in the key box.
@@ -110,12 +106,8 @@ void Form32::lookUp(QLineEdit* key)
         Rs1.Open(bime::byDocument(c_.Text1->text()));
         hit = Rs1.RecordCount() >= 1;
     });
-    if (!hit)
-        return;
-    const bool policy = Rs1.Fields(QStringLiteral("bime")).Value().toInt() != 0;
-    tk::setOptionValue(policy ? c_.Option1 : c_.Option2, true);
-    tk::setOptionValue(policy ? c_.Option2 : c_.Option1, false);
-    tk::attempt([this] { showDate(c_.Mask3, tk::textOrThrow(Rs1, QStringLiteral("bime_date"))); });
+    if (hit)
+        own_.show(Rs1);
 }
 
 // Save: the row of the document number is overwritten, or added. The boxes must name one
@@ -143,8 +135,10 @@ void Form32::cmdOK_Click()
                 Rs1.Open(bime::byDocument(doc));
                 platform::toolkit::firstOrNew(Rs1);
                 Rs1.Fields(QStringLiteral("doc_no")) = doc;
-                Rs1.Fields(QStringLiteral("bime")) = policy ? 1 : 0;
-                Rs1.Fields(QStringLiteral("bime_date")) = policy ? c_.Mask3->Text() : QStringLiteral("");
+                own_.write(Rs1);
+                // A date typed and then "no policy" chosen is not kept.
+                if (!policy)
+                    Rs1.Fields(QStringLiteral("bime_date")) = QStringLiteral("");
                 Rs1.Update();
             },
             [this] { Rs1_Close(); }))

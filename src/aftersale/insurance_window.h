@@ -56,6 +56,7 @@ private:
 
     Controls c_;
     platform::toolkit::RecordFields numbers_;
+    platform::toolkit::RecordFields own_;
 };
 
 } // namespace aftersale

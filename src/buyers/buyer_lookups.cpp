@@ -73,32 +73,20 @@ void Form18::emptySteps()
 
 void Form18::showProduction(Key key)
 {
-    auto show = [this](QLineEdit* box, const char* column) {
-        silent({[&] { box->setText(platform::toolkit::textOrThrow(Rs1, QLatin1String(column))); }});
-    };
-    if (key != Key::Plate)
-        show(c_.txtPelak, "Pelak");
-    silent({[this] { c_.Label26->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("pelak_serial"))); },
-            [this] { c_.txtPelak_Serial->setEditText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("Pelak_serial"))); }});
-    show(c_.txtPro_Code, "pro_code");
-    show(c_.txtDesign, "design");
-    show(c_.txtColor, "Color");
-    if (key != Key::Document)
-        show(c_.txtDoc_No, "doc_no");
-    if (key != Key::Engine)
-        silent({[this] { c_.txtMotor_No->setEditText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("motor_No"))); }});
-    show(c_.txtCover_NO, "Cover_No");
-    show(c_.Text2, "order_no");
+    // The box a look-up was typed in keeps what was typed.
+    const QStringList typedIn = key == Key::Plate      ? boxNames({"txtPelak"})
+                                : key == Key::Document ? boxNames({"txtDoc_No"})
+                                : key == Key::Engine   ? boxNames({"txtMotor_No"})
+                                                       : QStringList();
+    boxes_.show(Rs1, boxes_.shownOnly(typedIn));
+    silent({[this] { c_.Label26->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("pelak_serial"))); }});
     silent({[&] {
         const QString request = platform::toolkit::textOrThrow(Rs1, QStringLiteral("darkhast"));
         // The engine and serial look-ups show the stored "0" as no request number.
         if (!(request == u"0" && (key == Key::Engine || key == Key::Serial)))
             c_.Text4->setText(request);
     }});
-    silent({[this] { setCheckValue(c_.Check1, flag(Rs1.Fields(QStringLiteral("batel")).Value()) ? 1 : 0); },
-            [this] { c_.Mask3->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("Fix_Date"))); }});
-    show(c_.Text5, "Fish_No");
-    show(c_.Text6, "barname");
+    silent({[this] { setCheckValue(c_.Check1, flag(Rs1.Fields(QStringLiteral("batel")).Value()) ? 1 : 0); }});
 }
 
 void Form18::showBuyer()

@@ -90,9 +90,10 @@ void Form12::buildControls(QWidget* body)
     auto on = [](const char* column) { return QString::fromLatin1(column); };
     table_ = platform::toolkit::RecordFields({
         box(QStringLiteral("Text3"), F::Text, QStringLiteral("شماره سفارش"), pairLeft(0), 150),
-        box(QStringLiteral("Text4"), F::Text, QStringLiteral("تاريخ سفارش"), pairLeft(1), 150),
-        box(QStringLiteral("Text1"), F::Text, QStringLiteral("كد نمايندگي"), pairLeft(2), 150),
-        box(QStringLiteral("Text6"), F::Text, QStringLiteral("نام نماينده"), pairLeft(1), 550, 4350),
+        // The order's date and dealer, shown from the order and the dealer, never written here.
+        box(QStringLiteral("Text4"), F::Text, QStringLiteral("تاريخ سفارش"), pairLeft(1), 150).shown("order_date"),
+        box(QStringLiteral("Text1"), F::Text, QStringLiteral("كد نمايندگي"), pairLeft(2), 150).shown("kandid_code"),
+        box(QStringLiteral("Text6"), F::Text, QStringLiteral("نام نماينده"), pairLeft(1), 550, 4350).shown("Kandid_Name"),
         box(QStringLiteral("Text12"), F::Text, QStringLiteral("شماره بارنامه"), pairLeft(0) + 500, 1000, 1000, on("bar_no")),
         box(QStringLiteral("Text13"), F::Date, QStringLiteral("تاريخ بارنامه"), pairLeft(1), 1000, 0, on("bar_date")),
         box(QStringLiteral("Text5"), F::Disabled, QStringLiteral("تعداد ثبت شده در بارنامه"), pairLeft(2), 1000, 700),
@@ -259,14 +260,12 @@ void Form12::Text3_KeyPress(int& KeyAscii)
         box->clear();
     for (QCheckBox* box : c_.Check)
         setCheckValue(box, 0);
-    silent({[this] { c_.Text4->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("order_date"))); },
-            [this] { c_.Text1->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("kandid_code"))); },
-            [this] { c_.Text4->setEnabled(false); },
-            [this] { c_.Text1->setEnabled(false); }});
+    table_.show(Rs1, boxNames({"Text4", "Text1"}));
     Rs1_Close();
-    silent({[this] { Rs1.Open(masterdata::dealers::byCode(c_.Text1->text())); },
-            [this] { c_.Text6->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("Kandid_Name"))); },
-            [this] { c_.Text6->setEnabled(false); }});
+    attempt([&] { Rs1.Open(masterdata::dealers::byCode(c_.Text1->text())); });
+    table_.show(Rs1, boxNames({"Text6"}));
+    for (QLineEdit* box : {c_.Text4, c_.Text1, c_.Text6})
+        box->setEnabled(false);
     shell::filter_row::writeSkipping(Rs3, [this] { kit::cancelAndClose(Rs3); }, QStringLiteral("select * from filter"),
                                      {{QStringLiteral("order1"), order}, {QStringLiteral("order2"), order}});
     Grid_Init();

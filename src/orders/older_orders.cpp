@@ -63,26 +63,27 @@ void Form11::buildControls(QWidget* body)
         f.labelPlace = QRect(left >= 5400 ? 8520 : 4080, top, 1215, 255);
         return f;
     };
-    F count = box(QStringLiteral("Text5"), F::Text, QStringLiteral("تعداد"), 600, 1440, 495);
+    F count = box(QStringLiteral("Text5"), F::Text, QStringLiteral("تعداد"), 600, 1440, 495).on("amount", platform::wholeOrNull);
     count.labelPlace = QRect(1200, 1560, 735, 255);
-    RecordFields table({
+    // Only the line's boxes carry columns, order_detail's: the header and the waybill are written apart.
+    boxes_ = RecordFields({
         box(QStringLiteral("Text3"), F::Text, QStringLiteral("شماره سفارش"), 6960, 240),
         box(QStringLiteral("Text4"), F::Date, QStringLiteral("تاريخ سفارش"), 2520, 240),
         box(QStringLiteral("Text6"), F::List, QStringLiteral("نام نماينده"), 5400, 720, 3015),
         box(QStringLiteral("Text1"), F::Text, QStringLiteral("كد نمايندگي"), 2520, 720),
         box(QStringLiteral("Text7"), F::List, QStringLiteral("نام محصول"), 5400, 1440, 3015),
-        box(QStringLiteral("Text2"), F::Text, QStringLiteral("كد محصول"), 2520, 1440),
+        box(QStringLiteral("Text2"), F::Text, QStringLiteral("كد محصول"), 2520, 1440).on("pro_code"),
         count,
-        box(QStringLiteral("Text14"), F::Text, QStringLiteral("نرخ فروش"), 6960, 1920),
-        box(QStringLiteral("Text8"), F::Text, QStringLiteral("نرخ ثبتي"), 2520, 1920),
-        box(QStringLiteral("Text9"), F::Text, QStringLiteral("طرح"), 6960, 2400),
-        box(QStringLiteral("Text10"), F::Text, QStringLiteral("رنگ"), 2520, 2400),
-        box(QStringLiteral("Text11"), F::Text, QStringLiteral("مدل"), 6960, 2880),
+        box(QStringLiteral("Text14"), F::Text, QStringLiteral("نرخ فروش"), 6960, 1920).on("price_sabt", platform::wholeOrNull),
+        box(QStringLiteral("Text8"), F::Text, QStringLiteral("نرخ ثبتي"), 2520, 1920).on("Price", platform::wholeOrNull),
+        box(QStringLiteral("Text9"), F::Text, QStringLiteral("طرح"), 6960, 2400).on("design"),
+        box(QStringLiteral("Text10"), F::Text, QStringLiteral("رنگ"), 2520, 2400).on("Color"),
+        box(QStringLiteral("Text11"), F::Text, QStringLiteral("مدل"), 6960, 2880).on("Model"),
         box(QStringLiteral("Text12"), F::Text, QStringLiteral("شماره بارنامه"), 6960, 3600),
         box(QStringLiteral("Text13"), F::Date, QStringLiteral("تاريخ بارنامه"), 2520, 3600),
     });
-    table.build(body, Qt::white);
-    const auto& b = table.boxes();
+    boxes_.build(body, Qt::white);
+    const auto& b = boxes_.boxes();
     auto edit = [&](int i) { return static_cast<QLineEdit*>(b[i]); };
     c_.Text3 = edit(0), c_.Text1 = edit(3), c_.Text2 = edit(5), c_.Text5 = edit(6), c_.Text14 = edit(7);
     c_.Text8 = edit(8), c_.Text9 = edit(9), c_.Text10 = edit(10), c_.Text11 = edit(11), c_.Text12 = edit(12);

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/data/data_control.h"
 #include "platform/toolkit/form.h"
+#include "platform/toolkit/record_fields.h"
 
 #include <functional>
 
@@ -72,6 +73,7 @@ private:
     void emptyLineBoxes();
 
     Controls c_;
+    platform::toolkit::RecordFields boxes_;
     QPointer<GridModel> model_;
     bool guarding_ = false;
 };

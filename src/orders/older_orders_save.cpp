@@ -92,13 +92,11 @@ void Form11::Command1_Click()
     }
     if (!moneyAccepted(c_.Text8->text()) || !moneyAccepted(c_.Text14->text()))
         return;
-    qint64 amount = 0, price = 0, priceSabt = 0;
-    auto number = [](const QString& typed, qint64& value) { return typed.trimmed().isEmpty() || platform::wholeNumber(typed, &value, true); };
-    if (!platform::wholeNumber(c_.Text5->text(), &amount, true) || !number(c_.Text8->text(), price) || !number(c_.Text14->text(), priceSabt)) {
+    auto number = [](const QString& typed) { return typed.trimmed().isEmpty() || platform::wholeNumber(typed, nullptr, true); };
+    if (!platform::wholeNumber(c_.Text5->text(), nullptr, true) || !number(c_.Text8->text()) || !number(c_.Text14->text())) {
         msgBox(kBadNumber);
         return;
     }
-    auto orNull = [](const QString& typed, qint64 value) { return typed.trimmed().isEmpty() ? QVariant() : QVariant(value); };
     if (!writeOn(Data1, production::orderr::byNumber(c_.Text3->text()), [&] {
         writeHeader();
         requery(Data1, QStringLiteral("select * from order_detail where order_no=") + sqlText(c_.Text3->text())
@@ -106,13 +104,7 @@ void Form11::Command1_Click()
         auto& rs = Data1.Recordset();
         platform::toolkit::firstOrNew(rs);
         rs.Fields(QStringLiteral("order_no")) = c_.Text3->text();
-        rs.Fields(QStringLiteral("pro_code")) = c_.Text2->text();
-        rs.Fields(QStringLiteral("Price")) = orNull(c_.Text8->text(), price);
-        rs.Fields(QStringLiteral("amount")) = amount;
-        rs.Fields(QStringLiteral("design")) = c_.Text9->text();
-        rs.Fields(QStringLiteral("Color")) = c_.Text10->text();
-        rs.Fields(QStringLiteral("Model")) = c_.Text11->text();
-        rs.Fields(QStringLiteral("price_sabt")) = orNull(c_.Text14->text(), priceSabt);
+        boxes_.write(rs);
         rs.Update();
     }))
         return;

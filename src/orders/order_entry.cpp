@@ -86,16 +86,22 @@ void Form17::buildControls(QWidget* body)
     header_.label(QStringLiteral("txtOrder_Date"))->setFont(uiFont(8.25, true));
     c_.Text1->setFont(QFont());
 
-    // Row 5: the line, each label above its box.
-    auto lineList = [&](const QString& name, const QString& label, const QString& caption, int left, int width) {
-        kit::label(body, label, caption, left + width - 1215, 2280, 1215, 315);
-        return kit::nameBox(body, name, left, 2640, width, 315, Qt::white);
-    };
-    kit::label(body, QStringLiteral("Label4"), QStringLiteral("تعداد"), 11160, 2280, 1215, 315);
-    c_.txtAmount = kit::textBox(body, QStringLiteral("txtAmount"), 11040, 2640, 1335, 375, 0, Qt::white);
-    c_.txtDesign = lineList(QStringLiteral("txtDesign"), QStringLiteral("Label5"), QStringLiteral("طرح"), 8400, 2535);
-    c_.txtPro_Code = lineList(QStringLiteral("txtPro_Code"), QStringLiteral("Label6"), QStringLiteral("سيستم"), 4560, 3735);
-    c_.txtColor_Code = lineList(QStringLiteral("txtColor_Code"), QStringLiteral("Label7"), QStringLiteral("رنگ"), 1800, 2655);
+    // Row 5: the line, each caption above its box.
+    line_ = RecordFields({
+        boxBelowCaption(QStringLiteral("txtAmount"), RecordField::Text, QRect(11040, 2640, 1335, 375), QStringLiteral("Label4"),
+                        QStringLiteral("تعداد")),
+        boxBelowCaption(QStringLiteral("txtDesign"), RecordField::List, QRect(8400, 2640, 2535, 315), QStringLiteral("Label5"),
+                        QStringLiteral("طرح")),
+        boxBelowCaption(QStringLiteral("txtPro_Code"), RecordField::List, QRect(4560, 2640, 3735, 315), QStringLiteral("Label6"),
+                        QStringLiteral("سيستم")),
+        boxBelowCaption(QStringLiteral("txtColor_Code"), RecordField::List, QRect(1800, 2640, 2655, 315), QStringLiteral("Label7"),
+                        QStringLiteral("رنگ")),
+    });
+    line_.build(body, Qt::white);
+    c_.txtAmount = line_.box<QLineEdit>(QStringLiteral("txtAmount"));
+    c_.txtDesign = line_.box<QComboBox>(QStringLiteral("txtDesign"));
+    c_.txtPro_Code = line_.box<QComboBox>(QStringLiteral("txtPro_Code"));
+    c_.txtColor_Code = line_.box<QComboBox>(QStringLiteral("txtColor_Code"));
 
     auto button = [&](const QString& name, const QString& caption, int left) {
         return kit::button(body, name, caption, left, 3300, 1335, 450, 8.25, kButton);

@@ -86,6 +86,7 @@ private:
 
     Controls c_;
     platform::toolkit::RecordFields header_;
+    platform::toolkit::RecordFields line_;
     QPointer<GridModel> model_;
     bool picking_ = false;
 };

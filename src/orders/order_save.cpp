@@ -116,9 +116,8 @@ void Form17::cmdOK_Click()
         production::majore2::write(Rs1, number, design, product, colour, amount);
     }, [this] { kit::cancelAndClose(Rs1); }))
         return;
-    silent({[this] { c_.txtAmount->clear(); }, [this] { c_.txtDesign->setEditText({}); },
-            [this] { c_.txtPro_Code->setEditText({}); }, [this] { c_.txtColor_Code->setEditText({}); },
-            [this] { c_.Text1->clear(); }, [this] { c_.txtOrder_Date->setEnabled(false); },
+    line_.clear();
+    silent({[this] { c_.Text1->clear(); }, [this] { c_.txtOrder_Date->setEnabled(false); },
             [this] { c_.txtKandid_Code->setEnabled(false); }, [this] { c_.cmbKandid_Name->setEnabled(false); },
             [this] { setFocusTo(c_.txtAmount); }});
     showLines(kLinesOf + sqlText(number));

@@ -19,4 +19,12 @@ bool wholeNumber(const QString& typed, qint64* value, bool signedOk)
     return ok;
 }
 
+QVariant wholeOrNull(const QString& typed)
+{
+    if (typed.trimmed().isEmpty())
+        return {};
+    qint64 value = 0;
+    return wholeNumber(typed, &value, true) ? QVariant(value) : QVariant(typed);
+}
+
 } // namespace platform

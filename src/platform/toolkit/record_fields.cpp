@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QTreeView>
 
 namespace platform::toolkit {
@@ -22,6 +23,27 @@ QString RecordField::boxName() const { return name.isEmpty() ? QStringLiteral("T
 QString RecordField::captionName() const
 {
     return labelName.isEmpty() ? QStringLiteral("Label%1").arg(number) : labelName;
+}
+
+RecordField RecordField::on(const char* column) const
+{
+    RecordField f = *this;
+    f.column = QString::fromLatin1(column);
+    return f;
+}
+
+RecordField RecordField::on(const char* column, std::function<QVariant(const QString&)> written) const
+{
+    RecordField f = on(column);
+    f.convert = std::move(written);
+    return f;
+}
+
+RecordField RecordField::shown(const char* column) const
+{
+    RecordField f = on(column);
+    f.shownOnly = true;
+    return f;
 }
 
 namespace {
@@ -58,6 +80,12 @@ QWidget* make(QWidget* body, const RecordField& f, const QColor& boxBack)
         if (f.labelPlace.isNull())
             check->setText(f.caption);
         return placed(check, b);
+    }
+    case RecordField::Option: {
+        auto* option = control<QRadioButton>(body, f.boxName());
+        if (f.labelPlace.isNull())
+            option->setText(f.caption);
+        return placed(option, b);
     }
     default: {
         QLineEdit* edit = textBox(body, f.boxName(), b.x(), b.y(), b.width(), b.height(), f.maxLength, boxBack);
@@ -99,6 +127,15 @@ QStringList RecordFields::names(const QStringList& except) const
     return all;
 }
 
+QStringList RecordFields::shownOnly(const QStringList& except) const
+{
+    QStringList shown;
+    for (const RecordField& f : fields_)
+        if (f.shownOnly && !except.contains(f.boxName()))
+            shown << f.boxName();
+    return shown;
+}
+
 QLineEdit* RecordFields::box(int number) const
 {
     for (qsizetype i = 0; i < fields_.size() && i < boxes_.size(); ++i)
@@ -125,14 +162,27 @@ QLabel* RecordFields::label(const QString& boxName) const
 
 void RecordFields::showOne(qsizetype i, data::Recordset& rs) const
 {
-    if (!fields_[i].column.isEmpty())
-        attempt([&] { showValue(boxes_[i], rs, fields_[i].column); });
+    const RecordField& f = fields_[i];
+    if (f.column.isEmpty())
+        return;
+    if (auto* option = qobject_cast<QRadioButton*>(boxes_[i]))
+        attempt([&] { setOptionValue(option, (textOrEmpty(rs, f.column).toInt() != 0 ? 1 : 0) == f.value); });
+    else
+        attempt([&] { showValue(boxes_[i], rs, f.column); });
+}
+
+int RecordFields::chosen(const QString& column) const
+{
+    for (qsizetype i = 0; i < fields_.size() && i < boxes_.size(); ++i)
+        if (fields_[i].kind == RecordField::Option && fields_[i].column == column && boxValue(boxes_[i]).toInt() == 1)
+            return fields_[i].value;
+    return 0;
 }
 
 void RecordFields::show(data::Recordset& rs, int skip) const
 {
     for (qsizetype i = 0; i < fields_.size() && i < boxes_.size(); ++i)
-        if (skip == 0 || fields_[i].number != skip)
+        if (!fields_[i].shownOnly && (skip == 0 || fields_[i].number != skip))
             showOne(i, rs);
 }
 
@@ -147,10 +197,16 @@ void RecordFields::write(data::Recordset& rs) const
 {
     for (qsizetype i = 0; i < fields_.size() && i < boxes_.size(); ++i) {
         const RecordField& f = fields_[i];
-        if (f.column.isEmpty())
+        if (f.column.isEmpty() || f.shownOnly)
             continue;
-        const QVariant typed = boxValue(boxes_[i]);
-        rs.Fields(f.column) = f.trimmed ? QVariant(vb::Trim(typed.toString())) : typed;
+        if (f.kind == RecordField::Option) {
+            rs.Fields(f.column) = chosen(f.column);
+            continue;
+        }
+        QVariant typed = boxValue(boxes_[i]);
+        if (f.trimmed)
+            typed = vb::Trim(typed.toString());
+        rs.Fields(f.column) = f.convert ? f.convert(typed.toString()) : typed;
     }
 }
 
@@ -172,6 +228,15 @@ RecordField placedBox(const QString& name, RecordField::Kind kind, const QRect& 
     f.caption = caption;
     if (!caption.isEmpty())
         f.labelPlace = QRect(place.right() + 1 + at.gap, place.y() + at.drop, at.width, at.height ? at.height : place.height());
+    return f;
+}
+
+RecordField boxBelowCaption(const QString& name, RecordField::Kind kind, const QRect& place, const QString& labelName,
+                            const QString& caption, const CaptionAbove& at)
+{
+    RecordField f = placedBox(name, kind, place, labelName);
+    f.caption = caption;
+    f.labelPlace = QRect(place.right() + 1 - at.width, place.y() - at.rise, at.width, at.height);
     return f;
 }
 
@@ -204,6 +269,8 @@ QVariant boxValue(const QWidget* box)
         return list->currentText();
     if (auto* check = qobject_cast<const QCheckBox*>(box))
         return checkValue(check);
+    if (auto* option = qobject_cast<const QRadioButton*>(box))
+        return option->isChecked() ? 1 : 0;
     if (auto* edit = qobject_cast<const QLineEdit*>(box))
         return edit->text();
     return {};
@@ -217,6 +284,8 @@ void clearBox(QWidget* box)
         list->setEditText(QString());
     else if (auto* check = qobject_cast<QCheckBox*>(box))
         setCheckValue(check, 0);
+    else if (auto* option = qobject_cast<QRadioButton*>(box))
+        setOptionValue(option, false);
     else if (auto* edit = qobject_cast<QLineEdit*>(box))
         edit->clear();
 }

@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -21,10 +23,13 @@ namespace platform::toolkit {
 // else Text<number>; its caption `labelName`, else Label<number>.
 struct RecordField {
     // Text: a text box; List: an editable drop-down list; Date: a masked date box; Locked: a
-    // read-only text box; Disabled: a text box that takes no focus; Check: a check box. The
-    // windows that pick a place on disk have the drive, folder and file lists, and a progress
-    // bar that stays hidden until a long step shows it; none of these shows a column.
-    enum Kind { Text, List, Date, Locked, Disabled, Check, Drives, Folders, Files, Progress };
+    // read-only text box; Disabled: a text box that takes no focus; Check: a check box; Option:
+    // one option of a group, the options of one column, that writes the `value` of the one
+    // chosen (0 when none is) and is chosen when its column holds its value (read as a check
+    // box reads it, 1 or 0; NULL as 0). The windows that pick a place on disk have the drive,
+    // folder and file lists, and a progress bar that stays hidden until a long step shows it;
+    // none of these shows a column.
+    enum Kind { Text, List, Date, Locked, Disabled, Check, Option, Drives, Folders, Files, Progress };
 
     int number = 0;
     QString column;
@@ -34,9 +39,19 @@ struct RecordField {
     QRect boxPlace, labelPlace;
     Kind kind = Text;
     QString name, labelName;
+    int value = 1; // an option's
+    // Shown from a look-up's row when named, never written: the row the table writes lacks it.
+    bool shownOnly = false;
+    // What the write makes of the box's text; none: the text as it is.
+    std::function<QVariant(const QString&)> convert;
 
     QString boxName() const;
     QString captionName() const;
+    // This box showing and writing `column`.
+    RecordField on(const char* column) const;
+    RecordField on(const char* column, std::function<QVariant(const QString&)> written) const;
+    // This box showing `column` of a look-up's row, and never writing it.
+    RecordField shown(const char* column) const;
 };
 
 // A record window's boxes described once, in the order the save writes the columns: the table
@@ -58,21 +73,24 @@ public:
     const QList<QWidget*>& boxes() const { return boxes_; }
     // The boxes' names in table order, but those of `except`.
     QStringList names(const QStringList& except = {}) const;
+    // The shown-only boxes' names, but those of `except`.
+    QStringList shownOnly(const QStringList& except = {}) const;
     QLabel* label(int number) const;
     QLabel* label(const QString& boxName) const;
 
-    // Each box with a column (all, or those of `only`) from the current row. A column that
-    // cannot be read (missing, NULL) is a skipped step: its box keeps what it showed.
+    // Each box with a column from the current row: those the table writes, or those of `only`.
+    // A column that cannot be read (missing, NULL) is a skipped step: its box keeps what it showed.
     void show(data::Recordset& rs, int skip = 0) const;
     void show(data::Recordset& rs, const QStringList& only) const;
     // Each column from its box, trimmed where the field says. Throws platform::Failure.
     void write(data::Recordset& rs) const;
     // The boxes named (all when none is named) emptied: a date box to its blank mask, a list
-    // to no text, a check box unchecked.
+    // to no text, a check box unchecked, an option not chosen.
     void clear(const QStringList& only = {}) const;
 
 private:
     void showOne(qsizetype i, data::Recordset& rs) const;
+    int chosen(const QString& column) const;
 
     QList<RecordField> fields_;
     QList<QWidget*> boxes_;
@@ -90,6 +108,15 @@ struct CaptionAtRight {
 // A box at its place (twips) with its caption, when it has one, at its right.
 RecordField placedBox(const QString& name, RecordField::Kind kind, const QRect& place, const QString& labelName = {},
                       const QString& caption = {}, const CaptionAtRight& at = {});
+// Where a caption stands above its box (twips): `width` wide, its right edge on the box's,
+// `rise` above the box's top, `height` tall.
+struct CaptionAbove {
+    int width = 1215;
+    int rise = 360;
+    int height = 315;
+};
+RecordField boxBelowCaption(const QString& name, RecordField::Kind kind, const QRect& place, const QString& labelName,
+                            const QString& caption, const CaptionAbove& at = {});
 
 // Box names written as plain Latin text, for a table's `show`, `clear`.
 QStringList boxNames(std::initializer_list<const char*> names);
@@ -99,7 +126,7 @@ QStringList boxNames(std::initializer_list<const char*> names);
 void showValue(QWidget* box, data::Recordset& rs, const QString& column);
 // What a box holds, as its kind writes it: a date box's mask text, a list's text, 1/0.
 QVariant boxValue(const QWidget* box);
-// A box emptied as its kind is.
+// A box emptied as its kind is; a date box with its caret on the first place.
 void clearBox(QWidget* box);
 
 } // namespace platform::toolkit

@@ -1,3 +1,4 @@
+#include "platform/core/typed_number.h"
 #include "platform/data/recordset.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/record_fields.h"
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -156,6 +158,159 @@ TEST_F(RecordFieldsTest, DiskListsAndProgressBarComeFromTheTable)
     const QString drive = drives->currentText();
     fields.clear();
     EXPECT_EQ(drives->currentText(), drive);
+}
+
+// Options on one column are one choice: a row chooses the option of its value (any value other
+// than 0 reads as 1, NULL as 0), the choice is written back as its value and none chosen writes 0; a date
+// shown from a row takes what is typed next from its first place.
+TEST_F(RecordFieldsTest, OptionsOnOneColumnShowAndWriteOneChoice)
+{
+    using F = RecordField;
+    RecordField none = placedBox(QStringLiteral("Option2"), F::Option, QRect(3000, 0, 2000, 315));
+    none.column = QStringLiteral("Garanty");
+    none.caption = QStringLiteral("ندارد");
+    none.value = 0;
+    RecordField used = none;
+    used.name = QStringLiteral("Option1");
+    used.boxPlace.moveTop(400);
+    used.value = 1;
+    RecordField date = placedBox(QStringLiteral("Mask3"), F::Date, QRect(300, 400, 1380, 345));
+    date.column = QStringLiteral("Date");
+    QWidget body;
+    RecordFields fields({none, used, date});
+    fields.build(&body);
+    auto* option2 = fields.box<QRadioButton>(QStringLiteral("Option2"));
+    auto* option1 = fields.box<QRadioButton>(QStringLiteral("Option1"));
+    auto* mask = fields.box<MaskedBox>(QStringLiteral("Mask3"));
+    ASSERT_TRUE(option1 && option2 && mask);
+    EXPECT_EQ(option2->text(), QStringLiteral("ندارد"));
+
+    struct Case {
+        QString engine;
+        QVariant stored;
+        bool none, used;
+    };
+    for (const Case& k : {Case{"E2", 2, false, true}, Case{"E0", 0, true, false}, Case{"EN", QVariant(), true, false},
+                          Case{"E1", 1, false, true}}) {
+        const QString& engine = k.engine;
+        stores.insert(QStringLiteral("garanty"), {{"motor_no", engine}, {"Garanty", k.stored}, {"Date", "1403/09/20"}});
+        Recordset rs;
+        prepareSkippingFailures(rs, stores.sql());
+        ASSERT_TRUE(foundOrThrow(rs, QStringLiteral("select * from garanty where motor_no = '%1'").arg(engine)));
+        fields.show(rs);
+        EXPECT_EQ(option2->isChecked(), k.none) << engine.toStdString();
+        EXPECT_EQ(option1->isChecked(), k.used) << engine.toStdString();
+        EXPECT_EQ(mask->cursorPosition(), 0);
+    }
+
+    // The other option chosen, then none: each written as the column's one value.
+    struct Write {
+        QRadioButton* pick;
+        QString stored;
+    };
+    for (const Write& w : {Write{option2, QStringLiteral("0")}, Write{option1, QStringLiteral("1")}, Write{nullptr, QStringLiteral("0")}}) {
+        fields.clear({QStringLiteral("Option1"), QStringLiteral("Option2")});
+        EXPECT_FALSE(option1->isChecked() || option2->isChecked());
+        if (w.pick)
+            w.pick->click();
+        Recordset rs;
+        prepareSkippingFailures(rs, stores.sql());
+        ASSERT_TRUE(foundOrThrow(rs, QStringLiteral("select * from garanty where motor_no = 'E1'")));
+        fields.write(rs);
+        rs.Update();
+        EXPECT_EQ(stores.scalar(QStringLiteral("select Garanty from garanty where motor_no = 'E1'")).toString(), w.stored);
+    }
+}
+
+// A box shown from a look-up's row is shown only when named and is never written: the plain
+// show and the write are the written row's.
+TEST_F(RecordFieldsTest, AShownOnlyBoxIsShownWhenNamedAndNeverWritten)
+{
+    using F = RecordField;
+    stores.insert(QStringLiteral("garanty"), {{"motor_no", "E1"}, {"Pelak_Serial", "12 ب"}, {"doc_no", "7"}});
+    QWidget body;
+    RecordFields fields({
+        placedBox(QStringLiteral("txtMotor"), F::Text, QRect(300, 0, 1500, 315)).on("motor_no"),
+        placedBox(QStringLiteral("txtSerial"), F::Text, QRect(300, 400, 1500, 315)).shown("Pelak_Serial"),
+        placedBox(QStringLiteral("txtDoc"), F::Text, QRect(300, 800, 1500, 315)).shown("doc_no"),
+    });
+    fields.build(&body);
+    auto* motor = fields.box<QLineEdit>(QStringLiteral("txtMotor"));
+    auto* serial = fields.box<QLineEdit>(QStringLiteral("txtSerial"));
+    auto* doc = fields.box<QLineEdit>(QStringLiteral("txtDoc"));
+    EXPECT_EQ(fields.shownOnly({QStringLiteral("txtDoc")}), QStringList{QStringLiteral("txtSerial")});
+
+    Recordset rs;
+    prepareSkippingFailures(rs, stores.sql());
+    ASSERT_TRUE(foundOrThrow(rs, QStringLiteral("select * from garanty")));
+    fields.show(rs);
+    EXPECT_EQ(motor->text(), QStringLiteral("E1"));
+    EXPECT_TRUE(serial->text().isEmpty() && doc->text().isEmpty());
+    fields.show(rs, fields.shownOnly({QStringLiteral("txtDoc")}));
+    EXPECT_EQ(serial->text(), QStringLiteral("12 ب"));
+    EXPECT_TRUE(doc->text().isEmpty());
+
+    motor->setText(QStringLiteral("E2"));
+    serial->setText(QStringLiteral("typed"));
+    doc->setText(QStringLiteral("8"));
+    rs.MoveFirst();
+    fields.write(rs);
+    rs.Update();
+    EXPECT_EQ(stores.scalar(QStringLiteral("select motor_no || '|' || Pelak_Serial || '|' || doc_no from garanty")).toString(),
+              QStringLiteral("E2|12 ب|7"));
+}
+
+// A caption set above its box ends where its box ends, so a row of boxes reads with each
+// caption over its own box.
+TEST_F(RecordFieldsTest, ACaptionAboveItsBoxEndsWhereTheBoxEnds)
+{
+    QWidget body;
+    RecordFields fields({boxBelowCaption(QStringLiteral("txtAmount"), RecordField::Text, QRect(11040, 2640, 1335, 375),
+                                   QStringLiteral("Label4"), QStringLiteral("تعداد")),
+                         boxBelowCaption(QStringLiteral("txtDesign"), RecordField::List, QRect(8400, 2640, 2535, 315),
+                                   QStringLiteral("Label5"), QStringLiteral("طرح"), CaptionAbove{1500, 300, 255})});
+    fields.build(&body);
+    QLabel* amount = fields.label(QStringLiteral("txtAmount"));
+    QLabel* design = fields.label(QStringLiteral("txtDesign"));
+    ASSERT_TRUE(amount && design);
+    EXPECT_EQ(amount->objectName(), QStringLiteral("Label4"));
+    EXPECT_EQ(amount->text(), QStringLiteral("تعداد"));
+    EXPECT_EQ(amount->geometry(), QRect(744, 152, 81, 21));
+    EXPECT_EQ(design->geometry(), QRect(10935 / 15 - 100, 156, 100, 17));
+    EXPECT_EQ(amount->geometry().right(), fields.box<QLineEdit>(QStringLiteral("txtAmount"))->geometry().right());
+}
+
+// A box written through its conversion: a number typed in any digits is stored as the number,
+// nothing typed as NULL; the other boxes write their text.
+TEST_F(RecordFieldsTest, ABoxWithAConversionWritesWhatItMakesOfTheText)
+{
+    using F = RecordField;
+    QWidget body;
+    RecordFields fields({
+        placedBox(QStringLiteral("txtEngine"), F::Text, QRect(300, 0, 1500, 315)).on("motor_no"),
+        placedBox(QStringLiteral("txtUsed"), F::Text, QRect(300, 400, 1500, 315)).on("Garanty", platform::wholeOrNull),
+    });
+    fields.build(&body);
+    const struct {
+        const char* engine;
+        const char* typed;
+        const char* stored;
+    } cases[] = {{"E1", "۱۲", "12"}, {"E2", " -3 ", "-3"}, {"E3", "", "null"}};
+    for (const auto& c : cases) {
+        fields.box<QLineEdit>(QStringLiteral("txtEngine"))->setText(QString::fromUtf8(c.engine));
+        fields.box<QLineEdit>(QStringLiteral("txtUsed"))->setText(QString::fromUtf8(c.typed));
+        Recordset rs;
+        prepareSkippingFailures(rs, stores.sql());
+        rs.Open(QStringLiteral("select * from garanty where motor_no = '%1'").arg(QString::fromUtf8(c.engine)));
+        firstOrNew(rs);
+        fields.write(rs);
+        rs.Update();
+        EXPECT_EQ(stores.scalar(QStringLiteral("select coalesce(cast(Garanty as text), 'null') from garanty where motor_no = '%1'")
+                                    .arg(QString::fromUtf8(c.engine)))
+                      .toString(),
+                  QString::fromUtf8(c.stored))
+            << c.typed;
+    }
 }
 
 } // namespace
