@@ -146,6 +146,10 @@ QString prepareData(const StartOptions& options)
             main.Open(Sql_ConnStr);
             side.Open(mdbConnText());
             seedDemo(main, side);
+            if (!server.isEmpty()) {
+                data::ServerSession session(server, data::Store::Main);
+                data::analyzeServerStores(session);
+            }
             if (!writeDemoParticulars(folder))
                 return QStringLiteral("مشخصات نمونه شرکت در پوشه داده ها نوشته نشد:\n%1").arg(folder);
         }

@@ -118,12 +118,16 @@ struct PlainStore {
             joined.replace(u"FROM buy_daily_Q"_s, u"FROM ("_s + kJoinedBuyerView.section(u" AS\n"_s, 1) + u") AS buy_daily_Q"_s,
                            Qt::CaseInsensitive);
             const auto st = platform::data::adaptStatement(joined, platform::data::SqlTarget::Postgres);
+            // The view's key that "*" brings is no column of the program's readers.
+            QStringList names;
             server->stream(st.sql, st.params, [&](const QVariantList& values) {
+                const qsizetype key = sql.contains(u"rowid"_s, Qt::CaseInsensitive) ? -1 : names.indexOf(u"rowid"_s);
                 QStringList row;
-                for (const QVariant& v : values)
-                    row << v.toString();
+                for (qsizetype c = 0; c < values.size(); ++c)
+                    if (c != key)
+                        row << values[c].toString();
                 out << row;
-            });
+            }, &names);
             return out;
         }
         const auto st = platform::data::adaptStatement(sql);

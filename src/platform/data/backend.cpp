@@ -75,6 +75,15 @@ AdaptedStatement adaptForServer(ServerSession& srv, const QString& sql, bool* cr
     return st;
 }
 
+QString rowidCarrier(ServerSession& srv, const QString& relation)
+{
+    return srv
+        .scalar(QStringLiteral("SELECT c.relkind::text FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid "
+                               "AND a.attname = 'rowid' AND NOT a.attisdropped WHERE c.oid = to_regclass($1)"),
+                {relation.toLower()})
+        .toString();
+}
+
 std::unique_ptr<Backend> serverBackend(const QString& connectionText, Store store)
 {
     return std::make_unique<ServerBackend>(connectionText, store);

@@ -50,6 +50,9 @@ ServerSession* serverOf(const Session* session);
 // A program's text as the server runs it, with its bound values; a crosstab's pivot values are
 // read from the server first. crosstab, when given, says whether the text was one.
 AdaptedStatement adaptForServer(ServerSession& srv, const QString& sql, bool* crosstab = nullptr);
+// What carries a rowid column on the server by that name: 'r' a table, 'v' a view that carries
+// its leading table's rowid last; empty for anything else.
+QString rowidCarrier(ServerSession& srv, const QString& relation);
 // Throws platform::Failure with kServerUnreachableText when the server cannot be reached.
 std::unique_ptr<Backend> serverBackend(const QString& connectionText, Store store);
 

@@ -496,6 +496,15 @@ private:
         for (qsizetype k = b; k < e; ++k)
             if (t_[k].isWord(u"nulls"))
                 return {};
+        // A row key is never NULL: its term stays as written, so the key's own index serves it.
+        QStringList words;
+        for (qsizetype k = b; k < e; ++k)
+            if (t_[k].significant())
+                words << t_[k].text.toLower();
+        if (!words.isEmpty() && (words.last() == u"asc" || words.last() == u"desc"))
+            words.removeLast();
+        if (words == QStringList{u"rowid"_s} || (words.size() == 3 && words[1] == u"." && words[2] == u"rowid"))
+            return {};
         return t_[last].isWord(u"desc") ? u" NULLS LAST"_s : u" NULLS FIRST"_s;
     }
 

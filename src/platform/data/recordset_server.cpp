@@ -49,9 +49,10 @@ void Recordset::Impl::openOnServer(ServerSession& srv, const std::shared_ptr<det
     QString sql = st.sql, writeTo, reread;
     detail::Shape shape;
     QHash<QString, QString> columns;
+    const sql::Tokens t = sql::tokenize(st.sql);
+    const detail::Shape readShape = crosstab ? detail::Shape{} : detail::shapeOf(t);
     if (!crosstab && st.params.isEmpty()) {
-        const sql::Tokens t = sql::tokenize(st.sql);
-        shape = detail::shapeOf(t);
+        shape = readShape;
         const bool target = !writeTable.isEmpty() && writeTable.compare(shape.name, Qt::CaseInsensitive) != 0;
         if (shape.single && !target) {
             columns = tableColumns(srv, shape.table);
@@ -72,12 +73,18 @@ void Recordset::Impl::openOnServer(ServerSession& srv, const std::shared_ptr<det
             throw Failure(u"no such table: "_s + writeTable);
     }
 
+    // A view of one leading table carries that table's rowid last: read with no order of its
+    // own, its rows come in that order, as the files' scan gives them.
+    const bool viewRowid =
+        m != Mode::ByRowid && readShape.single && detail::rowidCarrier(srv, readShape.table) == u"v";
+    if (viewRowid)
+        sql = detail::inRowidOrder(t, readShape);
+
     // The server's tables carry rowid as a column, which "*" brings and the files' "*" does not;
     // a rowid the text names is shown, as on the files.
     bool rowidNamed = false;
-    if (m == Mode::ByRowid) {
-        const sql::Tokens t = sql::tokenize(st.sql);
-        for (qsizetype k = shape.afterSelect; k < shape.listEnd; ++k)
+    if (m == Mode::ByRowid || viewRowid) {
+        for (qsizetype k = readShape.afterSelect; k < readShape.listEnd; ++k)
             rowidNamed = rowidNamed || (t[k].kind == sql::Tok::Name && t[k].isWord(u"rowid"));
     }
     ClearOnFailure guard{*this};
@@ -88,7 +95,8 @@ void Recordset::Impl::openOnServer(ServerSession& srv, const std::shared_ptr<det
         result = filesColumnNames(text, result, s->store, st.sql);
         // The first column is the rowid asked for; a later "rowid" is the one "*" brings.
         for (int c = 0; c < result.size(); ++c) {
-            const bool hidden = m == Mode::ByRowid && (c == 0 || (result[c] == u"rowid" && !rowidNamed));
+            const bool hidden = (m == Mode::ByRowid && c == 0)
+                                || ((m == Mode::ByRowid || viewRowid) && result[c] == u"rowid" && !rowidNamed);
             serverFields << (hidden ? -1 : int(names.size()));
             if (!hidden)
                 names << result[c];

@@ -64,18 +64,16 @@ AdaptedStatement adaptedForServer(ServerSession& srv, const QString& sql)
 }
 
 // As on the files: a query of one table reads its rowid first, in rowid order where it asks for
-// none, so the rows come in the order a record set of the server gives them.
+// none, so the rows come in the order a record set of the server gives them; so does one of a
+// view that carries its leading table's rowid.
 bool inRecordsetOrder(ServerSession& srv, AdaptedStatement& st)
 {
-    if (!st.params.isEmpty())
-        return false;
     const sql::Tokens t = sql::tokenize(st.sql);
     const detail::Shape shape = detail::shapeOf(t);
-    if (!shape.single
-        || srv.scalar(u"SELECT count(*) FROM pg_class WHERE oid = to_regclass($1) AND relkind IN ('r', 'p')"_s,
-                      {shape.table.toLower()})
-                   .toInt()
-               == 0)
+    if (!shape.single)
+        return false;
+    const QString carrier = detail::rowidCarrier(srv, shape.table);
+    if (!(carrier == u"v" || ((carrier == u"r" || carrier == u"p") && st.params.isEmpty())))
         return false;
     st.sql = detail::rowidQuery(t, shape).sql;
     return true;

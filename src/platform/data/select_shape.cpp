@@ -109,13 +109,19 @@ RowidQuery rowidQuery(const sql::Tokens& t, const Shape& shape)
 {
     const QString list = sql::join(t, shape.afterSelect, shape.listEnd).trimmed();
     QString out = sql::join(t, 0, shape.afterSelect) + u' ' + shape.qualifier + u".rowid, "_s + list + u' ';
-    const qsizetype orderAt = shape.limit >= 0 ? shape.limit : shape.end;
-    out += sql::join(t, shape.listEnd, orderAt);
-    if (shape.orderBy < 0)
-        out = out.trimmed() + u" ORDER BY "_s + shape.qualifier + u".rowid "_s;
-    out += sql::join(t, orderAt, t.size());
-    return {out, u"SELECT "_s + shape.qualifier + u".rowid, "_s + list + u" FROM "_s + shape.sourceText + u" WHERE "_s
+    out += sql::join(t, shape.listEnd, t.size());
+    const sql::Tokens withRowid = sql::tokenize(out);
+    return {inRowidOrder(withRowid, shapeOf(withRowid)), u"SELECT "_s + shape.qualifier + u".rowid, "_s + list + u" FROM "_s + shape.sourceText + u" WHERE "_s
                      + shape.qualifier + u".rowid = ?1"_s};
+}
+
+QString inRowidOrder(const sql::Tokens& t, const Shape& shape)
+{
+    if (shape.orderBy >= 0)
+        return sql::join(t, 0);
+    const qsizetype orderAt = shape.limit >= 0 ? shape.limit : shape.end;
+    return sql::join(t, 0, orderAt).trimmed() + u" ORDER BY "_s + shape.qualifier + u".rowid "_s
+           + sql::join(t, orderAt, t.size());
 }
 
 QString rereadWhere(const sql::Tokens& t, const Shape& shape, const QString& where)

@@ -35,6 +35,9 @@ struct RowidQuery {
 };
 RowidQuery rowidQuery(const sql::Tokens& t, const Shape& shape);
 
+// A single-source SELECT in its source's rowid order where it asks for no order of its own.
+QString inRowidOrder(const sql::Tokens& t, const Shape& shape);
+
 // The statement that reads one row of a single-source SELECT again by the condition `where`.
 QString rereadWhere(const sql::Tokens& t, const Shape& shape, const QString& where);
 

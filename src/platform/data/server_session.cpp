@@ -120,10 +120,12 @@ namespace {
 
 // The store's schemas as a connection option, so a reconnection sets them again. The names are
 // those of server_stores.h; a connection text's own options give way (libpq takes the last).
+// No JIT: the windows' queries are short, and over tables not yet analysed the server would
+// compile a view's plan for seconds before the first row.
 QString withSearchPath(const QString& text, Store store)
 {
-    return text + (store == Store::Main ? u" options='-c search_path=velmar_sana,public'"_s
-                                        : u" options='-c search_path=reror_varek,velmar_sana,public'"_s);
+    return text + (store == Store::Main ? u" options='-c jit=off -c search_path=velmar_sana,public'"_s
+                                        : u" options='-c jit=off -c search_path=reror_varek,velmar_sana,public'"_s);
 }
 
 } // namespace

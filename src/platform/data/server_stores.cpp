@@ -40,10 +40,12 @@ QString withoutIfNotExists(const QString& statement)
 
 // A view read with no order of its own gives its rows on the files in the rowid order of the
 // table it reads from first (lines in the order they were entered); the server's scan gives
-// them as they lie, and a changed row lies last. A view over one leading table keeps that
-// table's rowid order: the same view with "ORDER BY first.rowid"; empty where the view groups,
-// orders, limits or combines, or does not start from a named table.
-QString inRowidOrder(const QString& createView)
+// them as they lie, and a changed row lies last. A view over one leading table carries that
+// table's rowid as its last column, "rowid", which a reader that gives no order of its own
+// orders by (and "*" leaves unshown); one that sorts or counts pays nothing for it, as it would
+// for an ORDER BY in the view. Empty where the view groups, orders, limits or combines, or does
+// not start from a named table.
+QString withLeadingRowid(const QString& createView)
 {
     const Tokens t = tokenize(createView);
     qsizetype i = 0;
@@ -62,6 +64,7 @@ QString inRowidOrder(const QString& createView)
     static const QSet<QString> notAlias = {u"where"_s, u"left"_s, u"right"_s, u"inner"_s, u"join"_s, u"cross"_s,
                                            u"full"_s, u"natural"_s, u"on"_s};
     QString qualifier;
+    qsizetype from = -1;
     int depth = 0;
     for (qsizetype k = select + 1; k < end; ++k) {
         if (t[k].isPunct(u"("))
@@ -73,6 +76,7 @@ QString inRowidOrder(const QString& createView)
         else if (stops.contains(t[k].text.toLower()))
             return {};
         else if (qualifier.isEmpty() && t[k].isWord(u"from")) {
+            from = k;
             const qsizetype source = nextSignificant(t, k + 1);
             if (source < 0 || t[source].kind != Tok::Name)
                 return {};
@@ -86,7 +90,10 @@ QString inRowidOrder(const QString& createView)
     }
     if (qualifier.isEmpty())
         return {};
-    return join(t, 0, end).trimmed() + u"\nORDER BY "_s + qualifier + u".rowid"_s + join(t, end);
+    QString list = join(t, 0, from);
+    while (!list.isEmpty() && list.back().isSpace())
+        list.chop(1);
+    return list + u", "_s + qualifier + u".rowid AS rowid\n"_s + join(t, from);
 }
 
 // A table of an earlier version gains the row key it lacks; its rows are numbered as they lie.
@@ -101,6 +108,22 @@ void addRowKey(ServerSession& s, const QString& table)
     // A record set writes a row back by its key, and a view reads its leading table in key order:
     // both find their rows through an index, as the files' rowid is one.
     s.exec(u"CREATE UNIQUE INDEX IF NOT EXISTS %1_rowid ON %1 (rowid)"_s.arg(table));
+}
+
+// An index an earlier version made sorts its NULLs last and serves none of the adapter's sorts.
+// It holds nothing of its own, so it is made again under its name, in the start's transaction:
+// kept beside a new one it would cost every write twice, and a failure leaves the old one.
+void renewOldShapeIndex(ServerSession& s, const QString& name, const QString& definition)
+{
+    if (s.scalar(u"SELECT count(*) FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid "
+                 u"JOIN pg_am a ON a.oid = c.relam AND a.amname = 'btree', unnest(i.indoption::int2[]) o "
+                 u"WHERE i.indexrelid = to_regclass(quote_ident(current_schema()) || '.' || $1) AND o = 0"_s,
+                 {name.toLower()})
+            .toLongLong()
+        == 0)
+        return;
+    s.exec(u"DROP INDEX "_s + name);
+    s.exec(definition);
 }
 
 // The server's own files end each statement with ';' outside a literal (a function body is one).
@@ -152,7 +175,7 @@ void runScript(ServerSession& s, const QString& path, Script kind, const QSet<QS
             if (exists(s, name))
                 continue;
             const QString adapted = adaptSql(text, SqlTarget::Postgres);
-            const QString ordered = inRowidOrder(adapted);
+            const QString ordered = withLeadingRowid(adapted);
             bool made = false;
             for (const QString& definition : {ordered, adapted}) {
                 if (made || definition.isEmpty())
@@ -177,9 +200,12 @@ void runScript(ServerSession& s, const QString& path, Script kind, const QSet<QS
         const QString text = kind == Script::Tables ? serverTableDefinition(st) : st;
         if (text.isEmpty())
             continue;
-        s.exec(adaptSql(text, SqlTarget::Postgres));
+        const QString adapted = adaptSql(text, SqlTarget::Postgres);
+        s.exec(adapted);
         if (kind == Script::Tables && createdObject(text).type == u"table") // not a search table made an index
             addRowKey(s, created.name);
+        else if (kind == Script::Tables && created.type == u"index")
+            renewOldShapeIndex(s, created.name, adapted);
     }
 }
 
@@ -212,6 +238,43 @@ QString trigramIndex(const Tokens& t, const QList<qsizetype>& sig)
     return u"CREATE INDEX IF NOT EXISTS %1 ON %2 USING gin ((%3::text) gin_trgm_ops);"_s.arg(name, table, column);
 }
 
+// CREATE INDEX ... ON t (a, b): each term sorts its NULLs first, as every ORDER BY the adapter
+// hands the server does going up (and going down it reads the index backwards), so the index
+// serves the sort; a term that names its own NULL place is left alone.
+QString nullsFirstIndex(const Tokens& t)
+{
+    qsizetype open = -1;
+    for (qsizetype i = 0; i < t.size() && open < 0; ++i)
+        if (t[i].isWord(u"on"))
+            for (qsizetype k = i + 1; k < t.size() && open < 0; ++k)
+                if (t[k].isPunct(u"("))
+                    open = k;
+    const qsizetype close = open < 0 ? -1 : matchingParen(t, open);
+    if (close < 0)
+        return join(t, 0);
+    QString out = join(t, 0, open + 1);
+    qsizetype from = open + 1;
+    bool named = false;
+    int depth = 0;
+    for (qsizetype i = open + 1; i <= close; ++i) {
+        depth += t[i].isPunct(u"(") ? 1 : t[i].isPunct(u")") && i != close ? -1 : 0;
+        named = named || t[i].isWord(u"nulls");
+        if (i == close || (depth == 0 && t[i].isPunct(u","))) {
+            QString term = join(t, from, i);
+            const qsizetype last = prevSignificant(t, i - 1);
+            if (!named && last >= from) {
+                while (!term.isEmpty() && term.back().isSpace())
+                    term.chop(1);
+                term += t[last].isWord(u"desc") ? u" NULLS LAST"_s : u" NULLS FIRST"_s;
+            }
+            out += term + t[i].text;
+            from = i + 1;
+            named = false;
+        }
+    }
+    return out + join(t, close + 1);
+}
+
 } // namespace
 
 QString serverTableDefinition(const QString& statement)
@@ -229,6 +292,7 @@ QString serverTableDefinition(const QString& statement)
     if (word(0, u"create") && word(1, u"virtual"))
         return trigramIndex(t, sig);
     const bool table = word(0, u"create") && word(1, u"table");
+    const bool index = word(0, u"create") && (word(1, u"index") || (word(1, u"unique") && word(2, u"index")));
 
     QString out;
     qsizetype lastClose = -1;
@@ -260,13 +324,21 @@ QString serverTableDefinition(const QString& statement)
         }
         out += tok.isWord(u"integer") && table ? u"bigint"_s : tok.text;
     }
-    return out;
+    return index ? nullsFirstIndex(tokenize(out)) : out;
 }
 
 void ensureServerStores(ServerSession& s)
 {
     const QString main = QString::fromLatin1(kMainServerSchema);
     const QString side = QString::fromLatin1(kSideServerSchema);
+    // What this start makes or fills over a register (an upgrade's new columns and indexes), the
+    // planner has not seen yet; over empty tables it would only learn they are empty.
+    const auto objects = [&] {
+        return s.scalar(u"SELECT count(*) FROM pg_class WHERE relnamespace IN (to_regnamespace($1), to_regnamespace($2))"_s,
+                        {main, side})
+            .toLongLong();
+    };
+    const qlonglong before = objects();
     s.exec(u"BEGIN"_s);
     try {
         // Two programs starting on an empty server: the second waits, then finds it all made.
@@ -294,6 +366,14 @@ void ensureServerStores(ServerSession& s)
             s.exec(u"ROLLBACK"_s);
         throw;
     }
+    if (objects() != before
+        && s.scalar(u"SELECT EXISTS (SELECT 1 FROM %1.daily_make)"_s.arg(main)).toBool())
+        analyzeServerStores(s);
+}
+
+void analyzeServerStores(ServerSession& s)
+{
+    s.exec(u"ANALYZE"_s);
 }
 
 } // namespace platform::data

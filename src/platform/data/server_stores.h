@@ -14,8 +14,13 @@ inline constexpr auto kSideServerSchema = "reror_varek";
 // (each with a row key "rowid", as the files' tables have one), their indexes, the functions
 // of VB's meaning and the fixed rows. Nothing that exists is dropped or rewritten. Runs in one
 // transaction under a lock, so two programs starting at once do not trip over each other.
-// Throws platform::Failure with the server's message.
+// An index an earlier version made that cannot serve the adapter's sorts is made again under
+// its name. Throws platform::Failure with the server's message.
 void ensureServerStores(ServerSession& session);
+
+// Has the server look at the stores' rows again, after a start or a fill that made many, so its
+// plans fit them from the first window on.
+void analyzeServerStores(ServerSession& session);
 
 // A statement of db/'s table files as the server takes it: codes that ignore case become
 // citext, whole numbers 64-bit, a table gains its row key; a search table (FTS5, kept by

@@ -7,6 +7,7 @@
 #include "platform/data/server_session.h"
 #include "platform/data/trigram_search.h"
 #include "platform/data/dialect.h"
+#include "platform/data/select_shape.h"
 #include "platform/data/session.h"
 #include "platform/data/sql_text.h"
 
@@ -25,6 +26,7 @@ struct SheetRows::State {
     bool windowed = false;   // `adapted` is the query within a window
     bool byPosition = false; // a page is read by skipping to it: no sort stands between the rows
     bool onServer = false;   // `adapted` is the server's text, its window bound last as $n
+    int hidden = -1;         // on the server: the rowid column "*" brings from a view, not shown
     QStringList names;
     int count = 0;
     // Pages in hand, the most recently used first.
@@ -72,18 +74,33 @@ QString serverWindowed(const QString& sql, int params)
         .arg(sql, QString::number(params + 1), QString::number(params + 2));
 }
 
-// The rows of the server's window, cut into pages of the sheet.
+constexpr int kFindRowid = -2;
+
+// The rows of the server's window, cut into pages of the sheet, without the column `hidden`
+// (kFindRowid: a "rowid" of the names, which leave it out).
 int readServerPages(platform::data::ServerSession& srv, const QString& sql, QVariantList params,
-                    qint64 rows, qint64 skip, QStringList* names, std::vector<std::vector<QVariant>>& into)
+                    qint64 rows, qint64 skip, QStringList* names, int& hidden,
+                    std::vector<std::vector<QVariant>>& into)
 {
     params << rows << skip;
+    const auto findHidden = [&] {
+        if (hidden == kFindRowid && names) {
+            hidden = int(names->indexOf(QStringLiteral("rowid")));
+            if (hidden >= 0)
+                names->removeAt(hidden);
+        }
+    };
     int n = 0;
     srv.stream(sql, params, [&](const QVariantList& row) {
+        findHidden();
         if (n % SheetRows::kPageRows == 0)
             into.emplace_back().reserve(size_t(SheetRows::kPageRows) * row.size());
-        into.back().insert(into.back().end(), row.begin(), row.end());
+        for (int c = 0; c < row.size(); ++c)
+            if (c != hidden)
+                into.back().push_back(row[c]);
         ++n;
     }, names);
+    findHidden();
     return n;
 }
 
@@ -114,9 +131,23 @@ void SheetRows::openOnServer(platform::data::ServerSession& srv, const QString& 
     next->onServer = true;
     next->windowed = true;
     next->byPosition = true;
-    next->adapted = serverWindowed(st.sql, int(st.params.size()));
+    // A view that carries its leading table's rowid lists its rows in that order where the text
+    // asks for none, as the files' scan does; the rowid "*" brings is no column of the sheet.
+    QString ordered = st.sql;
+    {
+        const platform::data::sql::Tokens t = platform::data::sql::tokenize(st.sql);
+        const platform::data::detail::Shape shape = platform::data::detail::shapeOf(t);
+        if (shape.single && platform::data::detail::rowidCarrier(srv, shape.table) == QStringLiteral("v")) {
+            ordered = platform::data::detail::inRowidOrder(t, shape);
+            bool named = false;
+            for (qsizetype k = shape.afterSelect; k < shape.listEnd; ++k)
+                named = named || t[k].isWord(u"rowid");
+            next->hidden = named ? -1 : kFindRowid;
+        }
+    }
+    next->adapted = serverWindowed(ordered, int(st.params.size()));
     std::vector<Page> read;
-    int n = readServerPages(srv, next->adapted, st.params, kPageRows + 1, 0, &next->names, read);
+    int n = readServerPages(srv, next->adapted, st.params, kPageRows + 1, 0, &next->names, next->hidden, read);
     next->names = platform::data::filesColumnNames(sql, next->names, conn_->store(), st.sql);
     if (n > kPageRows) {
         read.pop_back(); // the row past the first page only said there are more
@@ -273,8 +304,9 @@ const SheetRows::Page* SheetRows::page(int index) const
             if (!srv)
                 return nullptr;
             std::vector<Page> read;
+            int hidden = s_->hidden;
             readServerPages(*srv, s_->adapted, s_->params, qint64(kPagesPerRead) * kPageRows,
-                            qint64(index) * kPageRows, nullptr, read);
+                            qint64(index) * kPageRows, nullptr, hidden, read);
             for (size_t k = 0; k < read.size(); ++k) {
                 const int at = index + int(k);
                 if (std::none_of(pages.begin(), pages.end(), [&](const auto& p) { return p.first == at; }))

@@ -89,6 +89,22 @@ TEST_F(RecordsetTest, RowsComeInRowidOrderWhenNoOrderIsGiven)
     EXPECT_THROW(rs.Fields(u"rowid"_s), Failure);
 }
 
+// A view of one table read with no order lists its rows in the order they were entered, a
+// changed one too; the server's key behind them is no field.
+TEST_F(RecordsetTest, ViewRowsComeInEntryOrderWhenNoOrderIsGiven)
+{
+    for (const char* doc : {"3", "1", "2"})
+        stores.insert(u"daily_make"_s, {{u"doc_no"_s, QString::fromLatin1(doc)}, {u"motor_No"_s, u"m"_s + QString::fromLatin1(doc)}});
+    stores.sql().execute(u"UPDATE daily_make SET Note = 'changed' WHERE doc_no = '3'"_s);
+    EXPECT_EQ(all(u"select * from Daily_Make_Q"_s, u"doc_no"_s), QStringList({u"3"_s, u"1"_s, u"2"_s}));
+    EXPECT_EQ(all(u"select top 2 * from Daily_Make_Q"_s, u"doc_no"_s),
+              QStringList({u"3"_s, u"1"_s}));
+    EXPECT_EQ(all(u"select * from Daily_Make_Q order by doc_no"_s, u"doc_no"_s), QStringList({u"1"_s, u"2"_s, u"3"_s}));
+    Recordset rs;
+    rs.Open(u"select * from Daily_Make_Q"_s, stores.sql());
+    EXPECT_FALSE(rs.hasField(u"rowid"_s));
+}
+
 TEST_F(RecordsetTest, UpdateWritesOnlyTheCurrentRow)
 {
     Recordset rs;

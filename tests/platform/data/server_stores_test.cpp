@@ -30,7 +30,10 @@ TEST(ServerTableDefinition, TranslatesTheFilesDefinitions)
         {"CREATE TABLE IF NOT EXISTS t (\n    a TEXT COLLATE NOCASE,\n    n INTEGER DEFAULT 0,\n    d TEXT\n);",
          "CREATE TABLE IF NOT EXISTS t (\n    a citext,\n    n bigint DEFAULT 0,\n    d TEXT,\n"
          "    rowid bigint GENERATED ALWAYS AS IDENTITY\n);"},
-        {"CREATE INDEX IF NOT EXISTS t_a ON t (a);", "CREATE INDEX IF NOT EXISTS t_a ON t (a);"},
+        {"CREATE INDEX IF NOT EXISTS t_a ON t (a);", "CREATE INDEX IF NOT EXISTS t_a ON t (a NULLS FIRST);"},
+        {"CREATE UNIQUE INDEX t_b ON t (a, CAST(b AS integer) COLLATE NOCASE, c DESC, d NULLS LAST) WHERE a > 0;",
+         "CREATE UNIQUE INDEX t_b ON t (a NULLS FIRST, CAST(b AS integer) NULLS FIRST, c DESC NULLS LAST, d NULLS LAST) "
+         "WHERE a > 0;"},
         {"CREATE VIRTUAL TABLE IF NOT EXISTS daily_make_trigram_motor_no USING fts5(motor_No, content='daily_make', "
          "content_rowid='rowid', tokenize='trigram', detail='none');",
          "CREATE INDEX IF NOT EXISTS daily_make_trigram_motor_no ON daily_make USING gin ((motor_No::text) gin_trgm_ops);"},
@@ -134,8 +137,18 @@ TEST(ServerStores, SecondStartAddsWhatIsMissingAndKeepsEveryRow)
     s.exec(u"CREATE SCHEMA velmar_sana"_s);
     s.exec(u"CREATE TABLE velmar_sana.color (color_code text, color_name text, old_note text)"_s);
     s.exec(u"INSERT INTO velmar_sana.color VALUES ('01', 'قرمز', 'x')"_s);
+    // Its index sorts NULLs last, as the server's indexes did before every sort placed them.
+    s.exec(u"CREATE INDEX color_code ON velmar_sana.color (color_code)"_s);
     ensureServerStores(s);
     ensureServerStores(s);
+    EXPECT_EQ(s.scalar(u"SELECT pg_get_indexdef('velmar_sana.color_code'::regclass)"_s).toString(),
+              u"CREATE INDEX color_code ON velmar_sana.color USING btree (color_code NULLS FIRST)"_s);
+    // A start that adds to a register has the server look at its rows.
+    s.exec(u"SET search_path TO velmar_sana, public"_s);
+    s.exec(u"INSERT INTO daily_make (doc_no) VALUES ('1')"_s);
+    s.exec(u"DROP INDEX velmar_sana.daily_make_doc_no"_s);
+    ensureServerStores(s);
+    EXPECT_EQ(s.scalar(u"SELECT reltuples FROM pg_class WHERE oid = 'velmar_sana.daily_make'::regclass"_s).toInt(), 1);
     EXPECT_EQ(s.scalar(u"SELECT color_name || old_note || rowid FROM velmar_sana.color"_s), u"قرمزx1"_s);
     EXPECT_EQ(s.scalar(u"SELECT count(*) FROM information_schema.views WHERE table_schema = 'velmar_sana' "
                        u"AND table_name = 'daily_make_date_v'"_s),
@@ -144,6 +157,40 @@ TEST(ServerStores, SecondStartAddsWhatIsMissingAndKeepsEveryRow)
     EXPECT_EQ(s.scalar(u"SELECT count(*) FROM information_schema.tables WHERE table_schema = 'velmar_sana' "
                        u"AND table_name = 'daily_make'"_s),
               qlonglong(1));
+}
+
+// Every sort the adapter hands the server places its NULLs, and the indexes made from db/ place
+// them alike: a sort on an indexed column, either way, and a first-row look-up read an index
+// and never sort the table.
+TEST_F(ServerStoresTest, SortsAndFirstRowLookUpsReadAnIndex)
+{
+    ServerSession& s = server();
+    s.exec(u"INSERT INTO daily_make (doc_no, motor_No) SELECT g::text, 'm' || g FROM generate_series(1, 5000) g"_s);
+    s.exec(u"INSERT INTO color (color_code, color_name) SELECT g::text, 'c' || g FROM generate_series(1, 5000) g"_s);
+    s.exec(u"ANALYZE"_s);
+    const char* sorts[] = {
+        "SELECT TOP 30 motor_No FROM daily_make ORDER BY motor_No",
+        "SELECT TOP 30 motor_No FROM daily_make ORDER BY motor_No DESC",
+        "SELECT TOP 30 doc_no FROM daily_make ORDER BY convert(integer, doc_no)",
+        "SELECT TOP 30 doc_no FROM daily_make WHERE make_date >= '1400/01/01' ORDER BY make_date, convert(integer, doc_no)",
+        "SELECT x.rowid FROM color x ORDER BY x.rowid LIMIT 1",
+        "SELECT TOP 1 color_name FROM color ORDER BY rowid DESC",
+        // The worksheet's sorts of its views, which keep their table's entry order for a reader
+        // that gives none.
+        "SELECT TOP 30 motor_no, doc_no, color_name FROM Daily_Make_Q ORDER BY motor_no",
+        "SELECT TOP 30 pro_name, doc_no FROM Daily_Make2_Q ORDER BY convert(integer, doc_no) DESC",
+    };
+    for (const char* sort : sorts) {
+        QString plan;
+        s.stream(u"EXPLAIN "_s + adaptSql(QString::fromUtf8(sort), SqlTarget::Postgres), {},
+                 [&](const QVariantList& row) { plan += row[0].toString() + u'\n'; });
+        EXPECT_TRUE(plan.contains(u"Index"_s)) << sort << "\n" << plan.toStdString();
+        EXPECT_FALSE(plan.contains(u"Sort"_s)) << sort << "\n" << plan.toStdString();
+    }
+    // A count of the view reads no index for an order nobody asked for.
+    QString plan;
+    s.stream(u"EXPLAIN SELECT count(*) FROM Daily_Make_Q"_s, {}, [&](const QVariantList& row) { plan += row[0].toString(); });
+    EXPECT_FALSE(plan.contains(u"daily_make_rowid"_s)) << plan.toStdString();
 }
 
 // A search on the server may go through its indexes (a trigram index for a substring); its rows
@@ -156,6 +203,9 @@ TEST_F(ServerStoresTest, SearchesUseTheServersIndexesAndFindThePlainScansRows)
     const auto rows = [&](const QString& search, bool index) {
         s.exec(index ? u"SET enable_seqscan = off"_s : u"SET enable_seqscan = on"_s);
         s.exec(index ? u"SET enable_bitmapscan = on"_s : u"SET enable_bitmapscan = off"_s);
+        // A few rows: walking the row key's index in its order would do, where a register's
+        // search goes through the search's own index.
+        s.exec(index ? u"SET enable_indexscan = off"_s : u"SET enable_indexscan = on"_s);
         const QString sql = adaptSql(search, SqlTarget::Postgres);
         QString plan;
         s.stream(u"EXPLAIN "_s + sql, {}, [&](const QVariantList& row) { plan += row[0].toString(); });
@@ -235,7 +285,7 @@ TEST_F(ServerStoresTest, EveryViewReadsOnTheServer)
 
 // A store's session finds its own objects first, the side store's the main store's tables too,
 // and keeps that across a reconnection.
-TEST_F(ServerStoresTest, SessionOfAStoreSearchesItsSchemas)
+TEST_F(ServerStoresTest, SessionOfAStoreSearchesItsSchemasWithoutJit)
 {
     ServerSession& main = server();
     ServerSession side(serverText(), Store::Side), admin(serverText());
@@ -251,6 +301,9 @@ TEST_F(ServerStoresTest, SessionOfAStoreSearchesItsSchemas)
     EXPECT_EQ(side.scalar(u"SELECT count(*) FROM daily_make"_s), qlonglong(1));
     velmar_test::endBackend(admin, side.scalar(u"SELECT pg_backend_pid()"_s));
     EXPECT_EQ(columns(side), sideColumns);
+    // Nor does either compile its plans, also after it reconnects.
+    EXPECT_EQ(main.scalar(u"SHOW jit"_s), u"off"_s);
+    EXPECT_EQ(side.scalar(u"SHOW jit"_s), u"off"_s);
 }
 
 // Every stored procedure runs on the server as a call the windows make, with its values bound.
