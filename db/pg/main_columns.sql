@@ -1,6 +1,6 @@
 -- Columns a later version added to a table of the main schema, made before db/main/tables.sql
 -- (whose indexes read them) on a server store of an earlier version; a new store's tables have
--- them already. db/pg/main_triggers.sql fills them.
+-- them already. db/pg/main_fills.sql fills them.
 ALTER TABLE IF EXISTS daily_make ADD COLUMN IF NOT EXISTS sort_pro_name text,
     ADD COLUMN IF NOT EXISTS sort_color_name text, ADD COLUMN IF NOT EXISTS sort_design_name text,
     ADD COLUMN IF NOT EXISTS sort_kandid_code citext, ADD COLUMN IF NOT EXISTS sort_kandid_name text,

@@ -68,10 +68,6 @@ CREATE OR REPLACE TRIGGER buy_sort_keys AFTER INSERT OR DELETE OR UPDATE OF doc_
     completed_sanad_empty, sodor_kart, kart_kandid, bime_kandid, kart_oil ON buy
 FOR EACH ROW EXECUTE FUNCTION buy_sort_keys();
 
--- The rows of a store of an earlier version get their keys once: a computed row's flags are
--- never NULL.
-UPDATE daily_make SET sort_pro_name = NULL WHERE sort_completed_sanad IS NULL;
-
 -- The buyer's keys: its motorcycle's numbers and dealer code, computed before the buyer is
 -- written; a motorcycle written, changed in what they show, or removed touches the buyers of its
 -- document, before and after the change.
@@ -103,10 +99,3 @@ CREATE OR REPLACE FUNCTION daily_make_buy_sort_keys() RETURNS trigger LANGUAGE p
 END';
 CREATE OR REPLACE TRIGGER daily_make_buy_sort_keys AFTER INSERT OR DELETE OR UPDATE ON daily_make
 FOR EACH ROW EXECUTE FUNCTION daily_make_buy_sort_keys();
-
--- The buyers of a store of an earlier version get their keys once: a buyer whose document has a
--- motorcycle and whose keys are all empty.
-UPDATE buy SET sort_motor_no = NULL
-WHERE sort_order_no IS NULL AND sort_pelak_serial IS NULL AND sort_pelak IS NULL AND sort_cover_no IS NULL
-    AND sort_motor_no IS NULL AND sort_kandid_code IS NULL
-    AND EXISTS (SELECT 1 FROM daily_make x WHERE x.doc_no = buy.doc_no);

@@ -349,9 +349,20 @@ void ensureServerStores(ServerSession& s)
         s.exec(u"CREATE SCHEMA IF NOT EXISTS "_s + side);
         s.exec(u"SET LOCAL search_path TO "_s + schemaPath(kMainServerSchema));
         runScript(s, u":/db/pg/functions.sql"_s, Script::ServerOwn);
+        const auto columns = [&] {
+            return s.scalar(u"SELECT count(*) FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+                            u"WHERE c.relnamespace = to_regnamespace($1) AND a.attnum > 0 AND NOT a.attisdropped"_s,
+                            {main})
+                .toLongLong();
+        };
+        const qlonglong columnsBefore = columns();
         runScript(s, u":/db/pg/main_columns.sql"_s, Script::ServerOwn);
+        // Only the start that gives an earlier store's tables their new columns fills them.
+        const bool columnsAdded = columnsBefore > 0 && columns() != columnsBefore;
         runScript(s, u":/db/main/tables.sql"_s, Script::Tables);
         runScript(s, u":/db/pg/main_triggers.sql"_s, Script::ServerOwn);
+        if (columnsAdded)
+            runScript(s, u":/db/pg/main_fills.sql"_s, Script::ServerOwn);
         runScript(s, u":/db/main/rows.sql"_s, Script::Rows);
         runScript(s, u":/db/main/views.sql"_s, Script::Views, ownNames(u":/db/pg/main_views.sql"_s));
         runScript(s, u":/db/pg/main_views.sql"_s, Script::Views);
