@@ -30,19 +30,6 @@ using platform::data::sqlText;
 namespace kit = platform::toolkit::house;
 using namespace texts;
 
-namespace {
-
-// A flag column ticks its box only when it reads as true; NULL does not.
-bool flag(const QVariant& v)
-{
-    if (v.isNull())
-        return false;
-    const QString s = v.toString();
-    return s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || vb::Val(s) != 0;
-}
-
-} // namespace
-
 void Form18::emptyWindow(Key key)
 {
     if (key == Key::Plate || key == Key::Serial || key == Key::Engine)
@@ -57,17 +44,15 @@ void Form18::emptyWindow(Key key)
         Clear(c_.txtMotor_No);
     if (key == Key::Document)
         c_.Text7->clear();
-    // Every box but those a look-up starts from, emptied above by the key.
-    boxes_.clear(boxes_.names(boxNames({"txtDoc_No", "Text7", "txtMotor_No", "txtPelak", "txtPelak_Serial"})));
+    // Every box but those a look-up starts from, emptied above by the key, and the void flag,
+    // which a motorcycle not found leaves as it was.
+    boxes_.clear(boxes_.names(boxNames({"txtDoc_No", "Text7", "txtMotor_No", "txtPelak", "txtPelak_Serial", "Check1"})));
     emptySteps();
 }
 
 void Form18::emptySteps()
 {
-    for (int s = 0; s < kSteps; ++s) {
-        setCheckValue(c_.stepCheck[s], 0);
-        c_.stepDate[s]->setText(QString());
-    }
+    steps_.clear();
     c_.Label26->clear();
 }
 
@@ -80,13 +65,9 @@ void Form18::showProduction(Key key)
                                                        : QStringList();
     boxes_.show(Rs1, boxes_.shownOnly(typedIn));
     silent({[this] { c_.Label26->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("pelak_serial"))); }});
-    silent({[&] {
-        const QString request = platform::toolkit::textOrThrow(Rs1, QStringLiteral("darkhast"));
-        // The engine and serial look-ups show the stored "0" as no request number.
-        if (!(request == u"0" && (key == Key::Engine || key == Key::Serial)))
-            c_.Text4->setText(request);
-    }});
-    silent({[this] { setCheckValue(c_.Check1, flag(Rs1.Fields(QStringLiteral("batel")).Value()) ? 1 : 0); }});
+    // The engine and serial look-ups show the stored "0" as no request number.
+    if ((key == Key::Engine || key == Key::Serial) && c_.Text4->text() == u"0")
+        c_.Text4->clear();
 }
 
 void Form18::showBuyer()
@@ -99,9 +80,7 @@ void Form18::showBuyer()
     });
     if (found) {
         boxes_.show(Rs1);
-        for (int s = 0; s < kSteps; ++s)
-            silent({[&] { setCheckValue(c_.stepCheck[s], flag(Rs1.Fields(QLatin1String(steps()[s].flagColumn)).Value()) ? 1 : 0); },
-                    [&] { c_.stepDate[s]->setText(platform::toolkit::textOrThrow(Rs1, QLatin1String(steps()[s].dateColumn))); }});
+        steps_.show(Rs1);
     }
     kit::cancelAndClose(Rs1);
     found = false;
@@ -110,7 +89,7 @@ void Form18::showBuyer()
         found = Rs1.RecordCount() > 0;
     });
     if (found)
-        silent({[this] { setCheckValue(c_.stepCheck[4], flag(Rs1.Fields(QStringLiteral("bime")).Value()) ? 1 : 0); },
+        silent({[this] { setCheckValue(c_.stepCheck[4], flag(Rs1, QStringLiteral("bime")).toInt()); },
                 [this] { c_.stepDate[4]->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("bime_date"))); }});
 }
 

@@ -82,11 +82,7 @@ void Form18::writeRows(const QString& doc, bool existed)
     auto set = [this](const char* column, const QVariant& value) { Rs1.Fields(QLatin1String(column)) = value; };
     set("doc_no", doc);
     boxes_.write(Rs1);
-    static const int order[kSteps] = {2, 1, 0, 3, 4, 5, 6, 7};
-    for (int s : order) {
-        set(steps()[s].flagColumn, checkValue(c_.stepCheck[s]));
-        set(steps()[s].dateColumn, c_.stepDate[s]->Text());
-    }
+    steps_.write(Rs1);
     Rs1.Update();
 
     kit::cancelAndClose(Rs1);
@@ -94,12 +90,9 @@ void Form18::writeRows(const QString& doc, bool existed)
     if (Rs1.RecordCount() == 0)
         throw platform::Failure(kNoSuchDoc);
     Rs1.MoveFirst();
-    set("batel", checkValue(c_.Check1));
-    set("darkhast", c_.Text4->text().isEmpty() ? QVariant(0) : QVariant(c_.Text4->text()));
-    set("Pelak", c_.txtPelak->text());
+    // The plate serial as the series name its caption shows.
+    boxes_.write(Rs1, boxNames({"Check1", "Text4", "txtPelak", "Mask3", "Text5"}));
     set("Pelak_serial", c_.Label26->text());
-    set("Fix_Date", c_.Mask3->Text());
-    set("Fish_No", c_.Text5->text());
     Rs1.Update();
 
     // The guarantee row belongs to the motorcycle as stored, whatever case was typed.
@@ -134,7 +127,6 @@ void Form18::clearAfterSave()
     c_.Shape3->hide();
     // The dealer's name, the waybill and the request number stay for the next buyer.
     boxes_.clear(boxes_.names(boxNames({"Text7", "Text6", "Text4"})));
-    setCheckValue(c_.Check1, 0);
     emptySteps();
     attempt([this] { setFocusTo(c_.txtDoc_No); });
 }

@@ -43,7 +43,29 @@ const QString kNoSuchDealer = QStringLiteral("چنيني نماينده اي ت�
 
 constexpr int pairLeft(int j) { return 8150 - j * 3600; }
 
+// A check box carrying its own caption.
+RecordField tick(const char* name, const QString& caption, const QRect& place)
+{
+    RecordField f = placedBox(QLatin1String(name), RecordField::Check, place);
+    f.caption = caption;
+    return f;
+}
+
+// The request number is stored as the number 0 when none is typed.
+QVariant requestNumber(const QString& typed)
+{
+    return typed.isEmpty() ? QVariant(0) : QVariant(typed);
+}
+
 } // namespace
+
+QString flag(platform::data::Recordset& row, const QString& column)
+{
+    const QVariant v = row.Fields(column).Value();
+    const QString s = v.toString();
+    const bool set = !v.isNull() && (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || vb::Val(s) != 0);
+    return set ? QStringLiteral("1") : QStringLiteral("0");
+}
 
 const std::array<Form18::Step, Form18::kSteps>& Form18::steps()
 {
@@ -90,20 +112,22 @@ void Form18::buildControls(QWidget* body)
         dispatch::box(QStringLiteral("txtPro_Code"), F::Disabled, QStringLiteral("تيپ"), pairLeft(0), 2000).shown("pro_code"),
         dispatch::box(QStringLiteral("txtDesign"), F::Disabled, QStringLiteral("سيستم"), pairLeft(1), 2000).shown("design"),
         dispatch::box(QStringLiteral("txtColor"), F::Disabled, QStringLiteral("رنگ"), pairLeft(2), 2000).shown("Color"),
-        dispatch::box(QStringLiteral("txtBuy_Name"), F::Text, QStringLiteral("خريدار"), pairLeft(0), 2550, 0, QStringLiteral("Buy_Name"), true),
-        dispatch::box(QStringLiteral("txtBuy_Father"), F::Text, QStringLiteral("نام پدر"), pairLeft(1), 2550, 0, QStringLiteral("Buy_Father"), true),
-        dispatch::box(QStringLiteral("txtBuy_National_Code"), F::Text, QStringLiteral("كد ملي"), pairLeft(2), 2550, 0, QStringLiteral("Buy_National_Code"), true),
-        dispatch::box(QStringLiteral("txtBuy_ID_No"), F::Text, QStringLiteral("ش شناسنامه/ثبت"), pairLeft(0), 2950, 0, QStringLiteral("Buy_ID_No"), true),
-        dispatch::box(QStringLiteral("txtBuy_Reg_Date"), F::Date, QStringLiteral("تاريخ تولد/ثبت"), pairLeft(1), 2950, 0, QStringLiteral("Buy_Reg_Date"), true),
-        dispatch::box(QStringLiteral("Text8"), F::Text, QStringLiteral("محل تولد"), pairLeft(2), 2950, 0, QStringLiteral("BirthPlace")),
-        dispatch::box(QStringLiteral("Mask11"), F::Date, QStringLiteral("تاريخ صدور"), pairLeft(0), 3350, 0, QStringLiteral("SodorDate")),
-        dispatch::box(QStringLiteral("txtBuy_Sodor"), F::Text, QStringLiteral("محل صدور"), pairLeft(1), 3350, 0, QStringLiteral("Buy_Sodor"), true),
-        dispatch::box(QStringLiteral("txtBuy_Pro_Code"), F::Text, QStringLiteral("كد پستي"), pairLeft(2), 3350, 0, QStringLiteral("Buy_Pro_Code")),
-        dispatch::box(QStringLiteral("txtBuy_Job"), F::Text, QStringLiteral("شغل"), pairLeft(0), 3750, 0, QStringLiteral("Buy_Job"), true),
-        dispatch::box(QStringLiteral("txtBuy_Tel"), F::Text, QStringLiteral("تلفن ثابت"), pairLeft(1), 3750, 0, QStringLiteral("Buy_Tel")),
-        dispatch::box(QStringLiteral("Text9"), F::Text, QStringLiteral("تلفن همراه"), pairLeft(2), 3750, 0, QStringLiteral("CellPhone")),
-        dispatch::box(QStringLiteral("txtBuy_Address"), F::Text, QStringLiteral("آدرس"), pairLeft(2), 4150, 8700, QStringLiteral("Buy_Address")),
-        dispatch::box(QStringLiteral("Text4"), F::Text, QStringLiteral(":شماره درخواست"), 150, 4980, 1100),
+        dispatch::box(QStringLiteral("txtBuy_Name"), F::Text, QStringLiteral("خريدار"), pairLeft(0), 2550).on("Buy_Name", vb::Trim),
+        dispatch::box(QStringLiteral("txtBuy_Father"), F::Text, QStringLiteral("نام پدر"), pairLeft(1), 2550).on("Buy_Father", vb::Trim),
+        dispatch::box(QStringLiteral("txtBuy_National_Code"), F::Text, QStringLiteral("كد ملي"), pairLeft(2), 2550).on("Buy_National_Code", vb::Trim),
+        dispatch::box(QStringLiteral("txtBuy_ID_No"), F::Text, QStringLiteral("ش شناسنامه/ثبت"), pairLeft(0), 2950).on("Buy_ID_No", vb::Trim),
+        dispatch::box(QStringLiteral("txtBuy_Reg_Date"), F::Date, QStringLiteral("تاريخ تولد/ثبت"), pairLeft(1), 2950).on("Buy_Reg_Date", vb::Trim),
+        dispatch::box(QStringLiteral("Text8"), F::Text, QStringLiteral("محل تولد"), pairLeft(2), 2950).on("BirthPlace"),
+        dispatch::box(QStringLiteral("Mask11"), F::Date, QStringLiteral("تاريخ صدور"), pairLeft(0), 3350).on("SodorDate"),
+        dispatch::box(QStringLiteral("txtBuy_Sodor"), F::Text, QStringLiteral("محل صدور"), pairLeft(1), 3350).on("Buy_Sodor", vb::Trim),
+        dispatch::box(QStringLiteral("txtBuy_Pro_Code"), F::Text, QStringLiteral("كد پستي"), pairLeft(2), 3350).on("Buy_Pro_Code"),
+        dispatch::box(QStringLiteral("txtBuy_Job"), F::Text, QStringLiteral("شغل"), pairLeft(0), 3750).on("Buy_Job", vb::Trim),
+        dispatch::box(QStringLiteral("txtBuy_Tel"), F::Text, QStringLiteral("تلفن ثابت"), pairLeft(1), 3750).on("Buy_Tel"),
+        dispatch::box(QStringLiteral("Text9"), F::Text, QStringLiteral("تلفن همراه"), pairLeft(2), 3750).on("CellPhone"),
+        dispatch::box(QStringLiteral("txtBuy_Address"), F::Text, QStringLiteral("آدرس"), pairLeft(2), 4150, 8700).on("Buy_Address"),
+        dispatch::box(QStringLiteral("Text4"), F::Text, QStringLiteral(":شماره درخواست"), 150, 4980, 1100)
+            .shown("darkhast", requestNumber),
+        tick("Check1", QStringLiteral("باطل است"), QRect(pairLeft(2) + 1200, 150, 1400, 315)).shown("batel").readAs(flag),
     });
     boxes_.build(body, kit::boxBack);
     const auto& b = boxes_.boxes();
@@ -138,10 +162,8 @@ void Form18::buildControls(QWidget* body)
     c_.txtBuy_Address = static_cast<QLineEdit*>(next());
     c_.txtBuy_Address->setMaxLength(254);
     c_.Text4 = static_cast<QLineEdit*>(next());
+    c_.Check1 = static_cast<QCheckBox*>(next());
 
-    c_.Check1 = control<QCheckBox>(body, QStringLiteral("Check1"));
-    c_.Check1->setText(QStringLiteral("باطل است"));
-    place(c_.Check1, pairLeft(2) + 1200, 150, 1400, 315);
     c_.Shape3 = control<QLabel>(body, QStringLiteral("Shape3"));
     c_.Shape3->setStyleSheet(QStringLiteral("background: red; border-radius: 7px;"));
     place(c_.Shape3, 10700, 40, 210, 210);
@@ -151,17 +173,18 @@ void Form18::buildControls(QWidget* body)
     c_.Label22->setFont(uiFont(9.75, true));
     place(c_.Label22, 150, 1600, 3300, 315);
 
+    QList<RecordField> stepBoxes;
     for (int s = 0; s < kSteps; ++s) {
         const Step& step = steps()[s];
         const int top = 4600 + s * 380;
-        auto* check = control<QCheckBox>(body, QLatin1String(step.check));
-        check->setText(step.caption);
-        place(check, 5400, top, 5450, 315);
-        c_.stepCheck[s] = check;
-        platform::toolkit::RecordFields date(
-            {dispatch::box(QLatin1String(step.date), F::Date, step.dateCaption, 2700, top, 1300, {}, false, 1300)});
-        date.build(body, kit::boxBack);
-        c_.stepDate[s] = static_cast<MaskedBox*>(date.boxes()[0]);
+        stepBoxes << tick(step.check, step.caption, QRect(5400, top, 5450, 315)).on(step.flagColumn).readAs(flag)
+                  << dispatch::box(QLatin1String(step.date), F::Date, step.dateCaption, 2700, top, 1300, 1300).on(step.dateColumn);
+    }
+    steps_ = RecordFields(stepBoxes);
+    steps_.build(body, kit::boxBack);
+    for (int s = 0; s < kSteps; ++s) {
+        c_.stepCheck[s] = steps_.box<QCheckBox>(QLatin1String(steps()[s].check));
+        c_.stepDate[s] = steps_.box<MaskedBox>(QLatin1String(steps()[s].date));
     }
     c_.cmdOK = kit::button(body, QStringLiteral("cmdOK"), QStringLiteral("ثبت"), 8400, 7800, 1500, 450);
     c_.Command2 = kit::button(body, QStringLiteral("Command2"), QStringLiteral("حذف"), 5200, 7800, 1500, 450);

@@ -17,6 +17,9 @@ class MaskedBox;
 
 namespace buyers {
 
+// A flag column as its check box shows it: ticked only when it reads as true; NULL does not.
+QString flag(platform::data::Recordset& row, const QString& column);
+
 // Retail buyers: a motorcycle is found by document, engine, plate or plate serial, and its
 // buyer, the eight paperwork steps of the sale, its plate, guarantee and insurance rows are saved
 // with it. A new buyer needs a motorcycle a waybill took to a dealer.
@@ -89,6 +92,8 @@ private:
     Controls c_;
     // The boxes as laid out; the buyer's own show and write their columns of Buy.
     platform::toolkit::RecordFields boxes_;
+    // The paperwork steps' check and date boxes, on their columns of Buy.
+    platform::toolkit::RecordFields steps_;
     // The motorcycle of the last lookup that found it and was not refused: its document number
     // and its engine and frame numbers as stored. A save needs it and writes by it.
     QString foundDoc_, foundEngine_, foundFrame_;

@@ -67,15 +67,10 @@ void addMovement(Connection& conn, const Movement& m)
 } // namespace rows
 
 platform::toolkit::RecordField box(const QString& name, platform::toolkit::RecordField::Kind kind,
-                                   const QString& caption, int left, int top, int width, const QString& column,
-                                   bool trimmed, int captionWidth)
+                                   const QString& caption, int left, int top, int width, int captionWidth)
 {
-    platform::toolkit::RecordField f =
-        platform::toolkit::placedBox(name, kind, QRect(left, top, width > 0 ? width : 1500, 315), QStringLiteral("lbl") + name,
-                                     caption, {captionWidth, 60, 30, 285});
-    f.column = column;
-    f.trimmed = trimmed;
-    return f;
+    return platform::toolkit::placedBox(name, kind, QRect(left, top, width > 0 ? width : 1500, 315),
+                                        QStringLiteral("lbl") + name, caption, {captionWidth, 60, 30, 285});
 }
 
 void MovementWindow::Form_Load()

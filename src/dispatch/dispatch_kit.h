@@ -65,8 +65,7 @@ void addMovement(platform::data::Connection& conn, const Movement& m);
 // One box of a dispatch or buyer window, its caption (none when empty) standing at its right;
 // `width` 0 takes the default.
 platform::toolkit::RecordField box(const QString& name, platform::toolkit::RecordField::Kind kind,
-                                   const QString& caption, int left, int top, int width = 0,
-                                   const QString& column = {}, bool trimmed = false, int captionWidth = 1150);
+                                   const QString& caption, int left, int top, int width = 0, int captionWidth = 1150);
 
 // What the transfer and return windows share: their record set, the waybill of the last save,
 // the motorcycle the last look-up found, and the steps around their look-up and their save. The

@@ -51,17 +51,17 @@ void Form27::buildControls(QWidget* body)
     using F = platform::toolkit::RecordField;
     table_ = platform::toolkit::RecordFields({
         box(QStringLiteral("Text1"), F::Text, QStringLiteral("شماره موتور"), pairLeft(0), 230),
-        box(QStringLiteral("Text2"), F::Text, QStringLiteral("شماره سند"), pairLeft(1), 230, 0, QStringLiteral("doc_no")),
-        box(QStringLiteral("Text3"), F::Text, QStringLiteral("شماره بدنه"), pairLeft(2) - 300, 230, 1800, QStringLiteral("cover_no")),
-        box(QStringLiteral("Text4"), F::Locked, QStringLiteral("نمايندگي"), pairLeft(0), 780, 0, QStringLiteral("kandid_code")),
-        box(QStringLiteral("Text5"), F::Locked, QStringLiteral("شماره سفارش"), pairLeft(1), 780, 0, QStringLiteral("order_no")),
-        box(QStringLiteral("Text8"), F::Locked, QStringLiteral("كد محصول"), pairLeft(2), 780, 0, QStringLiteral("pro_code")),
+        box(QStringLiteral("Text2"), F::Text, QStringLiteral("شماره سند"), pairLeft(1), 230).on("doc_no"),
+        box(QStringLiteral("Text3"), F::Text, QStringLiteral("شماره بدنه"), pairLeft(2) - 300, 230, 1800).on("cover_no"),
+        box(QStringLiteral("Text4"), F::Locked, QStringLiteral("نمايندگي"), pairLeft(0), 780).on("kandid_code"),
+        box(QStringLiteral("Text5"), F::Locked, QStringLiteral("شماره سفارش"), pairLeft(1), 780).on("order_no"),
+        box(QStringLiteral("Text8"), F::Locked, QStringLiteral("كد محصول"), pairLeft(2), 780).on("pro_code"),
         // The waybill the motorcycle came back from is the one it left on.
-        box(QStringLiteral("Combo1"), F::Locked, QStringLiteral("شماره بارنامه"), pairLeft(0), 1180, 0, QStringLiteral("barname")),
-        box(QStringLiteral("Text13"), F::Locked, QStringLiteral("تاريخ بارنامه"), pairLeft(1), 1180, 0, QStringLiteral("bar_date")),
-        box(QStringLiteral("Text19"), F::Locked, QStringLiteral("رنگ"), pairLeft(2), 1180, 0, QStringLiteral("color")),
-        box(QStringLiteral("Text6"), F::Locked, QStringLiteral("في ثبتي"), pairLeft(0), 1580, 0, QStringLiteral("price_unit_sabt")),
-        box(QStringLiteral("Text7"), F::Locked, QStringLiteral("في فروش"), pairLeft(1), 1580, 0, QStringLiteral("price_unit")),
+        box(QStringLiteral("Combo1"), F::Locked, QStringLiteral("شماره بارنامه"), pairLeft(0), 1180).on("barname"),
+        box(QStringLiteral("Text13"), F::Locked, QStringLiteral("تاريخ بارنامه"), pairLeft(1), 1180).on("bar_date"),
+        box(QStringLiteral("Text19"), F::Locked, QStringLiteral("رنگ"), pairLeft(2), 1180).on("color"),
+        box(QStringLiteral("Text6"), F::Locked, QStringLiteral("في ثبتي"), pairLeft(0), 1580).on("price_unit_sabt"),
+        box(QStringLiteral("Text7"), F::Locked, QStringLiteral("في فروش"), pairLeft(1), 1580).on("price_unit"),
         box(QStringLiteral("Text20"), F::Date, QStringLiteral("تاريخ برگشت"), pairLeft(2), 1580),
     });
     table_.build(body, kit::boxBack);

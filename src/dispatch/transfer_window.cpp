@@ -51,19 +51,19 @@ void Form26::buildControls(QWidget* body)
     kit::shape(body, QStringLiteral("Shape3"), QColor(0xFF, 0xD8, 0xE8), 120, 1250, 8760, 1300);
     using F = platform::toolkit::RecordField;
     table_ = platform::toolkit::RecordFields({
-        box(QStringLiteral("Text1"), F::Text, QStringLiteral("شماره موتور"), pairLeft(0), 230, 0, QStringLiteral("motor_no")),
+        box(QStringLiteral("Text1"), F::Text, QStringLiteral("شماره موتور"), pairLeft(0), 230).on("motor_no"),
         // Document numbers are short, frame numbers the longest of the three.
-        box(QStringLiteral("Text2"), F::List, QStringLiteral("شماره سند"), pairLeft(1) + 400, 230, 1100, QStringLiteral("doc_no")),
-        box(QStringLiteral("Text3"), F::List, QStringLiteral("شماره بدنه"), pairLeft(2) - 300, 230, 2200, QStringLiteral("cover_no")),
-        box(QStringLiteral("Text4"), F::Locked, QStringLiteral("نمايندگي"), pairLeft(0), 780, 0, QStringLiteral("kandid_code")),
-        box(QStringLiteral("Text5"), F::Locked, QStringLiteral("شماره سفارش"), pairLeft(1), 780, 0, QStringLiteral("order_no")),
+        box(QStringLiteral("Text2"), F::List, QStringLiteral("شماره سند"), pairLeft(1) + 400, 230, 1100).on("doc_no"),
+        box(QStringLiteral("Text3"), F::List, QStringLiteral("شماره بدنه"), pairLeft(2) - 300, 230, 2200).on("cover_no"),
+        box(QStringLiteral("Text4"), F::Locked, QStringLiteral("نمايندگي"), pairLeft(0), 780).on("kandid_code"),
+        box(QStringLiteral("Text5"), F::Locked, QStringLiteral("شماره سفارش"), pairLeft(1), 780).on("order_no"),
         // The waybill the motorcycle left on is its own, not the order's first one.
-        box(QStringLiteral("Text8"), F::Locked, QStringLiteral("شماره بارنامه"), pairLeft(2), 780, 0, QStringLiteral("barname")),
+        box(QStringLiteral("Text8"), F::Locked, QStringLiteral("شماره بارنامه"), pairLeft(2), 780).on("barname"),
         box(QStringLiteral("Text6"), F::Text, QStringLiteral("انتقال به نمايندگي"), pairLeft(0), 1330),
-        box(QStringLiteral("Text7"), F::Locked, QStringLiteral("نام نمايندگي"), pairLeft(2), 1330, 4350, QStringLiteral("kandid_name")),
+        box(QStringLiteral("Text7"), F::Locked, QStringLiteral("نام نمايندگي"), pairLeft(2), 1330, 4350).on("kandid_name"),
         box(QStringLiteral("Combo1"), F::List, QStringLiteral("شماره بارنامه"), pairLeft(0), 1730),
         box(QStringLiteral("Text13"), F::Date, QStringLiteral("تاريخ بارنامه"), pairLeft(1), 1730),
-        box(QStringLiteral("Text9"), F::Text, QStringLiteral("شماره سفارش"), pairLeft(0), 2130, 0, QStringLiteral("order_no")),
+        box(QStringLiteral("Text9"), F::Text, QStringLiteral("شماره سفارش"), pairLeft(0), 2130).on("order_no"),
         box(QStringLiteral("Text10"), F::Date, QStringLiteral("تاريخ سفارش"), pairLeft(1), 2130),
     });
     table_.build(body, kit::boxBack);

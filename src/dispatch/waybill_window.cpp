@@ -87,38 +87,37 @@ void Form12::buildControls(QWidget* body)
     setClientTwips(15300, 8100);
     kit::paintBody(body);
     using F = platform::toolkit::RecordField;
-    auto on = [](const char* column) { return QString::fromLatin1(column); };
     table_ = platform::toolkit::RecordFields({
         box(QStringLiteral("Text3"), F::Text, QStringLiteral("شماره سفارش"), pairLeft(0), 150),
         // The order's date and dealer, shown from the order and the dealer, never written here.
         box(QStringLiteral("Text4"), F::Text, QStringLiteral("تاريخ سفارش"), pairLeft(1), 150).shown("order_date"),
         box(QStringLiteral("Text1"), F::Text, QStringLiteral("كد نمايندگي"), pairLeft(2), 150).shown("kandid_code"),
         box(QStringLiteral("Text6"), F::Text, QStringLiteral("نام نماينده"), pairLeft(1), 550, 4350).shown("Kandid_Name"),
-        box(QStringLiteral("Text12"), F::Text, QStringLiteral("شماره بارنامه"), pairLeft(0) + 500, 1000, 1000, on("bar_no")),
-        box(QStringLiteral("Text13"), F::Date, QStringLiteral("تاريخ بارنامه"), pairLeft(1), 1000, 0, on("bar_date")),
+        box(QStringLiteral("Text12"), F::Text, QStringLiteral("شماره بارنامه"), pairLeft(0) + 500, 1000, 1000).on("bar_no"),
+        box(QStringLiteral("Text13"), F::Date, QStringLiteral("تاريخ بارنامه"), pairLeft(1), 1000).on("bar_date"),
         box(QStringLiteral("Text5"), F::Disabled, QStringLiteral("تعداد ثبت شده در بارنامه"), pairLeft(2), 1000, 700),
-        box(QStringLiteral("Text14"), F::Text, QStringLiteral("نام راننده"), pairLeft(0), 1400, 0, on("driver_name")),
-        box(QStringLiteral("Text15"), F::Text, QStringLiteral("نوع وسيله"), pairLeft(1), 1400, 0, on("trans_type")),
-        box(QStringLiteral("Text16"), F::Text, QStringLiteral("شماره شهرباني"), pairLeft(2), 1400, 0, on("trans_no")),
-        box(QStringLiteral("Text39"), F::Text, QStringLiteral("كرايه حمل"), pairLeft(0), 1800, 0, on("k_haml")),
-        box(QStringLiteral("Text43"), F::Text, QStringLiteral("توضيحات"), pairLeft(2), 4500, 7200, on("note")),
+        box(QStringLiteral("Text14"), F::Text, QStringLiteral("نام راننده"), pairLeft(0), 1400).on("driver_name"),
+        box(QStringLiteral("Text15"), F::Text, QStringLiteral("نوع وسيله"), pairLeft(1), 1400).on("trans_type"),
+        box(QStringLiteral("Text16"), F::Text, QStringLiteral("شماره شهرباني"), pairLeft(2), 1400).on("trans_no"),
+        box(QStringLiteral("Text39"), F::Text, QStringLiteral("كرايه حمل"), pairLeft(0), 1800).on("k_haml"),
+        box(QStringLiteral("Text43"), F::Text, QStringLiteral("توضيحات"), pairLeft(2), 4500, 7200).on("note"),
         // The cover letter's four counts, set into its gaps once it is laid out.
-        box(QStringLiteral("Text9"), F::Text, {}, 0, 0, 0, on("kart")),
-        box(QStringLiteral("Text36"), F::Text, {}, 0, 0, 0, on("sanad")),
-        box(QStringLiteral("Text37"), F::Text, {}, 0, 0, 0, on("bime")),
-        box(QStringLiteral("Text38"), F::Text, {}, 0, 0, 0, on("garanti")),
+        box(QStringLiteral("Text9"), F::Text, {}, 0, 0).on("kart"),
+        box(QStringLiteral("Text36"), F::Text, {}, 0, 0).on("sanad"),
+        box(QStringLiteral("Text37"), F::Text, {}, 0, 0).on("bime"),
+        box(QStringLiteral("Text38"), F::Text, {}, 0, 0).on("garanti"),
     });
     // The motorcycle band shows the register's row: engine and frame numbers, plate with its
     // serial, are wider than the header's pairs, so the band keeps its own columns.
     band_ = platform::toolkit::RecordFields({
-        box(QStringLiteral("Text20"), F::List, QStringLiteral("شماره موتور"), 12040, 5850, 1900, on("motor_No")),
-        box(QStringLiteral("Text21"), F::List, QStringLiteral("شماره شاسي"), 8490, 5850, 2200, on("Cover_No")),
-        box(QStringLiteral("Text22"), F::Text, QStringLiteral("شماره شهرباني"), 13040, 6250, 900, on("Pelak")),
-        box(QStringLiteral("Text23"), F::List, QString(), 11900, 6250, 1100, on("Pelak_serial")),
-        box(QStringLiteral("Text24"), F::Text, QStringLiteral("رنگ"), 9250, 6250, 1300, on("Color")),
-        box(QStringLiteral("Text25"), F::Text, QStringLiteral("مدل"), 6900, 6250, 1000, on("Model")),
-        box(QStringLiteral("Text26"), F::Text, QStringLiteral("سيستم"), pairLeft(0), 6650, 0, on("design")),
-        box(QStringLiteral("Text2"), F::Text, QStringLiteral("شماره سند"), pairLeft(1), 6650, 0, on("doc_no")),
+        box(QStringLiteral("Text20"), F::List, QStringLiteral("شماره موتور"), 12040, 5850, 1900).on("motor_No"),
+        box(QStringLiteral("Text21"), F::List, QStringLiteral("شماره شاسي"), 8490, 5850, 2200).on("Cover_No"),
+        box(QStringLiteral("Text22"), F::Text, QStringLiteral("شماره شهرباني"), 13040, 6250, 900).on("Pelak"),
+        box(QStringLiteral("Text23"), F::List, QString(), 11900, 6250, 1100).on("Pelak_serial"),
+        box(QStringLiteral("Text24"), F::Text, QStringLiteral("رنگ"), 9250, 6250, 1300).on("Color"),
+        box(QStringLiteral("Text25"), F::Text, QStringLiteral("مدل"), 6900, 6250, 1000).on("Model"),
+        box(QStringLiteral("Text26"), F::Text, QStringLiteral("سيستم"), pairLeft(0), 6650).on("design"),
+        box(QStringLiteral("Text2"), F::Text, QStringLiteral("شماره سند"), pairLeft(1), 6650).on("doc_no"),
     });
     table_.build(body, kit::boxBack);
     band_.build(body, kit::boxBack);

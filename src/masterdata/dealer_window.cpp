@@ -28,35 +28,30 @@ namespace {
 const QString branchVarkan = QStringLiteral("0102"); // Option1
 const QString branchTehran = QStringLiteral("0101"); // Option2
 
-// The boxes after the code and name, with their captions, in the order the save writes their
-// columns: Text<n> and Label<n>, the registration date with Label10.
-tk::RecordField detail(int n, const QString& column, const QString& caption, QRect place, int labelLeft, int labelWidth)
+// A box after the code and name, Text<n> unless named, its caption Label<n> at its right.
+tk::RecordField detail(int n, const QString& caption, QRect place, int labelWidth, const QString& name = {},
+                       tk::RecordField::Kind kind = tk::RecordField::Text)
 {
-    tk::RecordField f;
+    tk::RecordField f = tk::placedBox(name, kind, place, QStringLiteral("Label%1").arg(n), caption, {labelWidth, 105, 0, 195});
     f.number = n;
-    f.column = column;
-    f.caption = caption;
-    f.boxPlace = place;
-    f.labelPlace = QRect(labelLeft, place.y(), labelWidth, 195);
     return f;
 }
 
+// In the order the save writes their columns.
 QList<tk::RecordField> details()
 {
-    tk::RecordField date = detail(10, QStringLiteral("RegDate"), QStringLiteral("تاريخ ثبت"), QRect(2520, 3720, 1455, 375), 4080, 615);
-    date.kind = tk::RecordField::Date;
-    date.name = QStringLiteral("Mask1");
     return {
-        detail(3, QStringLiteral("Address"), QStringLiteral("آدرس"), QRect(360, 1320, 7695, 375), 8160, 375),
-        detail(4, QStringLiteral("tel"), QStringLiteral("تلفن"), QRect(360, 2280, 7695, 375), 8160, 315),
-        detail(5, QStringLiteral("fax"), QStringLiteral("فكس"), QRect(5160, 2760, 2895, 375), 8160, 375),
-        detail(6, QStringLiteral("email"), QStringLiteral("Email"), QRect(5160, 3240, 2895, 375), 8160, 360),
-        detail(7, QStringLiteral("ec_code"), QStringLiteral("كد اقتصادي"), QRect(5160, 3720, 2895, 375), 8160, 795),
-        detail(8, QStringLiteral("tafsili"), QStringLiteral("حساب تفصيلي"), QRect(6600, 4200, 1455, 375), 8160, 1065),
-        detail(9, QStringLiteral("market"), QStringLiteral("نام فروشگاه"), QRect(360, 1800, 7695, 375), 8160, 840),
-        detail(11, QStringLiteral("PostCode"), QStringLiteral("کد پستي"), QRect(1080, 2760, 2895, 375), 4080, 660),
-        detail(12, QStringLiteral("RegNo"), QStringLiteral("شماره ثبت"), QRect(1080, 3240, 2895, 375), 4080, 750),
-        date,
+        detail(3, QStringLiteral("آدرس"), QRect(360, 1320, 7695, 375), 375).on("Address"),
+        detail(4, QStringLiteral("تلفن"), QRect(360, 2280, 7695, 375), 315).on("tel"),
+        detail(5, QStringLiteral("فكس"), QRect(5160, 2760, 2895, 375), 375).on("fax"),
+        detail(6, QStringLiteral("Email"), QRect(5160, 3240, 2895, 375), 360).on("email"),
+        detail(7, QStringLiteral("كد اقتصادي"), QRect(5160, 3720, 2895, 375), 795).on("ec_code"),
+        detail(8, QStringLiteral("حساب تفصيلي"), QRect(6600, 4200, 1455, 375), 1065).on("tafsili"),
+        detail(9, QStringLiteral("نام فروشگاه"), QRect(360, 1800, 7695, 375), 840).on("market"),
+        detail(11, QStringLiteral("کد پستي"), QRect(1080, 2760, 2895, 375), 660).on("PostCode"),
+        detail(12, QStringLiteral("شماره ثبت"), QRect(1080, 3240, 2895, 375), 750).on("RegNo"),
+        detail(10, QStringLiteral("تاريخ ثبت"), QRect(2520, 3720, 1455, 375), 615, QStringLiteral("Mask1"), tk::RecordField::Date)
+            .on("RegDate"),
     };
 }
 

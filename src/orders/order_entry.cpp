@@ -40,14 +40,20 @@ const QColor kBack(197, 216, 248);
 const QColor kPanel(255, 224, 192);
 const QColor kButton(227, 236, 251);
 
-// A box of the header on its orderr or kandid column; its label stands at its right.
+// A box of the header; its label stands at its right.
 RecordField headerBox(const char* name, const char* label, const QString& caption, int left, int top,
-                      const char* column = "", RecordField::Kind kind = RecordField::Text, int width = 1455)
+                      RecordField::Kind kind = RecordField::Text, int width = 1455)
 {
-    RecordField f = placedBox(QLatin1String(name), kind, QRect(left, top, width, kind == RecordField::List ? 315 : 375),
-                              QLatin1String(label), caption, {1215, 105, 0, 315});
-    f.column = QLatin1String(column);
-    return f;
+    return placedBox(QLatin1String(name), kind, QRect(left, top, width, kind == RecordField::List ? 315 : 375),
+                     QLatin1String(label), caption, {1215, 105, 0, 315});
+}
+
+// A line's code with its name after three blanks, as a picked line shows it.
+std::function<QString(platform::data::Recordset&, const QString&)> coded(const char* name)
+{
+    return [name](platform::data::Recordset& row, const QString& code) {
+        return codedItem(textOrEmpty(row, code), textOrEmpty(row, QLatin1String(name)), 3);
+    };
 }
 
 } // namespace
@@ -66,14 +72,14 @@ void Form17::buildControls(QWidget* body)
 
     header_ = RecordFields({
         headerBox("txtOrder_No", "Label1", QStringLiteral("شماره سفارش"), 9600, 240),
-        headerBox("Text2", "Label17", QStringLiteral("شماره عطف"), 3360, 240, "atf"),
-        headerBox("txtKandid_Code", "Label3", QStringLiteral("كد نمايندگي"), 9600, 720, "Kandid_Code"),
-        headerBox("txtCity", "Label14", QStringLiteral("شهر "), 9600, 1200, "City"),
-        headerBox("txtTel", "Label15", QStringLiteral("تلفن "), 6480, 1200, "Tel"),
-        headerBox("txtOrder_Date", "Label2", QStringLiteral("تاريخ سفارش"), 6480, 240, "Order_Date", RecordField::Date),
-        headerBox("Text1", "", {}, 240, 240, "", RecordField::Text, 735),
-        headerBox("cmbKandid_Name", "Label9", QStringLiteral("نام نماينده "), 4440, 720, "Kandid_Name", RecordField::List, 3495),
-        headerBox("txtAddress", "Label16", QStringLiteral("آدرس"), 1800, 1680, "Address", RecordField::Text, 9255),
+        headerBox("Text2", "Label17", QStringLiteral("شماره عطف"), 3360, 240).on("atf"),
+        headerBox("txtKandid_Code", "Label3", QStringLiteral("كد نمايندگي"), 9600, 720).on("Kandid_Code"),
+        headerBox("txtCity", "Label14", QStringLiteral("شهر "), 9600, 1200).on("City"),
+        headerBox("txtTel", "Label15", QStringLiteral("تلفن "), 6480, 1200).on("Tel"),
+        headerBox("txtOrder_Date", "Label2", QStringLiteral("تاريخ سفارش"), 6480, 240, RecordField::Date).on("Order_Date"),
+        headerBox("Text1", "", {}, 240, 240, RecordField::Text, 735),
+        headerBox("cmbKandid_Name", "Label9", QStringLiteral("نام نماينده "), 4440, 720, RecordField::List, 3495).on("Kandid_Name"),
+        headerBox("txtAddress", "Label16", QStringLiteral("آدرس"), 1800, 1680, RecordField::Text, 9255).on("Address"),
     });
     header_.build(body, Qt::white);
     QLineEdit** boxes[] = {&c_.txtOrder_No, &c_.Text2, &c_.txtKandid_Code, &c_.txtCity, &c_.txtTel};
@@ -89,13 +95,20 @@ void Form17::buildControls(QWidget* body)
     // Row 5: the line, each caption above its box.
     line_ = RecordFields({
         boxBelowCaption(QStringLiteral("txtAmount"), RecordField::Text, QRect(11040, 2640, 1335, 375), QStringLiteral("Label4"),
-                        QStringLiteral("تعداد")),
+                        QStringLiteral("تعداد"))
+            .on("amount"),
         boxBelowCaption(QStringLiteral("txtDesign"), RecordField::List, QRect(8400, 2640, 2535, 315), QStringLiteral("Label5"),
-                        QStringLiteral("طرح")),
+                        QStringLiteral("طرح"))
+            .on("design_code")
+            .readAs(coded("Design_Name")),
         boxBelowCaption(QStringLiteral("txtPro_Code"), RecordField::List, QRect(4560, 2640, 3735, 315), QStringLiteral("Label6"),
-                        QStringLiteral("سيستم")),
+                        QStringLiteral("سيستم"))
+            .on("pro_code")
+            .readAs(coded("Pro_Name")),
         boxBelowCaption(QStringLiteral("txtColor_Code"), RecordField::List, QRect(1800, 2640, 2655, 315), QStringLiteral("Label7"),
-                        QStringLiteral("رنگ")),
+                        QStringLiteral("رنگ"))
+            .on("color_code")
+            .readAs(coded("color_name")),
     });
     line_.build(body, Qt::white);
     c_.txtAmount = line_.box<QLineEdit>(QStringLiteral("txtAmount"));

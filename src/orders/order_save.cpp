@@ -203,29 +203,19 @@ void Form17::DataGrid1_RowPick()
         return;
     if (!attempt([&] { Rs2.setAbsolutePosition(current.row() + 1); }))
         return;
-    QString order, amount, design, product, colour, row;
-    const bool read = attempt([&] {
-        order = textOrThrow(Rs2, QStringLiteral("order_no"));
-        amount = textOrEmpty(Rs2, QStringLiteral("amount"));
-        design = codedItem(textOrEmpty(Rs2, QStringLiteral("design_code")),
-                           textOrEmpty(Rs2, QStringLiteral("Design_Name")), 3);
-        product = codedItem(textOrEmpty(Rs2, QStringLiteral("pro_code")),
-                            textOrEmpty(Rs2, QStringLiteral("Pro_Name")), 3);
-        colour = codedItem(textOrEmpty(Rs2, QStringLiteral("color_code")),
-                           textOrEmpty(Rs2, QStringLiteral("color_name")), 3);
-        row = textOrEmpty(Rs2, QStringLiteral("Row"));
-    });
-    if (!read)
+    QString order;
+    if (!attempt([&] { order = textOrThrow(Rs2, QStringLiteral("order_no")); }))
         return;
     picking_ = true;
+    // Shown before the order's own look-up opens its lines in place of these.
+    line_.clear();
+    line_.show(Rs2);
+    QString row;
+    attempt([&] { row = textOrEmpty(Rs2, QStringLiteral("Row")); });
     if (order != c_.txtOrder_No->text()) {
         c_.txtOrder_No->setText(order);
         lookupOrder();
     }
-    c_.txtAmount->setText(amount);
-    c_.txtDesign->setEditText(design);
-    c_.txtPro_Code->setEditText(product);
-    c_.txtColor_Code->setEditText(colour);
     c_.Text1->setText(row);
     picking_ = false;
 }

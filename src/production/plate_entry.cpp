@@ -64,31 +64,30 @@ void Form4::buildControls(QWidget* body)
     // take no focus.
     constexpr int boxRight = 5100;
     auto row = [](const char* name, RecordField::Kind kind, int left, int top, int number, const QString& caption,
-                  const char* column, int width = 0) {
+                  int width = 0) {
         RecordField f = placedBox(QLatin1String(name), kind, QRect(left, top, width ? width : boxRight - left, 315), {},
                                   caption, {6615 - boxRight - 90, 90});
         f.number = number;
-        f.column = QLatin1String(column);
         return f;
     };
     using F = RecordField;
     table_ = RecordFields({
-        row("Text1", F::List, 3000, 240, 1, texts::kDocNo, "doc_no"),
-        row("Text6", F::Disabled, 3000, 660, 6, texts::kProductCode, "pro_code"),
-        row("Text7", F::Text, 2700, 1080, 7, texts::kEngineNo, "motor_No"),
-        row("Text8", F::Disabled, 2700, 1500, 8, texts::kFrameNo, "Cover_No"),
-        row("Text9", F::Disabled, 4380, 1920, 9, texts::kColour, "Color"),
-        row("Text13", F::Disabled, 2220, 1920, 0, {}, "", 2100),
-        row("Text10", F::Disabled, 4380, 2340, 10, texts::kSystem, "design"),
-        row("Text14", F::Disabled, 2220, 2340, 0, {}, "", 2100),
-        row("Text2", F::Text, 3000, 3000, 2, texts::kPlateNo, "Pelak"),
-        row("Combo1", F::List, 2700, 3420, 12, texts::kPlateSeries, "Pelak_serial"),
-        row("Text15", F::List, 2400, 3840, 15, texts::kOffice, "rahvar_code"),
-        row("Text11", F::Text, 4020, 4260, 11, texts::kModel, "Model"),
-        row("Text3", F::Date, 3660, 4680, 3, texts::kFixDate, "Fix_Date"),
-        row("Text4", F::Text, 3000, 5100, 4, texts::kReceiptNo, "Fish_No"),
-        row("Text5", F::Date, 3660, 5520, 5, texts::kReceiptDate, "Fish_Date"),
-        row("Text12", F::Text, 3000, 5940, 14, texts::kDutyReceipt, "Fish"),
+        row("Text1", F::List, 3000, 240, 1, texts::kDocNo).on("doc_no"),
+        row("Text6", F::Disabled, 3000, 660, 6, texts::kProductCode).on("pro_code"),
+        row("Text7", F::Text, 2700, 1080, 7, texts::kEngineNo).on("motor_No"),
+        row("Text8", F::Disabled, 2700, 1500, 8, texts::kFrameNo).on("Cover_No"),
+        row("Text9", F::Disabled, 4380, 1920, 9, texts::kColour).on("Color"),
+        row("Text13", F::Disabled, 2220, 1920, 0, {}, 2100),
+        row("Text10", F::Disabled, 4380, 2340, 10, texts::kSystem).on("design"),
+        row("Text14", F::Disabled, 2220, 2340, 0, {}, 2100),
+        row("Text2", F::Text, 3000, 3000, 2, texts::kPlateNo).on("Pelak"),
+        row("Combo1", F::List, 2700, 3420, 12, texts::kPlateSeries).on("Pelak_serial"),
+        row("Text15", F::List, 2400, 3840, 15, texts::kOffice).on("rahvar_code"),
+        row("Text11", F::Text, 4020, 4260, 11, texts::kModel).on("Model"),
+        row("Text3", F::Date, 3660, 4680, 3, texts::kFixDate).on("Fix_Date"),
+        row("Text4", F::Text, 3000, 5100, 4, texts::kReceiptNo).on("Fish_No"),
+        row("Text5", F::Date, 3660, 5520, 5, texts::kReceiptDate).on("Fish_Date"),
+        row("Text12", F::Text, 3000, 5940, 14, texts::kDutyReceipt).on("Fish"),
     });
     table_.build(body);
     for (const RecordField& f : table_.fields())

@@ -332,6 +332,34 @@ TEST_F(Buyers, APlateOfSeveralEmptiesTheWindowButThePlate)
         EXPECT_EQ(shown, "");
 }
 
+// The void flag and the request number travel with the motorcycle's row: a document not found
+// leaves the mark as it was, the next motorcycle shows its own, and the save writes both back.
+TEST_F(Buyers, VoidFlagAndRequestNumberFollowTheMotorcycle)
+{
+    motorcycle("7", "100", {{"batel", 1}, {"darkhast", "55"}});
+    show();
+    retype(c().txtDoc_No, "7\r");
+    EXPECT_TRUE(c().Check1->isChecked());
+    EXPECT_TRUE(c().Shape3->isVisible());
+    EXPECT_EQ(c().Text4->text(), "55");
+    prompter.answer(vbOK);
+    retype(c().txtDoc_No, "99\r");
+    EXPECT_EQ(prompter.texts().last(), kNoSuchDoc);
+    EXPECT_TRUE(c().Check1->isChecked());
+
+    retype(c().txtDoc_No, "2\r");
+    EXPECT_FALSE(c().Check1->isChecked());
+    EXPECT_EQ(c().Text4->text(), "0"); // the document look-up shows a stored "0" as it is
+    retype(c().Text4, "");
+    c().Check1->setChecked(true);
+    retype(c().txtBuy_Name, "Sara");
+    ui::click(c().cmdOK);
+    EXPECT_EQ(plate("2").value(2), "0");
+    EXPECT_EQ(plate("2").value(5), "1");
+    EXPECT_FALSE(c().Check1->isChecked());
+    EXPECT_EQ(prompter.pending(), 0);
+}
+
 // The four tables are written together or not at all.
 TEST_F(Buyers, RefusedWriteStoresNothing)
 {

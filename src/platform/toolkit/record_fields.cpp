@@ -46,6 +46,20 @@ RecordField RecordField::shown(const char* column) const
     return f;
 }
 
+RecordField RecordField::shown(const char* column, std::function<QVariant(const QString&)> written) const
+{
+    RecordField f = on(column, std::move(written));
+    f.shownOnly = true;
+    return f;
+}
+
+RecordField RecordField::readAs(std::function<QString(data::Recordset& row, const QString& column)> reader) const
+{
+    RecordField f = *this;
+    f.read = std::move(reader);
+    return f;
+}
+
 namespace {
 
 // A box of a kind that sets its own look, put at its place.
@@ -167,6 +181,8 @@ void RecordFields::showOne(qsizetype i, data::Recordset& rs) const
         return;
     if (auto* option = qobject_cast<QRadioButton*>(boxes_[i]))
         attempt([&] { setOptionValue(option, (textOrEmpty(rs, f.column).toInt() != 0 ? 1 : 0) == f.value); });
+    else if (f.read)
+        attempt([&] { showText(boxes_[i], f.read(rs, f.column)); });
     else
         attempt([&] { showValue(boxes_[i], rs, f.column); });
 }
@@ -193,21 +209,33 @@ void RecordFields::show(data::Recordset& rs, const QStringList& only) const
             showOne(i, rs);
 }
 
+void RecordFields::writeOne(qsizetype i, data::Recordset& rs) const
+{
+    const RecordField& f = fields_[i];
+    if (f.column.isEmpty())
+        return;
+    if (f.kind == RecordField::Option) {
+        rs.Fields(f.column) = chosen(f.column);
+        return;
+    }
+    QVariant typed = boxValue(boxes_[i]);
+    if (f.trimmed)
+        typed = vb::Trim(typed.toString());
+    rs.Fields(f.column) = f.convert ? f.convert(typed.toString()) : typed;
+}
+
 void RecordFields::write(data::Recordset& rs) const
 {
-    for (qsizetype i = 0; i < fields_.size() && i < boxes_.size(); ++i) {
-        const RecordField& f = fields_[i];
-        if (f.column.isEmpty() || f.shownOnly)
-            continue;
-        if (f.kind == RecordField::Option) {
-            rs.Fields(f.column) = chosen(f.column);
-            continue;
-        }
-        QVariant typed = boxValue(boxes_[i]);
-        if (f.trimmed)
-            typed = vb::Trim(typed.toString());
-        rs.Fields(f.column) = f.convert ? f.convert(typed.toString()) : typed;
-    }
+    for (qsizetype i = 0; i < fields_.size() && i < boxes_.size(); ++i)
+        if (!fields_[i].shownOnly)
+            writeOne(i, rs);
+}
+
+void RecordFields::write(data::Recordset& rs, const QStringList& only) const
+{
+    for (qsizetype i = 0; i < fields_.size() && i < boxes_.size(); ++i)
+        if (only.contains(fields_[i].boxName()))
+            writeOne(i, rs);
 }
 
 void RecordFields::clear(const QStringList& only) const
@@ -250,7 +278,11 @@ QStringList boxNames(std::initializer_list<const char*> names)
 
 void showValue(QWidget* box, data::Recordset& rs, const QString& column)
 {
-    const QString text = textOrThrow(rs, column);
+    showText(box, textOrThrow(rs, column));
+}
+
+void showText(QWidget* box, const QString& text)
+{
     if (auto* date = qobject_cast<MaskedBox*>(box))
         date->setText(text);
     else if (auto* list = qobject_cast<QComboBox*>(box))

@@ -44,6 +44,9 @@ struct RecordField {
     bool shownOnly = false;
     // What the write makes of the box's text; none: the text as it is.
     std::function<QVariant(const QString&)> convert;
+    // What the show puts in the box from the row's column, NULL too; none: the column's text,
+    // a NULL leaving the box as it was.
+    std::function<QString(data::Recordset& row, const QString& column)> read;
 
     QString boxName() const;
     QString captionName() const;
@@ -52,6 +55,10 @@ struct RecordField {
     RecordField on(const char* column, std::function<QVariant(const QString&)> written) const;
     // This box showing `column` of a look-up's row, and never writing it.
     RecordField shown(const char* column) const;
+    // The same, written through `written` where a write names it.
+    RecordField shown(const char* column, std::function<QVariant(const QString&)> written) const;
+    // This box shown through `reader`.
+    RecordField readAs(std::function<QString(data::Recordset& row, const QString& column)> reader) const;
 };
 
 // A record window's boxes described once, in the order the save writes the columns: the table
@@ -84,12 +91,15 @@ public:
     void show(data::Recordset& rs, const QStringList& only) const;
     // Each column from its box, trimmed where the field says. Throws platform::Failure.
     void write(data::Recordset& rs) const;
+    // The named boxes' columns, shown-only ones too: a look-up's row written back.
+    void write(data::Recordset& rs, const QStringList& only) const;
     // The boxes named (all when none is named) emptied: a date box to its blank mask, a list
     // to no text, a check box unchecked, an option not chosen.
     void clear(const QStringList& only = {}) const;
 
 private:
     void showOne(qsizetype i, data::Recordset& rs) const;
+    void writeOne(qsizetype i, data::Recordset& rs) const;
     int chosen(const QString& column) const;
 
     QList<RecordField> fields_;
@@ -124,6 +134,8 @@ QStringList boxNames(std::initializer_list<const char*> names);
 // A column of the current row into the box as its kind shows it: a list's text, a check box
 // checked on a value other than 0. Throws platform::Failure on a NULL or a missing column.
 void showValue(QWidget* box, data::Recordset& rs, const QString& column);
+// A text into the box as its kind shows it: a check box checked on a number other than 0.
+void showText(QWidget* box, const QString& text);
 // What a box holds, as its kind writes it: a date box's mask text, a list's text, 1/0.
 QVariant boxValue(const QWidget* box);
 // A box emptied as its kind is; a date box with its caret on the first place.

@@ -313,4 +313,56 @@ TEST_F(RecordFieldsTest, ABoxWithAConversionWritesWhatItMakesOfTheText)
     }
 }
 
+// A box with a reader shows what the reader makes of its column, NULL too; a shown-only box is
+// written, through its conversion, by a write that names it, and the named write touches no
+// other column.
+TEST_F(RecordFieldsTest, AReaderShowsNullTooAndANamedWriteWritesShownOnlyBoxes)
+{
+    using F = RecordField;
+    stores.insert(QStringLiteral("garanty"), {{"motor_no", "E1"}, {"Pelak", QVariant()}});
+    stores.insert(QStringLiteral("garanty"), {{"motor_no", "E2"}, {"Pelak", "12"}});
+    QWidget body;
+    RecordFields fields({
+        placedBox(QStringLiteral("txtMotor"), F::Text, QRect(300, 0, 1500, 315)).on("motor_no"),
+        placedBox(QStringLiteral("txtPelak"), F::Text, QRect(300, 400, 1500, 315))
+            .shown("Pelak", [](const QString& typed) { return QVariant(typed.isEmpty() ? QStringLiteral("0") : typed); })
+            .readAs([](Recordset& row, const QString& column) {
+                const QVariant v = row.Fields(column).Value();
+                return v.isNull() ? QStringLiteral("none") : QStringLiteral("<%1>").arg(v.toString());
+            }),
+    });
+    fields.build(&body);
+    auto* motor = fields.box<QLineEdit>(QStringLiteral("txtMotor"));
+    auto* plate = fields.box<QLineEdit>(QStringLiteral("txtPelak"));
+    Recordset rs;
+    prepareSkippingFailures(rs, stores.sql());
+    auto row = [&](const char* engine) {
+        rs.Open(QStringLiteral("select * from garanty where motor_no = '%1'").arg(QLatin1String(engine)));
+        rs.MoveFirst();
+    };
+    auto stored = [&] {
+        return stores.scalar(QStringLiteral("select group_concat(motor_no || '=' || coalesce(Pelak, 'null'), ' ') from garanty"))
+            .toString();
+    };
+
+    row("E1");
+    plate->setText(QStringLiteral("kept"));
+    fields.show(rs, fields.shownOnly());
+    EXPECT_EQ(plate->text(), QStringLiteral("none"));
+    row("E2");
+    fields.show(rs, fields.shownOnly());
+    EXPECT_EQ(plate->text(), QStringLiteral("<12>"));
+
+    motor->setText(QStringLiteral("E9"));
+    plate->clear();
+    fields.write(rs);
+    rs.Update();
+    EXPECT_EQ(stored(), QStringLiteral("E1=null E9=12"));
+    row("E9");
+    motor->setText(QStringLiteral("E8"));
+    fields.write(rs, {QStringLiteral("txtPelak")});
+    rs.Update();
+    EXPECT_EQ(stored(), QStringLiteral("E1=null E9=0"));
+}
+
 } // namespace
