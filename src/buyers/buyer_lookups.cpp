@@ -19,8 +19,6 @@
 #include "shell/module1.h"
 
 #include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
 
 namespace buyers {
 

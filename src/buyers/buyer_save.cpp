@@ -11,13 +11,12 @@
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/prompter.h"
+#include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
 #include "shell/save_checks.h"
 
 #include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
 
 namespace buyers {
 
@@ -48,7 +47,7 @@ void Form18::cmdOK_Click()
         complete = complete && !partial(c_.stepDate[s])
                    && !(c_.stepCheck[s]->isChecked() && c_.stepDate[s]->Text() == kEmptyDate);
     if (!complete) {
-        msgBox(dispatch::texts::kIncomplete);
+        msgBox(kit::incompleteInput);
         return;
     }
     const QString byDoc = QStringLiteral("SELECT * FROM Buy WHERE Doc_No=") + sqlText(doc);
@@ -60,11 +59,10 @@ void Form18::cmdOK_Click()
         [&] {
             kit::cancelAndClose(Rs1);
             Rs1.Open(byDoc);
-            const bool existed = Rs1.RecordCount() > 0;
             // A retail buyer buys from a dealer: a motorcycle still in the maker's stock has none.
-            if (!existed && !dispatch::rows::takenToDealer(conn, foundEngine_, doc))
+            if (Rs1.RecordCount() == 0 && !dispatch::rows::takenToDealer(conn, foundEngine_, doc))
                 throw platform::Failure(kNotDispatched);
-            writeRows(doc, existed);
+            writeRows(doc);
         },
         [this] { kit::cancelAndClose(Rs1); });
     if (saved)
@@ -73,12 +71,9 @@ void Form18::cmdOK_Click()
 
 // The buyer's row, the motorcycle's own columns, its guarantee and its insurance row, inside
 // the save's transaction. Throws platform::Failure.
-void Form18::writeRows(const QString& doc, bool existed)
+void Form18::writeRows(const QString& doc)
 {
-    if (existed)
-        Rs1.MoveFirst();
-    else
-        Rs1.AddNew();
+    firstOrNew(Rs1);
     auto set = [this](const char* column, const QVariant& value) { Rs1.Fields(QLatin1String(column)) = value; };
     set("doc_no", doc);
     boxes_.write(Rs1);
@@ -98,10 +93,7 @@ void Form18::writeRows(const QString& doc, bool existed)
     // The guarantee row belongs to the motorcycle as stored, whatever case was typed.
     kit::cancelAndClose(Rs1);
     Rs1.Open(aftersale::garanty::byKey(foundEngine_, foundFrame_));
-    if (Rs1.RecordCount() > 0)
-        Rs1.MoveFirst();
-    else
-        Rs1.AddNew();
+    firstOrNew(Rs1);
     set("Pelak", c_.txtPelak->text());
     set("Pelak_Serial", c_.txtPelak_Serial->currentText());
     set("doc_no", doc);
@@ -111,10 +103,7 @@ void Form18::writeRows(const QString& doc, bool existed)
 
     kit::cancelAndClose(Rs1);
     Rs1.Open(aftersale::bime::byDocument(doc));
-    if (Rs1.RecordCount() > 0)
-        Rs1.MoveFirst();
-    else
-        Rs1.AddNew();
+    firstOrNew(Rs1);
     set("doc_no", doc);
     set("bime", checkValue(c_.stepCheck[4]));
     set("bime_date", c_.stepDate[4]->Text());

@@ -26,7 +26,6 @@
 #include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 namespace buyers {
 

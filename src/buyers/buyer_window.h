@@ -82,10 +82,9 @@ private:
     void showProduction(Key key);
     void showBuyer();
     void notFoundOrRefused(Key key);
-    void serialName(int& KeyAscii);
     void Step_KeyPress(int index, int& KeyAscii);
     void cmdOK_Click();
-    void writeRows(const QString& doc, bool existed);
+    void writeRows(const QString& doc);
     void Command2_Click();
     void clearAfterSave();
 

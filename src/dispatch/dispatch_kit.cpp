@@ -12,10 +12,6 @@
 #include "shell/module1.h"
 #include "shell/save_checks.h"
 
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-
 namespace dispatch {
 
 using platform::data::Connection;

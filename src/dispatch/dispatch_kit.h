@@ -22,7 +22,6 @@ class Recordset;
 namespace dispatch {
 
 namespace texts {
-inline const QString kIncomplete = QStringLiteral("اطلاعات ناقص است");
 inline const QString kOverThirty = QStringLiteral("تعداد بيش از 30 عدد");
 inline const QString kAlreadyOnWaybill = QStringLiteral("اين شماره موتور قبلا ثبت بارنامه شده است");
 inline const QString kNoSuchEngine = QStringLiteral("اين شماره موتور وجود ندارد");

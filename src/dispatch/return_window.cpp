@@ -20,7 +20,6 @@
 #include "shell/save_checks.h"
 
 #include <QLineEdit>
-#include <QPushButton>
 
 #include <algorithm>
 
@@ -114,7 +113,7 @@ void Form27::Command1_Click()
     const QString engine = c_.Text1->text();
     // Only the motorcycle a look-up found is taken back.
     if (looked_.isEmpty() || engine != looked_) {
-        msgBox(texts::kIncomplete);
+        msgBox(kit::incompleteInput);
         return;
     }
     if (!platform::toolkit::moneyAccepted(c_.Text7->text()))

@@ -21,7 +21,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPushButton>
 
 namespace dispatch {
 
@@ -191,7 +190,7 @@ void Form26::Command1_Click()
                           && !vb::Trim(toWaybill).isEmpty();
     // Only the motorcycle a look-up found moves, and only to a named order and waybill.
     if (!complete) {
-        msgBox(texts::kIncomplete);
+        msgBox(kit::incompleteInput);
         return;
     }
     if (msgBox(texts::kAskMove, vbYesNo | vbDefaultButton2, texts::kMoveTitle) != vbYes)

@@ -23,12 +23,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontMetrics>
-#include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTableView>
 
 namespace dispatch {
 
@@ -163,7 +158,7 @@ void Form12::cmdOK_Click()
     QString waybill = c_.Text12->text();
     // A waybill without its order or number would be a row nothing finds again.
     if (vb::Trim(order).isEmpty() || vb::Trim(waybill).isEmpty()) {
-        msgBox(texts::kIncomplete);
+        msgBox(kit::incompleteInput);
         return;
     }
     if (!platform::toolkit::moneyAccepted(c_.Text39->text()))
@@ -264,7 +259,7 @@ void Form12::Command1_Click()
     const QString order = c_.Text3->text();
     const QString waybill = c_.Text12->text();
     if (vb::Trim(waybill).isEmpty()) {
-        msgBox(texts::kIncomplete);
+        msgBox(kit::incompleteInput);
         return;
     }
     const QString where = QStringLiteral(" WHERE order_no=") + sqlText(order) + QStringLiteral(" and ");

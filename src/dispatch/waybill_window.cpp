@@ -24,10 +24,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTableView>
 
 namespace dispatch {
@@ -78,7 +76,6 @@ const std::array<Form12::Accessory, Form12::kAccessories>& Form12::accessories()
 }
 
 Form12::Form12() = default;
-
 
 void Form12::buildControls(QWidget* body)
 {

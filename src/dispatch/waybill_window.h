@@ -83,7 +83,6 @@ private:
     void Command5_Click();
 
     void showCount();
-    void clearMotorcycle();
     // The motorcycle the record set stands on, into the motorcycle band (lookups).
     void showMotorcycle(bool withEngine);
     // The save's motorcycle: its daily_make row, by engine with frame, or with serial when one

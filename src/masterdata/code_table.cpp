@@ -4,11 +4,6 @@
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/forms.h"
 
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-
 namespace masterdata {
 
 namespace tk = platform::toolkit;

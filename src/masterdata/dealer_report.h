@@ -3,10 +3,11 @@
 
 namespace masterdata {
 
-// What the dealer list is asked for: the menu's order code and the branch answer, normalised
-// ("1" Tehran, "2" Varkan, anything else every dealer).
-struct DealerBounds {
-    int reportCode = 0;
+// What the dealer list is asked for: no range, but the menu's order code and the branch answer,
+// normalised ("1" Tehran, "2" Varkan, anything else every dealer).
+struct DealerBounds : shell::Bounds {
+    DealerBounds(int code = 0, QString answer = {}) : reportCode(code), branch(std::move(answer)) {}
+    int reportCode;
     QString branch;
 };
 

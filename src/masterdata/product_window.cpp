@@ -12,9 +12,6 @@
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
 
-#include <QFrame>
-#include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>

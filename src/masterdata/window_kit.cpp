@@ -4,17 +4,12 @@
 #include "platform/data/recordset.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/prompter.h"
+#include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
 #include "shell/save_checks.h"
 #include "platform/data/connection.h"
 
-#include <QComboBox>
-#include <QFrame>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPalette>
-#include <QPushButton>
 #include <algorithm>
 
 namespace masterdata::kit {
@@ -32,8 +27,7 @@ bool saveRow(data::Recordset& rs, const QString& byCode, const std::function<voi
         [&] {
             cancelAndClose(rs);
             rs.Open(byCode);
-            if (rs.RecordCount() < 1)
-                rs.AddNew();
+            tk::firstOrNew(rs);
             write();
             rs.Update();
         },

@@ -24,8 +24,6 @@
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTableView>
 
 namespace orders {
 
@@ -38,7 +36,6 @@ const QString kNoSuchProduct = QStringLiteral("چنين محصولي تعريف 
 } // namespace
 
 Form11::Form11() = default;
-
 
 void Form11::buildControls(QWidget* body)
 {
@@ -54,14 +51,9 @@ void Form11::buildControls(QWidget* body)
     // middle ones at 2520 (label 4080).
     using F = RecordField;
     auto box = [](const QString& name, F::Kind kind, const QString& caption, int left, int top, int width = 1455) {
-        F f;
-        f.name = name;
-        f.labelName = QStringLiteral("Label_") + name;
-        f.kind = kind;
-        f.caption = caption;
-        f.boxPlace = QRect(left, top, width, kind == F::List ? 315 : 375);
-        f.labelPlace = QRect(left >= 5400 ? 8520 : 4080, top, 1215, 255);
-        return f;
+        const int gap = (left >= 5400 ? 8520 : 4080) - left - width;
+        return placedBox(name, kind, QRect(left, top, width, kind == F::List ? 315 : 375), QStringLiteral("Label_") + name,
+                         caption, {1215, gap, 0, 255});
     };
     F count = box(QStringLiteral("Text5"), F::Text, QStringLiteral("تعداد"), 600, 1440, 495).on("amount", platform::wholeOrNull);
     count.labelPlace = QRect(1200, 1560, 735, 255);

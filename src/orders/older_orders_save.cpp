@@ -22,12 +22,6 @@
 #include "shell/module1.h"
 #include "shell/save_checks.h"
 
-#include <QComboBox>
-#include <QItemSelectionModel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTableView>
-
 namespace orders {
 
 using namespace platform::toolkit;
@@ -138,7 +132,7 @@ void Form11::Command5_Click()
     }
     // A waybill without its number would be a row nothing finds again.
     if (vb::Trim(c_.Text12->text()).isEmpty()) {
-        msgBox(kIncomplete);
+        msgBox(kit::incompleteInput);
         attempt([this] { setFocusTo(c_.Text12); });
         return;
     }
@@ -174,13 +168,7 @@ void Form11::Command2_Click()
     writeOn(Data4, QStringLiteral("select * from order_detail where order_no=") + number, [&] {
         Data4.Refresh();
         auto& rs = Data4.Recordset();
-        const int count = rs.RecordCount();
-        if (count > 0)
-            rs.MoveFirst();
-        for (int i = 0; i < count; ++i) {
-            rs.Delete();
-            rs.MoveNext();
-        }
+        deleteAll(rs);
         requery(Data4, production::orderr::byNumber(c_.Text3->text()));
         if (rs.RecordCount() > 0) {
             rs.MoveFirst();

@@ -23,9 +23,7 @@
 
 #include <QComboBox>
 #include <QItemSelectionModel>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTableView>
 
 namespace orders {
@@ -59,7 +57,6 @@ std::function<QString(platform::data::Recordset&, const QString&)> coded(const c
 } // namespace
 
 Form17::Form17() = default;
-
 
 void Form17::buildControls(QWidget* body)
 {
@@ -181,20 +178,12 @@ void Form17::Form_Load()
 {
     for (auto* rs : {&Rs1, &Rs2, &Rs3})
         prepareSkippingFailures(*rs, shell::Sql_Conn());
-    auto coded = [this](QComboBox* list, const QString& sql, const QString& code, const QString& name) {
-        attempt([&] { Rs1.Open(sql); });
-        silent({[&] { Rs1.MoveFirst(); }, [&] { Rs1.MoveLast(); }, [&] { Rs1.MoveFirst(); }});
-        int count = 0;
-        attempt([&] { count = Rs1.RecordCount(); });
-        for (int i = 0; i < count; ++i) {
-            attempt([&] { AddItem(list, codedItem(textOrThrow(Rs1, code), textOrThrow(Rs1, name))); });
-            attempt([&] { Rs1.MoveNext(); });
-        }
-    };
-    coded(c_.txtDesign, QStringLiteral(" SELECT * FROM design"), QStringLiteral("design_code"), QStringLiteral("Design_Name"));
-    coded(c_.txtPro_Code, QStringLiteral(" SELECT * FROM produce order by Pro_Name"), QStringLiteral("pro_code"),
-          QStringLiteral("Pro_Name"));
-    coded(c_.txtColor_Code, QStringLiteral(" SELECT * FROM color"), QStringLiteral("color_code"), QStringLiteral("color_name"));
+    fillListSkippingFailures(c_.txtDesign, Rs1, QStringLiteral(" SELECT * FROM design"), QStringLiteral("design_code"),
+                             QStringLiteral("Design_Name"), 4);
+    fillListSkippingFailures(c_.txtPro_Code, Rs1, QStringLiteral(" SELECT * FROM produce order by Pro_Name"),
+                             QStringLiteral("pro_code"), QStringLiteral("Pro_Name"), 4);
+    fillListSkippingFailures(c_.txtColor_Code, Rs1, QStringLiteral(" SELECT * FROM color"), QStringLiteral("color_code"),
+                             QStringLiteral("color_name"), 4);
     fillListSkippingFailures(c_.cmbKandid_Name, Rs1, QStringLiteral(" SELECT * FROM Kandid"), QStringLiteral("Kandid_Name"));
 }
 

@@ -25,7 +25,6 @@ using platform::toolkit::dateBox;
 using platform::toolkit::kEmptyDate;
 inline const QString kNoSuchDealer = QStringLiteral("چنين نماينده اي تعريف نشده است");
 inline const QString kBadDealer = QStringLiteral("كد نمايندگي غير معتبر است");
-inline const QString kIncomplete = QStringLiteral("اطلاعات ناقص است");
 inline const QString kBadOrder = QStringLiteral("شماره سفارش غير معتبر است");
 inline const QString kEnterDate = QStringLiteral("تاريخ سفارش را وارد كنيد");
 

@@ -18,11 +18,7 @@
 #include "shell/module1.h"
 #include "shell/save_checks.h"
 
-#include <QComboBox>
-#include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTableView>
 
 namespace orders {
@@ -51,7 +47,6 @@ void guardMotorcycleCell(QTableView* grid, GridModel* model, bool editable)
 }
 
 Form5::Form5() = default;
-
 
 void Form5::buildControls(QWidget* body)
 {
@@ -226,7 +221,7 @@ void Form5::Command9_Click()
     }
     // An order without number or date would stamp motorcycles with an order nothing can find.
     if (vb::Trim(number).isEmpty()) {
-        msgBox(kIncomplete);
+        msgBox(kit::incompleteInput);
         attempt([this] { setFocusTo(c_.Text3); });
         return;
     }

@@ -22,13 +22,6 @@
 #include "shell/save_checks.h"
 #include "shell/navigation.h"
 
-#include <QComboBox>
-#include <QItemSelectionModel>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTableView>
-
 namespace orders {
 
 using namespace platform::toolkit;
@@ -158,18 +151,9 @@ void Form17::cmdDelete1_Click()
     int deleted = 0;
     if (!shell::writeOrTell(shell::Sql_Conn(), [&] {
         kit::cancelAndClose(Rs1);
-        Rs1.Open(QStringLiteral("SELECT * FROM Majore2 where order_no=") + sqlText(number) + QStringLiteral(" and amount=")
-                 + QString::number(amount) + QStringLiteral(" and design=") + sqlText(cut(c_.txtDesign->currentText(), 4))
-                 + QStringLiteral(" and pro_code=") + sqlText(productCode(c_.txtPro_Code->currentText()))
-                 + QStringLiteral(" and color=") + sqlText(cut(c_.txtColor_Code->currentText(), 4)));
-        const int count = Rs1.RecordCount();
-        if (count > 0)
-            Rs1.MoveFirst();
-        for (int i = 0; i < count; ++i) {
-            Rs1.Delete();
-            Rs1.MoveNext();
-            ++deleted;
-        }
+        deleted = production::majore2::remove(Rs1, number, amount, cut(c_.txtDesign->currentText(), 4),
+                                              productCode(c_.txtPro_Code->currentText()),
+                                              cut(c_.txtColor_Code->currentText(), 4));
     }, [this] { kit::cancelAndClose(Rs1); }))
         return;
     if (deleted == 0) {

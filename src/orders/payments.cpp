@@ -20,10 +20,7 @@
 #include "shell/module1.h"
 #include "shell/save_checks.h"
 
-#include <QComboBox>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTableView>
 
 namespace orders {
 
@@ -61,7 +58,6 @@ QString total(platform::data::DataControl& d, const QString& column)
 } // namespace
 
 Form14::Form14() = default;
-
 
 void Form14::buildControls(QWidget* body)
 {

@@ -160,8 +160,8 @@ QString ActiveReport1::permitSql(const PermitBounds& b)
 PermitBounds PermitFilter::read() const
 {
     // The Access-file filter window prints the permit for the ranges typed in it.
-    if (const std::optional<filters::PermitBounds> h = filters::handedPermitBounds())
-        return {h->date1, h->date2, h->kandid1, h->kandid2, h->order1, h->order2};
+    if (const std::optional<PermitBounds> h = filters::handedPermitBounds())
+        return *h;
     PermitBounds b;
     QString* bound[] = {&b.date1, &b.date2, &b.kandid1, &b.kandid2, &b.order1, &b.order2};
     platform::toolkit::Form* filter = forms::peek(QStringLiteral("Form19"));

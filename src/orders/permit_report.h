@@ -4,9 +4,7 @@
 namespace orders {
 
 // The bounds of a permit run: dates, dealer codes and order numbers, each from and to.
-struct PermitBounds {
-    QString date1, date2, kandid1, kandid2, order1, order2;
-};
+using PermitBounds = shell::Bounds;
 
 // The filter window's date, dealer and order bounds, read once at the permit's start: those the
 // Access-file filter window handed over, else the report filter window's boxes; until a filter

@@ -16,12 +16,9 @@
 #include "shell/module1.h"
 #include "shell/save_checks.h"
 
-#include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTableView>
 
 namespace orders {
 
@@ -55,7 +52,6 @@ const QStringList& Form16::columnNames()
 }
 
 Form16::Form16() = default;
-
 
 void Form16::buildControls(QWidget* body)
 {

@@ -15,6 +15,7 @@ namespace production {
 
 using platform::data::sqlText;
 
+using platform::toolkit::deleteAll;
 using platform::toolkit::firstOrNew;
 
 namespace {
@@ -101,6 +102,15 @@ void write(platform::data::Recordset& rs, const QString& number, const QString& 
     rs.Fields(QStringLiteral("pro_code")) = product;
     rs.Fields(QStringLiteral("Color")) = colour;
     rs.Update();
+}
+
+int remove(platform::data::Recordset& rs, const QString& number, qint64 amount, const QString& design,
+           const QString& product, const QString& colour)
+{
+    rs.Open(QStringLiteral("SELECT * FROM Majore2 where order_no=") + sqlText(number) + QStringLiteral(" and amount=")
+            + QString::number(amount) + QStringLiteral(" and design=") + sqlText(design) + QStringLiteral(" and pro_code=")
+            + sqlText(product) + QStringLiteral(" and color=") + sqlText(colour));
+    return deleteAll(rs);
 }
 
 void takeOneBack(platform::data::Recordset& rs, const QString& order, const QString& product, const QString& colour)

@@ -40,6 +40,9 @@ QString line(const QString& order, const QString& product, const QString& colour
 // order number, amount and codes; its note and prices stay.
 void write(platform::data::Recordset& rs, const QString& number, const QString& design, const QString& product,
            const QString& colour, qint64 amount);
+// Every line of the order with this amount, design, product and colour is deleted; how many were.
+int remove(platform::data::Recordset& rs, const QString& number, qint64 amount, const QString& design,
+           const QString& product, const QString& colour);
 // A motorcycle taken back: its line loses one unit, never going below none, and its sum follows.
 void takeOneBack(platform::data::Recordset& rs, const QString& order, const QString& product, const QString& colour);
 

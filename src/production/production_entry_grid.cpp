@@ -19,12 +19,7 @@
 #include "shell/module1.h"
 #include "shell/save_checks.h"
 
-#include <QComboBox>
 #include <QHeaderView>
-#include <QItemSelectionModel>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTableView>
 
 namespace production {

@@ -2,6 +2,7 @@
 #include "production/daily_make.h"
 #include "production/lists.h"
 #include "production/production_texts.h"
+#include "platform/toolkit/house.h"
 #include "production/register_numbers.h"
 
 #include "platform/core/failure.h"
@@ -18,14 +19,6 @@
 #include "shell/module1.h"
 #include "shell/save_checks.h"
 
-#include <QComboBox>
-#include <QHeaderView>
-#include <QItemSelectionModel>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTableView>
-
 namespace production {
 
 using namespace platform::toolkit;
@@ -40,7 +33,7 @@ void Form3::Command1_Click()
     const QString doc = c_.Text7->text();
     // A motorcycle without its engine, frame or document number would be a row nothing finds.
     if (vb::Trim(typedEngine).isEmpty() || vb::Trim(typedFrame).isEmpty() || vb::Trim(doc).isEmpty()) {
-        msgBox(texts::kIncomplete);
+        msgBox(platform::toolkit::house::incompleteInput);
         return;
     }
     const QString product = itemCode(c_.Text8->currentText(), 7);

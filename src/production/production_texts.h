@@ -43,7 +43,6 @@ inline const QString kDeleteRecord = QStringLiteral("حذف ركورد");
 inline const QString kAskDelete = QStringLiteral("آيا ركورد حذف شود؟");
 inline const QString kCountHead = QStringLiteral("از اين شماره سند تعداد ");
 inline const QString kCountTail = QStringLiteral(" وجود دارد. آيا همه پاک شوند؟");
-inline const QString kIncomplete = QStringLiteral("اطلاعات ناقص است");
 // Form4 window
 inline const QString kForm4Caption = QStringLiteral("ثبت شماره شهرباني");
 inline const QString kProductCode = QStringLiteral("كدمحصول");

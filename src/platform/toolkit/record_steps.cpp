@@ -50,6 +50,18 @@ void firstOrNew(data::Recordset& rs)
         rs.MoveFirst();
 }
 
+int deleteAll(data::Recordset& rs)
+{
+    const int count = rs.RecordCount();
+    if (count > 0)
+        rs.MoveFirst();
+    for (int i = 0; i < count; ++i) {
+        rs.Delete();
+        rs.MoveNext();
+    }
+    return count;
+}
+
 bool foundOrThrow(data::Recordset& rs, const QString& sql)
 {
     rs.Close();

@@ -27,6 +27,8 @@ int columnOrThrow(const data::Recordset& rs, const QString& name);
 
 // Stands on the set's first row, or on a new one when it has none: the row a save overwrites.
 void firstOrNew(data::Recordset& rs);
+// Deletes every row of the set, first to last; how many. Throws platform::Failure.
+int deleteAll(data::Recordset& rs);
 
 // Opens `sql` on rs (closing it first); true when it returns at least one row.
 bool foundOrThrow(data::Recordset& rs, const QString& sql);
