@@ -18,6 +18,7 @@
 #include "platform/toolkit/text_list.h"
 #include "platform/toolkit/window_parts.h"
 #include "shell/module1.h"
+#include "shell/save_checks.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -43,6 +44,8 @@ const QString kDocumentList = QStringLiteral(
 const QStringList kShownByLookUp =
     boxNames({"Text2", "Text6", "Text8", "Text11", "Text12", "Text13", "Text14", "Combo1", "Text15"});
 const QStringList kMotorcycle = boxNames({"Text2", "Text6", "Text7", "Text8", "Text9", "Text11", "Text12"});
+// The boxes the save writes back; the series goes as the name its caption shows.
+const QStringList kSaved = boxNames({"Text2", "Text3", "Text4", "Text12", "Text5", "Text11", "Text15"});
 
 } // namespace
 
@@ -82,7 +85,9 @@ void Form4::buildControls(QWidget* body)
         row("Text14", F::Disabled, 2220, 2340, 0, {}, 2100),
         row("Text2", F::Text, 3000, 3000, 2, texts::kPlateNo).on("Pelak"),
         row("Combo1", F::List, 2700, 3420, 12, texts::kPlateSeries).on("Pelak_serial"),
-        row("Text15", F::List, 2400, 3840, 15, texts::kOffice).on("rahvar_code"),
+        row("Text15", F::List, 2400, 3840, 15, texts::kOffice).on("rahvar_code", [](const QString& item) {
+            return itemCode(item, 3);
+        }),
         row("Text11", F::Text, 4020, 4260, 11, texts::kModel).on("Model"),
         row("Text3", F::Date, 3660, 4680, 3, texts::kFixDate).on("Fix_Date"),
         row("Text4", F::Text, 3000, 5100, 4, texts::kReceiptNo).on("Fish_No"),
@@ -284,6 +289,29 @@ void Form4::Combo1_KeyPress(int& KeyAscii)
 
 // ---- save and removal -------------------------------------------------------------------
 
+// The first row of the document gets `set` and is written, in one transaction; a document no
+// row carries is told. False when nothing was written.
+bool Form4::writeFound(const QString& doc, const std::function<void()>& set)
+{
+    bool found = false;
+    if (!shell::writeOrTell(
+            shell::Sql_Conn(),
+            [&] {
+                Rs1_Close();
+                found = foundOrThrow(Rs1, daily_make::byDocument(doc));
+                if (!found)
+                    return;
+                Rs1.MoveFirst();
+                set();
+                Rs1.Update();
+            },
+            [this] { Rs1_Close(); }))
+        return false;
+    if (!found)
+        msgBox(texts::kBadDoc);
+    return found;
+}
+
 void Form4::Command1_Click()
 {
     const QString doc = c_.Text1->currentText();
@@ -291,35 +319,24 @@ void Form4::Command1_Click()
         msgBox(texts::kBadDoc);
         return;
     }
-    try {
-        // Another motorcycle with this plate is worth a warning; the motorcycle's own row is not.
-        Rs1.Close();
-        if (foundOrThrow(Rs1, daily_make::byPlate(c_.Text2->text())
-                           + otherThanDocument(doc))) {
-            msgBox(texts::kPlateTaken);
-            attempt([this] { setFocusTo(c_.Text2); });
-        }
-        // One row, one update: nothing to hold a lock for while the notice is open.
-        Rs1.Close();
-        if (!foundOrThrow(Rs1, daily_make::byDocument(doc))) {
-            msgBox(texts::kBadDoc);
-            return;
-        }
-        Rs1.MoveFirst();
-        Rs1.Fields(QStringLiteral("Pelak")) = c_.Text2->text();
-        Rs1.Fields(QStringLiteral("Pelak_serial")) = vb::Trim(c_.Label13->text());
-        Rs1.Fields(QStringLiteral("Fix_Date")) = c_.Text3->Text();
-        Rs1.Fields(QStringLiteral("Fish_No")) = c_.Text4->text();
-        Rs1.Fields(QStringLiteral("Fish")) = c_.Text12->text();
-        Rs1.Fields(QStringLiteral("Fish_Date")) = c_.Text5->Text();
-        Rs1.Fields(QStringLiteral("Model")) = c_.Text11->text();
-        Rs1.Fields(QStringLiteral("rahvar_code")) = itemCode(c_.Text15->currentText(), 3);
-        Rs1.Update();
-    } catch (const platform::Failure& f) {
-        Rs1_Close();
-        msgBox(f.message());
+    // Another motorcycle with this plate is worth a warning; the motorcycle's own row is not.
+    bool taken = false;
+    if (!shell::readOrTell(
+            [&] {
+                Rs1.Close();
+                taken = foundOrThrow(Rs1, daily_make::byPlate(c_.Text2->text()) + otherThanDocument(doc));
+            },
+            [this] { Rs1_Close(); }))
         return;
+    if (taken) {
+        msgBox(texts::kPlateTaken);
+        attempt([this] { setFocusTo(c_.Text2); });
     }
+    if (!writeFound(doc, [this] {
+            table_.write(Rs1, kSaved);
+            Rs1.Fields(QStringLiteral("Pelak_serial")) = vb::Trim(c_.Label13->text());
+        }))
+        return;
     table_.clear(kMotorcycle + boxNames({"Text1", "Text10"}));
     silent({[this] { setFocusTo(c_.Text1); }, [this] { Clear(c_.Text1); }});
     loadDocuments();
@@ -329,21 +346,11 @@ void Form4::Command2_Click()
 {
     if (msgBox(texts::kAskRemovePlate, vbYesNo + vbDefaultButton2, texts::kRemovePlate) != vbYes)
         return;
-    try {
-        Rs1_Close();
-        if (!foundOrThrow(Rs1, daily_make::byDocument(c_.Text1->currentText()))) {
-            msgBox(texts::kBadDoc);
-            return;
-        }
-        Rs1.MoveFirst();
-        Rs1.Fields(QStringLiteral("Pelak")) = QString();
-        Rs1.Fields(QStringLiteral("Pelak_serial")) = QString();
-        Rs1.Update();
-    } catch (const platform::Failure& f) {
-        Rs1_Close();
-        msgBox(f.message());
+    if (!writeFound(c_.Text1->currentText(), [this] {
+            Rs1.Fields(QStringLiteral("Pelak")) = QString();
+            Rs1.Fields(QStringLiteral("Pelak_serial")) = QString();
+        }))
         return;
-    }
     table_.clear(kMotorcycle + boxNames({"Text1", "Text3", "Text4", "Text5", "Text10"}));
     attempt([this] { setFocusTo(c_.Text1); });
 }

@@ -3,6 +3,8 @@
 #include "platform/toolkit/form.h"
 #include "platform/toolkit/record_fields.h"
 
+#include <functional>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -71,6 +73,7 @@ private:
     void lookUp(const QString& typedIn, const QString& sql, const QStringList& alsoEmpty);
     // The motorcycle found into the boxes, with the focus on its plate.
     void showMotorcycle(const QString& foundBy);
+    bool writeFound(const QString& doc, const std::function<void()>& set);
 
     Controls c_;
     platform::toolkit::RecordFields table_;
