@@ -239,9 +239,8 @@ void Form17::lookupOrder()
         c_.txtOrder_Date->setEnabled(false);
         c_.txtKandid_Code->setEnabled(false);
         if (!c_.txtCity->text().isEmpty() && !c_.txtTel->text().isEmpty() && !c_.txtAddress->text().isEmpty())
-            for (QWidget* w : {static_cast<QWidget*>(c_.txtCity), static_cast<QWidget*>(c_.txtTel),
-                               static_cast<QWidget*>(c_.txtAddress)})
-                w->setEnabled(false);
+            for (const QString& name : boxNames({"txtCity", "txtTel", "txtAddress"}))
+                header_.widget(name)->setEnabled(false);
         const QString code = c_.txtKandid_Code->text();
         attempt([&] { Rs1.Open(masterdata::dealers::byCode(code)); });
         header_.show(Rs1, boxNames({"cmbKandid_Name", "txtTel", "txtAddress"}));
@@ -258,10 +257,9 @@ void Form17::lookupOrder()
     attempt([&] { lines = Rs2.RecordCount(); });
     if (lines > 0)
         caption1();
-    for (QWidget* w : {static_cast<QWidget*>(c_.cmbKandid_Name), static_cast<QWidget*>(c_.txtOrder_Date),
-                       static_cast<QWidget*>(c_.txtKandid_Code), static_cast<QWidget*>(c_.txtCity),
-                       static_cast<QWidget*>(c_.txtTel), static_cast<QWidget*>(c_.txtAddress)})
-        w->setEnabled(true);
+    for (const QString& name :
+         boxNames({"cmbKandid_Name", "txtOrder_Date", "txtKandid_Code", "txtCity", "txtTel", "txtAddress"}))
+        header_.widget(name)->setEnabled(true);
     attempt([this] { setFocusTo(c_.txtOrder_Date); });
 }
 

@@ -127,10 +127,7 @@ void Form3::Command2_Click()
             [&] {
                 Rs1.Close();
                 Rs1.Open(daily_make::byDocument(doc));
-                while (!Rs1.Eof()) {
-                    Rs1.Delete();
-                    Rs1.MoveNext();
-                }
+                deleteAll(Rs1);
             },
             close))
         return;
