@@ -195,13 +195,9 @@ void Form11::moveLine(int where)
         }
         rs.setAbsolutePosition(pos);
     });
-    silent({[&] { c_.Text2->setText(textOrThrow(rs, QStringLiteral("pro_code"))); },
-            [&] { c_.Text5->setText(textOrThrow(rs, QStringLiteral("amount"))); },
-            [&] { c_.Text8->setText(textOrThrow(rs, QStringLiteral("price"))); },
-            [&] { c_.Text9->setText(textOrThrow(rs, QStringLiteral("design"))); },
-            [&] { c_.Text10->setText(textOrThrow(rs, QStringLiteral("color"))); },
-            [&] { c_.Text11->setText(textOrThrow(rs, QStringLiteral("model"))); },
-            [this] {
+    // The line moved to into its boxes, but for the sale price.
+    boxes_.show(rs, boxNames({"Text2", "Text5", "Text8", "Text9", "Text10", "Text11"}));
+    silent({[this] {
                 requery(Data2, QStringLiteral("select * from produce where pro_code=") + sqlText(c_.Text2->text()));
                 c_.Text7->setEditText(textOrThrow(Data2.Recordset(), QStringLiteral("pro_name")));
             }});
