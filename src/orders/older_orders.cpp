@@ -191,19 +191,8 @@ void Form11::Form_Load()
             [this] { caption1(); }});
     setKeyPreview(true);
     setEscUnloads(true);
-    auto fill = [this](QComboBox* list, const QString& sql, const QString& column) {
-        attempt([&] { requery(Data3, sql); });
-        auto& rs = Data3.Recordset();
-        silent({[&] { rs.MoveFirst(); }, [&] { rs.MoveLast(); }, [&] { rs.MoveFirst(); }});
-        int count = 0;
-        attempt([&] { count = rs.RecordCount(); });
-        for (int i = 0; i < count; ++i) {
-            attempt([&] { AddItem(list, textOrThrow(rs, column)); });
-            attempt([&] { rs.MoveNext(); });
-        }
-    };
-    fill(c_.Text6, QStringLiteral("select * from kandid order by kandid_name"), QStringLiteral("kandid_name"));
-    fill(c_.Text7, QStringLiteral("select * from produce order by pro_name"), QStringLiteral("pro_name"));
+    fillList(c_.Text6, Data3, QStringLiteral("select * from kandid order by kandid_name"), QStringLiteral("kandid_name"));
+    fillList(c_.Text7, Data3, QStringLiteral("select * from produce order by pro_name"), QStringLiteral("pro_name"));
 }
 
 void Form11::Form_Activate()

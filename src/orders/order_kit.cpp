@@ -10,6 +10,7 @@
 #include "platform/toolkit/form.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/money_rule.h"
+#include "platform/toolkit/record_steps.h"
 #include "shell/module1.h"
 #include "shell/save_checks.h"
 
@@ -144,6 +145,19 @@ void requery(platform::data::DataControl& control, const QString& sql)
 {
     control.setRecordSource(sql);
     control.Refresh();
+}
+
+void fillList(QComboBox* list, platform::data::DataControl& control, const QString& sql, const QString& column)
+{
+    tk::attempt([&] { requery(control, sql); });
+    auto& rs = control.Recordset();
+    tk::silent({[&] { rs.MoveFirst(); }, [&] { rs.MoveLast(); }, [&] { rs.MoveFirst(); }});
+    int count = 0;
+    tk::attempt([&] { count = rs.RecordCount(); });
+    for (int i = 0; i < count; ++i) {
+        tk::attempt([&] { tk::AddItem(list, tk::textOrThrow(rs, column)); });
+        tk::attempt([&] { rs.MoveNext(); });
+    }
 }
 
 bool writeOn(platform::data::DataControl& control, const QString& first, const std::function<void()>& write)

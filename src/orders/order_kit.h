@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+class QComboBox;
 class QTableView;
 class QWidget;
 
@@ -81,6 +82,8 @@ void paintBalance(QWidget* box, qint64 balance);
 void bindToSide(platform::data::DataControl& control);
 // Record source and refresh.
 void requery(platform::data::DataControl& control, const QString& sql);
+// The list given `column` of every row of `sql` on the control; each step that fails is skipped.
+void fillList(QComboBox* list, platform::data::DataControl& control, const QString& sql, const QString& column);
 // The control opened on `first`, which opens its connection, then `write` in one transaction
 // there. A failure of either is told once and the edit cancelled; true when committed.
 bool writeOn(platform::data::DataControl& control, const QString& first, const std::function<void()>& write);

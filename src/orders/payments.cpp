@@ -164,15 +164,7 @@ void Form14::Form_Load()
         attempt([d] { bindToSide(*d); });
     setKeyPreview(true);
     setEscUnloads(true);
-    attempt([this] { requery(Data3, QStringLiteral("SELECT * FROM Kandid ORDER BY Kandid_Name")); });
-    auto& rs = Data3.Recordset();
-    silent({[&] { rs.MoveLast(); }, [&] { rs.MoveFirst(); }});
-    int count = 0;
-    attempt([&] { count = rs.RecordCount(); });
-    for (int i = 0; i < count; ++i) {
-        attempt([&] { AddItem(c_.Text6, textOrThrow(rs, QStringLiteral("Kandid_Name"))); });
-        attempt([&] { rs.MoveNext(); });
-    }
+    fillList(c_.Text6, Data3, QStringLiteral("SELECT * FROM Kandid ORDER BY Kandid_Name"), QStringLiteral("Kandid_Name"));
 }
 
 void Form14::Form_Activate()
