@@ -5,6 +5,8 @@
 
 #include <libpq-fe.h>
 
+#include <charconv>
+#include <cstring>
 #include <memory>
 #include <poll.h>
 #include <vector>
@@ -25,36 +27,43 @@ QString serverMessage(const PGconn* conn) { return QString::fromUtf8(PQerrorMess
     throw Failure(kServerUnreachableText + u'\n' + serverMessage(conn));
 }
 
-QVariant cell(const PGresult* r, int row, int col)
+// How a column's texts read, from its type.
+enum ColumnType : quint8 { ColInteger, ColNumeric, ColReal, ColBool, ColText };
+
+ColumnType columnType(Oid type)
 {
-    if (PQgetisnull(r, row, col))
-        return {};
-    const char* v = PQgetvalue(r, row, col);
-    switch (PQftype(r, col)) {
+    switch (type) {
     case kInt2:
     case kInt4:
     case kInt8:
-        return QByteArray(v).toLongLong();
-    case kNumeric: {
-        // A sum of whole numbers is a whole number, as on the files, and one past 64 bits is
-        // the files' overflow, not a rounded figure.
-        const QByteArray text(v);
-        if (text.contains('.') || text.contains('e') || text.contains('N'))
-            return text.toDouble();
-        bool whole = false;
-        const qlonglong n = text.toLongLong(&whole);
-        if (!whole)
-            throw SumTooLarge();
-        return n;
-    }
+        return ColInteger;
+    case kNumeric:
+        return ColNumeric;
     case kFloat4:
     case kFloat8:
-        return QByteArray(v).toDouble();
+        return ColReal;
     case kBool:
-        return qlonglong(v[0] == 't' ? 1 : 0); // a flag reads 0/1, as on the file store
+        return ColBool;
     default:
-        return QString::fromUtf8(v, PQgetlength(r, row, col));
+        return ColText;
     }
+}
+
+qint64 wholeNumber(const char* v, int n, bool* ok)
+{
+    qint64 x = 0;
+    const auto [end, ec] = std::from_chars(v, v + n, x);
+    *ok = ec == std::errc() && end == v + n;
+    return x;
+}
+
+double realNumber(const char* v, int n)
+{
+    double x = 0;
+    const auto [end, ec] = std::from_chars(v, v + n, x);
+    if (ec == std::errc() && end == v + n)
+        return x;
+    return QByteArray(v, n).toDouble(); // NaN, Infinity: the server's spellings
 }
 
 // Values travel as text; the server gives each the type its place in the statement needs.
@@ -100,6 +109,108 @@ QString resultMessage(const PGresult* r)
 }
 
 } // namespace
+
+ServerRows::~ServerRows()
+{
+    if (r_)
+        PQclear(r_);
+}
+
+ServerRows::ServerRows(ServerRows&& other) noexcept
+    : r_(std::exchange(other.r_, nullptr)), types_(std::move(other.types_))
+{
+}
+
+ServerRows& ServerRows::operator=(ServerRows&& other) noexcept
+{
+    if (this != &other) {
+        if (r_)
+            PQclear(r_);
+        r_ = std::exchange(other.r_, nullptr);
+        types_ = std::move(other.types_);
+    }
+    return *this;
+}
+
+void ServerRows::take(PGresult* r)
+{
+    if (r_)
+        PQclear(r_);
+    r_ = r;
+    const int n = r ? PQnfields(r) : 0;
+    if (int(types_.size()) == n)
+        return; // the next row of the same statement: the same columns
+    types_.resize(n);
+    for (int c = 0; c < n; ++c)
+        types_[c] = columnType(PQftype(r, c));
+}
+
+int ServerRows::rows() const { return r_ ? PQntuples(r_) : 0; }
+
+QString ServerRows::name(int column) const { return QString::fromUtf8(PQfname(r_, column)); }
+
+ServerRows::Kind ServerRows::kind(int row, int column) const
+{
+    if (PQgetisnull(r_, row, column))
+        return Kind::Null;
+    switch (types_[column]) {
+    case ColInteger:
+    case ColBool:
+        return Kind::Integer;
+    case ColReal:
+        return Kind::Real;
+    case ColNumeric: {
+        // A sum of whole numbers is a whole number, as on the files, and one past 64 bits is
+        // the files' overflow, not a rounded figure.
+        const char* v = PQgetvalue(r_, row, column);
+        const int n = PQgetlength(r_, row, column);
+        if (std::memchr(v, '.', n) || std::memchr(v, 'e', n) || std::memchr(v, 'N', n))
+            return Kind::Real;
+        bool whole = false;
+        wholeNumber(v, n, &whole);
+        if (!whole)
+            throw SumTooLarge();
+        return Kind::Integer;
+    }
+    default:
+        return Kind::Text;
+    }
+}
+
+qint64 ServerRows::integer(int row, int column) const
+{
+    const char* v = PQgetvalue(r_, row, column);
+    if (types_[column] == ColBool)
+        return v[0] == 't' ? 1 : 0; // a flag reads 0/1, as on the file store
+    bool ok = false;
+    return wholeNumber(v, PQgetlength(r_, row, column), &ok);
+}
+
+double ServerRows::real(int row, int column) const
+{
+    if (types_[column] == ColInteger || types_[column] == ColBool)
+        return double(integer(row, column));
+    return realNumber(PQgetvalue(r_, row, column), PQgetlength(r_, row, column));
+}
+
+const char* ServerRows::text(int row, int column) const { return PQgetvalue(r_, row, column); }
+
+int ServerRows::length(int row, int column) const { return PQgetlength(r_, row, column); }
+
+QVariant ServerRows::value(int row, int column) const
+{
+    switch (kind(row, column)) {
+    case Kind::Null:
+        return {};
+    case Kind::Integer:
+        return qlonglong(integer(row, column));
+    case Kind::Real:
+        return real(row, column);
+    case Kind::Text:
+        break;
+    }
+    return QString::fromUtf8(text(row, column), length(row, column));
+}
 
 ServerSession::ServerSession(const QString& connectionText)
 {
@@ -171,7 +282,7 @@ void ServerSession::ensureConnected()
     PQsetClientEncoding(conn_, "UTF8");
 }
 
-int ServerSession::exec(const QString& sql, const QVariantList& params)
+pg_result* ServerSession::run(const QString& sql, const QVariantList& params)
 {
     ensureConnected();
     const Params p(params);
@@ -184,6 +295,12 @@ int ServerSession::exec(const QString& sql, const QVariantList& params)
             unreachable(conn_); // the server went away during the statement: nothing is stored
         throw Failure(r ? resultMessage(r.get()) : serverMessage(conn_));
     }
+    return r.release();
+}
+
+int ServerSession::exec(const QString& sql, const QVariantList& params)
+{
+    const Result r(run(sql, params));
     return QByteArray(PQcmdTuples(r.get())).toInt();
 }
 
@@ -202,6 +319,18 @@ QVariant ServerSession::scalar(const QString& sql, const QVariantList& params)
 void ServerSession::stream(const QString& sql, const QVariantList& params, const RowSink& onRow,
                            QStringList* columns)
 {
+    QVariantList row;
+    streamCells(sql, params, [&](const ServerRows& cells) {
+        row.clear();
+        for (int c = 0; c < cells.columns(); ++c)
+            row.append(cells.value(0, c));
+        onRow(row);
+    }, columns);
+}
+
+void ServerSession::streamCells(const QString& sql, const QVariantList& params, const CellSink& onRow,
+                                QStringList* columns)
+{
     ensureConnected();
     const Params p(params);
     const QByteArray text = sql.toUtf8();
@@ -216,29 +345,28 @@ void ServerSession::stream(const QString& sql, const QVariantList& params, const
     QString error;
     std::exception_ptr thrown;
     bool named = columns == nullptr;
-    QVariantList row;
+    ServerRows cells;
     while (PGresult* raw = PQgetResult(conn_)) {
-        const Result r(raw);
         const ExecStatusType status = PQresultStatus(raw);
         if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) {
+            cells.take(raw);
             if (!named) {
-                for (int c = 0; c < PQnfields(raw); ++c)
-                    columns->append(QString::fromUtf8(PQfname(raw, c)));
+                for (int c = 0; c < cells.columns(); ++c)
+                    columns->append(cells.name(c));
                 named = true;
             }
             if (status == PGRES_TUPLES_OK || thrown || !error.isEmpty())
                 continue; // the end of the rows carries none of its own
             try {
-                row.clear();
-                for (int c = 0; c < PQnfields(raw); ++c)
-                    row.append(cell(raw, 0, c));
-                onRow(row);
+                onRow(cells);
             } catch (...) {
                 thrown = std::current_exception();
             }
-        } else if (status != PGRES_COMMAND_OK && error.isEmpty()) {
-            error = resultMessage(raw);
+            continue;
         }
+        const Result r(raw);
+        if (status != PGRES_COMMAND_OK && error.isEmpty())
+            error = resultMessage(raw);
     }
     if (thrown)
         std::rethrow_exception(thrown);
@@ -247,6 +375,13 @@ void ServerSession::stream(const QString& sql, const QVariantList& params, const
             unreachable(conn_);
         throw Failure(error);
     }
+}
+
+ServerRows ServerSession::fetch(const QString& sql, const QVariantList& params)
+{
+    ServerRows rows;
+    rows.take(run(sql, params));
+    return rows;
 }
 
 void ServerSession::begin(Store store, int waitMs)

@@ -7,8 +7,10 @@
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
+#include <vector>
 
 struct pg_conn;
+struct pg_result;
 
 // A connection to the office's database server (PostgreSQL, through libpq). The connection
 // text is libpq's ("host=... dbname=..."); with no password in it the server knows the user by
@@ -19,6 +21,39 @@ namespace platform::data {
 // message follows on the next line.
 inline const QString kServerUnreachableText =
     QStringLiteral("سرور بانك اطلاعات در دسترس نيست. شبكه و نام سرور را بررسي كنيد.");
+
+// The rows of one result as libpq holds them, read cell by cell without making a QVariant of
+// each: what reads a whole register (a record set, an export) takes the text libpq gives.
+// The cells' kinds are those value() gives: whole numbers (and flags, as 0/1) are integers.
+class ServerRows {
+public:
+    enum class Kind { Null, Integer, Real, Text };
+
+    ServerRows() = default;
+    ~ServerRows();
+    ServerRows(ServerRows&& other) noexcept;
+    ServerRows& operator=(ServerRows&& other) noexcept;
+    ServerRows(const ServerRows&) = delete;
+    ServerRows& operator=(const ServerRows&) = delete;
+
+    int rows() const;
+    int columns() const { return int(types_.size()); }
+    QString name(int column) const;
+
+    // A sum past 64 bits throws SumTooLarge, as the files' store does.
+    Kind kind(int row, int column) const;
+    qint64 integer(int row, int column) const; // of an Integer cell
+    double real(int row, int column) const;    // of an Integer or Real cell
+    const char* text(int row, int column) const; // libpq's text, UTF-8, NUL-terminated
+    int length(int row, int column) const;
+    QVariant value(int row, int column) const;
+
+private:
+    friend class ServerSession;
+    void take(pg_result* r); // keeps the column types when the columns are the same
+    pg_result* r_ = nullptr;
+    std::vector<quint8> types_;
+};
 
 class ServerSession {
 public:
@@ -44,6 +79,12 @@ public:
     using RowSink = std::function<void(const QVariantList& row)>;
     void stream(const QString& sql, const QVariantList& params, const RowSink& onRow,
                 QStringList* columns = nullptr);
+    // The same, handing each row as libpq's cells (row 0 of the rows given).
+    using CellSink = std::function<void(const ServerRows& row)>;
+    void streamCells(const QString& sql, const QVariantList& params, const CellSink& onRow,
+                     QStringList* columns = nullptr);
+    // Every row of a query at once, for a bounded one (a cursor's batch).
+    ServerRows fetch(const QString& sql, const QVariantList& params = {});
 
     bool inTransaction() const;
 
@@ -61,6 +102,8 @@ private:
     // Takes a store's write lock inside the open transaction; fails as begin() does.
     void lock(Store store, int waitMs);
     void ensureConnected();
+    // Runs a statement to its whole result; throws platform::Failure as exec() does.
+    pg_result* run(const QString& sql, const QVariantList& params);
     pg_conn* conn_ = nullptr;
     QByteArray lastState_; // SQLSTATE of the last failed statement
 };

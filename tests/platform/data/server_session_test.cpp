@@ -1,4 +1,5 @@
 #include "platform/core/failure.h"
+#include "platform/core/money.h"
 #include "platform/data/connection.h"
 #include "platform/data/server_session.h"
 #include "support/server_fixture.h"
@@ -59,6 +60,53 @@ TEST(ServerSession, StreamsRowsWithTheirTypesAndKeepsTypedTextAsValues)
     EXPECT_EQ(rows[1][3], qlonglong(0));
     EXPECT_EQ(s.scalar(u"SELECT count(*) FROM t"_s), qlonglong(2));
     EXPECT_TRUE(s.scalar(u"SELECT n FROM t WHERE n > 5"_s).isNull()); // no row reads as null
+}
+
+// What reads a whole register takes libpq's cells as they come: each kind as value() gives it.
+TEST(ServerSession, CellsReadStraightFromLibpqKeepTheKindsOfTheirValues)
+{
+    VELMAR_NEEDS_SERVER();
+    ServerSession s(testServer());
+    using K = ServerRows::Kind;
+    const struct {
+        const char* expr;
+        K kind;
+        QVariant value;
+    } cases[] = {
+        {"12500000000::bigint", K::Integer, qlonglong(12'500'000'000)},
+        {"-7::smallint", K::Integer, qlonglong(-7)},
+        {"sum(x) FROM (VALUES (9000000000000000000::bigint), (1)) v(x)", K::Integer, qlonglong(9'000'000'000'000'000'001)},
+        {"2.50::numeric", K::Real, 2.5},
+        {"1.25::float8", K::Real, 1.25},
+        {"true", K::Integer, qlonglong(1)},
+        {"false", K::Integer, qlonglong(0)},
+        {"'۰۱۰۱ موتور'::text", K::Text, u"۰۱۰۱ موتور"_s},
+        {"'0101'::varchar", K::Text, u"0101"_s},
+        {"NULL::integer", K::Null, QVariant()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expr);
+        const ServerRows rows = s.fetch(u"SELECT "_s + QString::fromUtf8(c.expr));
+        ASSERT_EQ(rows.rows(), 1);
+        EXPECT_EQ(rows.kind(0, 0), c.kind);
+        EXPECT_EQ(rows.value(0, 0), c.value);
+        if (c.kind == K::Integer)
+            EXPECT_EQ(rows.integer(0, 0), c.value.toLongLong());
+        if (c.kind == K::Integer || c.kind == K::Real)
+            EXPECT_EQ(rows.real(0, 0), c.value.toDouble());
+        if (c.kind == K::Text)
+            EXPECT_EQ(QString::fromUtf8(rows.text(0, 0), rows.length(0, 0)), c.value.toString());
+    }
+    // A sum past 64 bits is the files' overflow, not a rounded figure.
+    const ServerRows big = s.fetch(u"SELECT sum(x) FROM (VALUES (9000000000000000000::bigint), (9e18::bigint)) v(x)"_s);
+    EXPECT_THROW(big.kind(0, 0), platform::SumTooLarge);
+    // The row by row stream hands the same cells.
+    QList<QVariant> streamed;
+    s.streamCells(u"SELECT g, g::text || 'x' FROM generate_series(1, 3) g"_s, {}, [&](const ServerRows& row) {
+        ASSERT_EQ(row.rows(), 1);
+        streamed << row.value(0, 0) << row.value(0, 1);
+    });
+    EXPECT_EQ(streamed, (QList<QVariant>{qlonglong(1), u"1x"_s, qlonglong(2), u"2x"_s, qlonglong(3), u"3x"_s}));
 }
 
 TEST(ServerSession, FailureAfterSomeRowsIsReportedAndTheSessionGoesOn)
