@@ -212,9 +212,71 @@ QVariant ServerRows::value(int row, int column) const
     return QString::fromUtf8(text(row, column), length(row, column));
 }
 
-ServerSession::ServerSession(const QString& connectionText)
+namespace {
+
+// The connection text as libpq's keywords: "key=value" pairs or a postgresql:// URI, both as
+// libpq reads them. The store's own options follow any the text gives, so they hold where both
+// set the same thing and the text's others are kept.
+PGconn* connectWith(const QString& text, const QByteArray& storeOptions)
 {
-    conn_ = PQconnectdb(connectionText.toUtf8().constData());
+    char* error = nullptr;
+    PQconninfoOption* given = PQconninfoParse(text.toUtf8().constData(), &error);
+    if (!given) {
+        const QString message = error ? QString::fromUtf8(error).trimmed() : QString();
+        PQfreemem(error);
+        throw Failure(kServerUnreachableText + u'\n' + message);
+    }
+    std::vector<QByteArray> keys, values;
+    QByteArray options;
+    for (const PQconninfoOption* o = given; o->keyword; ++o) {
+        if (!o->val)
+            continue;
+        if (qstrcmp(o->keyword, "options") == 0) {
+            options = o->val;
+            continue;
+        }
+        keys.emplace_back(o->keyword);
+        values.emplace_back(o->val);
+    }
+    PQconninfoFree(given);
+    if (!storeOptions.isEmpty())
+        options = options.isEmpty() ? storeOptions : options + ' ' + storeOptions;
+    if (!options.isEmpty()) {
+        keys.emplace_back("options");
+        values.push_back(options);
+    }
+    std::vector<const char*> k, v;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        k.push_back(keys[i].constData());
+        v.push_back(values[i].constData());
+    }
+    k.push_back(nullptr);
+    v.push_back(nullptr);
+    return PQconnectdbParams(k.data(), v.data(), 0);
+}
+
+// The store's schemas first on the search path, set as a connection option so a reconnection
+// sets them again; the names are those of server_stores.h. No JIT: the windows' queries are
+// short, and over tables not yet analysed the server would compile a view's plan for seconds
+// before the first row.
+QByteArray storeOptions(Store store)
+{
+    return store == Store::Main ? "-c jit=off -c search_path=velmar_sana,public"
+                                : "-c jit=off -c search_path=reror_varek,velmar_sana,public";
+}
+
+} // namespace
+
+ServerSession::ServerSession(const QString& connectionText) : ServerSession(connectionText, QByteArray()) {}
+
+ServerSession::ServerSession(const QString& connectionText, Store store)
+    : ServerSession(connectionText, storeOptions(store))
+{
+}
+
+ServerSession::ServerSession(const QString& connectionText, const QByteArray& options)
+{
+    conn_ = connectWith(connectionText, options);
     if (!conn_)
         throw Failure(kServerUnreachableText);
     if (PQstatus(conn_) != CONNECTION_OK) {
@@ -225,25 +287,6 @@ ServerSession::ServerSession(const QString& connectionText)
     }
     PQsetNoticeProcessor(conn_, quiet, nullptr);
     PQsetClientEncoding(conn_, "UTF8");
-}
-
-namespace {
-
-// The store's schemas as a connection option, so a reconnection sets them again. The names are
-// those of server_stores.h; a connection text's own options give way (libpq takes the last).
-// No JIT: the windows' queries are short, and over tables not yet analysed the server would
-// compile a view's plan for seconds before the first row.
-QString withSearchPath(const QString& text, Store store)
-{
-    return text + (store == Store::Main ? u" options='-c jit=off -c search_path=velmar_sana,public'"_s
-                                        : u" options='-c jit=off -c search_path=reror_varek,velmar_sana,public'"_s);
-}
-
-} // namespace
-
-ServerSession::ServerSession(const QString& connectionText, Store store)
-    : ServerSession(withSearchPath(connectionText, store))
-{
 }
 
 ServerSession::~ServerSession()
@@ -277,25 +320,83 @@ void ServerSession::ensureConnected()
     if (ok && !(PQtransactionStatus(conn_) == PQTRANS_IDLE && closing(conn_)))
         return;
     PQreset(conn_);
+    prepared_.clear(); // the server's statements went with the old connection
     if (PQstatus(conn_) != CONNECTION_OK)
         unreachable(conn_);
     PQsetClientEncoding(conn_, "UTF8");
 }
 
+namespace {
+
+// Enough for the texts a window runs again and again; a search typed anew is a new text.
+constexpr int kPreparedKept = 64;
+
+bool isQuery(const QByteArray& text)
+{
+    const QByteArray head = text.trimmed().left(5).toUpper();
+    return head.startsWith("SELEC") || head.startsWith("WITH");
+}
+
+} // namespace
+
+QByteArray ServerSession::preparedFor(const QByteArray& text, int params)
+{
+    if (!isQuery(text))
+        return {};
+    if (const auto it = prepared_.find(text); it != prepared_.end()) {
+        it->used = ++uses_;
+        return it->name;
+    }
+    if (prepared_.size() >= kPreparedKept) {
+        auto oldest = prepared_.begin();
+        for (auto it = prepared_.begin(); it != prepared_.end(); ++it)
+            if (it->used < oldest->used)
+                oldest = it;
+        Result(PQexec(conn_, "DEALLOCATE " + oldest->name));
+        prepared_.erase(oldest);
+    }
+    const QByteArray name = "velmar_" + QByteArray::number(++made_);
+    const Result r(PQprepare(conn_, name.constData(), text.constData(), params, nullptr));
+    if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
+        lastState_ = r ? QByteArray(PQresultErrorField(r.get(), PG_DIAG_SQLSTATE)) : QByteArray();
+        if (PQstatus(conn_) != CONNECTION_OK)
+            unreachable(conn_);
+        throw Failure(r ? resultMessage(r.get()) : serverMessage(conn_));
+    }
+    prepared_.insert(text, {name, ++uses_});
+    return name;
+}
+
+bool ServerSession::forgetStale(const QByteArray& text, const QByteArray& name)
+{
+    const bool stale = lastState_ == "26000" || lastState_ == "0A000"; // no such statement; result type changed
+    if (name.isEmpty() || !stale || PQstatus(conn_) != CONNECTION_OK)
+        return false;
+    Result(PQexec(conn_, "DEALLOCATE " + name)); // gone already, or no use to anyone now
+    prepared_.remove(text);
+    // Inside a transaction the failure ended it: what it did is gone, so no second try.
+    return PQtransactionStatus(conn_) == PQTRANS_IDLE;
+}
+
 pg_result* ServerSession::run(const QString& sql, const QVariantList& params)
 {
-    ensureConnected();
     const Params p(params);
     const QByteArray text = sql.toUtf8();
-    Result r(PQexecParams(conn_, text.constData(), p.count(), nullptr, p.values(), nullptr, nullptr, 0));
-    const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+    for (;;) {
+        ensureConnected();
+        const QByteArray name = preparedFor(text, p.count());
+        Result r(name.isEmpty()
+                     ? PQexecParams(conn_, text.constData(), p.count(), nullptr, p.values(), nullptr, nullptr, 0)
+                     : PQexecPrepared(conn_, name.constData(), p.count(), p.values(), nullptr, nullptr, 0));
+        const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
+            return r.release();
         lastState_ = r ? QByteArray(PQresultErrorField(r.get(), PG_DIAG_SQLSTATE)) : QByteArray();
         if (PQstatus(conn_) != CONNECTION_OK)
             unreachable(conn_); // the server went away during the statement: nothing is stored
-        throw Failure(r ? resultMessage(r.get()) : serverMessage(conn_));
+        if (!forgetStale(text, name))
+            throw Failure(r ? resultMessage(r.get()) : serverMessage(conn_));
     }
-    return r.release();
 }
 
 int ServerSession::exec(const QString& sql, const QVariantList& params)
@@ -331,49 +432,59 @@ void ServerSession::stream(const QString& sql, const QVariantList& params, const
 void ServerSession::streamCells(const QString& sql, const QVariantList& params, const CellSink& onRow,
                                 QStringList* columns)
 {
-    ensureConnected();
     const Params p(params);
     const QByteArray text = sql.toUtf8();
-    if (!PQsendQueryParams(conn_, text.constData(), p.count(), nullptr, p.values(), nullptr, nullptr, 0)
-        || !PQsetSingleRowMode(conn_)) {
-        if (PQstatus(conn_) != CONNECTION_OK)
-            unreachable(conn_);
-        throw Failure(serverMessage(conn_));
-    }
-    // Every result must be read before the connection takes the next statement, also after
-    // an error or when onRow throws: keep reading, then report the first failure.
-    QString error;
-    std::exception_ptr thrown;
-    bool named = columns == nullptr;
-    ServerRows cells;
-    while (PGresult* raw = PQgetResult(conn_)) {
-        const ExecStatusType status = PQresultStatus(raw);
-        if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) {
-            cells.take(raw);
-            if (!named) {
-                for (int c = 0; c < cells.columns(); ++c)
-                    columns->append(cells.name(c));
-                named = true;
-            }
-            if (status == PGRES_TUPLES_OK || thrown || !error.isEmpty())
-                continue; // the end of the rows carries none of its own
-            try {
-                onRow(cells);
-            } catch (...) {
-                thrown = std::current_exception();
-            }
-            continue;
+    for (;;) {
+        ensureConnected();
+        const QByteArray name = preparedFor(text, p.count());
+        const int sent = name.isEmpty()
+                             ? PQsendQueryParams(conn_, text.constData(), p.count(), nullptr, p.values(), nullptr, nullptr, 0)
+                             : PQsendQueryPrepared(conn_, name.constData(), p.count(), p.values(), nullptr, nullptr, 0);
+        if (!sent || !PQsetSingleRowMode(conn_)) {
+            if (PQstatus(conn_) != CONNECTION_OK)
+                unreachable(conn_);
+            throw Failure(serverMessage(conn_));
         }
-        const Result r(raw);
-        if (status != PGRES_COMMAND_OK && error.isEmpty())
-            error = resultMessage(raw);
-    }
-    if (thrown)
-        std::rethrow_exception(thrown);
-    if (!error.isEmpty()) {
+        // Every result must be read before the connection takes the next statement, also after
+        // an error or when onRow throws: keep reading, then report the first failure.
+        QString error;
+        std::exception_ptr thrown;
+        bool named = columns == nullptr;
+        bool rows = false;
+        ServerRows cells;
+        while (PGresult* raw = PQgetResult(conn_)) {
+            const ExecStatusType status = PQresultStatus(raw);
+            if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) {
+                cells.take(raw);
+                if (!named) {
+                    for (int c = 0; c < cells.columns(); ++c)
+                        columns->append(cells.name(c));
+                    named = true;
+                }
+                if (status == PGRES_TUPLES_OK || thrown || !error.isEmpty())
+                    continue; // the end of the rows carries none of its own
+                rows = true;
+                try {
+                    onRow(cells);
+                } catch (...) {
+                    thrown = std::current_exception();
+                }
+                continue;
+            }
+            const Result r(raw);
+            if (status != PGRES_COMMAND_OK && error.isEmpty()) {
+                error = resultMessage(raw);
+                lastState_ = QByteArray(PQresultErrorField(raw, PG_DIAG_SQLSTATE));
+            }
+        }
+        if (thrown)
+            std::rethrow_exception(thrown);
+        if (error.isEmpty())
+            return;
         if (PQstatus(conn_) != CONNECTION_OK)
             unreachable(conn_);
-        throw Failure(error);
+        if (rows || !forgetStale(text, name))
+            throw Failure(error);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "platform/data/stores.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -13,7 +14,7 @@ struct pg_conn;
 struct pg_result;
 
 // A connection to the office's database server (PostgreSQL, through libpq). The connection
-// text is libpq's ("host=... dbname=..."); with no password in it the server knows the user by
+// text is libpq's, "host=... dbname=..." or a postgresql:// URI; with no password in it the server knows the user by
 // the operating system's sign-in (peer or GSS), as the office's integrated security did.
 namespace platform::data {
 
@@ -99,11 +100,28 @@ public:
     void rollback(); // nothing open is nothing to undo
 
 private:
+    ServerSession(const QString& connectionText, const QByteArray& options);
     // Takes a store's write lock inside the open transaction; fails as begin() does.
     void lock(Store store, int waitMs);
     void ensureConnected();
     // Runs a statement to its whole result; throws platform::Failure as exec() does.
     pg_result* run(const QString& sql, const QVariantList& params);
+
+    // A query's text is parsed once per connection: the name of its prepared statement,
+    // prepared now if it is new; empty for a text that is not kept (anything but a query).
+    // A number search plans its view's joins once, not at every run.
+    QByteArray preparedFor(const QByteArray& text, int params);
+    // A failed run that a fresh prepare mends: the server lost the statement, or a table under
+    // it changed its columns ("cached plan must not change result type").
+    bool forgetStale(const QByteArray& text, const QByteArray& name);
+    struct Prepared {
+        QByteArray name;
+        quint64 used = 0;
+    };
+    QHash<QByteArray, Prepared> prepared_;
+    quint64 uses_ = 0;
+    quint64 made_ = 0;
+
     pg_conn* conn_ = nullptr;
     QByteArray lastState_; // SQLSTATE of the last failed statement
 };
