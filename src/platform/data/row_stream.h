@@ -1,12 +1,12 @@
 #pragma once
+#include "platform/data/server_session.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <QByteArray>
 #include <QVariantList>
-
-#include "platform/data/server_session.h"
 
 #include <memory>
 

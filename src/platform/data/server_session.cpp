@@ -382,7 +382,7 @@ pg_result* ServerSession::run(const QString& sql, const QVariantList& params)
 {
     const Params p(params);
     const QByteArray text = sql.toUtf8();
-    for (;;) {
+    for (bool again = true;; again = false) {
         ensureConnected();
         const QByteArray name = preparedFor(text, p.count());
         Result r(name.isEmpty()
@@ -394,7 +394,7 @@ pg_result* ServerSession::run(const QString& sql, const QVariantList& params)
         lastState_ = r ? QByteArray(PQresultErrorField(r.get(), PG_DIAG_SQLSTATE)) : QByteArray();
         if (PQstatus(conn_) != CONNECTION_OK)
             unreachable(conn_); // the server went away during the statement: nothing is stored
-        if (!forgetStale(text, name))
+        if (!forgetStale(text, name) || !again)
             throw Failure(r ? resultMessage(r.get()) : serverMessage(conn_));
     }
 }
@@ -434,7 +434,7 @@ void ServerSession::streamCells(const QString& sql, const QVariantList& params, 
 {
     const Params p(params);
     const QByteArray text = sql.toUtf8();
-    for (;;) {
+    for (bool again = true;; again = false) {
         ensureConnected();
         const QByteArray name = preparedFor(text, p.count());
         const int sent = name.isEmpty()
@@ -483,7 +483,7 @@ void ServerSession::streamCells(const QString& sql, const QVariantList& params, 
             return;
         if (PQstatus(conn_) != CONNECTION_OK)
             unreachable(conn_);
-        if (rows || !forgetStale(text, name))
+        if (rows || !forgetStale(text, name) || !again)
             throw Failure(error);
     }
 }
