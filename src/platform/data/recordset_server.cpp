@@ -34,6 +34,21 @@ QHash<QString, QString> tableColumns(ServerSession& srv, const QString& table)
     return columns;
 }
 
+// One cell of the server's row into the set's store, straight from libpq's text.
+void storeCell(detail::RowStore& store, int row, int field, const ServerRows& cells, int c)
+{
+    switch (cells.kind(0, c)) {
+    case ServerRows::Kind::Null:
+        return store.setNull(row, field);
+    case ServerRows::Kind::Integer:
+        return store.setInteger(row, field, cells.integer(0, c));
+    case ServerRows::Kind::Real:
+        return store.setReal(row, field, cells.real(0, c));
+    case ServerRows::Kind::Text:
+        return store.setText(row, field, cells.text(0, c), cells.length(0, c));
+    }
+}
+
 // ?1 of the statements the shape makes for the files is $1 on the server.
 QString serverMarks(QString sql) { return sql.replace(u"?1"_s, u"$1"_s); }
 
@@ -104,15 +119,15 @@ void Recordset::Impl::openOnServer(ServerSession& srv, const std::shared_ptr<det
         ncols = int(names.size());
         store.reset(ncols);
     };
-    srv.stream(sql, st.params, [&](const QVariantList& values) {
+    srv.streamCells(sql, st.params, [&](const ServerRows& cells) {
         if (!named)
             name();
-        const int row = appendRow(true);
-        for (int c = 0; c < values.size(); ++c) {
+        const int row = appendRow(false); // every field is set below
+        for (int c = 0; c < cells.columns(); ++c) {
             if (serverFields[c] >= 0)
-                setCell(row, serverFields[c], values[c]);
+                storeCell(store, row, serverFields[c], cells, c);
             else if (c == 0)
-                rowids[row] = values[c].toLongLong();
+                rowids[row] = cells.integer(0, c);
         }
     }, &result);
     if (result.isEmpty()) // not a query: it ran; the set stays closed, as ADO leaves it
@@ -143,10 +158,10 @@ void Recordset::Impl::openOnServer(ServerSession& srv, const std::shared_ptr<det
 
 void Recordset::Impl::readServerRow(ServerSession& srv, int row, const QString& sql, const QVariantList& params)
 {
-    srv.stream(sql, params, [&](const QVariantList& values) {
-        for (int c = 0; c < values.size() && c < serverFields.size(); ++c)
+    srv.streamCells(sql, params, [&](const ServerRows& cells) {
+        for (int c = 0; c < cells.columns() && c < serverFields.size(); ++c)
             if (serverFields[c] >= 0)
-                setCell(row, serverFields[c], values[c]);
+                storeCell(store, row, serverFields[c], cells, c);
     });
 }
 

@@ -108,13 +108,8 @@ QVariant RowStore::get(int row, int column) const
 
 void RowStore::set(int row, int column, const QVariant& v)
 {
-    quint8& t = type(row, column);
-    quint64& p = payload(row, column);
-    if (v.isNull()) {
-        t = CellNull;
-        p = 0;
-        return;
-    }
+    if (v.isNull())
+        return setNull(row, column);
     switch (v.typeId()) {
     case QMetaType::Bool:
     case QMetaType::Int:
@@ -123,27 +118,45 @@ void RowStore::set(int row, int column, const QVariant& v)
     case QMetaType::ULongLong:
     case QMetaType::Short:
     case QMetaType::UShort:
-        t = CellInt;
-        p = quint64(v.toLongLong());
-        break;
+        return setInteger(row, column, v.toLongLong());
     case QMetaType::Double:
     case QMetaType::Float:
-        t = CellReal;
-        p = std::bit_cast<quint64>(v.toDouble());
-        break;
+        return setReal(row, column, v.toDouble());
     case QMetaType::QByteArray: {
         const QByteArray b = v.toByteArray();
-        t = CellBlob;
-        p = storeBytes(b.constData(), b.size());
-        break;
+        type(row, column) = CellBlob;
+        payload(row, column) = storeBytes(b.constData(), b.size());
+        return;
     }
     default: {
         const QByteArray u = v.toString().toUtf8();
-        t = CellText;
-        p = storeBytes(u.constData(), u.size());
-        break;
+        return setText(row, column, u.constData(), u.size());
     }
     }
+}
+
+void RowStore::setNull(int row, int column)
+{
+    type(row, column) = CellNull;
+    payload(row, column) = 0;
+}
+
+void RowStore::setInteger(int row, int column, qint64 value)
+{
+    type(row, column) = CellInt;
+    payload(row, column) = quint64(value);
+}
+
+void RowStore::setReal(int row, int column, double value)
+{
+    type(row, column) = CellReal;
+    payload(row, column) = std::bit_cast<quint64>(value);
+}
+
+void RowStore::setText(int row, int column, const char* utf8, qsizetype size)
+{
+    type(row, column) = CellText;
+    payload(row, column) = storeBytes(utf8, size);
 }
 
 void RowStore::read(int row, sqlite3_stmt* st, int first)

@@ -21,6 +21,11 @@ public:
     void removeLastRow();
     QVariant get(int row, int column) const;
     void set(int row, int column, const QVariant& value);
+    // A cell as the server gives it, with no QVariant made for it.
+    void setNull(int row, int column);
+    void setInteger(int row, int column, qint64 value);
+    void setReal(int row, int column, double value);
+    void setText(int row, int column, const char* utf8, qsizetype size);
     // Reads the statement's current row, its columns from `first` on.
     void read(int row, sqlite3_stmt* st, int first);
 

@@ -146,22 +146,23 @@ bool RowStream::fetchFromServer()
     ServerSession* srv = server();
     if (!srv || !cursorOpen_)
         return false;
-    QStringList columns;
-    srv->stream(u"FETCH FORWARD "_s + QString::number(kBatchRows) + u" FROM "_s + kCursor, {},
-                [&](const QVariantList& row) { batch_.push_back(row); }, &columns);
-    if (shown_.empty() && !columns.isEmpty()) {
+    batch_ = srv->fetch(u"FETCH FORWARD "_s + QString::number(kBatchRows) + u" FROM "_s + kCursor);
+    current_ = -1;
+    if (shown_.empty()) {
         // The rowid read for the order is no column of the query, nor one "*" brings.
-        for (int c = 0; c < columns.size(); ++c)
-            if (!hidden_ || (c > 0 && columns[c] != u"rowid")) {
-                names_ << columns[c];
+        for (int c = 0; c < batch_.columns(); ++c) {
+            const QString name = batch_.name(c);
+            if (!hidden_ || (c > 0 && name != u"rowid")) {
+                names_ << name;
                 shown_.push_back(c);
             }
+        }
     }
-    if (int(batch_.size()) < kBatchRows) {
+    if (batch_.rows() < kBatchRows) {
         srv->exec(u"CLOSE "_s + kCursor);
         cursorOpen_ = false;
     }
-    return !batch_.empty();
+    return batch_.rows() > 0;
 }
 
 qint64 RowStream::countRows(Connection& conn, const QString& sql)
@@ -183,16 +184,12 @@ bool RowStream::next()
     if (onServer_) {
         if (!server())
             throw Failure(u"Operation is not allowed when the object is closed."_s);
-        if (batch_.empty() && !fetchFromServer()) {
-            row_.clear();
-            return false;
+        if (++current_ >= batch_.rows()) {
+            if (!fetchFromServer())
+                return false;
+            current_ = 0;
         }
-        const QVariantList raw = std::move(batch_.front());
-        batch_.pop_front();
-        row_.clear();
-        for (const int c : shown_)
-            row_ << raw.value(c);
-        texts_.assign(row_.size(), QByteArray());
+        texts_.assign(shown_.size(), QByteArray());
         return true;
     }
     if (!session_ || !session_->db)
@@ -203,19 +200,14 @@ bool RowStream::next()
 RowStream::Kind RowStream::kind(int column) const
 {
     if (onServer_) {
-        const QVariant& v = row_.at(column);
-        if (v.isNull())
+        switch (batch_.kind(current_, shown_.at(column))) {
+        case ServerRows::Kind::Null:
             return Kind::Null;
-        switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::Bool:
+        case ServerRows::Kind::Integer:
             return Kind::Integer;
-        case QMetaType::Double:
+        case ServerRows::Kind::Real:
             return Kind::Real;
-        case QMetaType::QByteArray:
-            return Kind::Blob;
-        default:
+        case ServerRows::Kind::Text:
             return Kind::Text;
         }
     }
@@ -236,16 +228,18 @@ RowStream::Kind RowStream::kind(int column) const
 double RowStream::number(int column) const
 {
     if (onServer_)
-        return row_.at(column).toDouble();
+        return kind(column) == Kind::Null ? 0.0 : batch_.real(current_, shown_.at(column));
     return sqlite3_column_double(st_->get(), column + hidden_);
 }
 
 const char* RowStream::text(int column) const
 {
     if (onServer_) {
+        if (kind(column) == Kind::Text)
+            return batch_.text(current_, shown_.at(column)); // libpq's own, kept with the batch
         QByteArray& t = texts_.at(column);
         if (t.isNull())
-            t = row_.at(column).toString().toUtf8();
+            t = value(column).toString().toUtf8();
         return t.constData();
     }
     const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st_->get(), column + hidden_));
@@ -255,7 +249,7 @@ const char* RowStream::text(int column) const
 QVariant RowStream::value(int column) const
 {
     if (onServer_)
-        return row_.at(column);
+        return batch_.value(current_, shown_.at(column));
     return st_->value(column + hidden_);
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/data/server_session.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -6,7 +8,6 @@
 #include <QByteArray>
 #include <QVariantList>
 
-#include <deque>
 #include <memory>
 
 namespace platform::data {
@@ -53,9 +54,9 @@ private:
     bool onServer_ = false;
     bool ownTransaction_ = false; // the cursor's transaction is the stream's own
     bool cursorOpen_ = false;
-    std::deque<QVariantList> batch_;
-    QVariantList row_;
-    mutable std::vector<QByteArray> texts_; // the current row's texts, UTF-8, kept until next()
+    ServerRows batch_;
+    int current_ = -1; // the batch's row at hand
+    mutable std::vector<QByteArray> texts_; // the current row's numbers as texts, kept until next()
     std::vector<int> shown_;         // the cursor's columns that are the query's own
     std::unique_ptr<detail::Statement> st_;
     QStringList names_;

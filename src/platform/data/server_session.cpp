@@ -5,6 +5,8 @@
 
 #include <libpq-fe.h>
 
+#include <charconv>
+#include <cstring>
 #include <memory>
 #include <poll.h>
 #include <vector>
@@ -25,36 +27,43 @@ QString serverMessage(const PGconn* conn) { return QString::fromUtf8(PQerrorMess
     throw Failure(kServerUnreachableText + u'\n' + serverMessage(conn));
 }
 
-QVariant cell(const PGresult* r, int row, int col)
+// How a column's texts read, from its type.
+enum ColumnType : quint8 { ColInteger, ColNumeric, ColReal, ColBool, ColText };
+
+ColumnType columnType(Oid type)
 {
-    if (PQgetisnull(r, row, col))
-        return {};
-    const char* v = PQgetvalue(r, row, col);
-    switch (PQftype(r, col)) {
+    switch (type) {
     case kInt2:
     case kInt4:
     case kInt8:
-        return QByteArray(v).toLongLong();
-    case kNumeric: {
-        // A sum of whole numbers is a whole number, as on the files, and one past 64 bits is
-        // the files' overflow, not a rounded figure.
-        const QByteArray text(v);
-        if (text.contains('.') || text.contains('e') || text.contains('N'))
-            return text.toDouble();
-        bool whole = false;
-        const qlonglong n = text.toLongLong(&whole);
-        if (!whole)
-            throw SumTooLarge();
-        return n;
-    }
+        return ColInteger;
+    case kNumeric:
+        return ColNumeric;
     case kFloat4:
     case kFloat8:
-        return QByteArray(v).toDouble();
+        return ColReal;
     case kBool:
-        return qlonglong(v[0] == 't' ? 1 : 0); // a flag reads 0/1, as on the file store
+        return ColBool;
     default:
-        return QString::fromUtf8(v, PQgetlength(r, row, col));
+        return ColText;
     }
+}
+
+qint64 wholeNumber(const char* v, int n, bool* ok)
+{
+    qint64 x = 0;
+    const auto [end, ec] = std::from_chars(v, v + n, x);
+    *ok = ec == std::errc() && end == v + n;
+    return x;
+}
+
+double realNumber(const char* v, int n)
+{
+    double x = 0;
+    const auto [end, ec] = std::from_chars(v, v + n, x);
+    if (ec == std::errc() && end == v + n)
+        return x;
+    return QByteArray(v, n).toDouble(); // NaN, Infinity: the server's spellings
 }
 
 // Values travel as text; the server gives each the type its place in the statement needs.
@@ -101,9 +110,173 @@ QString resultMessage(const PGresult* r)
 
 } // namespace
 
-ServerSession::ServerSession(const QString& connectionText)
+ServerRows::~ServerRows()
 {
-    conn_ = PQconnectdb(connectionText.toUtf8().constData());
+    if (r_)
+        PQclear(r_);
+}
+
+ServerRows::ServerRows(ServerRows&& other) noexcept
+    : r_(std::exchange(other.r_, nullptr)), types_(std::move(other.types_))
+{
+}
+
+ServerRows& ServerRows::operator=(ServerRows&& other) noexcept
+{
+    if (this != &other) {
+        if (r_)
+            PQclear(r_);
+        r_ = std::exchange(other.r_, nullptr);
+        types_ = std::move(other.types_);
+    }
+    return *this;
+}
+
+void ServerRows::take(PGresult* r)
+{
+    if (r_)
+        PQclear(r_);
+    r_ = r;
+    const int n = r ? PQnfields(r) : 0;
+    if (int(types_.size()) == n)
+        return; // the next row of the same statement: the same columns
+    types_.resize(n);
+    for (int c = 0; c < n; ++c)
+        types_[c] = columnType(PQftype(r, c));
+}
+
+int ServerRows::rows() const { return r_ ? PQntuples(r_) : 0; }
+
+QString ServerRows::name(int column) const { return QString::fromUtf8(PQfname(r_, column)); }
+
+ServerRows::Kind ServerRows::kind(int row, int column) const
+{
+    if (PQgetisnull(r_, row, column))
+        return Kind::Null;
+    switch (types_[column]) {
+    case ColInteger:
+    case ColBool:
+        return Kind::Integer;
+    case ColReal:
+        return Kind::Real;
+    case ColNumeric: {
+        // A sum of whole numbers is a whole number, as on the files, and one past 64 bits is
+        // the files' overflow, not a rounded figure.
+        const char* v = PQgetvalue(r_, row, column);
+        const int n = PQgetlength(r_, row, column);
+        if (std::memchr(v, '.', n) || std::memchr(v, 'e', n) || std::memchr(v, 'N', n))
+            return Kind::Real;
+        bool whole = false;
+        wholeNumber(v, n, &whole);
+        if (!whole)
+            throw SumTooLarge();
+        return Kind::Integer;
+    }
+    default:
+        return Kind::Text;
+    }
+}
+
+qint64 ServerRows::integer(int row, int column) const
+{
+    const char* v = PQgetvalue(r_, row, column);
+    if (types_[column] == ColBool)
+        return v[0] == 't' ? 1 : 0; // a flag reads 0/1, as on the file store
+    bool ok = false;
+    return wholeNumber(v, PQgetlength(r_, row, column), &ok);
+}
+
+double ServerRows::real(int row, int column) const
+{
+    if (types_[column] == ColInteger || types_[column] == ColBool)
+        return double(integer(row, column));
+    return realNumber(PQgetvalue(r_, row, column), PQgetlength(r_, row, column));
+}
+
+const char* ServerRows::text(int row, int column) const { return PQgetvalue(r_, row, column); }
+
+int ServerRows::length(int row, int column) const { return PQgetlength(r_, row, column); }
+
+QVariant ServerRows::value(int row, int column) const
+{
+    switch (kind(row, column)) {
+    case Kind::Null:
+        return {};
+    case Kind::Integer:
+        return qlonglong(integer(row, column));
+    case Kind::Real:
+        return real(row, column);
+    case Kind::Text:
+        break;
+    }
+    return QString::fromUtf8(text(row, column), length(row, column));
+}
+
+namespace {
+
+// The connection text as libpq's keywords: "key=value" pairs or a postgresql:// URI, both as
+// libpq reads them. The store's own options follow any the text gives, so they hold where both
+// set the same thing and the text's others are kept.
+PGconn* connectWith(const QString& text, const QByteArray& storeOptions)
+{
+    char* error = nullptr;
+    PQconninfoOption* given = PQconninfoParse(text.toUtf8().constData(), &error);
+    if (!given) {
+        const QString message = error ? QString::fromUtf8(error).trimmed() : QString();
+        PQfreemem(error);
+        throw Failure(kServerUnreachableText + u'\n' + message);
+    }
+    std::vector<QByteArray> keys, values;
+    QByteArray options;
+    for (const PQconninfoOption* o = given; o->keyword; ++o) {
+        if (!o->val)
+            continue;
+        if (qstrcmp(o->keyword, "options") == 0) {
+            options = o->val;
+            continue;
+        }
+        keys.emplace_back(o->keyword);
+        values.emplace_back(o->val);
+    }
+    PQconninfoFree(given);
+    if (!storeOptions.isEmpty())
+        options = options.isEmpty() ? storeOptions : options + ' ' + storeOptions;
+    if (!options.isEmpty()) {
+        keys.emplace_back("options");
+        values.push_back(options);
+    }
+    std::vector<const char*> k, v;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        k.push_back(keys[i].constData());
+        v.push_back(values[i].constData());
+    }
+    k.push_back(nullptr);
+    v.push_back(nullptr);
+    return PQconnectdbParams(k.data(), v.data(), 0);
+}
+
+// The store's schemas first on the search path, set as a connection option so a reconnection
+// sets them again; the names are those of server_stores.h. No JIT: the windows' queries are
+// short, and over tables not yet analysed the server would compile a view's plan for seconds
+// before the first row.
+QByteArray storeOptions(Store store)
+{
+    return store == Store::Main ? "-c jit=off -c search_path=velmar_sana,public"
+                                : "-c jit=off -c search_path=reror_varek,velmar_sana,public";
+}
+
+} // namespace
+
+ServerSession::ServerSession(const QString& connectionText) : ServerSession(connectionText, QByteArray()) {}
+
+ServerSession::ServerSession(const QString& connectionText, Store store)
+    : ServerSession(connectionText, storeOptions(store))
+{
+}
+
+ServerSession::ServerSession(const QString& connectionText, const QByteArray& options)
+{
+    conn_ = connectWith(connectionText, options);
     if (!conn_)
         throw Failure(kServerUnreachableText);
     if (PQstatus(conn_) != CONNECTION_OK) {
@@ -114,25 +287,6 @@ ServerSession::ServerSession(const QString& connectionText)
     }
     PQsetNoticeProcessor(conn_, quiet, nullptr);
     PQsetClientEncoding(conn_, "UTF8");
-}
-
-namespace {
-
-// The store's schemas as a connection option, so a reconnection sets them again. The names are
-// those of server_stores.h; a connection text's own options give way (libpq takes the last).
-// No JIT: the windows' queries are short, and over tables not yet analysed the server would
-// compile a view's plan for seconds before the first row.
-QString withSearchPath(const QString& text, Store store)
-{
-    return text + (store == Store::Main ? u" options='-c jit=off -c search_path=velmar_sana,public'"_s
-                                        : u" options='-c jit=off -c search_path=reror_varek,velmar_sana,public'"_s);
-}
-
-} // namespace
-
-ServerSession::ServerSession(const QString& connectionText, Store store)
-    : ServerSession(withSearchPath(connectionText, store))
-{
 }
 
 ServerSession::~ServerSession()
@@ -166,24 +320,88 @@ void ServerSession::ensureConnected()
     if (ok && !(PQtransactionStatus(conn_) == PQTRANS_IDLE && closing(conn_)))
         return;
     PQreset(conn_);
+    prepared_.clear(); // the server's statements went with the old connection
     if (PQstatus(conn_) != CONNECTION_OK)
         unreachable(conn_);
     PQsetClientEncoding(conn_, "UTF8");
 }
 
-int ServerSession::exec(const QString& sql, const QVariantList& params)
+namespace {
+
+// Enough for the texts a window runs again and again; a search typed anew is a new text.
+constexpr int kPreparedKept = 64;
+
+bool isQuery(const QByteArray& text)
 {
-    ensureConnected();
+    const QByteArray head = text.trimmed().left(5).toUpper();
+    return head.startsWith("SELEC") || head.startsWith("WITH");
+}
+
+} // namespace
+
+QByteArray ServerSession::preparedFor(const QByteArray& text, int params)
+{
+    if (!isQuery(text))
+        return {};
+    if (const auto it = prepared_.find(text); it != prepared_.end()) {
+        it->used = ++uses_;
+        return it->name;
+    }
+    if (prepared_.size() >= kPreparedKept) {
+        auto oldest = prepared_.begin();
+        for (auto it = prepared_.begin(); it != prepared_.end(); ++it)
+            if (it->used < oldest->used)
+                oldest = it;
+        Result(PQexec(conn_, "DEALLOCATE " + oldest->name));
+        prepared_.erase(oldest);
+    }
+    const QByteArray name = "velmar_" + QByteArray::number(++made_);
+    const Result r(PQprepare(conn_, name.constData(), text.constData(), params, nullptr));
+    if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
+        lastState_ = r ? QByteArray(PQresultErrorField(r.get(), PG_DIAG_SQLSTATE)) : QByteArray();
+        if (PQstatus(conn_) != CONNECTION_OK)
+            unreachable(conn_);
+        throw Failure(r ? resultMessage(r.get()) : serverMessage(conn_));
+    }
+    prepared_.insert(text, {name, ++uses_});
+    return name;
+}
+
+bool ServerSession::forgetStale(const QByteArray& text, const QByteArray& name)
+{
+    const bool stale = lastState_ == "26000" || lastState_ == "0A000"; // no such statement; result type changed
+    if (name.isEmpty() || !stale || PQstatus(conn_) != CONNECTION_OK)
+        return false;
+    Result(PQexec(conn_, "DEALLOCATE " + name)); // gone already, or no use to anyone now
+    prepared_.remove(text);
+    // Inside a transaction the failure ended it: what it did is gone, so no second try.
+    return PQtransactionStatus(conn_) == PQTRANS_IDLE;
+}
+
+pg_result* ServerSession::run(const QString& sql, const QVariantList& params)
+{
     const Params p(params);
     const QByteArray text = sql.toUtf8();
-    Result r(PQexecParams(conn_, text.constData(), p.count(), nullptr, p.values(), nullptr, nullptr, 0));
-    const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+    for (bool again = true;; again = false) {
+        ensureConnected();
+        const QByteArray name = preparedFor(text, p.count());
+        Result r(name.isEmpty()
+                     ? PQexecParams(conn_, text.constData(), p.count(), nullptr, p.values(), nullptr, nullptr, 0)
+                     : PQexecPrepared(conn_, name.constData(), p.count(), p.values(), nullptr, nullptr, 0));
+        const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
+            return r.release();
         lastState_ = r ? QByteArray(PQresultErrorField(r.get(), PG_DIAG_SQLSTATE)) : QByteArray();
         if (PQstatus(conn_) != CONNECTION_OK)
             unreachable(conn_); // the server went away during the statement: nothing is stored
-        throw Failure(r ? resultMessage(r.get()) : serverMessage(conn_));
+        if (!forgetStale(text, name) || !again)
+            throw Failure(r ? resultMessage(r.get()) : serverMessage(conn_));
     }
+}
+
+int ServerSession::exec(const QString& sql, const QVariantList& params)
+{
+    const Result r(run(sql, params));
     return QByteArray(PQcmdTuples(r.get())).toInt();
 }
 
@@ -202,51 +420,79 @@ QVariant ServerSession::scalar(const QString& sql, const QVariantList& params)
 void ServerSession::stream(const QString& sql, const QVariantList& params, const RowSink& onRow,
                            QStringList* columns)
 {
-    ensureConnected();
+    QVariantList row;
+    streamCells(sql, params, [&](const ServerRows& cells) {
+        row.clear();
+        for (int c = 0; c < cells.columns(); ++c)
+            row.append(cells.value(0, c));
+        onRow(row);
+    }, columns);
+}
+
+void ServerSession::streamCells(const QString& sql, const QVariantList& params, const CellSink& onRow,
+                                QStringList* columns)
+{
     const Params p(params);
     const QByteArray text = sql.toUtf8();
-    if (!PQsendQueryParams(conn_, text.constData(), p.count(), nullptr, p.values(), nullptr, nullptr, 0)
-        || !PQsetSingleRowMode(conn_)) {
-        if (PQstatus(conn_) != CONNECTION_OK)
-            unreachable(conn_);
-        throw Failure(serverMessage(conn_));
-    }
-    // Every result must be read before the connection takes the next statement, also after
-    // an error or when onRow throws: keep reading, then report the first failure.
-    QString error;
-    std::exception_ptr thrown;
-    bool named = columns == nullptr;
-    QVariantList row;
-    while (PGresult* raw = PQgetResult(conn_)) {
-        const Result r(raw);
-        const ExecStatusType status = PQresultStatus(raw);
-        if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) {
-            if (!named) {
-                for (int c = 0; c < PQnfields(raw); ++c)
-                    columns->append(QString::fromUtf8(PQfname(raw, c)));
-                named = true;
-            }
-            if (status == PGRES_TUPLES_OK || thrown || !error.isEmpty())
-                continue; // the end of the rows carries none of its own
-            try {
-                row.clear();
-                for (int c = 0; c < PQnfields(raw); ++c)
-                    row.append(cell(raw, 0, c));
-                onRow(row);
-            } catch (...) {
-                thrown = std::current_exception();
-            }
-        } else if (status != PGRES_COMMAND_OK && error.isEmpty()) {
-            error = resultMessage(raw);
+    for (bool again = true;; again = false) {
+        ensureConnected();
+        const QByteArray name = preparedFor(text, p.count());
+        const int sent = name.isEmpty()
+                             ? PQsendQueryParams(conn_, text.constData(), p.count(), nullptr, p.values(), nullptr, nullptr, 0)
+                             : PQsendQueryPrepared(conn_, name.constData(), p.count(), p.values(), nullptr, nullptr, 0);
+        if (!sent || !PQsetSingleRowMode(conn_)) {
+            if (PQstatus(conn_) != CONNECTION_OK)
+                unreachable(conn_);
+            throw Failure(serverMessage(conn_));
         }
-    }
-    if (thrown)
-        std::rethrow_exception(thrown);
-    if (!error.isEmpty()) {
+        // Every result must be read before the connection takes the next statement, also after
+        // an error or when onRow throws: keep reading, then report the first failure.
+        QString error;
+        std::exception_ptr thrown;
+        bool named = columns == nullptr;
+        bool rows = false;
+        ServerRows cells;
+        while (PGresult* raw = PQgetResult(conn_)) {
+            const ExecStatusType status = PQresultStatus(raw);
+            if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) {
+                cells.take(raw);
+                if (!named) {
+                    for (int c = 0; c < cells.columns(); ++c)
+                        columns->append(cells.name(c));
+                    named = true;
+                }
+                if (status == PGRES_TUPLES_OK || thrown || !error.isEmpty())
+                    continue; // the end of the rows carries none of its own
+                rows = true;
+                try {
+                    onRow(cells);
+                } catch (...) {
+                    thrown = std::current_exception();
+                }
+                continue;
+            }
+            const Result r(raw);
+            if (status != PGRES_COMMAND_OK && error.isEmpty()) {
+                error = resultMessage(raw);
+                lastState_ = QByteArray(PQresultErrorField(raw, PG_DIAG_SQLSTATE));
+            }
+        }
+        if (thrown)
+            std::rethrow_exception(thrown);
+        if (error.isEmpty())
+            return;
         if (PQstatus(conn_) != CONNECTION_OK)
             unreachable(conn_);
-        throw Failure(error);
+        if (rows || !forgetStale(text, name) || !again)
+            throw Failure(error);
     }
+}
+
+ServerRows ServerSession::fetch(const QString& sql, const QVariantList& params)
+{
+    ServerRows rows;
+    rows.take(run(sql, params));
+    return rows;
 }
 
 void ServerSession::begin(Store store, int waitMs)

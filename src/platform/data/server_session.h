@@ -2,16 +2,19 @@
 #include "platform/data/stores.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
+#include <vector>
 
 struct pg_conn;
+struct pg_result;
 
 // A connection to the office's database server (PostgreSQL, through libpq). The connection
-// text is libpq's ("host=... dbname=..."); with no password in it the server knows the user by
+// text is libpq's, "host=... dbname=..." or a postgresql:// URI; with no password in it the server knows the user by
 // the operating system's sign-in (peer or GSS), as the office's integrated security did.
 namespace platform::data {
 
@@ -19,6 +22,39 @@ namespace platform::data {
 // message follows on the next line.
 inline const QString kServerUnreachableText =
     QStringLiteral("سرور بانك اطلاعات در دسترس نيست. شبكه و نام سرور را بررسي كنيد.");
+
+// The rows of one result as libpq holds them, read cell by cell without making a QVariant of
+// each: what reads a whole register (a record set, an export) takes the text libpq gives.
+// The cells' kinds are those value() gives: whole numbers (and flags, as 0/1) are integers.
+class ServerRows {
+public:
+    enum class Kind { Null, Integer, Real, Text };
+
+    ServerRows() = default;
+    ~ServerRows();
+    ServerRows(ServerRows&& other) noexcept;
+    ServerRows& operator=(ServerRows&& other) noexcept;
+    ServerRows(const ServerRows&) = delete;
+    ServerRows& operator=(const ServerRows&) = delete;
+
+    int rows() const;
+    int columns() const { return int(types_.size()); }
+    QString name(int column) const;
+
+    // A sum past 64 bits throws SumTooLarge, as the files' store does.
+    Kind kind(int row, int column) const;
+    qint64 integer(int row, int column) const; // of an Integer cell
+    double real(int row, int column) const;    // of an Integer or Real cell
+    const char* text(int row, int column) const; // libpq's text, UTF-8, NUL-terminated
+    int length(int row, int column) const;
+    QVariant value(int row, int column) const;
+
+private:
+    friend class ServerSession;
+    void take(pg_result* r); // keeps the column types when the columns are the same
+    pg_result* r_ = nullptr;
+    std::vector<quint8> types_;
+};
 
 class ServerSession {
 public:
@@ -44,6 +80,12 @@ public:
     using RowSink = std::function<void(const QVariantList& row)>;
     void stream(const QString& sql, const QVariantList& params, const RowSink& onRow,
                 QStringList* columns = nullptr);
+    // The same, handing each row as libpq's cells (row 0 of the rows given).
+    using CellSink = std::function<void(const ServerRows& row)>;
+    void streamCells(const QString& sql, const QVariantList& params, const CellSink& onRow,
+                     QStringList* columns = nullptr);
+    // Every row of a query at once, for a bounded one (a cursor's batch).
+    ServerRows fetch(const QString& sql, const QVariantList& params = {});
 
     bool inTransaction() const;
 
@@ -58,9 +100,28 @@ public:
     void rollback(); // nothing open is nothing to undo
 
 private:
+    ServerSession(const QString& connectionText, const QByteArray& options);
     // Takes a store's write lock inside the open transaction; fails as begin() does.
     void lock(Store store, int waitMs);
     void ensureConnected();
+    // Runs a statement to its whole result; throws platform::Failure as exec() does.
+    pg_result* run(const QString& sql, const QVariantList& params);
+
+    // A query's text is parsed once per connection: the name of its prepared statement,
+    // prepared now if it is new; empty for a text that is not kept (anything but a query).
+    // A number search plans its view's joins once, not at every run.
+    QByteArray preparedFor(const QByteArray& text, int params);
+    // A failed run that a fresh prepare mends: the server lost the statement, or a table under
+    // it changed its columns ("cached plan must not change result type").
+    bool forgetStale(const QByteArray& text, const QByteArray& name);
+    struct Prepared {
+        QByteArray name;
+        quint64 used = 0;
+    };
+    QHash<QByteArray, Prepared> prepared_;
+    quint64 uses_ = 0;
+    quint64 made_ = 0;
+
     pg_conn* conn_ = nullptr;
     QByteArray lastState_; // SQLSTATE of the last failed statement
 };

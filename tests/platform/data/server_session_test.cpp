@@ -1,9 +1,11 @@
 #include "platform/core/failure.h"
+#include "platform/core/money.h"
 #include "platform/data/connection.h"
 #include "platform/data/server_session.h"
 #include "support/server_fixture.h"
 
 #include <QCoreApplication>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -37,6 +39,59 @@ TEST(ServerSession, ServerThatDoesNotAnswerGivesThePersianNotice)
     EXPECT_GT(message.size(), kServerUnreachableText.size() + 1);
 }
 
+// The test server's text as a postgresql:// URI, with query parameters of its own added.
+QString asUri(const QString& text, const QString& extra)
+{
+    QString user, db;
+    QStringList query;
+    for (const QString& pair : text.split(u' ', Qt::SkipEmptyParts)) {
+        const QString key = pair.section(u'=', 0, 0), value = pair.section(u'=', 1);
+        const QString coded = QString::fromUtf8(QUrl::toPercentEncoding(value));
+        if (key == u"user")
+            user = coded + u'@';
+        else if (key == u"dbname")
+            db = coded;
+        else
+            query << key + u'=' + coded;
+    }
+    if (!extra.isEmpty())
+        query << extra;
+    return u"postgresql://"_s + user + u'/' + db + u'?' + query.join(u'&');
+}
+
+// The office may give the server as key=value pairs or as a URI, with options of its own or none:
+// every form reaches the server with the store's schemas first and no JIT.
+TEST(ServerSession, TheServerTextIsTakenAsPairsOrAsAUri)
+{
+    VELMAR_NEEDS_SERVER();
+    const struct {
+        const char* form;
+        QString text;
+        QString timeout; // the text's own option, kept beside the store's
+    } cases[] = {
+        {"pairs", testServer(), u"0"_s},
+        {"pairs with options", testServer() + u" options='-c statement_timeout=7000 -c search_path=public'"_s, u"7s"_s},
+        {"URI", asUri(testServer(), {}), u"0"_s},
+        {"URI with options", asUri(testServer(), u"options=-c%20statement_timeout%3D7000%20-c%20jit%3Don"_s), u"7s"_s},
+    };
+    const QVariant database = ServerSession(testServer()).scalar(u"SELECT current_database()"_s);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        SCOPED_TRACE(c.text.toStdString());
+        ServerSession side(c.text, Store::Side);
+        EXPECT_EQ(side.scalar(u"SHOW search_path"_s).toString(), u"reror_varek,velmar_sana,public"_s);
+        EXPECT_EQ(side.scalar(u"SHOW jit"_s).toString(), u"off"_s);
+        EXPECT_EQ(side.scalar(u"SHOW statement_timeout"_s).toString(), c.timeout);
+        ServerSession main(c.text, Store::Main);
+        EXPECT_EQ(main.scalar(u"SHOW search_path"_s).toString(), u"velmar_sana,public"_s);
+        EXPECT_EQ(main.scalar(u"SELECT current_database()"_s), database);
+    }
+    // A text libpq cannot read is the server that cannot be reached, with libpq's words.
+    const QString message = failureOf([] { ServerSession s(u"postgresql://[::1"_s, Store::Main); });
+    EXPECT_TRUE(message.startsWith(kServerUnreachableText + u'\n')) << message.toStdString();
+    EXPECT_GT(message.size(), kServerUnreachableText.size() + 1);
+}
+
 TEST(ServerSession, StreamsRowsWithTheirTypesAndKeepsTypedTextAsValues)
 {
     VELMAR_NEEDS_SERVER();
@@ -59,6 +114,91 @@ TEST(ServerSession, StreamsRowsWithTheirTypesAndKeepsTypedTextAsValues)
     EXPECT_EQ(rows[1][3], qlonglong(0));
     EXPECT_EQ(s.scalar(u"SELECT count(*) FROM t"_s), qlonglong(2));
     EXPECT_TRUE(s.scalar(u"SELECT n FROM t WHERE n > 5"_s).isNull()); // no row reads as null
+}
+
+// What reads a whole register takes libpq's cells as they come: each kind as value() gives it.
+TEST(ServerSession, CellsReadStraightFromLibpqKeepTheKindsOfTheirValues)
+{
+    VELMAR_NEEDS_SERVER();
+    ServerSession s(testServer());
+    using K = ServerRows::Kind;
+    const struct {
+        const char* expr;
+        K kind;
+        QVariant value;
+    } cases[] = {
+        {"12500000000::bigint", K::Integer, qlonglong(12'500'000'000)},
+        {"-7::smallint", K::Integer, qlonglong(-7)},
+        {"sum(x) FROM (VALUES (9000000000000000000::bigint), (1)) v(x)", K::Integer, qlonglong(9'000'000'000'000'000'001)},
+        {"2.50::numeric", K::Real, 2.5},
+        {"1.25::float8", K::Real, 1.25},
+        {"true", K::Integer, qlonglong(1)},
+        {"false", K::Integer, qlonglong(0)},
+        {"'۰۱۰۱ موتور'::text", K::Text, u"۰۱۰۱ موتور"_s},
+        {"'0101'::varchar", K::Text, u"0101"_s},
+        {"NULL::integer", K::Null, QVariant()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expr);
+        const ServerRows rows = s.fetch(u"SELECT "_s + QString::fromUtf8(c.expr));
+        ASSERT_EQ(rows.rows(), 1);
+        EXPECT_EQ(rows.kind(0, 0), c.kind);
+        EXPECT_EQ(rows.value(0, 0), c.value);
+        if (c.kind == K::Integer)
+            EXPECT_EQ(rows.integer(0, 0), c.value.toLongLong());
+        if (c.kind == K::Integer || c.kind == K::Real)
+            EXPECT_EQ(rows.real(0, 0), c.value.toDouble());
+        if (c.kind == K::Text)
+            EXPECT_EQ(QString::fromUtf8(rows.text(0, 0), rows.length(0, 0)), c.value.toString());
+    }
+    // A sum past 64 bits is the files' overflow, not a rounded figure.
+    const ServerRows big = s.fetch(u"SELECT sum(x) FROM (VALUES (9000000000000000000::bigint), (9e18::bigint)) v(x)"_s);
+    EXPECT_THROW(big.kind(0, 0), platform::SumTooLarge);
+    // The row by row stream hands the same cells.
+    QList<QVariant> streamed;
+    s.streamCells(u"SELECT g, g::text || 'x' FROM generate_series(1, 3) g"_s, {}, [&](const ServerRows& row) {
+        ASSERT_EQ(row.rows(), 1);
+        streamed << row.value(0, 0) << row.value(0, 1);
+    });
+    EXPECT_EQ(streamed, (QList<QVariant>{qlonglong(1), u"1x"_s, qlonglong(2), u"2x"_s, qlonglong(3), u"3x"_s}));
+}
+
+// A query's text is parsed and its plan made once per connection: run again it skips both; a
+// connection made again after the server dropped it, or a table that gained a column under a
+// kept "SELECT *", still reads right.
+TEST(ServerSession, AQueryRunAgainUsesItsStatementPreparedOnTheConnection)
+{
+    VELMAR_NEEDS_SERVER();
+    velmar_test::ScratchDatabase db;
+    ServerSession s(db.text());
+    ServerSession admin(testServer());
+    s.exec(u"CREATE TABLE engines (motor_no text, made int)"_s);
+    s.exec(u"INSERT INTO engines VALUES ('AB1234', 1), ('CD5678', 2)"_s);
+    const QString search = u"SELECT * FROM engines WHERE motor_no ILIKE '%1234%'"_s;
+    const auto kept = [&] {
+        return s.scalar(u"SELECT count(*) FROM pg_prepared_statements WHERE statement = $1"_s, {search}).toLongLong();
+    };
+    const auto found = [&] {
+        QStringList columns;
+        QList<QVariantList> rows;
+        s.stream(search, {}, [&](const QVariantList& row) { rows << row; }, &columns);
+        return std::make_pair(columns, rows);
+    };
+
+    EXPECT_EQ(found().second, (QList<QVariantList>{{u"AB1234"_s, qlonglong(1)}}));
+    EXPECT_EQ(kept(), 1);
+    EXPECT_EQ(found().second.size(), 1);
+    EXPECT_EQ(kept(), 1); // the same statement, not a second one
+
+    velmar_test::endBackend(admin, s.scalar(u"SELECT pg_backend_pid()"_s));
+    EXPECT_EQ(found().second, (QList<QVariantList>{{u"AB1234"_s, qlonglong(1)}}));
+    EXPECT_EQ(kept(), 1);
+
+    s.exec(u"ALTER TABLE engines ADD COLUMN colour text DEFAULT 'red'"_s);
+    const auto [columns, rows] = found();
+    EXPECT_EQ(columns, (QStringList{u"motor_no"_s, u"made"_s, u"colour"_s}));
+    EXPECT_EQ(rows, (QList<QVariantList>{{u"AB1234"_s, qlonglong(1), u"red"_s}}));
+    EXPECT_EQ(s.exec(u"UPDATE engines SET made = made + 1 WHERE made = $1"_s, {2}), 1);
 }
 
 TEST(ServerSession, FailureAfterSomeRowsIsReportedAndTheSessionGoesOn)
