@@ -57,12 +57,6 @@ void Form20::buildControls(QWidget* body)
     onClick(c_.Command2, [this] { Unload(); });
 }
 
-void Form20::Rs1_Close()
-{
-    silent({[this] { Rs1.Cancel(); }, [this] { Rs1.CancelBatch(); }, [this] { Rs1.CancelUpdate(); },
-            [this] { Rs1.Close(); }});
-}
-
 void Form20::Form_Load()
 {
     silent({[this] { prepareSkippingFailures(Rs1, shell::Mdb_Conn()); }});
@@ -93,8 +87,7 @@ void Form20::Command1_Click()
     attempt([&] { c_.Text[3]->setText(openBound(c_.Text[3]->text(), QString(), QStringLiteral("999999"))); });
 
     const DateDocBounds b = bounds();
-    writeSkipping(Rs1, [this] { Rs1_Close(); }, QStringLiteral("SELECT * FROM Filter"),
-                {{QStringLiteral("date1"), b.date1},
+    writeFilter(Rs1, {{QStringLiteral("date1"), b.date1},
                  {QStringLiteral("date2"), b.date2},
                  {QStringLiteral("doc1"), b.doc1},
                  {QStringLiteral("doc2"), b.doc2}},

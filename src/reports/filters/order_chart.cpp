@@ -167,9 +167,7 @@ void Form31::storeDates()
 {
     attempt([this] { c_.Mask1->setText(openBound(c_.Mask1->Text(), kEmptyDate, kLowDate)); });
     attempt([this] { c_.Mask2->setText(openBound(c_.Mask2->Text(), kEmptyDate, kHighDate)); });
-    writeSkipping(Rs2, [this] { silent({[this] { Rs2.CancelUpdate(); }, [this] { Rs2.Close(); }}); },
-                QStringLiteral("select * from filter"),
-                {{QStringLiteral("date1"), c_.Mask1->Text()}, {QStringLiteral("date2"), c_.Mask2->Text()}});
+    writeFilter(Rs2, {{QStringLiteral("date1"), c_.Mask1->Text()}, {QStringLiteral("date2"), c_.Mask2->Text()}}, 1);
 }
 
 void Form31::Command1_Click()

@@ -25,8 +25,6 @@ using namespace platform::toolkit;
 
 namespace {
 
-const QString kFilterSql = QStringLiteral("SELECT * FROM Filter");
-
 // Columns of Filter behind Text1 to Text10, as the window writes and reads them.
 const std::array<QString, 10> kColumns = {
     QStringLiteral("date1"),   QStringLiteral("date2"),  QStringLiteral("kandid1"), QStringLiteral("kandid2"),
@@ -228,15 +226,9 @@ void Form19::buildControls(QWidget* body)
     onClick(c_.Command2, [this] { Unload(); });
 }
 
-void Form19::Rs1_Close()
-{
-    silent({[this] { Rs1.Cancel(); }, [this] { Rs1.CancelBatch(); }, [this] { Rs1.CancelUpdate(); },
-            [this] { Rs1.Close(); }});
-}
-
 void Form19::Form_Load()
 {
-    Rs1_Close();
+    cancelAndClose(Rs1);
     silent({[this] { prepareSkippingFailures(Rs1, shell::Mdb_Conn()); }});
     setKeyPreview(true);
     setEscUnloads(true);
@@ -252,8 +244,8 @@ void Form19::resizeEvent(QResizeEvent* event)
 
 void Form19::Form_Activate()
 {
-    Rs1_Close();
-    attempt([this] { Rs1.Open(kFilterSql); });
+    cancelAndClose(Rs1);
+    attempt([this] { Rs1.Open(shell::filter_row::kSql); });
     for (int i = 0; i < 10; ++i)
         attempt([this, i] { setBox(i + 1, textOrThrow(Rs1, kColumns[size_t(i)])); });
     shell::Enter_Select(13, c_.Text[0]);
@@ -291,7 +283,7 @@ void Form19::Command1_Click()
     Assignments values;
     for (int i = 0; i < 10; ++i)
         values.push_back({kColumns[size_t(i)], boxText(i + 1)});
-    writeSkipping(Rs1, [this] { Rs1_Close(); }, kFilterSql, values, 3);
+    writeFilter(Rs1, values, 3);
 
     // The code is the one standing now: another window may have stored its own since.
     std::optional<Opening> opening;
@@ -357,7 +349,7 @@ void Form21::Command1_Click()
             }
         });
     }
-    attempt([this] { Data1.setRecordSource(kFilterSql); });
+    attempt([this] { Data1.setRecordSource(shell::filter_row::kSql); });
     attempt([this] { Data1.Refresh(); });
     auto& rs = Data1.Recordset();
     for (int i = 0; i < 8; ++i)
