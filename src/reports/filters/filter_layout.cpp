@@ -2,6 +2,7 @@
 #include "reports/filters/filter_kit.h"
 
 #include "platform/toolkit/controls.h"
+#include "platform/toolkit/steps.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +45,32 @@ RangeRows rangeRows(QWidget* body, const QStringList& captions, int dateBoxes, i
         rows.boxes << box;
     }
     return rows;
+}
+
+QString boxText(const QLineEdit* box)
+{
+    if (auto* date = qobject_cast<const BoundDateBox*>(box))
+        return date->Text();
+    return box->text();
+}
+
+void setBoxText(QLineEdit* box, const QString& text)
+{
+    if (auto* date = qobject_cast<BoundDateBox*>(box))
+        date->setText(text);
+    else
+        box->setText(text);
+}
+
+void openEmptyBoxes(const QList<QLineEdit*>& boxes, const QStringList& open)
+{
+    for (int i = 0; i < boxes.size(); ++i) {
+        const QString empty = qobject_cast<BoundDateBox*>(boxes[i]) ? kEmptyDate : QString();
+        attempt([&] {
+            if (boxText(boxes[i]) == empty)
+                setBoxText(boxes[i], open[i]);
+        });
+    }
 }
 
 QPushButton* filterButton(QWidget* body, const QString& name, const QString& caption, int left, int top)

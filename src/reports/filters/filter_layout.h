@@ -18,6 +18,14 @@ struct RangeRows {
 // that can hold the open bounds, the others plain text boxes. Labels are Label1.. beside them.
 RangeRows rangeRows(QWidget* body, const QStringList& captions, int dateBoxes, int top);
 
+// A box's text as the filter windows read it: a date box's Text(), where an open bound shows
+// as it is; and the setter that lets a date box hold one.
+QString boxText(const QLineEdit* box);
+void setBoxText(QLineEdit* box, const QString& text);
+// Each box with nothing typed (a date box's "    /  /  ", a text box's "") takes its open
+// bound; a box that cannot take it is skipped.
+void openEmptyBoxes(const QList<QLineEdit*>& boxes, const QStringList& open);
+
 // A button of the filter windows, 1440 by 435 twips.
 QPushButton* filterButton(QWidget* body, const QString& name, const QString& caption, int left, int top);
 

@@ -31,7 +31,7 @@ const std::array<QString, 10> kColumns = {
     QStringLiteral("order1"),  QStringLiteral("order2"), QStringLiteral("pro1"),    QStringLiteral("pro2"),
     QStringLiteral("Bar1"),    QStringLiteral("bar2"),
 };
-const std::array<QString, 10> kOpenBounds = {
+const QStringList kOpenBounds = {
     kLowDate,           kHighDate,          QStringLiteral("0000"), QStringLiteral("9999"), QStringLiteral("0000"),
     QStringLiteral("9999"), QStringLiteral("0"), QStringLiteral("9999"), QStringLiteral("0000"), QStringLiteral("9999"),
 };
@@ -50,13 +50,6 @@ std::optional<PermitBounds>& handedPermit()
 {
     static std::optional<PermitBounds> bounds;
     return bounds;
-}
-
-QString boxTextOf(QLineEdit* box)
-{
-    if (auto* date = qobject_cast<MaskedBox*>(box))
-        return date->Text();
-    return box->text();
 }
 
 } // namespace
@@ -247,20 +240,11 @@ void Form19::Form_Activate()
     cancelAndClose(Rs1);
     attempt([this] { Rs1.Open(shell::filter_row::kSql); });
     for (int i = 0; i < 10; ++i)
-        attempt([this, i] { setBox(i + 1, textOrThrow(Rs1, kColumns[size_t(i)])); });
+        attempt([this, i] { setBoxText(c_.Text[size_t(i)], textOrThrow(Rs1, kColumns[size_t(i)])); });
     shell::Enter_Select(13, c_.Text[0]);
 }
 
-QString Form19::boxText(int n) const { return boxTextOf(c_.Text[size_t(n - 1)]); }
-
-void Form19::setBox(int n, const QString& text)
-{
-    QLineEdit* box = c_.Text[size_t(n - 1)];
-    if (auto* date = qobject_cast<BoundDateBox*>(box))
-        date->setText(text);
-    else
-        box->setText(text);
-}
+QString Form19::boxText(int n) const { return filters::boxText(c_.Text[size_t(n - 1)]); }
 
 ReportBounds Form19::bounds() const
 {
@@ -273,13 +257,7 @@ ReportBounds Form19::bounds() const
 
 void Form19::Command1_Click()
 {
-    for (int i = 0; i < 10; ++i) {
-        const QString empty = i < 2 ? kEmptyDate : QString();
-        attempt([&] {
-            if (boxText(i + 1) == empty)
-                setBox(i + 1, kOpenBounds[size_t(i)]);
-        });
-    }
+    openEmptyBoxes({c_.Text.begin(), c_.Text.end()}, kOpenBounds);
     Assignments values;
     for (int i = 0; i < 10; ++i)
         values.push_back({kColumns[size_t(i)], boxText(i + 1)});
@@ -330,25 +308,14 @@ void Form21::Form_Load()
     setEscUnloads(true);
 }
 
-QString Form21::boxText(int n) const { return boxTextOf(c_.Text[size_t(n - 1)]); }
+QString Form21::boxText(int n) const { return filters::boxText(c_.Text[size_t(n - 1)]); }
 
 void Form21::Command1_Click()
 {
     // The lower product bound is "0000" here.
-    static const std::array<QString, 8> open = {kLowDate,           kHighDate,          QStringLiteral("0000"),
-                                                QStringLiteral("9999"), QStringLiteral("0000"), QStringLiteral("9999"),
-                                                QStringLiteral("0000"), QStringLiteral("9999")};
-    for (int i = 0; i < 8; ++i) {
-        QLineEdit* box = c_.Text[size_t(i)];
-        attempt([&] {
-            if (auto* date = qobject_cast<BoundDateBox*>(box)) {
-                if (date->Text() == kEmptyDate)
-                    date->setText(open[size_t(i)]);
-            } else if (box->text().isEmpty()) {
-                box->setText(open[size_t(i)]);
-            }
-        });
-    }
+    openEmptyBoxes({c_.Text.begin(), c_.Text.end()},
+                   {kLowDate, kHighDate, QStringLiteral("0000"), QStringLiteral("9999"), QStringLiteral("0000"),
+                    QStringLiteral("9999"), QStringLiteral("0000"), QStringLiteral("9999")});
     attempt([this] { Data1.setRecordSource(shell::filter_row::kSql); });
     attempt([this] { Data1.Refresh(); });
     auto& rs = Data1.Recordset();

@@ -99,7 +99,6 @@ protected:
 
 private:
     void Command1_Click();
-    void setBox(int n, const QString& text);
 
     Controls c_;
 };

@@ -10,11 +10,6 @@ using platform::data::sqlText;
 using platform::report::Align;
 using platform::report::SummaryType;
 
-namespace {
-constexpr double kRight = 11282;
-constexpr double kRow = 400;
-} // namespace
-
 QString branchCall(const QString& procedure, const QString& branch, const ReportBounds& b)
 {
     QString code;

@@ -11,8 +11,6 @@ using platform::report::NewPage;
 using platform::report::SummaryType;
 
 namespace {
-constexpr double kRight = 11282;
-constexpr double kRow = 400;
 const QString kMoney = QStringLiteral("#,##0;(#,##0)");
 } // namespace
 
@@ -45,7 +43,9 @@ ActiveReport16::ActiveReport16()
 
 // ---- transfers and returns ----
 
-ActiveReport17::ActiveReport17() : ManagementReport(QStringLiteral("ActiveReport17"))
+ActiveReport17::ActiveReport17()
+    : ManagementReport(QStringLiteral("ActiveReport17"),
+                       QStringLiteral("select * from transmit_Q order by kandid_code1,order_no1"))
 {
     PageHeader().setHeight(1100);
     addPageTitles(kRight, QStringLiteral("گزارش موتورهاي مرجوعي"), 4500);
@@ -68,27 +68,14 @@ ActiveReport17::ActiveReport17() : ManagementReport(QStringLiteral("ActiveReport
     addTable(dealer, kRow + 60, kRight, kRow, columns);
     Detail().setHeight(kRow);
     // Under "پلاك" the plate and its serial.
-    auto& plate = field(QStringLiteral("Field9"));
-    plate.width /= 2;
-    plate.left += plate.width;
-    Detail().addField(QStringLiteral("Field12"), plate.left - plate.width, 0, plate.width, kRow, QStringLiteral("pelak_serial"))
+    splitPlate(QStringLiteral("Field9"), QStringLiteral("Field12"), kRow)
         .setAlignment(Align::Center);
-}
-
-void ActiveReport17::ActiveReport_Initialize()
-{
-    pageSettings().orientation = 1;
-    setCompanyTitle();
-    Data1.setConnectionString(shell::Sql_ConnStr);
-    Data1.setRecordSource(QStringLiteral("select * from transmit_Q order by kandid_code1,order_no1"));
-    ManagementReport::ActiveReport_Initialize();
 }
 
 void ActiveReport17::ActiveReport_ReportStart()
 {
-    openDataOrSay(Data1.RecordSource());
-    setPrintDate();
-    resetCounters();
+    pageSettings().orientation = 1;
+    ManagementReport::ActiveReport_ReportStart();
 }
 
 // ---- the status card ----

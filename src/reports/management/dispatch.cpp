@@ -7,11 +7,6 @@ namespace management {
 using platform::report::Align;
 using platform::report::SummaryType;
 
-namespace {
-constexpr double kRight = 11282;
-constexpr double kRow = 400;
-} // namespace
-
 ActiveReport20::ActiveReport20() : ManagementReport(QStringLiteral("ActiveReport20"))
 {
     setCounterFields(QStringLiteral("Field8"), QStringLiteral("Field38"));
@@ -26,12 +21,12 @@ ActiveReport20::ActiveReport20() : ManagementReport(QStringLiteral("ActiveReport
     int label = 20;
     for (const Bound& b : bounds) {
         const double right = kRight - 3000;
-        PageHeader().addLabel(QStringLiteral("Label%1").arg(label++), right - 1000, top, 1000, 260, QString::fromUtf8(b.caption))
-            .setFont(9, true);
-        PageHeader().addField(QString::fromLatin1(b.from), right - 2300, top, 1300, 260).setAlignment(Align::Center);
-        PageHeader().addLabel(QStringLiteral("Label%1").arg(label++), right - 2700, top, 400, 260, QStringLiteral("تا"))
-            .setFont(9, true);
-        PageHeader().addField(QString::fromLatin1(b.to), right - 4000, top, 1300, 260).setAlignment(Align::Center);
+        captioned(PageHeader(), right, top, 260, QStringLiteral("Label%1").arg(label++), QString::fromUtf8(b.caption), 1000,
+                  QString::fromLatin1(b.from), {}, 1300, 9)
+            .setAlignment(Align::Center);
+        captioned(PageHeader(), right - 2300, top, 260, QStringLiteral("Label%1").arg(label++), QStringLiteral("تا"), 400,
+                  QString::fromLatin1(b.to), {}, 1300, 9)
+            .setAlignment(Align::Center);
         top += 270;
     }
     addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"), QStringLiteral("pro_code")).setHeight(0);

@@ -68,7 +68,7 @@ void ManagementReport::addDatedHeader(double height, const QString& companyLabel
                                       const QString& title, const QString& dateField, const QString& pageField)
 {
     using platform::report::Align;
-    constexpr double right = 11282; // portrait print width less the inset
+    constexpr double right = kRight;
     setTitle(title);
     auto& ph = PageHeader();
     ph.setHeight(height);
@@ -78,6 +78,14 @@ void ManagementReport::addDatedHeader(double height, const QString& companyLabel
     captioned(ph, 3000, 100, 340, QStringLiteral("LabelDate"), QStringLiteral(":تاريخ تهيه گزارش"), 1600, dateField, {},
                  1300);
     captioned(ph, 3000, 500, 340, QStringLiteral("LabelPage"), QStringLiteral(":صفحه"), 1600, pageField, {}, 1300);
+}
+
+platform::report::Field& ManagementReport::splitPlate(const QString& plateField, const QString& serialField, double height)
+{
+    platform::report::Field& plate = field(plateField);
+    plate.width /= 2;
+    plate.left += plate.width;
+    return Detail().addField(serialField, plate.left - plate.width, 0, plate.width, height, QStringLiteral("pelak_serial"));
 }
 
 double ManagementReport::tableWidth(const QList<Column>& columns)

@@ -14,9 +14,6 @@ namespace tk = platform::toolkit;
 
 namespace {
 
-constexpr double kRight = 11282; // portrait A4 within the default margins
-constexpr double kRow = 400;
-
 // The whole part of the number a text holds.
 long long whole(const QString& text) { return static_cast<long long>(std::floor(vb::Val(text))); }
 

@@ -7,11 +7,6 @@ namespace management {
 using platform::report::Align;
 using platform::report::SummaryType;
 
-namespace {
-constexpr double kRight = 11282;
-constexpr double kRow = 400;
-} // namespace
-
 ActiveReport61::ActiveReport61() : ManagementReport(QStringLiteral("ActiveReport61"))
 {
     setCounterFields(QStringLiteral("Field2"), QStringLiteral("Field19"));
@@ -38,10 +33,7 @@ ActiveReport61::ActiveReport61() : ManagementReport(QStringLiteral("ActiveReport
     addTable(day, kRow + 60, kRight, kRow, columns);
     Detail().setHeight(kRow);
     // Under "پلاك" the plate and, to its left, its series.
-    auto& plate = field(QStringLiteral("Field3"));
-    plate.width /= 2;
-    plate.left += plate.width;
-    Detail().addField(QStringLiteral("Field4"), plate.left - plate.width, 0, plate.width, kRow, QStringLiteral("pelak_serial"))
+    splitPlate(QStringLiteral("Field3"), QStringLiteral("Field4"), kRow)
         .setAlignment(Align::Center);
     GroupFooter(2).setHeight(120);
     GroupFooter(1).setHeight(120);

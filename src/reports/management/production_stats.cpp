@@ -13,9 +13,6 @@ using platform::report::SummaryType;
 
 namespace {
 
-constexpr double kRight = 11282; // portrait A4 print width less the inset
-constexpr double kRow = 400;
-
 QList<ManagementReport::Column> stockColumns(bool withColour)
 {
     QList<ManagementReport::Column> c{
