@@ -21,6 +21,24 @@ constexpr int kHeight = 315;
 constexpr int kFromBox = 3480, kToBox = 600;
 } // namespace
 
+BoundDateBox* boundDateBox(QWidget* body, const QString& name, int left, int top, int width)
+{
+    auto* box = new BoundDateBox(body);
+    box->setObjectName(name);
+    applyControlDefaults(box);
+    place(box, left, top, width, kHeight);
+    return box;
+}
+
+QLabel* caption(QWidget* body, const QString& name, const QString& text, int left, int top, int width)
+{
+    auto* label = control<QLabel>(body, name);
+    label->setText(text);
+    label->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+    place(label, left, top, width, kHeight);
+    return label;
+}
+
 RangeRows rangeRows(QWidget* body, const QStringList& captions, int dateBoxes, int top)
 {
     RangeRows rows;
@@ -30,18 +48,12 @@ RangeRows rangeRows(QWidget* body, const QStringList& captions, int dateBoxes, i
         const QString name = QStringLiteral("Text%1").arg(i + 1);
         QLineEdit* box = nullptr;
         if (i < dateBoxes) {
-            auto* date = new BoundDateBox(body);
-            date->setObjectName(name);
-            applyControlDefaults(date);
-            box = date;
+            box = boundDateBox(body, name, left, y, kBoxWidth);
         } else {
             box = control<QLineEdit>(body, name);
+            place(box, left, y, kBoxWidth, kHeight);
         }
-        place(box, left, y, kBoxWidth, kHeight);
-        auto* label = control<QLabel>(body, QStringLiteral("Label%1").arg(i + 1));
-        label->setText(captions[i]);
-        label->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
-        place(label, left + kBoxWidth + 60, y, kLabelWidth, kHeight);
+        caption(body, QStringLiteral("Label%1").arg(i + 1), captions[i], left + kBoxWidth + 60, y, kLabelWidth);
         rows.boxes << box;
     }
     return rows;

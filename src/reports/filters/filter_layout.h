@@ -2,6 +2,7 @@
 #include <QList>
 #include <QString>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -9,6 +10,13 @@ class QWidget;
 // How the filter windows lay out their ranges: one row per range, the "from" label and box on
 // the right, the "to" label and box on the left.
 namespace filters {
+
+class BoundDateBox;
+
+// A date box that can hold the open bounds, and a caption at the side of a box; both 315
+// twips high.
+BoundDateBox* boundDateBox(QWidget* body, const QString& name, int left, int top, int width);
+QLabel* caption(QWidget* body, const QString& name, const QString& text, int left, int top, int width);
 
 struct RangeRows {
     QList<QLineEdit*> boxes; // Text1, Text2, ... in caption order
