@@ -1,14 +1,7 @@
 #include "reports/management/branch_sales.h"
 #include "masterdata/dealer_report.h"
-#include "shell/module1.h"
-
-#include "platform/data/sql_text.h"
 
 namespace management {
-
-using platform::data::sqlText;
-using platform::report::Align;
-using platform::report::SummaryType;
 
 QString branchCall(const QString& procedure, const QString& branch, const ReportBounds& b)
 {
@@ -99,7 +92,7 @@ void ActiveReport53::ActiveReport_ReportStart()
     field(QStringLiteral("Field7")).setText(shell::Today_Date);
     setCompanyTitle();
     field(QStringLiteral("Field8")).setText(QStringLiteral("0"));
-    subReport(QStringLiteral("SubReport1")).setReport(&platform::report::reports::get<ActiveReport52>());
+    subReport(QStringLiteral("SubReport1")).setReport(&reports::get<ActiveReport52>());
 }
 
 VELMAR_REPORT(ActiveReport52);

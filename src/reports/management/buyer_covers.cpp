@@ -8,9 +8,6 @@
 
 namespace management {
 
-using namespace platform::report;
-namespace tk = platform::toolkit;
-
 namespace {
 
 QImage logo(double w, double h) { return shell::logoPicture(QSize(int(w / 15), int(h / 15)), QRect(0, 0, int(w / 15), int(h / 15))).toImage(); }

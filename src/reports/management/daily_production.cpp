@@ -1,12 +1,6 @@
 #include "reports/management/daily_production.h"
-#include "shell/module1.h"
-
 
 namespace management {
-
-using platform::report::Align;
-using platform::report::SummaryFunc;
-using platform::report::SummaryType;
 
 ActiveReport10::ActiveReport10() : ManagementReport(QStringLiteral("ActiveReport10"))
 {

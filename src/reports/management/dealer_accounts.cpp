@@ -4,10 +4,6 @@
 
 namespace management {
 
-using platform::report::Align;
-using platform::report::NewPage;
-using platform::report::SummaryType;
-
 namespace {
 
 const QString kMoney = QStringLiteral("#,##0;(#,##0)");

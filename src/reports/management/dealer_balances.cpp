@@ -1,14 +1,6 @@
 #include "reports/management/dealer_balances.h"
-#include "shell/module1.h"
-
-#include "platform/data/sql_text.h"
 
 namespace management {
-
-using platform::data::sqlText;
-using platform::report::Align;
-using platform::report::NewPage;
-using platform::report::SummaryType;
 
 namespace {
 const QString kMoney = QStringLiteral("#,##0;(#,##0)");
@@ -85,7 +77,7 @@ namespace {
 // The dealer code printed on the card the subreport stands in.
 QString cardDealer()
 {
-    auto& card = platform::report::reports::get<ActiveReport18>();
+    auto& card = reports::get<ActiveReport18>();
     return card.field(QStringLiteral("Field3")).text();
 }
 
@@ -141,7 +133,7 @@ ActiveReport18::ActiveReport18()
     captioned(card, 3200, 450, 340, QStringLiteral("Label4"), QStringLiteral(":صفحه"), 1700, QStringLiteral("Field2"), {}, 1400);
     // The pages this dealer's card fills.
     field(QStringLiteral("Field2"))
-        .setSummary(SummaryType::PageCount, platform::report::SummaryFunc::Sum, platform::report::SummaryRunning::Group,
+        .setSummary(SummaryType::PageCount, SummaryFunc::Sum, SummaryRunning::Group,
                     QStringLiteral("GroupHeader1"));
     captioned(card, right, 1000, 340, QStringLiteral("Label5"), QStringLiteral(":نماينده"), 900, QStringLiteral("Field3"),
                  QStringLiteral("kandid_code"), 800);
@@ -176,8 +168,8 @@ void ActiveReport18::ActiveReport_ReportStart()
     openDataOrSay(reportSql());
     label(QStringLiteral("Label2")).setCaption(shell::Company_Title);
     field(QStringLiteral("Field1")).setText(shell::Today_Date);
-    subReport(QStringLiteral("SubReport1")).setReport(&platform::report::reports::get<ActiveReport22>());
-    subReport(QStringLiteral("SubReport2")).setReport(&platform::report::reports::get<ActiveReport23>());
+    subReport(QStringLiteral("SubReport1")).setReport(&reports::get<ActiveReport22>());
+    subReport(QStringLiteral("SubReport2")).setReport(&reports::get<ActiveReport23>());
 }
 
 VELMAR_REPORT(ActiveReport16);

@@ -1,11 +1,6 @@
 #include "reports/management/dispatch.h"
-#include "shell/module1.h"
-
 
 namespace management {
-
-using platform::report::Align;
-using platform::report::SummaryType;
 
 ActiveReport20::ActiveReport20() : ManagementReport(QStringLiteral("ActiveReport20"))
 {

@@ -1,12 +1,20 @@
 #pragma once
 #include "reports/filters/date_doc_filter.h"
 #include "reports/filters/report_filter.h"
+#include "shell/module1.h"
 #include "shell/report_base.h"
+
+#include "platform/data/sql_text.h"
 
 #include <QHash>
 #include <QString>
 
 namespace management {
+
+// The report engine's words, the quoting helper and the toolkit, as every report here uses them.
+using namespace platform::report;
+using platform::data::sqlText;
+namespace tk = platform::toolkit;
 
 // The filter windows' bounds, read through their own readers.
 using shell::Bounds;

@@ -1,5 +1,4 @@
 #include "reports/management/order_deliveries.h"
-#include "shell/module1.h"
 
 #include "platform/core/vb.h"
 #include "platform/data/recordset.h"
@@ -8,9 +7,6 @@
 #include <cmath>
 
 namespace management {
-
-using namespace platform::report;
-namespace tk = platform::toolkit;
 
 namespace {
 

@@ -1,14 +1,8 @@
 #include "reports/management/order_sums.h"
-#include "shell/module1.h"
 
-#include "platform/data/sql_text.h"
 #include "platform/toolkit/prompter.h"
 
 namespace management {
-
-using namespace platform::report;
-using platform::data::sqlText;
-namespace tk = platform::toolkit;
 
 namespace {
 

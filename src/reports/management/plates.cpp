@@ -1,11 +1,6 @@
 #include "reports/management/plates.h"
-#include "shell/module1.h"
-
 
 namespace management {
-
-using platform::report::Align;
-using platform::report::SummaryType;
 
 ActiveReport61::ActiveReport61() : ManagementReport(QStringLiteral("ActiveReport61"))
 {

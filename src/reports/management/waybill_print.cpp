@@ -1,12 +1,8 @@
 #include "reports/management/waybill_print.h"
-#include "shell/module1.h"
 
 #include "platform/core/vb.h"
 
 namespace management {
-
-using platform::report::Align;
-using platform::report::NewPage;
 
 namespace {
 constexpr double kSheetRight = 11197; // the footer's sentences span 425 .. 11197
@@ -64,7 +60,7 @@ ActiveReport13::ActiveReport13() : ManagementReport(QStringLiteral("ActiveReport
     const double edge = kSheetRight - 600 - 1700;
     for (Section* s : {&bar, &Detail()})
         for (const auto& c : s->controls())
-            if (auto* l = dynamic_cast<platform::report::Line*>(c.get()); l && l->x1 == edge && l->x2 == edge)
+            if (auto* l = dynamic_cast<Line*>(c.get()); l && l->x1 == edge && l->x2 == edge)
                 designRules_ << l->name();
     GroupFooter(1).setHeight(60);
     GroupFooter(1).addLine(QStringLiteral("Line81"), kSheetRight - tableWidth(columns), 0, kSheetRight, 0);
@@ -160,7 +156,7 @@ void ActiveReport13::GroupHeader2_Format()
     auto& rs = Data1.Recordset();
     // Nothing writes the second number and date: a waybill without them prints its own.
     for (const auto& [name, own] : {std::pair{"Field22", "Bar_No"}, std::pair{"Field23", "Bar_Date"}}) {
-        platform::report::Field& f = field(QString::fromLatin1(name));
+        Field& f = field(QString::fromLatin1(name));
         if (vb::Trim(f.text()).isEmpty() && rs.hasField(QString::fromLatin1(own)))
             f.setValue(rs.Fields(QString::fromLatin1(own)).Value());
     }
