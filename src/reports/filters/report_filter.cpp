@@ -111,43 +111,36 @@ const CodeEntry* findCode(int code)
 
 std::optional<Opening> buyerReport(const QString& answer)
 {
+    static const struct {
+        const char* report;
+        const char* sql;
+    } kinds[] = {
+        {"ActiveReport9", " SELECT * FROM Sanad_Buy_Q ORDER BY Doc_No"},
+        {"ActiveReport9", " SELECT * FROM Sanad_Buy_Q where buy_name<>'0  0' ORDER BY Doc_No"},
+        {"ActiveReport9", " SELECT * FROM Sanad_Buy_Q where buy_name='0  0'  ORDER BY Doc_No"},
+        {"ActiveReport15", " SELECT * FROM Sanad_trans_Q ORDER BY Doc_No"},
+        {"ActiveReport33", " SELECT * FROM Sanad_trans2_Q ORDER BY Doc_No"},
+        {"ActiveReport33", " SELECT * FROM Sanad_trans2_full_Q ORDER BY Doc_No"},
+        {"ActiveReport44", " SELECT * FROM Sanad_trans_Q ORDER BY recive_date,Doc_No"},
+        {"ActiveReport45", " SELECT * FROM garanti2_Q where sharp_card= 1  ORDER BY kandid_code,barname"},
+    };
     // The answer is a number: "01" and " 1" are 1; 8 is not offered by the question and works.
     const QString number = vb::asciiDigits(answer);
     const double n = vb::IsNumeric(number) ? vb::Trim(number).toDouble() : 0;
-    switch (n == std::trunc(n) ? int(n) : 0) {
-    case 1:
-        return Opening{QStringLiteral("ActiveReport9"), {}, {}, QStringLiteral(" SELECT * FROM Sanad_Buy_Q ORDER BY Doc_No"), {}};
-    case 2:
-        return Opening{QStringLiteral("ActiveReport9"), {}, {},
-                       QStringLiteral(" SELECT * FROM Sanad_Buy_Q where buy_name<>'0  0' ORDER BY Doc_No"), {}};
-    case 3:
-        return Opening{QStringLiteral("ActiveReport9"), {}, {},
-                       QStringLiteral(" SELECT * FROM Sanad_Buy_Q where buy_name='0  0'  ORDER BY Doc_No"), {}};
-    case 4:
-        return Opening{QStringLiteral("ActiveReport15"),
-                       {},
-                       {{QStringLiteral("Label55"), QStringLiteral("فقره كارت شناسائي ")},
-                        {QStringLiteral("Label46"), QStringLiteral("خريدار")},
-                        {QStringLiteral("Label51"), QStringLiteral("نام پدر")},
-                        {QStringLiteral("Label52"), QStringLiteral("ش شناسنامه")}},
-                       QStringLiteral(" SELECT * FROM Sanad_trans_Q ORDER BY Doc_No"),
-                       {{QStringLiteral("Field16"), QStringLiteral("Buy_name")},
-                        {QStringLiteral("Field17"), QStringLiteral("Buy_father")},
-                        {QStringLiteral("Field19"), QStringLiteral("Buy_ID_No")}}};
-    case 5:
-        return Opening{QStringLiteral("ActiveReport33"), {}, {}, QStringLiteral(" SELECT * FROM Sanad_trans2_Q ORDER BY Doc_No"), {}};
-    case 6:
-        return Opening{QStringLiteral("ActiveReport33"), {}, {},
-                       QStringLiteral(" SELECT * FROM Sanad_trans2_full_Q ORDER BY Doc_No"), {}};
-    case 7:
-        return Opening{QStringLiteral("ActiveReport44"), {}, {},
-                       QStringLiteral(" SELECT * FROM Sanad_trans_Q ORDER BY recive_date,Doc_No"), {}};
-    case 8:
-        return Opening{QStringLiteral("ActiveReport45"), {}, {},
-                       QStringLiteral(" SELECT * FROM garanti2_Q where sharp_card= 1  ORDER BY kandid_code,barname"), {}};
-    default:
+    if (n != std::trunc(n) || n < 1 || n > std::size(kinds))
         return std::nullopt;
+    const auto& kind = kinds[int(n) - 1];
+    Opening o{QString::fromLatin1(kind.report), {}, {}, QString::fromLatin1(kind.sql), {}};
+    if (n == 4) { // the identity cards letter names the buyer
+        o.labels = {{QStringLiteral("Label55"), QStringLiteral("فقره كارت شناسائي ")},
+                    {QStringLiteral("Label46"), QStringLiteral("خريدار")},
+                    {QStringLiteral("Label51"), QStringLiteral("نام پدر")},
+                    {QStringLiteral("Label52"), QStringLiteral("ش شناسنامه")}};
+        o.bindings = {{QStringLiteral("Field16"), QStringLiteral("Buy_name")},
+                      {QStringLiteral("Field17"), QStringLiteral("Buy_father")},
+                      {QStringLiteral("Field19"), QStringLiteral("Buy_ID_No")}};
     }
+    return o;
 }
 
 QString shell::Bounds::*boxBound(int n)
