@@ -71,10 +71,7 @@ ActiveReport53::ActiveReport53() : ManagementReport(QStringLiteral("ActiveReport
     };
     addTable(PageHeader(), 1900 - kRow - 16, kRight, kRow, columns);
     // "سيستم" heads the product code and name together.
-    auto& system = label(QStringLiteral("Label6"));
-    system.width += 2100;
-    system.left -= 2100;
-    label(QStringLiteral("Label7")).setVisible(false);
+    spanHeading(QStringLiteral("Label6"), QStringLiteral("Label7"));
     Detail().setHeight(kRow);
     ReportFooter().setHeight(2 * kRow + 200);
     ReportFooter().addLabel(QStringLiteral("Label30"), kRight - tableWidth(columns) + 1300, 30, 1000, kRow,

@@ -24,10 +24,7 @@ ActiveReport16::ActiveReport16()
     };
     addList({QStringLiteral("گزارش خلاصه مانده مشتريان"), 11306, 1700, kRow, 300, columns});
     // "نماينده" heads the code and the name together.
-    auto& dealer = label(QStringLiteral("Label6"));
-    dealer.width += 1850;
-    dealer.left -= 1850;
-    label(QStringLiteral("Label7")).setVisible(false);
+    spanHeading(QStringLiteral("Label6"), QStringLiteral("Label7"));
     ReportFooter().setHeight(kRow + 80);
     ReportFooter().addLabel(QStringLiteral("Label20"), kRight - 3300, 40, 2700, kRow, QStringLiteral("جمع كل")).setFont(10, true);
     addSums(ReportFooter(), 40, kRight, kRow, columns, SummaryType::GrandTotal);

@@ -83,10 +83,7 @@ ActiveReport65::ActiveReport65() : ManagementReport(QStringLiteral("ActiveReport
     dealer.addField(QStringLiteral("Field31"), kRight - 5000, 20, 3200, kRow, QStringLiteral("kandid_name"));
     addTable(dealer, kRow + 60, kRight, kRow, columns);
     // "نوع محصول" heads the code and the name together.
-    auto& product = label(QStringLiteral("Label8"));
-    product.width += 2200;
-    product.left -= 2200;
-    label(QStringLiteral("Label9")).setVisible(false);
+    spanHeading(QStringLiteral("Label8"), QStringLiteral("Label9"));
     Detail().setHeight(kRow);
     const double countRight = kRight - tableWidth(columns) + 1000;
     GroupFooter(1).setHeight(kRow + 60);

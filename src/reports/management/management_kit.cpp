@@ -85,6 +85,15 @@ Field& ManagementReport::splitPlate(const QString& plateField, const QString& se
     return Detail().addField(serialField, plate.left - plate.width, 0, plate.width, height, QStringLiteral("pelak_serial"));
 }
 
+void ManagementReport::spanHeading(const QString& heading, const QString& covered)
+{
+    Label& over = label(covered);
+    Label& h = label(heading);
+    h.width += over.width;
+    h.left -= over.width;
+    over.setVisible(false);
+}
+
 double ManagementReport::tableWidth(const QList<Column>& columns)
 {
     double w = 0;

@@ -67,6 +67,10 @@ protected:
     // new field `serialField` in the left half, `height` high.
     platform::report::Field& splitPlate(const QString& plateField, const QString& serialField, double height);
 
+    // One heading over two columns: `heading` widened over the column at its left, whose own
+    // heading `covered` is hidden.
+    void spanHeading(const QString& heading, const QString& covered);
+
     static double tableWidth(const QList<Column>& columns);
     // The same column table with the sums of one footer named anew: bound column -> sum field.
     static QList<Column> sumsNamed(QList<Column> columns, const QHash<QString, QString>& names);

@@ -64,10 +64,7 @@ ActiveReport64::ActiveReport64() : ManagementReport(QStringLiteral("ActiveReport
     addDateRange(kRight - 500, 1000);
     addTable(PageHeader(), 1900 - kRow - 16, kRight, kRow, columns);
     // "سيستم" heads the code and the name together.
-    auto& system = label(QStringLiteral("Label5"));
-    system.width += 3000;
-    system.left -= 3000;
-    label(QStringLiteral("Label6")).setVisible(false);
+    spanHeading(QStringLiteral("Label5"), QStringLiteral("Label6"));
     Detail().setHeight(kRow);
     ReportFooter().setHeight(kRow + 60);
     ReportFooter().addLabel(QStringLiteral("Label20"), kRight - 1200, 30, 1200, kRow, QStringLiteral("جمع کل")).setFont(10, true);
