@@ -146,12 +146,13 @@ void drawItem(QPainter& p, const PageItem& it)
     }
 }
 
-void setPdfPage(QPdfWriter& w, const QSizeF& twips)
+// The paper of a page, on a PDF or a printer.
+void setPaper(QPagedPaintDevice& device, const QSizeF& twips)
 {
     const bool landscape = twips.width() > twips.height();
     const QSizeF pt = landscape ? QSizeF(twips.height(), twips.width()) / kTwipsPerPoint : twips / kTwipsPerPoint;
-    w.setPageSize(QPageSize(pt, QPageSize::Point, QString(), QPageSize::FuzzyMatch));
-    w.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    device.setPageSize(QPageSize(pt, QPageSize::Point, QString(), QPageSize::FuzzyMatch));
+    device.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
 } // namespace
@@ -211,7 +212,7 @@ bool writePdf(const PageModel& model, const QString& path, const QString& title,
     w.setTitle(title);
     w.setCreator(QStringLiteral("velmar"));
     w.setPageMargins(QMarginsF(0, 0, 0, 0));
-    setPdfPage(w, model.pages.isEmpty() ? QSizeF(11906, 16838) : model.pages.front().size);
+    setPaper(w, model.pages.isEmpty() ? QSizeF(11906, 16838) : model.pages.front().size);
     QPainter p;
     if (!p.begin(&w)) {
         if (error)
@@ -221,7 +222,7 @@ bool writePdf(const PageModel& model, const QString& path, const QString& title,
     const double scale = w.resolution() / kTwipsPerInch;
     for (int i = 0; i < model.pages.size(); ++i) {
         if (i > 0) {
-            setPdfPage(w, model.pages[i].size);
+            setPaper(w, model.pages[i].size);
             w.newPage();
         }
         paintPage(p, model.pages[i], scale);
@@ -235,11 +236,7 @@ void printModel(const PageModel& model, QPrinter& printer)
     if (model.pages.isEmpty())
         return;
     printer.setFullPage(true);
-    const QSizeF first = model.pages.front().size;
-    const bool landscape = first.width() > first.height();
-    const QSizeF pt = landscape ? QSizeF(first.height(), first.width()) / kTwipsPerPoint : first / kTwipsPerPoint;
-    printer.setPageSize(QPageSize(pt, QPageSize::Point, QString(), QPageSize::FuzzyMatch));
-    printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    setPaper(printer, model.pages.front().size);
     QPainter p;
     if (!p.begin(&printer))
         return;

@@ -24,8 +24,8 @@ void BuyerCover::ActiveReport_ReportStart()
 {
     pageSettings().orientation = orientation_;
     setCompanyTitle();
-    if (hasControl(QStringLiteral("Label61")))
-        fillClosing();
+    if (hasControl(QStringLiteral("Label61"))) // a letter's foot
+        fillLetterFoot(QStringLiteral("Label61"), QStringLiteral("Label62"), QStringLiteral("Label63"));
     if (asksMargin_)
         askBottomMargin();
     askBeforeData();

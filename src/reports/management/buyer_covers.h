@@ -26,8 +26,6 @@ protected:
     void addLetterHead(platform::report::Section& s, bool withLetterNumber);
     // Closing, signatory and the company's address lines at the foot of a letter.
     void addClosing(platform::report::Section& s, double closingTop, double signTop, double addressTop);
-    // The signatory and the address lines of that foot, from the installation's particulars.
-    void fillClosing() { fillLetterFoot(QStringLiteral("Label61"), QStringLiteral("Label62"), QStringLiteral("Label63")); }
     // Headings in `header` and the cells in Detail, ruled, right to left.
     void addRuledList(platform::report::Section& header, double headTop, double rowHeight, const QList<Column>& columns,
                       double detailHeight = 0);
