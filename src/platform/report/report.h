@@ -82,7 +82,6 @@ public:
     Section& addGroup(const QString& headerName, const QString& footerName, const QString& key = {});
     Section& GroupHeader(int level); // 1 = outermost
     Section& GroupFooter(int level);
-    int groupCount() const { return int(groups_.size()); }
     Section& section(const QString& name);
 
     // Controls by name; a missing name or another type throws platform::Failure.
@@ -128,7 +127,6 @@ public:
     ReportViewer* viewer() const;
     // Closing the viewer ends the instance unless this is set (the next get() makes a new one).
     void setKeepInstance(bool keep) { keepInstance_ = keep; }
-    bool keepsInstance() const { return keepInstance_; }
 
     // A viewer tool was pressed (also called by tests): raises ActiveReport_ToolbarClick.
     void toolbarClick(const QString& caption);

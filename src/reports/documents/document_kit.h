@@ -38,6 +38,10 @@ struct Item {
     bool bold = false;
     bool hidden = false;
 };
+// Short names for the layout tables.
+using K = Item::Kind;
+using A = platform::report::Align;
+using platform::report::NewPage;
 
 // What a document print shares: its layout laid from item tables, the range read from the
 // document-print window, pre-printed paper (fields never grow) and bands fitted to the paper.

@@ -4,9 +4,6 @@
 
 namespace documents {
 
-using K = Item::Kind;
-using A = platform::report::Align;
-
 namespace {
 
 const Item kAR49Page[] = {

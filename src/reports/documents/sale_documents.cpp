@@ -4,10 +4,6 @@
 
 namespace documents {
 
-using platform::report::NewPage;
-using K = Item::Kind;
-using A = platform::report::Align;
-
 namespace {
 
 const Item kCopyBlock[] = {

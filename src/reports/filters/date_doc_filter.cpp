@@ -57,12 +57,6 @@ void Form20::buildControls(QWidget* body)
     onClick(c_.Command2, [this] { Unload(); });
 }
 
-void Form20::Rs1_Close()
-{
-    silent({[this] { Rs1.Cancel(); }, [this] { Rs1.CancelBatch(); }, [this] { Rs1.CancelUpdate(); },
-            [this] { Rs1.Close(); }});
-}
-
 void Form20::Form_Load()
 {
     silent({[this] { prepareSkippingFailures(Rs1, shell::Mdb_Conn()); }});
@@ -77,24 +71,17 @@ void Form20::Form_Activate()
 
 DateDocBounds Form20::bounds() const
 {
-    auto date = [](QLineEdit* box) { return static_cast<MaskedBox*>(box)->Text(); };
-    return {{.date1 = date(c_.Text[0]), .date2 = date(c_.Text[1]), .doc1 = c_.Text[2]->text(),
-             .doc2 = c_.Text[3]->text()},
+    return {{.date1 = boxText(c_.Text[0]), .date2 = boxText(c_.Text[1]), .doc1 = boxText(c_.Text[2]),
+             .doc2 = boxText(c_.Text[3])},
             checkedOption({c_.Option[0], c_.Option[1], c_.Option[2]}) + 1};
 }
 
 void Form20::Command1_Click()
 {
-    auto* d1 = static_cast<BoundDateBox*>(c_.Text[0]);
-    auto* d2 = static_cast<BoundDateBox*>(c_.Text[1]);
-    attempt([&] { d1->setText(openBound(d1->Text(), kEmptyDate, kLowDate)); });
-    attempt([&] { d2->setText(openBound(d2->Text(), kEmptyDate, kHighDate)); });
-    attempt([&] { c_.Text[2]->setText(openBound(c_.Text[2]->text(), QString(), QStringLiteral("000000"))); });
-    attempt([&] { c_.Text[3]->setText(openBound(c_.Text[3]->text(), QString(), QStringLiteral("999999"))); });
+    openEmptyBoxes({c_.Text.begin(), c_.Text.end()}, {kLowDate, kHighDate, QStringLiteral("000000"), QStringLiteral("999999")});
 
     const DateDocBounds b = bounds();
-    writeSkipping(Rs1, [this] { Rs1_Close(); }, QStringLiteral("SELECT * FROM Filter"),
-                {{QStringLiteral("date1"), b.date1},
+    writeFilter(Rs1, {{QStringLiteral("date1"), b.date1},
                  {QStringLiteral("date2"), b.date2},
                  {QStringLiteral("doc1"), b.doc1},
                  {QStringLiteral("doc2"), b.doc2}},

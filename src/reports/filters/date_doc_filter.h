@@ -49,7 +49,6 @@ protected:
     void Form_Activate() override;
 
 private:
-    void Rs1_Close();
     void Command1_Click();
 
     Controls c_;

@@ -138,12 +138,6 @@ void Form22::buildControls(QWidget* body)
     onClick(c_.Command2, [this] { Unload(); });
 }
 
-void Form22::Rs1_Close()
-{
-    silent({[this] { Rs1.Cancel(); }, [this] { Rs1.CancelBatch(); }, [this] { Rs1.CancelUpdate(); },
-            [this] { Rs1.Close(); }});
-}
-
 void Form22::Form_Load()
 {
     centred_ = false;
@@ -211,8 +205,7 @@ void Form22::print(bool documents)
         doc1 = QString::number(lo);
         doc2 = QString::number(hi);
     }
-    writeSkipping(Rs1, [this] { Rs1_Close(); }, QStringLiteral("SELECT * FROM Filter"),
-                {{QStringLiteral("date1"), kLowDate},
+    writeFilter(Rs1, {{QStringLiteral("date1"), kLowDate},
                  {QStringLiteral("date2"), kHighDate},
                  {QStringLiteral("doc1"), doc1},
                  {QStringLiteral("doc2"), doc2}},

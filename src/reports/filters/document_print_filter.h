@@ -57,7 +57,6 @@ protected:
     void Form_Activate() override;
 
 private:
-    void Rs1_Close();
     void Text2_KeyPress(int& KeyAscii);
     void print(bool documents);
     int chosenOption() const;

@@ -92,6 +92,11 @@ void openReport(const Opening& o)
     attempt([&o] { shell::showReport(o.report); });
 }
 
+void writeFilter(platform::data::Recordset& rs, const Assignments& values, int times)
+{
+    shell::filter_row::writeSkipping(rs, [&rs] { cancelAndClose(rs); }, shell::filter_row::kSql, values, times);
+}
+
 QString range(const QString& column, const QString& lo, const QString& hi, Spelling spelling)
 {
     switch (spelling) {

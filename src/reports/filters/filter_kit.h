@@ -1,5 +1,6 @@
 #pragma once
 #include "shell/filter_row.h"
+#include "platform/toolkit/house.h"
 #include "platform/toolkit/masked_box.h"
 
 #include <QList>
@@ -51,7 +52,10 @@ inline QString openBound(const QString& text, const QString& empty, const QStrin
 // Column := text pairs, in the order a writer assigns them.
 using Assignments = QList<std::pair<QString, QString>>;
 
-using shell::filter_row::writeSkipping;
+using platform::toolkit::house::cancelAndClose;
+// The filter windows' write of the Filter row through their record set, `times` over, the set
+// reset (cancelAndClose) before each; every step that fails is skipped.
+void writeFilter(platform::data::Recordset& rs, const Assignments& values, int times);
 
 // A report about to be shown, with what the filter window sets on it first.
 struct Opening {

@@ -2,6 +2,7 @@
 #include "reports/filters/filter_kit.h"
 
 #include "platform/toolkit/controls.h"
+#include "platform/toolkit/steps.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,24 @@ constexpr int kHeight = 315;
 constexpr int kFromBox = 3480, kToBox = 600;
 } // namespace
 
+BoundDateBox* boundDateBox(QWidget* body, const QString& name, int left, int top, int width)
+{
+    auto* box = new BoundDateBox(body);
+    box->setObjectName(name);
+    applyControlDefaults(box);
+    place(box, left, top, width, kHeight);
+    return box;
+}
+
+QLabel* caption(QWidget* body, const QString& name, const QString& text, int left, int top, int width)
+{
+    auto* label = control<QLabel>(body, name);
+    label->setText(text);
+    label->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+    place(label, left, top, width, kHeight);
+    return label;
+}
+
 RangeRows rangeRows(QWidget* body, const QStringList& captions, int dateBoxes, int top)
 {
     RangeRows rows;
@@ -29,21 +48,41 @@ RangeRows rangeRows(QWidget* body, const QStringList& captions, int dateBoxes, i
         const QString name = QStringLiteral("Text%1").arg(i + 1);
         QLineEdit* box = nullptr;
         if (i < dateBoxes) {
-            auto* date = new BoundDateBox(body);
-            date->setObjectName(name);
-            applyControlDefaults(date);
-            box = date;
+            box = boundDateBox(body, name, left, y, kBoxWidth);
         } else {
             box = control<QLineEdit>(body, name);
+            place(box, left, y, kBoxWidth, kHeight);
         }
-        place(box, left, y, kBoxWidth, kHeight);
-        auto* label = control<QLabel>(body, QStringLiteral("Label%1").arg(i + 1));
-        label->setText(captions[i]);
-        label->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
-        place(label, left + kBoxWidth + 60, y, kLabelWidth, kHeight);
+        caption(body, QStringLiteral("Label%1").arg(i + 1), captions[i], left + kBoxWidth + 60, y, kLabelWidth);
         rows.boxes << box;
     }
     return rows;
+}
+
+QString boxText(const QLineEdit* box)
+{
+    if (auto* date = qobject_cast<const BoundDateBox*>(box))
+        return date->Text();
+    return box->text();
+}
+
+void setBoxText(QLineEdit* box, const QString& text)
+{
+    if (auto* date = qobject_cast<BoundDateBox*>(box))
+        date->setText(text);
+    else
+        box->setText(text);
+}
+
+void openEmptyBoxes(const QList<QLineEdit*>& boxes, const QStringList& open)
+{
+    for (int i = 0; i < boxes.size(); ++i) {
+        const QString empty = qobject_cast<BoundDateBox*>(boxes[i]) ? kEmptyDate : QString();
+        attempt([&] {
+            if (boxText(boxes[i]) == empty)
+                setBoxText(boxes[i], open[i]);
+        });
+    }
 }
 
 QPushButton* filterButton(QWidget* body, const QString& name, const QString& caption, int left, int top)

@@ -110,26 +110,13 @@ void Form31::buildControls(QWidget* body)
     setClientTwips(10200, 6600);
     setFont(uiFont(8.25));
     // The top row from the right: dealer code, from-date, to-date, each after its label.
-    auto caption = [&](const QString& name, const QString& text, int left) {
-        auto* l = control<QLabel>(body, name);
-        l->setText(text);
-        l->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
-        place(l, left, 240, 1080, 315);
-    };
-    auto dateBox = [&](const QString& name, int left) {
-        auto* box = new BoundDateBox(body);
-        box->setObjectName(name);
-        applyControlDefaults(box);
-        place(box, left, 240, 1320, 315);
-        return box;
-    };
-    caption(QStringLiteral("Label1"), QStringLiteral(":كد نماينده"), 9000);
+    caption(body, QStringLiteral("Label1"), QStringLiteral(":كد نماينده"), 9000, 240, 1080);
     c_.Text1 = control<QLineEdit>(body, QStringLiteral("Text1"));
     place(c_.Text1, 7680, 240, 1260, 315);
-    caption(QStringLiteral("Label2"), QStringLiteral(":از تاريخ"), 6480);
-    c_.Mask1 = dateBox(QStringLiteral("Mask1"), 5100);
-    caption(QStringLiteral("Label3"), QStringLiteral(":تا تاريخ"), 3900);
-    c_.Mask2 = dateBox(QStringLiteral("Mask2"), 2520);
+    caption(body, QStringLiteral("Label2"), QStringLiteral(":از تاريخ"), 6480, 240, 1080);
+    c_.Mask1 = boundDateBox(body, QStringLiteral("Mask1"), 5100, 240, 1320);
+    caption(body, QStringLiteral("Label3"), QStringLiteral(":تا تاريخ"), 3900, 240, 1080);
+    c_.Mask2 = boundDateBox(body, QStringLiteral("Mask2"), 2520, 240, 1320);
 
     c_.Label4 = control<QLabel>(body, QStringLiteral("Label4"));
     c_.Label4->setFont(uiFont(9.75, true));
@@ -167,9 +154,7 @@ void Form31::storeDates()
 {
     attempt([this] { c_.Mask1->setText(openBound(c_.Mask1->Text(), kEmptyDate, kLowDate)); });
     attempt([this] { c_.Mask2->setText(openBound(c_.Mask2->Text(), kEmptyDate, kHighDate)); });
-    writeSkipping(Rs2, [this] { silent({[this] { Rs2.CancelUpdate(); }, [this] { Rs2.Close(); }}); },
-                QStringLiteral("select * from filter"),
-                {{QStringLiteral("date1"), c_.Mask1->Text()}, {QStringLiteral("date2"), c_.Mask2->Text()}});
+    writeFilter(Rs2, {{QStringLiteral("date1"), c_.Mask1->Text()}, {QStringLiteral("date2"), c_.Mask2->Text()}}, 1);
 }
 
 void Form31::Command1_Click()

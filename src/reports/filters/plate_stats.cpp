@@ -62,24 +62,11 @@ void Form33::buildControls(QWidget* body)
     setCaption(QStringLiteral("آمار ميزان تعيين خريدار"));
     setClientTwips(7200, 6000);
     setFont(uiFont(8.25));
-    auto caption = [&](const QString& name, const QString& text, int left, int top, int width) {
-        auto* l = control<QLabel>(body, name);
-        l->setText(text);
-        l->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
-        place(l, left, top, width, 315);
-    };
-    auto dateBox = [&](const QString& name, int left) {
-        auto* box = new BoundDateBox(body);
-        box->setObjectName(name);
-        applyControlDefaults(box);
-        place(box, left, 240, 1320, 315);
-        return box;
-    };
     // The top row from the right: from-date, to-date, "اجرا", "چاپ".
-    caption(QStringLiteral("Label1"), QStringLiteral("از تاريخ:"), 6120, 240, 960);
-    c_.Mask1 = dateBox(QStringLiteral("Mask1"), 4740);
-    caption(QStringLiteral("Label2"), QStringLiteral("تا تاريخ:"), 3720, 240, 960);
-    c_.Mask2 = dateBox(QStringLiteral("Mask2"), 2340);
+    caption(body, QStringLiteral("Label1"), QStringLiteral("از تاريخ:"), 6120, 240, 960);
+    c_.Mask1 = boundDateBox(body, QStringLiteral("Mask1"), 4740, 240, 1320);
+    caption(body, QStringLiteral("Label2"), QStringLiteral("تا تاريخ:"), 3720, 240, 960);
+    c_.Mask2 = boundDateBox(body, QStringLiteral("Mask2"), 2340, 240, 1320);
     c_.Command1 = control<QPushButton>(body, QStringLiteral("Command1"));
     c_.Command1->setText(QStringLiteral("اجرا"));
     place(c_.Command1, 1260, 200, 960, 395);
@@ -96,10 +83,10 @@ void Form33::buildControls(QWidget* body)
     place(c_.Flex1, 180, 780, 6840, 4380);
 
     // The bottom row from the right: plates installed, then those with a buyer.
-    caption(QStringLiteral("Label3"), QStringLiteral("تعداد کل پلاک شده:"), 5400, 5400, 1680);
+    caption(body, QStringLiteral("Label3"), QStringLiteral("تعداد کل پلاک شده:"), 5400, 5400, 1680);
     c_.Text2 = control<QLineEdit>(body, QStringLiteral("Text2"));
     place(c_.Text2, 4200, 5400, 1140, 315);
-    caption(QStringLiteral("Label4"), QStringLiteral("تعداد کل داراي خريدار:"), 1980, 5400, 1920);
+    caption(body, QStringLiteral("Label4"), QStringLiteral("تعداد کل داراي خريدار:"), 1980, 5400, 1920);
     c_.Text1 = control<QLineEdit>(body, QStringLiteral("Text1"));
     place(c_.Text1, 780, 5400, 1140, 315);
 

@@ -25,15 +25,13 @@ using namespace platform::toolkit;
 
 namespace {
 
-const QString kFilterSql = QStringLiteral("SELECT * FROM Filter");
-
 // Columns of Filter behind Text1 to Text10, as the window writes and reads them.
 const std::array<QString, 10> kColumns = {
     QStringLiteral("date1"),   QStringLiteral("date2"),  QStringLiteral("kandid1"), QStringLiteral("kandid2"),
     QStringLiteral("order1"),  QStringLiteral("order2"), QStringLiteral("pro1"),    QStringLiteral("pro2"),
     QStringLiteral("Bar1"),    QStringLiteral("bar2"),
 };
-const std::array<QString, 10> kOpenBounds = {
+const QStringList kOpenBounds = {
     kLowDate,           kHighDate,          QStringLiteral("0000"), QStringLiteral("9999"), QStringLiteral("0000"),
     QStringLiteral("9999"), QStringLiteral("0"), QStringLiteral("9999"), QStringLiteral("0000"), QStringLiteral("9999"),
 };
@@ -52,13 +50,6 @@ std::optional<PermitBounds>& handedPermit()
 {
     static std::optional<PermitBounds> bounds;
     return bounds;
-}
-
-QString boxTextOf(QLineEdit* box)
-{
-    if (auto* date = qobject_cast<MaskedBox*>(box))
-        return date->Text();
-    return box->text();
 }
 
 } // namespace
@@ -120,43 +111,36 @@ const CodeEntry* findCode(int code)
 
 std::optional<Opening> buyerReport(const QString& answer)
 {
+    static const struct {
+        const char* report;
+        const char* sql;
+    } kinds[] = {
+        {"ActiveReport9", " SELECT * FROM Sanad_Buy_Q ORDER BY Doc_No"},
+        {"ActiveReport9", " SELECT * FROM Sanad_Buy_Q where buy_name<>'0  0' ORDER BY Doc_No"},
+        {"ActiveReport9", " SELECT * FROM Sanad_Buy_Q where buy_name='0  0'  ORDER BY Doc_No"},
+        {"ActiveReport15", " SELECT * FROM Sanad_trans_Q ORDER BY Doc_No"},
+        {"ActiveReport33", " SELECT * FROM Sanad_trans2_Q ORDER BY Doc_No"},
+        {"ActiveReport33", " SELECT * FROM Sanad_trans2_full_Q ORDER BY Doc_No"},
+        {"ActiveReport44", " SELECT * FROM Sanad_trans_Q ORDER BY recive_date,Doc_No"},
+        {"ActiveReport45", " SELECT * FROM garanti2_Q where sharp_card= 1  ORDER BY kandid_code,barname"},
+    };
     // The answer is a number: "01" and " 1" are 1; 8 is not offered by the question and works.
     const QString number = vb::asciiDigits(answer);
     const double n = vb::IsNumeric(number) ? vb::Trim(number).toDouble() : 0;
-    switch (n == std::trunc(n) ? int(n) : 0) {
-    case 1:
-        return Opening{QStringLiteral("ActiveReport9"), {}, {}, QStringLiteral(" SELECT * FROM Sanad_Buy_Q ORDER BY Doc_No"), {}};
-    case 2:
-        return Opening{QStringLiteral("ActiveReport9"), {}, {},
-                       QStringLiteral(" SELECT * FROM Sanad_Buy_Q where buy_name<>'0  0' ORDER BY Doc_No"), {}};
-    case 3:
-        return Opening{QStringLiteral("ActiveReport9"), {}, {},
-                       QStringLiteral(" SELECT * FROM Sanad_Buy_Q where buy_name='0  0'  ORDER BY Doc_No"), {}};
-    case 4:
-        return Opening{QStringLiteral("ActiveReport15"),
-                       {},
-                       {{QStringLiteral("Label55"), QStringLiteral("فقره كارت شناسائي ")},
-                        {QStringLiteral("Label46"), QStringLiteral("خريدار")},
-                        {QStringLiteral("Label51"), QStringLiteral("نام پدر")},
-                        {QStringLiteral("Label52"), QStringLiteral("ش شناسنامه")}},
-                       QStringLiteral(" SELECT * FROM Sanad_trans_Q ORDER BY Doc_No"),
-                       {{QStringLiteral("Field16"), QStringLiteral("Buy_name")},
-                        {QStringLiteral("Field17"), QStringLiteral("Buy_father")},
-                        {QStringLiteral("Field19"), QStringLiteral("Buy_ID_No")}}};
-    case 5:
-        return Opening{QStringLiteral("ActiveReport33"), {}, {}, QStringLiteral(" SELECT * FROM Sanad_trans2_Q ORDER BY Doc_No"), {}};
-    case 6:
-        return Opening{QStringLiteral("ActiveReport33"), {}, {},
-                       QStringLiteral(" SELECT * FROM Sanad_trans2_full_Q ORDER BY Doc_No"), {}};
-    case 7:
-        return Opening{QStringLiteral("ActiveReport44"), {}, {},
-                       QStringLiteral(" SELECT * FROM Sanad_trans_Q ORDER BY recive_date,Doc_No"), {}};
-    case 8:
-        return Opening{QStringLiteral("ActiveReport45"), {}, {},
-                       QStringLiteral(" SELECT * FROM garanti2_Q where sharp_card= 1  ORDER BY kandid_code,barname"), {}};
-    default:
+    if (n != std::trunc(n) || n < 1 || n > std::size(kinds))
         return std::nullopt;
+    const auto& kind = kinds[int(n) - 1];
+    Opening o{QString::fromLatin1(kind.report), {}, {}, QString::fromLatin1(kind.sql), {}};
+    if (n == 4) { // the identity cards letter names the buyer
+        o.labels = {{QStringLiteral("Label55"), QStringLiteral("فقره كارت شناسائي ")},
+                    {QStringLiteral("Label46"), QStringLiteral("خريدار")},
+                    {QStringLiteral("Label51"), QStringLiteral("نام پدر")},
+                    {QStringLiteral("Label52"), QStringLiteral("ش شناسنامه")}};
+        o.bindings = {{QStringLiteral("Field16"), QStringLiteral("Buy_name")},
+                      {QStringLiteral("Field17"), QStringLiteral("Buy_father")},
+                      {QStringLiteral("Field19"), QStringLiteral("Buy_ID_No")}};
     }
+    return o;
 }
 
 QString shell::Bounds::*boxBound(int n)
@@ -228,15 +212,9 @@ void Form19::buildControls(QWidget* body)
     onClick(c_.Command2, [this] { Unload(); });
 }
 
-void Form19::Rs1_Close()
-{
-    silent({[this] { Rs1.Cancel(); }, [this] { Rs1.CancelBatch(); }, [this] { Rs1.CancelUpdate(); },
-            [this] { Rs1.Close(); }});
-}
-
 void Form19::Form_Load()
 {
-    Rs1_Close();
+    cancelAndClose(Rs1);
     silent({[this] { prepareSkippingFailures(Rs1, shell::Mdb_Conn()); }});
     setKeyPreview(true);
     setEscUnloads(true);
@@ -252,23 +230,14 @@ void Form19::resizeEvent(QResizeEvent* event)
 
 void Form19::Form_Activate()
 {
-    Rs1_Close();
-    attempt([this] { Rs1.Open(kFilterSql); });
+    cancelAndClose(Rs1);
+    attempt([this] { Rs1.Open(shell::filter_row::kSql); });
     for (int i = 0; i < 10; ++i)
-        attempt([this, i] { setBox(i + 1, textOrThrow(Rs1, kColumns[size_t(i)])); });
+        attempt([this, i] { setBoxText(c_.Text[size_t(i)], textOrThrow(Rs1, kColumns[size_t(i)])); });
     shell::Enter_Select(13, c_.Text[0]);
 }
 
-QString Form19::boxText(int n) const { return boxTextOf(c_.Text[size_t(n - 1)]); }
-
-void Form19::setBox(int n, const QString& text)
-{
-    QLineEdit* box = c_.Text[size_t(n - 1)];
-    if (auto* date = qobject_cast<BoundDateBox*>(box))
-        date->setText(text);
-    else
-        box->setText(text);
-}
+QString Form19::boxText(int n) const { return filters::boxText(c_.Text[size_t(n - 1)]); }
 
 ReportBounds Form19::bounds() const
 {
@@ -281,17 +250,11 @@ ReportBounds Form19::bounds() const
 
 void Form19::Command1_Click()
 {
-    for (int i = 0; i < 10; ++i) {
-        const QString empty = i < 2 ? kEmptyDate : QString();
-        attempt([&] {
-            if (boxText(i + 1) == empty)
-                setBox(i + 1, kOpenBounds[size_t(i)]);
-        });
-    }
+    openEmptyBoxes({c_.Text.begin(), c_.Text.end()}, kOpenBounds);
     Assignments values;
     for (int i = 0; i < 10; ++i)
         values.push_back({kColumns[size_t(i)], boxText(i + 1)});
-    writeSkipping(Rs1, [this] { Rs1_Close(); }, kFilterSql, values, 3);
+    writeFilter(Rs1, values, 3);
 
     // The code is the one standing now: another window may have stored its own since.
     std::optional<Opening> opening;
@@ -338,26 +301,15 @@ void Form21::Form_Load()
     setEscUnloads(true);
 }
 
-QString Form21::boxText(int n) const { return boxTextOf(c_.Text[size_t(n - 1)]); }
+QString Form21::boxText(int n) const { return filters::boxText(c_.Text[size_t(n - 1)]); }
 
 void Form21::Command1_Click()
 {
     // The lower product bound is "0000" here.
-    static const std::array<QString, 8> open = {kLowDate,           kHighDate,          QStringLiteral("0000"),
-                                                QStringLiteral("9999"), QStringLiteral("0000"), QStringLiteral("9999"),
-                                                QStringLiteral("0000"), QStringLiteral("9999")};
-    for (int i = 0; i < 8; ++i) {
-        QLineEdit* box = c_.Text[size_t(i)];
-        attempt([&] {
-            if (auto* date = qobject_cast<BoundDateBox*>(box)) {
-                if (date->Text() == kEmptyDate)
-                    date->setText(open[size_t(i)]);
-            } else if (box->text().isEmpty()) {
-                box->setText(open[size_t(i)]);
-            }
-        });
-    }
-    attempt([this] { Data1.setRecordSource(kFilterSql); });
+    openEmptyBoxes({c_.Text.begin(), c_.Text.end()},
+                   {kLowDate, kHighDate, QStringLiteral("0000"), QStringLiteral("9999"), QStringLiteral("0000"),
+                    QStringLiteral("9999"), QStringLiteral("0000"), QStringLiteral("9999")});
+    attempt([this] { Data1.setRecordSource(shell::filter_row::kSql); });
     attempt([this] { Data1.Refresh(); });
     auto& rs = Data1.Recordset();
     for (int i = 0; i < 8; ++i)

@@ -98,9 +98,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void Rs1_Close();
     void Command1_Click();
-    void setBox(int n, const QString& text);
 
     Controls c_;
 };

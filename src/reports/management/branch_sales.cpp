@@ -1,19 +1,7 @@
 #include "reports/management/branch_sales.h"
 #include "masterdata/dealer_report.h"
-#include "shell/module1.h"
-
-#include "platform/data/sql_text.h"
 
 namespace management {
-
-using platform::data::sqlText;
-using platform::report::Align;
-using platform::report::SummaryType;
-
-namespace {
-constexpr double kRight = 11282;
-constexpr double kRow = 400;
-} // namespace
 
 QString branchCall(const QString& procedure, const QString& branch, const ReportBounds& b)
 {
@@ -83,10 +71,7 @@ ActiveReport53::ActiveReport53() : ManagementReport(QStringLiteral("ActiveReport
     };
     addTable(PageHeader(), 1900 - kRow - 16, kRight, kRow, columns);
     // "سيستم" heads the product code and name together.
-    auto& system = label(QStringLiteral("Label6"));
-    system.width += 2100;
-    system.left -= 2100;
-    label(QStringLiteral("Label7")).setVisible(false);
+    spanHeading(QStringLiteral("Label6"), QStringLiteral("Label7"));
     Detail().setHeight(kRow);
     ReportFooter().setHeight(2 * kRow + 200);
     ReportFooter().addLabel(QStringLiteral("Label30"), kRight - tableWidth(columns) + 1300, 30, 1000, kRow,
@@ -104,7 +89,7 @@ void ActiveReport53::ActiveReport_ReportStart()
     field(QStringLiteral("Field7")).setText(shell::Today_Date);
     setCompanyTitle();
     field(QStringLiteral("Field8")).setText(QStringLiteral("0"));
-    subReport(QStringLiteral("SubReport1")).setReport(&platform::report::reports::get<ActiveReport52>());
+    subReport(QStringLiteral("SubReport1")).setReport(&reports::get<ActiveReport52>());
 }
 
 VELMAR_REPORT(ActiveReport52);

@@ -1,6 +1,5 @@
 #include "reports/management/buyer_covers.h"
 #include "shell/logo.h"
-#include "shell/module1.h"
 
 #include "platform/core/vb.h"
 #include "platform/data/recordset.h"
@@ -9,20 +8,30 @@
 
 namespace management {
 
-using namespace platform::report;
-namespace tk = platform::toolkit;
-
 namespace {
-
-constexpr double kRight = 11282; // portrait A4 within the default margins
 
 QImage logo(double w, double h) { return shell::logoPicture(QSize(int(w / 15), int(h / 15)), QRect(0, 0, int(w / 15), int(h / 15))).toImage(); }
 
 } // namespace
 
-BuyerCover::BuyerCover(const QString& name) : StatReport(name)
+BuyerCover::BuyerCover(const QString& name, int orientation, bool asksMargin)
+    : StatReport(name), orientation_(orientation), asksMargin_(asksMargin)
 {
     setCounterFields({}, QStringLiteral("Field25"));
+}
+
+void BuyerCover::ActiveReport_ReportStart()
+{
+    pageSettings().orientation = orientation_;
+    setCompanyTitle();
+    if (hasControl(QStringLiteral("Label61"))) // a letter's foot
+        fillLetterFoot(QStringLiteral("Label61"), QStringLiteral("Label62"), QStringLiteral("Label63"));
+    if (asksMargin_)
+        askBottomMargin();
+    askBeforeData();
+    openGivenData();
+    setPrintDate();
+    resetCounters();
 }
 
 void BuyerCover::GroupHeader1_Format()
@@ -92,7 +101,7 @@ void BuyerCover::addRuledList(Section& header, double headTop, double rowHeight,
 
 // ---- buyer list -------------------------------------------------------------------------
 
-ActiveReport9::ActiveReport9() : BuyerCover(QStringLiteral("ActiveReport9"))
+ActiveReport9::ActiveReport9() : BuyerCover(QStringLiteral("ActiveReport9"), 1, false)
 {
     setCounterFields(QStringLiteral("Field8"), QStringLiteral("Field25"));
     PageHeader().setHeight(1450);
@@ -120,19 +129,9 @@ ActiveReport9::ActiveReport9() : BuyerCover(QStringLiteral("ActiveReport9"))
         field(QString::fromLatin1(name)).setFont(9);
 }
 
-void ActiveReport9::ActiveReport_ReportStart()
-{
-    pageSettings().orientation = 1;
-    setCompanyTitle();
-    openGivenData();
-    setPrintDate();
-    field(QStringLiteral("Field8")).setText(QStringLiteral("0"));
-    field(QStringLiteral("Field25")).setText(QStringLiteral("0"));
-}
-
 // ---- identity cards letter --------------------------------------------------------------
 
-ActiveReport15::ActiveReport15() : BuyerCover(QStringLiteral("ActiveReport15"))
+ActiveReport15::ActiveReport15() : BuyerCover(QStringLiteral("ActiveReport15"), 1)
 {
     setTitle(QStringLiteral("ارسال كارت شناسائي موتور سيكلت"));
     PageHeader().setHeight(0);
@@ -172,10 +171,7 @@ ActiveReport15::ActiveReport15() : BuyerCover(QStringLiteral("ActiveReport15"))
         named.verticalAlignment = VAlign::Middle;
         drawn.setVisible(false);
     }
-    Field& pelak = field(QStringLiteral("Field22"));
-    pelak.width /= 2;
-    pelak.left += pelak.width;
-    Detail().addField(QStringLiteral("Field23"), pelak.left - pelak.width, 0, pelak.width, 300, QStringLiteral("pelak_serial"));
+    splitPlate(QStringLiteral("Field22"), QStringLiteral("Field23"), 300);
     // Rows are low: numbers in small type stay on one line.
     for (const char* name : {"Field25", "Field9", "Field16", "Field17", "Field19", "Field20", "Field21", "Field22", "Field23"})
         field(QString::fromLatin1(name)).setFont(8);
@@ -184,23 +180,17 @@ ActiveReport15::ActiveReport15() : BuyerCover(QStringLiteral("ActiveReport15"))
     addClosing(GroupFooter(1), 283, 709, 2126);
 }
 
-void ActiveReport15::ActiveReport_ReportStart()
+void ActiveReport15::askBeforeData()
 {
-    pageSettings().orientation = 1;
-    setCompanyTitle();
-    fillClosing();
-    Data1.setConnectionString(shell::Sql_ConnStr);
-    askBottomMargin();
-    const QString number = tk::inputBox(QStringLiteral("لطفا شماره نامه را وارد نمائيد"), QStringLiteral("شماره نامه"));
-    openGivenData();
-    setPrintDate();
-    field(QStringLiteral("Field31")).setText(number);
-    field(QStringLiteral("Field25")).setText(QStringLiteral("0"));
+    field(QStringLiteral("Field31")).setText(
+        tk::inputBox(QStringLiteral("لطفا شماره نامه را وارد نمائيد"), QStringLiteral("شماره نامه")));
 }
 
 // ---- ownership documents list -----------------------------------------------------------
 
-ActiveReport33::ActiveReport33() : BuyerCover(QStringLiteral("ActiveReport33"))
+// Orientation 0: neither portrait nor landscape named, so the engine's default page; the list
+// is laid out to fit it.
+ActiveReport33::ActiveReport33() : BuyerCover(QStringLiteral("ActiveReport33"), 0)
 {
     setTitle(QStringLiteral("ليست اسناد ارسالي"));
     PageHeader().setHeight(0);
@@ -246,22 +236,9 @@ ActiveReport33::ActiveReport33() : BuyerCover(QStringLiteral("ActiveReport33"))
     GroupFooter(2).setHeight(0);
 }
 
-void ActiveReport33::ActiveReport_ReportStart()
-{
-    // Orientation 0: neither portrait nor landscape named, so the engine's default page; the
-    // list is laid out to fit it.
-    pageSettings().orientation = 0;
-    setCompanyTitle();
-    Data1.setConnectionString(shell::Sql_ConnStr);
-    askBottomMargin();
-    openGivenData();
-    setPrintDate();
-    field(QStringLiteral("Field25")).setText(QStringLiteral("0"));
-}
-
 // ---- documents per dealer ---------------------------------------------------------------
 
-ActiveReport44::ActiveReport44() : BuyerCover(QStringLiteral("ActiveReport44"))
+ActiveReport44::ActiveReport44() : BuyerCover(QStringLiteral("ActiveReport44"), 1)
 {
     setTitle(QStringLiteral("ليست اسناد ارسالي به نماينده"));
     Section& ph = PageHeader();
@@ -293,10 +270,7 @@ ActiveReport44::ActiveReport44() : BuyerCover(QStringLiteral("ActiveReport44"))
                      {QStringLiteral("شماره شاسي"), "Field14", "cover_no", 1900},
                      {QStringLiteral("پلاك"), "Field15", "pelak", 1700},
                  });
-    Field& pelak = field(QStringLiteral("Field15"));
-    pelak.width /= 2;
-    pelak.left += pelak.width;
-    Detail().addField(QStringLiteral("Field16"), pelak.left - pelak.width, 0, pelak.width, 450, QStringLiteral("pelak_serial"));
+    splitPlate(QStringLiteral("Field15"), QStringLiteral("Field16"), 450);
     for (const char* name : {"Field25", "Field9", "Field10", "Field11", "Field12", "Field13", "Field14", "Field15", "Field16"})
         field(QString::fromLatin1(name)).setFont(8);
     GroupFooter(1).setHeight(360);
@@ -308,20 +282,9 @@ ActiveReport44::ActiveReport44() : BuyerCover(QStringLiteral("ActiveReport44"))
 // out before its page's first group header, so it reads the row itself.
 void ActiveReport44::PageHeader_Format() { GroupHeader1_Format(); }
 
-void ActiveReport44::ActiveReport_ReportStart()
-{
-    pageSettings().orientation = 1;
-    setCompanyTitle();
-    Data1.setConnectionString(shell::Sql_ConnStr);
-    askBottomMargin();
-    openGivenData();
-    setPrintDate();
-    field(QStringLiteral("Field25")).setText(QStringLiteral("0"));
-}
-
 // ---- smart cards letter -----------------------------------------------------------------
 
-ActiveReport45::ActiveReport45() : BuyerCover(QStringLiteral("ActiveReport45"))
+ActiveReport45::ActiveReport45() : BuyerCover(QStringLiteral("ActiveReport45"), 1)
 {
     setTitle(QStringLiteral("ارسال كارت هوشمند موتور سيكلت"));
     PageHeader().setHeight(0);
@@ -345,25 +308,10 @@ ActiveReport45::ActiveReport45() : BuyerCover(QStringLiteral("ActiveReport45"))
                      {QStringLiteral("شماره شاسي"), "Field11", "cover_no", 2800},
                      {QStringLiteral("پلاك"), "Field12", "pelak", 3400},
                  });
-    Field& pelak = field(QStringLiteral("Field12"));
-    pelak.width /= 2;
-    pelak.left += pelak.width;
-    Detail().addField(QStringLiteral("Field13"), pelak.left - pelak.width, 0, pelak.width, 435, QStringLiteral("pelak_serial"));
+    splitPlate(QStringLiteral("Field12"), QStringLiteral("Field13"), 435);
     GroupFooter(2).setHeight(0);
     GroupFooter(1).setHeight(3540);
     addClosing(GroupFooter(1), 992, 1417, 3260);
-}
-
-void ActiveReport45::ActiveReport_ReportStart()
-{
-    pageSettings().orientation = 1;
-    setCompanyTitle();
-    fillClosing();
-    Data1.setConnectionString(shell::Sql_ConnStr);
-    askBottomMargin();
-    openGivenData();
-    setPrintDate();
-    field(QStringLiteral("Field25")).setText(QStringLiteral("0"));
 }
 
 VELMAR_REPORT(ActiveReport9);

@@ -7,11 +7,17 @@ namespace management {
 // it (by the kind of report the user answers), and each prints the rows of that text.
 class BuyerCover : public StatReport {
 public:
-    explicit BuyerCover(const QString& name);
+    // Printed in that orientation; asksMargin: the bottom margin is asked at each start.
+    BuyerCover(const QString& name, int orientation, bool asksMargin = true);
+    // Company title, a letter's foot, the margin and what the letter asks, the rows the filter
+    // window gave, the print date, counters at "0".
+    void ActiveReport_ReportStart() override;
     // Field29: the dealer of the group, then "--".
     void GroupHeader1_Format() override;
 
 protected:
+    // What a letter asks after the margin, before its rows are read.
+    virtual void askBeforeData() {}
     // Asks the bottom margin (in twips; an answer that is no number keeps the margin it has).
     void askBottomMargin();
     // The data of the text the filter window set; Field30 := its number of rows.
@@ -20,39 +26,41 @@ protected:
     void addLetterHead(platform::report::Section& s, bool withLetterNumber);
     // Closing, signatory and the company's address lines at the foot of a letter.
     void addClosing(platform::report::Section& s, double closingTop, double signTop, double addressTop);
-    // The signatory and the address lines of that foot, from the installation's particulars.
-    void fillClosing() { fillLetterFoot(QStringLiteral("Label61"), QStringLiteral("Label62"), QStringLiteral("Label63")); }
     // Headings in `header` and the cells in Detail, ruled, right to left.
     void addRuledList(platform::report::Section& header, double headTop, double rowHeight, const QList<Column>& columns,
                       double detailHeight = 0);
+
+private:
+    int orientation_;
+    bool asksMargin_;
 };
 
 // Buyer list: every document, with or without registered buyer particulars (answers 1 to 3).
 class ActiveReport9 : public BuyerCover {
 public:
     ActiveReport9();
-    void ActiveReport_ReportStart() override;
 };
 
 // Cover letter for identity cards sent to a dealer (answer 4).
 class ActiveReport15 : public BuyerCover {
 public:
     ActiveReport15();
-    void ActiveReport_ReportStart() override;
+
+protected:
+    // The letter's number, asked before its rows.
+    void askBeforeData() override;
 };
 
 // List of ownership documents sent (answers 5 and 6).
 class ActiveReport33 : public BuyerCover {
 public:
     ActiveReport33();
-    void ActiveReport_ReportStart() override;
 };
 
 // Documents sent to each dealer, by the date they came in (answer 7).
 class ActiveReport44 : public BuyerCover {
 public:
     ActiveReport44();
-    void ActiveReport_ReportStart() override;
     void PageHeader_Format() override;
 };
 
@@ -60,7 +68,6 @@ public:
 class ActiveReport45 : public BuyerCover {
 public:
     ActiveReport45();
-    void ActiveReport_ReportStart() override;
 };
 
 } // namespace management

@@ -1,9 +1,7 @@
 #include "reports/management/buyer_lists.h"
-#include "shell/module1.h"
 
 #include "platform/core/vb.h"
 #include "platform/data/recordset.h"
-#include "platform/data/sql_text.h"
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/prompter.h"
 #include "platform/toolkit/steps.h"
@@ -11,10 +9,6 @@
 #include <QTime>
 
 namespace management {
-
-using namespace platform::report;
-using platform::data::sqlText;
-namespace tk = platform::toolkit;
 
 namespace {
 constexpr double kLandscapeRight = 16214; // landscape A4 within the default margins

@@ -1,17 +1,6 @@
 #include "reports/management/daily_production.h"
-#include "shell/module1.h"
-
 
 namespace management {
-
-using platform::report::Align;
-using platform::report::SummaryFunc;
-using platform::report::SummaryType;
-
-namespace {
-constexpr double kRight = 11282;
-constexpr double kRow = 400;
-} // namespace
 
 ActiveReport10::ActiveReport10() : ManagementReport(QStringLiteral("ActiveReport10"))
 {
@@ -37,10 +26,7 @@ ActiveReport10::ActiveReport10() : ManagementReport(QStringLiteral("ActiveReport
     addTable(day, kRow + 60, kRight, kRow, columns);
     Detail().setHeight(kRow);
     // Under "پلاک" the plate on the right and its serial on the left.
-    auto& plate = field(QStringLiteral("Field15"));
-    plate.width /= 2;
-    plate.left += plate.width;
-    Detail().addField(QStringLiteral("Field16"), plate.left - plate.width, 0, plate.width, kRow, QStringLiteral("pelak_serial"))
+    splitPlate(QStringLiteral("Field15"), QStringLiteral("Field16"), kRow)
         .setAlignment(Align::Center);
 
     GroupFooter(1).setHeight(kRow + 40);

@@ -1,14 +1,9 @@
 #include "reports/management/data_quality.h"
 #include "reports/management/report_bounds.h"
-#include "shell/module1.h"
 
-#include "platform/data/sql_text.h"
 #include "platform/toolkit/prompter.h"
 
 namespace management {
-
-using platform::data::sqlText;
-using platform::report::Align;
 
 namespace {
 
@@ -184,7 +179,7 @@ void ActiveReport26::ActiveReport_ReportStart()
     setCompanyTitle();
     const QString sql = noBuyerSql(b);
     if (sql.isEmpty()) {
-        platform::report::reports::unload(this);
+        reports::unload(this);
         return;
     }
     openDataOrSay(sql);

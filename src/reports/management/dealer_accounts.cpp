@@ -4,14 +4,8 @@
 
 namespace management {
 
-using platform::report::Align;
-using platform::report::NewPage;
-using platform::report::SummaryType;
-
 namespace {
 
-constexpr double kRight = 11282;
-constexpr double kRow = 400;
 const QString kMoney = QStringLiteral("#,##0;(#,##0)");
 
 // "نمايندگي" with the dealer's code and name, at the top of a dealer's group.
@@ -207,10 +201,8 @@ ActiveReport12::ActiveReport12()
     const double captionRight = kRight - 700 - 1400 - 1400;
     Section& dealerFoot = GroupFooter(1);
     dealerFoot.setHeight(kRow + 100);
-    dealerFoot.addLabel(QStringLiteral("Label34"), captionRight + 1000, 30, 1400, kRow, QStringLiteral("جمع نمايندگي"))
-        .setFont(10, true);
-    dealerFoot.addField(QStringLiteral("Field24"), captionRight, 30, 1000, kRow, QStringLiteral("kandid_code"))
-        .setAlignment(Align::Center);
+    addPair(dealerFoot, QStringLiteral("Label34"), QStringLiteral("جمع نمايندگي"), captionRight + 2400, 1400,
+            QStringLiteral("Field24"), QStringLiteral("kandid_code"), 1000, 30);
     addSums(dealerFoot, 30, kRight, kRow,
             sumsNamed(columns, {{"price", "Field14"}, {"payment_", "Field15"}, {"remain", "Field16"}}),
             SummaryType::SubTotal);

@@ -1,18 +1,8 @@
 #include "reports/management/dealer_balances.h"
-#include "shell/module1.h"
-
-#include "platform/data/sql_text.h"
 
 namespace management {
 
-using platform::data::sqlText;
-using platform::report::Align;
-using platform::report::NewPage;
-using platform::report::SummaryType;
-
 namespace {
-constexpr double kRight = 11282;
-constexpr double kRow = 400;
 const QString kMoney = QStringLiteral("#,##0;(#,##0)");
 } // namespace
 
@@ -34,10 +24,7 @@ ActiveReport16::ActiveReport16()
     };
     addList({QStringLiteral("گزارش خلاصه مانده مشتريان"), 11306, 1700, kRow, 300, columns});
     // "نماينده" heads the code and the name together.
-    auto& dealer = label(QStringLiteral("Label6"));
-    dealer.width += 1850;
-    dealer.left -= 1850;
-    label(QStringLiteral("Label7")).setVisible(false);
+    spanHeading(QStringLiteral("Label6"), QStringLiteral("Label7"));
     ReportFooter().setHeight(kRow + 80);
     ReportFooter().addLabel(QStringLiteral("Label20"), kRight - 3300, 40, 2700, kRow, QStringLiteral("جمع كل")).setFont(10, true);
     addSums(ReportFooter(), 40, kRight, kRow, columns, SummaryType::GrandTotal);
@@ -45,7 +32,9 @@ ActiveReport16::ActiveReport16()
 
 // ---- transfers and returns ----
 
-ActiveReport17::ActiveReport17() : ManagementReport(QStringLiteral("ActiveReport17"))
+ActiveReport17::ActiveReport17()
+    : ManagementReport(QStringLiteral("ActiveReport17"),
+                       QStringLiteral("select * from transmit_Q order by kandid_code1,order_no1"))
 {
     PageHeader().setHeight(1100);
     addPageTitles(kRight, QStringLiteral("گزارش موتورهاي مرجوعي"), 4500);
@@ -68,27 +57,14 @@ ActiveReport17::ActiveReport17() : ManagementReport(QStringLiteral("ActiveReport
     addTable(dealer, kRow + 60, kRight, kRow, columns);
     Detail().setHeight(kRow);
     // Under "پلاك" the plate and its serial.
-    auto& plate = field(QStringLiteral("Field9"));
-    plate.width /= 2;
-    plate.left += plate.width;
-    Detail().addField(QStringLiteral("Field12"), plate.left - plate.width, 0, plate.width, kRow, QStringLiteral("pelak_serial"))
+    splitPlate(QStringLiteral("Field9"), QStringLiteral("Field12"), kRow)
         .setAlignment(Align::Center);
-}
-
-void ActiveReport17::ActiveReport_Initialize()
-{
-    pageSettings().orientation = 1;
-    setCompanyTitle();
-    Data1.setConnectionString(shell::Sql_ConnStr);
-    Data1.setRecordSource(QStringLiteral("select * from transmit_Q order by kandid_code1,order_no1"));
-    ManagementReport::ActiveReport_Initialize();
 }
 
 void ActiveReport17::ActiveReport_ReportStart()
 {
-    openDataOrSay(Data1.RecordSource());
-    setPrintDate();
-    resetCounters();
+    pageSettings().orientation = 1;
+    ManagementReport::ActiveReport_ReportStart();
 }
 
 // ---- the status card ----
@@ -98,7 +74,7 @@ namespace {
 // The dealer code printed on the card the subreport stands in.
 QString cardDealer()
 {
-    auto& card = platform::report::reports::get<ActiveReport18>();
+    auto& card = reports::get<ActiveReport18>();
     return card.field(QStringLiteral("Field3")).text();
 }
 
@@ -154,7 +130,7 @@ ActiveReport18::ActiveReport18()
     captioned(card, 3200, 450, 340, QStringLiteral("Label4"), QStringLiteral(":صفحه"), 1700, QStringLiteral("Field2"), {}, 1400);
     // The pages this dealer's card fills.
     field(QStringLiteral("Field2"))
-        .setSummary(SummaryType::PageCount, platform::report::SummaryFunc::Sum, platform::report::SummaryRunning::Group,
+        .setSummary(SummaryType::PageCount, SummaryFunc::Sum, SummaryRunning::Group,
                     QStringLiteral("GroupHeader1"));
     captioned(card, right, 1000, 340, QStringLiteral("Label5"), QStringLiteral(":نماينده"), 900, QStringLiteral("Field3"),
                  QStringLiteral("kandid_code"), 800);
@@ -189,8 +165,8 @@ void ActiveReport18::ActiveReport_ReportStart()
     openDataOrSay(reportSql());
     label(QStringLiteral("Label2")).setCaption(shell::Company_Title);
     field(QStringLiteral("Field1")).setText(shell::Today_Date);
-    subReport(QStringLiteral("SubReport1")).setReport(&platform::report::reports::get<ActiveReport22>());
-    subReport(QStringLiteral("SubReport2")).setReport(&platform::report::reports::get<ActiveReport23>());
+    subReport(QStringLiteral("SubReport1")).setReport(&reports::get<ActiveReport22>());
+    subReport(QStringLiteral("SubReport2")).setReport(&reports::get<ActiveReport23>());
 }
 
 VELMAR_REPORT(ActiveReport16);

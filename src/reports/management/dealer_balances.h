@@ -13,7 +13,6 @@ public:
 class ActiveReport17 : public ManagementReport {
 public:
     ActiveReport17();
-    void ActiveReport_Initialize() override;
     void ActiveReport_ReportStart() override;
 };
 

@@ -1,19 +1,13 @@
 #include "reports/management/dealer_letters.h"
 #include "masterdata/dealers.h"
 #include "shell/logo.h"
-#include "shell/module1.h"
 #include "shell/particulars.h"
 
 #include "platform/core/failure.h"
 #include "platform/data/recordset.h"
-#include "platform/data/sql_text.h"
 #include "platform/toolkit/prompter.h"
 
 namespace management {
-
-using namespace platform::report;
-using platform::data::sqlText;
-namespace tk = platform::toolkit;
 
 namespace {
 constexpr double kA5Right = 7790; // A5 portrait within the default margins

@@ -1,16 +1,6 @@
 #include "reports/management/dispatch.h"
-#include "shell/module1.h"
-
 
 namespace management {
-
-using platform::report::Align;
-using platform::report::SummaryType;
-
-namespace {
-constexpr double kRight = 11282;
-constexpr double kRow = 400;
-} // namespace
 
 ActiveReport20::ActiveReport20() : ManagementReport(QStringLiteral("ActiveReport20"))
 {
@@ -26,12 +16,12 @@ ActiveReport20::ActiveReport20() : ManagementReport(QStringLiteral("ActiveReport
     int label = 20;
     for (const Bound& b : bounds) {
         const double right = kRight - 3000;
-        PageHeader().addLabel(QStringLiteral("Label%1").arg(label++), right - 1000, top, 1000, 260, QString::fromUtf8(b.caption))
-            .setFont(9, true);
-        PageHeader().addField(QString::fromLatin1(b.from), right - 2300, top, 1300, 260).setAlignment(Align::Center);
-        PageHeader().addLabel(QStringLiteral("Label%1").arg(label++), right - 2700, top, 400, 260, QStringLiteral("تا"))
-            .setFont(9, true);
-        PageHeader().addField(QString::fromLatin1(b.to), right - 4000, top, 1300, 260).setAlignment(Align::Center);
+        captioned(PageHeader(), right, top, 260, QStringLiteral("Label%1").arg(label++), QString::fromUtf8(b.caption), 1000,
+                  QString::fromLatin1(b.from), {}, 1300, 9)
+            .setAlignment(Align::Center);
+        captioned(PageHeader(), right - 2300, top, 260, QStringLiteral("Label%1").arg(label++), QStringLiteral("تا"), 400,
+                  QString::fromLatin1(b.to), {}, 1300, 9)
+            .setAlignment(Align::Center);
         top += 270;
     }
     addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"), QStringLiteral("pro_code")).setHeight(0);
@@ -93,10 +83,7 @@ ActiveReport65::ActiveReport65() : ManagementReport(QStringLiteral("ActiveReport
     dealer.addField(QStringLiteral("Field31"), kRight - 5000, 20, 3200, kRow, QStringLiteral("kandid_name"));
     addTable(dealer, kRow + 60, kRight, kRow, columns);
     // "نوع محصول" heads the code and the name together.
-    auto& product = label(QStringLiteral("Label8"));
-    product.width += 2200;
-    product.left -= 2200;
-    label(QStringLiteral("Label9")).setVisible(false);
+    spanHeading(QStringLiteral("Label8"), QStringLiteral("Label9"));
     Detail().setHeight(kRow);
     const double countRight = kRight - tableWidth(columns) + 1000;
     GroupFooter(1).setHeight(kRow + 60);

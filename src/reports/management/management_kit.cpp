@@ -1,5 +1,4 @@
 #include "reports/management/management_kit.h"
-#include "shell/module1.h"
 #include "shell/particulars.h"
 
 #include "platform/core/failure.h"
@@ -32,11 +31,10 @@ void ManagementReport::ActiveReport_ReportStart()
 
 void ManagementReport::placeInGaps(const QString& sentenceLabel, const QStringList& fields)
 {
-    using platform::report::textWidth;
     static const QRegularExpression blanks(QStringLiteral(" {2,}"));
-    const platform::report::Label& sentence = label(sentenceLabel);
+    const Label& sentence = label(sentenceLabel);
     const double start = sentence.left + sentence.width - sentence.padding;
-    const QString caption = platform::report::printOrder(sentence.caption);
+    const QString caption = printOrder(sentence.caption);
     auto run = blanks.globalMatch(caption);
     for (const QString& name : fields) {
         if (!run.hasNext())
@@ -44,7 +42,7 @@ void ManagementReport::placeInGaps(const QString& sentenceLabel, const QStringLi
         const QRegularExpressionMatch gap = run.next();
         const double before = textWidth(caption.left(gap.capturedStart()), sentence.font);
         const double width = textWidth(gap.captured(), sentence.font);
-        platform::report::Field& f = field(name);
+        Field& f = field(name);
         f.setGeometry(start - before - width, sentence.top, width, f.height);
         f.padding = 0;
     }
@@ -67,8 +65,7 @@ void ManagementReport::addDateRange(double right, double top, const QString& fro
 void ManagementReport::addDatedHeader(double height, const QString& companyLabel, const QString& titleLabel,
                                       const QString& title, const QString& dateField, const QString& pageField)
 {
-    using platform::report::Align;
-    constexpr double right = 11282; // portrait print width less the inset
+    constexpr double right = kRight;
     setTitle(title);
     auto& ph = PageHeader();
     ph.setHeight(height);
@@ -78,6 +75,23 @@ void ManagementReport::addDatedHeader(double height, const QString& companyLabel
     captioned(ph, 3000, 100, 340, QStringLiteral("LabelDate"), QStringLiteral(":تاريخ تهيه گزارش"), 1600, dateField, {},
                  1300);
     captioned(ph, 3000, 500, 340, QStringLiteral("LabelPage"), QStringLiteral(":صفحه"), 1600, pageField, {}, 1300);
+}
+
+Field& ManagementReport::splitPlate(const QString& plateField, const QString& serialField, double height)
+{
+    Field& plate = field(plateField);
+    plate.width /= 2;
+    plate.left += plate.width;
+    return Detail().addField(serialField, plate.left - plate.width, 0, plate.width, height, QStringLiteral("pelak_serial"));
+}
+
+void ManagementReport::spanHeading(const QString& heading, const QString& covered)
+{
+    Label& over = label(covered);
+    Label& h = label(heading);
+    h.width += over.width;
+    h.left -= over.width;
+    over.setVisible(false);
 }
 
 double ManagementReport::tableWidth(const QList<Column>& columns)
@@ -95,7 +109,7 @@ QList<ManagementReport::Column> ManagementReport::sumsNamed(QList<Column> column
     return columns;
 }
 
-double ManagementReport::wholeValue(const platform::report::Field& f)
+double ManagementReport::wholeValue(const Field& f)
 {
     const QVariant v = f.value();
     switch (v.typeId()) {

@@ -1,12 +1,20 @@
 #pragma once
 #include "reports/filters/date_doc_filter.h"
 #include "reports/filters/report_filter.h"
+#include "shell/module1.h"
 #include "shell/report_base.h"
+
+#include "platform/data/sql_text.h"
 
 #include <QHash>
 #include <QString>
 
 namespace management {
+
+// The report engine's words, the quoting helper and the toolkit, as every report here uses them.
+using namespace platform::report;
+using platform::data::sqlText;
+namespace tk = platform::toolkit;
 
 // The filter windows' bounds, read through their own readers.
 using shell::Bounds;
@@ -16,6 +24,11 @@ using filters::DateDocBounds;
 using filters::DateDocReader;
 using filters::Spelling;
 using filters::textRange;
+
+// The right edge the portrait reports lay out from: A4's print width within the default
+// margins, less the inset; and a table row's height.
+constexpr double kRight = 11282;
+constexpr double kRow = 400;
 
 // The waybill lists' dealer, waybill, date and order ranges, in that order, joined by "and".
 QString waybillRanges(const ReportBounds& bounds);
@@ -49,6 +62,14 @@ protected:
     // printing font, so that what the field prints stands between the words around its gap. The
     // sentence is one line, laid from the label's right edge.
     void placeInGaps(const QString& sentenceLabel, const QStringList& fields);
+
+    // The plate's number in the right half of its Detail cell, its series (pelak_serial) in a
+    // new field `serialField` in the left half, `height` high.
+    platform::report::Field& splitPlate(const QString& plateField, const QString& serialField, double height);
+
+    // One heading over two columns: `heading` widened over the column at its left, whose own
+    // heading `covered` is hidden.
+    void spanHeading(const QString& heading, const QString& covered);
 
     static double tableWidth(const QList<Column>& columns);
     // The same column table with the sums of one footer named anew: bound column -> sum field.

@@ -1,5 +1,4 @@
 #include "reports/management/order_deliveries.h"
-#include "shell/module1.h"
 
 #include "platform/core/vb.h"
 #include "platform/data/recordset.h"
@@ -9,13 +8,7 @@
 
 namespace management {
 
-using namespace platform::report;
-namespace tk = platform::toolkit;
-
 namespace {
-
-constexpr double kRight = 11282; // portrait A4 within the default margins
-constexpr double kRow = 400;
 
 // The whole part of the number a text holds.
 long long whole(const QString& text) { return static_cast<long long>(std::floor(vb::Val(text))); }

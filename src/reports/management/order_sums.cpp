@@ -1,19 +1,10 @@
 #include "reports/management/order_sums.h"
-#include "shell/module1.h"
 
-#include "platform/data/sql_text.h"
 #include "platform/toolkit/prompter.h"
 
 namespace management {
 
-using namespace platform::report;
-using platform::data::sqlText;
-namespace tk = platform::toolkit;
-
 namespace {
-
-constexpr double kRight = 11282;
-constexpr double kRow = 400;
 
 // The boxed page header both reports share: titles, date range, print date and page.
 void addOrderHeader(StatReport& r, Section& ph, const QString& title)
@@ -66,9 +57,9 @@ ActiveReport62::ActiveReport62() : StatReport(QStringLiteral("ActiveReport62"))
               QStringLiteral("pro_name"), 2800, 11)
         .setFont(11);
     design.addField(QStringLiteral("Field12"), kRight - 3700 - 1800, 0, 1800, 400, QStringLiteral("design_name")).setFont(11);
-    design.addLabel(QStringLiteral("Label8"), kRight - 5500 - 900, 0, 900, 400, QStringLiteral("تعداد")).setFont(11, true);
     // The group's total at its head, as its footer sums it.
-    design.addField(QStringLiteral("Field24"), kRight - 6400 - 1200, 0, 1200, 400, QStringLiteral("sum_amount"))
+    captioned(design, kRight - 5500, 0, 400, QStringLiteral("Label8"), QStringLiteral("تعداد"), 900, QStringLiteral("Field24"),
+              QStringLiteral("sum_amount"), 1200, 11)
         .setSummary(SummaryType::SubTotal)
         .setFont(11, true);
     addTable(design, 450, kRight, kRow, columns, 10);

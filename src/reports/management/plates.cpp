@@ -1,16 +1,6 @@
 #include "reports/management/plates.h"
-#include "shell/module1.h"
-
 
 namespace management {
-
-using platform::report::Align;
-using platform::report::SummaryType;
-
-namespace {
-constexpr double kRight = 11282;
-constexpr double kRow = 400;
-} // namespace
 
 ActiveReport61::ActiveReport61() : ManagementReport(QStringLiteral("ActiveReport61"))
 {
@@ -38,10 +28,7 @@ ActiveReport61::ActiveReport61() : ManagementReport(QStringLiteral("ActiveReport
     addTable(day, kRow + 60, kRight, kRow, columns);
     Detail().setHeight(kRow);
     // Under "پلاك" the plate and, to its left, its series.
-    auto& plate = field(QStringLiteral("Field3"));
-    plate.width /= 2;
-    plate.left += plate.width;
-    Detail().addField(QStringLiteral("Field4"), plate.left - plate.width, 0, plate.width, kRow, QStringLiteral("pelak_serial"))
+    splitPlate(QStringLiteral("Field3"), QStringLiteral("Field4"), kRow)
         .setAlignment(Align::Center);
     GroupFooter(2).setHeight(120);
     GroupFooter(1).setHeight(120);
@@ -77,10 +64,7 @@ ActiveReport64::ActiveReport64() : ManagementReport(QStringLiteral("ActiveReport
     addDateRange(kRight - 500, 1000);
     addTable(PageHeader(), 1900 - kRow - 16, kRight, kRow, columns);
     // "سيستم" heads the code and the name together.
-    auto& system = label(QStringLiteral("Label5"));
-    system.width += 3000;
-    system.left -= 3000;
-    label(QStringLiteral("Label6")).setVisible(false);
+    spanHeading(QStringLiteral("Label5"), QStringLiteral("Label6"));
     Detail().setHeight(kRow);
     ReportFooter().setHeight(kRow + 60);
     ReportFooter().addLabel(QStringLiteral("Label20"), kRight - 1200, 30, 1200, kRow, QStringLiteral("جمع کل")).setFont(10, true);

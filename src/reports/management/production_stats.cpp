@@ -1,20 +1,12 @@
 #include "reports/management/production_stats.h"
-#include "shell/module1.h"
 
 #include "platform/core/vb.h"
-#include "platform/data/sql_text.h"
 
 #include <cmath>
 
 namespace management {
 
-using platform::report::Align;
-using platform::report::SummaryType;
-
 namespace {
-
-constexpr double kRight = 11282; // portrait A4 print width less the inset
-constexpr double kRow = 400;
 
 QList<ManagementReport::Column> stockColumns(bool withColour)
 {
@@ -50,7 +42,7 @@ StockReport::StockReport(const QString& name, const QList<Column>& columns)
     ReportFooter().setHeight(kRow + 60);
     addSums(ReportFooter(), 30, kRight, kRow, columns_, SummaryType::GrandTotal);
     for (const char* sum : {"Field15", "Field16", "Field17"})
-        field(QString::fromLatin1(sum)).setBorder(platform::report::BorderAll);
+        field(QString::fromLatin1(sum)).setBorder(BorderAll);
 }
 
 void StockReport::ActiveReport_ReportStart()
@@ -73,7 +65,6 @@ ActiveReport56::ActiveReport56() : StockReport(QStringLiteral("ActiveReport56"),
 
 QString ActiveReport56::stockSql(const ReportBounds& b)
 {
-    using platform::data::sqlText;
     return QStringLiteral("sp_tolid_tahvil @date1=") + sqlText(b.date1) + QStringLiteral(",@date2=") +
            sqlText(b.date2);
 }

@@ -1,6 +1,5 @@
 #include "reports/management/report_bounds.h"
 #include "shell/filter_row.h"
-#include "shell/module1.h"
 
 #include "platform/core/failure.h"
 #include "platform/core/vb.h"
@@ -10,8 +9,6 @@
 #include <QRegularExpression>
 
 namespace management {
-
-using namespace platform::report;
 
 Bounds FilterRowReader::read() const
 {

@@ -1,20 +1,12 @@
 #include "reports/management/sent_letters.h"
-#include "shell/module1.h"
 
-#include "platform/data/sql_text.h"
 #include "platform/toolkit/prompter.h"
 
 namespace management {
 
-using namespace platform::report;
-using platform::data::sqlText;
-namespace tk = platform::toolkit;
-
 namespace {
 
-constexpr double kRight = 11282; // portrait A4 within the default margins
 constexpr double kHeadRows = 2300;
-constexpr double kRow = 400;
 
 const QString kFrom = QStringLiteral(
     " FROM (kandid RIGHT JOIN ((daily_make RIGHT JOIN Buy ON daily_make.doc_no = Buy.Doc_No) LEFT JOIN Orderr ON "
@@ -240,10 +232,7 @@ ActiveReport29::ActiveReport29() : SentLetter(QStringLiteral("ActiveReport29"))
     head.setGroupKey(step_.dateColumn);
     head.setNewPage(NewPage::Before);
     // The plate's number at the right of its cell, its series at the left.
-    Field& pelak = field(QStringLiteral("Field6"));
-    pelak.width /= 2;
-    pelak.left += pelak.width;
-    Detail().addField(QStringLiteral("Field9"), pelak.left - pelak.width, 0, pelak.width, kRow, QStringLiteral("pelak_serial"))
+    splitPlate(QStringLiteral("Field6"), QStringLiteral("Field9"), kRow)
         .setAlignment(Align::Center)
         .verticalAlignment = VAlign::Middle;
     head.addLabel(QStringLiteral("Label27"), 0, 1450, kRight, 800,

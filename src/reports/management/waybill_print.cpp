@@ -1,16 +1,12 @@
 #include "reports/management/waybill_print.h"
-#include "shell/module1.h"
 
 #include "platform/core/vb.h"
 
 namespace management {
 
-using platform::report::Align;
-using platform::report::NewPage;
-
 namespace {
-constexpr double kRight = 11197; // the footer's sentences span 425 .. 11197
-constexpr double kRow = 380;
+constexpr double kSheetRight = 11197; // the footer's sentences span 425 .. 11197
+constexpr double kSheetRow = 380;
 constexpr int kAccessories = 17;
 } // namespace
 
@@ -20,34 +16,34 @@ ActiveReport13::ActiveReport13() : ManagementReport(QStringLiteral("ActiveReport
     setTitle(QStringLiteral("بارنامه"));
     auto& ph = PageHeader();
     ph.setHeight(700);
-    ph.addLabel(QStringLiteral("Label1"), kRight / 2 - 1500, 100, 3000, 500, QStringLiteral("بارنامه"))
+    ph.addLabel(QStringLiteral("Label1"), kSheetRight / 2 - 1500, 100, 3000, 500, QStringLiteral("بارنامه"))
         .setFont(16, true)
         .setAlignment(Align::Center);
-    ph.addLabel(QStringLiteral("Label2"), kRight - 4000, 100, 4000, 500).setFont(12, true);
+    ph.addLabel(QStringLiteral("Label2"), kSheetRight - 4000, 100, 4000, 500).setFont(12, true);
 
     // The waybill's particulars, a ruled box of five rows.
     Section& bar = addGroup(QStringLiteral("GroupHeader2"), QStringLiteral("GroupFooter2"), QStringLiteral("Bar_No"));
-    bar.setNewPage(NewPage::Before).setHeight(5 * kRow + 200 + kRow);
-    bar.addShape(QStringLiteral("Shape1"), 0, 0, kRight, 5 * kRow + 120);
-    bar.addLine(QStringLiteral("Line80"), 0, 2 * kRow + 60, kRight, 2 * kRow + 60);
+    bar.setNewPage(NewPage::Before).setHeight(5 * kSheetRow + 200 + kSheetRow);
+    bar.addShape(QStringLiteral("Shape1"), 0, 0, kSheetRight, 5 * kSheetRow + 120);
+    bar.addLine(QStringLiteral("Line80"), 0, 2 * kSheetRow + 60, kSheetRight, 2 * kSheetRow + 60);
     int n = 20;
     auto pair = [&](double right, double top, const QString& caption, double cw, const QString& field,
                     const QString& data, double fw) {
         captioned(bar, right, top, 340, QStringLiteral("Label%1").arg(n++), caption, cw, field, data, fw);
     };
-    pair(kRight - 100, 40, QStringLiteral(":شماره بارنامه"), 1300, QStringLiteral("Field22"), QStringLiteral("Bar_No"), 1300);
-    pair(kRight - 3900, 40, QStringLiteral(":تاريخ بارنامه"), 1300, QStringLiteral("Field23"), QStringLiteral("Bar_Date"), 1300);
-    pair(kRight - 7600, 40, QStringLiteral(":نام راننده"), 1100, QStringLiteral("Field24"), QStringLiteral("Driver_Name"), 2400);
-    pair(kRight - 100, 40 + kRow, QStringLiteral(":نوع وسيله"), 1300, QStringLiteral("Field26"), QStringLiteral("Trans_Type"), 1300);
-    pair(kRight - 3900, 40 + kRow, QStringLiteral(":شماره شهرباني"), 1300, QStringLiteral("Field27"), QStringLiteral("Trans_no"), 1300);
-    pair(kRight - 7600, 40 + kRow, QStringLiteral(":شماره سفارش"), 1300, QStringLiteral("Field28"), QStringLiteral("order_no"), 900);
-    bar.addField(QStringLiteral("Field29"), 100, 40 + kRow, 1250, kRow, QStringLiteral("order_date"));
-    pair(kRight - 100, 100 + 2 * kRow, QStringLiteral(":نمايندگي"), 1100, QStringLiteral("Field31"), QStringLiteral("kandid_code"), 800);
-    bar.addField(QStringLiteral("Field25"), kRight - 5000, 100 + 2 * kRow, 3000, kRow, QStringLiteral("kandid_name"));
-    pair(kRight - 5300, 100 + 2 * kRow, QStringLiteral(":نام فروشگاه"), 1200, QStringLiteral("Field32"), QStringLiteral("Market"), 3500);
-    pair(kRight - 100, 100 + 3 * kRow, QStringLiteral(":شهرستان"), 1100, QStringLiteral("Field33"), QStringLiteral("City"), 2500);
-    pair(kRight - 5300, 100 + 3 * kRow, QStringLiteral(":تلفن"), 1200, QStringLiteral("Field34"), QStringLiteral("Tel"), 2500);
-    pair(kRight - 100, 100 + 4 * kRow, QStringLiteral(":آدرس"), 1100, QStringLiteral("Field35"), QStringLiteral("Address"), 9800);
+    pair(kSheetRight - 100, 40, QStringLiteral(":شماره بارنامه"), 1300, QStringLiteral("Field22"), QStringLiteral("Bar_No"), 1300);
+    pair(kSheetRight - 3900, 40, QStringLiteral(":تاريخ بارنامه"), 1300, QStringLiteral("Field23"), QStringLiteral("Bar_Date"), 1300);
+    pair(kSheetRight - 7600, 40, QStringLiteral(":نام راننده"), 1100, QStringLiteral("Field24"), QStringLiteral("Driver_Name"), 2400);
+    pair(kSheetRight - 100, 40 + kSheetRow, QStringLiteral(":نوع وسيله"), 1300, QStringLiteral("Field26"), QStringLiteral("Trans_Type"), 1300);
+    pair(kSheetRight - 3900, 40 + kSheetRow, QStringLiteral(":شماره شهرباني"), 1300, QStringLiteral("Field27"), QStringLiteral("Trans_no"), 1300);
+    pair(kSheetRight - 7600, 40 + kSheetRow, QStringLiteral(":شماره سفارش"), 1300, QStringLiteral("Field28"), QStringLiteral("order_no"), 900);
+    bar.addField(QStringLiteral("Field29"), 100, 40 + kSheetRow, 1250, kSheetRow, QStringLiteral("order_date"));
+    pair(kSheetRight - 100, 100 + 2 * kSheetRow, QStringLiteral(":نمايندگي"), 1100, QStringLiteral("Field31"), QStringLiteral("kandid_code"), 800);
+    bar.addField(QStringLiteral("Field25"), kSheetRight - 5000, 100 + 2 * kSheetRow, 3000, kSheetRow, QStringLiteral("kandid_name"));
+    pair(kSheetRight - 5300, 100 + 2 * kSheetRow, QStringLiteral(":نام فروشگاه"), 1200, QStringLiteral("Field32"), QStringLiteral("Market"), 3500);
+    pair(kSheetRight - 100, 100 + 3 * kSheetRow, QStringLiteral(":شهرستان"), 1100, QStringLiteral("Field33"), QStringLiteral("City"), 2500);
+    pair(kSheetRight - 5300, 100 + 3 * kSheetRow, QStringLiteral(":تلفن"), 1200, QStringLiteral("Field34"), QStringLiteral("Tel"), 2500);
+    pair(kSheetRight - 100, 100 + 4 * kSheetRow, QStringLiteral(":آدرس"), 1100, QStringLiteral("Field35"), QStringLiteral("Address"), 9800);
     const QList<Column> columns{
         {QStringLiteral("رديف"), "Field18", {}, 600},
         {QStringLiteral("سيستم"), "Field38", "pro_name", 1700, Align::Right},
@@ -58,26 +54,26 @@ ActiveReport13::ActiveReport13() : ManagementReport(QStringLiteral("ActiveReport
         {QStringLiteral("شماره موتور"), "Field43", "Motor_No", 2100},
         {QStringLiteral("شماره بدنه"), "Field44", "Cover_No", 2100},
     };
-    addTable(bar, 5 * kRow + 180, kRight, kRow, columns, 45);
-    Detail().setHeight(kRow);
+    addTable(bar, 5 * kSheetRow + 180, kSheetRight, kSheetRow, columns, 45);
+    Detail().setHeight(kSheetRow);
     // The rules at the system column's left edge, hidden with the design column.
-    const double edge = kRight - 600 - 1700;
+    const double edge = kSheetRight - 600 - 1700;
     for (Section* s : {&bar, &Detail()})
         for (const auto& c : s->controls())
-            if (auto* l = dynamic_cast<platform::report::Line*>(c.get()); l && l->x1 == edge && l->x2 == edge)
+            if (auto* l = dynamic_cast<Line*>(c.get()); l && l->x1 == edge && l->x2 == edge)
                 designRules_ << l->name();
     GroupFooter(1).setHeight(60);
-    GroupFooter(1).addLine(QStringLiteral("Line81"), kRight - tableWidth(columns), 0, kRight, 0);
+    GroupFooter(1).addLine(QStringLiteral("Line81"), kSheetRight - tableWidth(columns), 0, kSheetRight, 0);
 
     // The footer on every page.
     auto& pf = PageFooter();
     pf.setHeight(3600);
-    pf.addShape(QStringLiteral("Shape2"), 0, 0, kRight, 3550);
-    pf.addLabel(QStringLiteral("Label50"), kRight - 3000, 40, 2900, 340, QStringLiteral("شرح لوازم جانبي ارسال شده")).setFont(10, true);
-    pf.addLabel(QStringLiteral("Label51"), 200, 40, kRight - 3300, 340,
+    pf.addShape(QStringLiteral("Shape2"), 0, 0, kSheetRight, 3550);
+    pf.addLabel(QStringLiteral("Label50"), kSheetRight - 3000, 40, 2900, 340, QStringLiteral("شرح لوازم جانبي ارسال شده")).setFont(10, true);
+    pf.addLabel(QStringLiteral("Label51"), 200, 40, kSheetRight - 3300, 340,
                 QStringLiteral("توجه:باطري،دزدگير و ساير قطعات برقي شامل گارانتي نميباشد"))
         .setFont(10, true);
-    auto& acc = pf.addField(QStringLiteral("Field39"), 100, 400, kRight - 200, 600);
+    auto& acc = pf.addField(QStringLiteral("Field39"), 100, 400, kSheetRight - 200, 600);
     acc.canGrow = false;
     // The counts and the freight print in the blank runs of their sentences, placed where the
     // runs fall in the printing font. The sentences read right to left: a period ends them.
@@ -98,20 +94,20 @@ ActiveReport13::ActiveReport13() : ManagementReport(QStringLiteral("ActiveReport
     placeInGaps(QStringLiteral("Label53"), {QStringLiteral("Field50")});
     pf.addLabel(QStringLiteral("Label62"), 425, 1790, 10772, 340,
                 QStringLiteral("اجناس مشروحه فوق صحيح و سالم به همراه قطعات يدكي به اينجانب                                                      تحويل گرديد."));
-    pf.addLabel(QStringLiteral("Label54"), kRight - 1000, 2160, 900, 340, QStringLiteral("توضيحات")).setFont(10, true);
-    auto& note = pf.addField(QStringLiteral("Field51"), 3600, 2160, kRight - 4700, 560, QStringLiteral("note"));
+    pf.addLabel(QStringLiteral("Label54"), kSheetRight - 1000, 2160, 900, 340, QStringLiteral("توضيحات")).setFont(10, true);
+    auto& note = pf.addField(QStringLiteral("Field51"), 3600, 2160, kSheetRight - 4700, 560, QStringLiteral("note"));
     note.canGrow = false;
     pf.addLabel(QStringLiteral("Label55"), 100, 2160, 3400, 300, QStringLiteral("تاريخ تحويل و امضاء تحويل گيرنده")).setFont(9, true);
     pf.addField(QStringLiteral("Field47"), 100, 2440, 3400, 300, QStringLiteral("kandid_name")).setAlignment(Align::Center);
     const QStringList boxes{QStringLiteral("تنظيم كننده"), QStringLiteral("تائيد كننده"), QStringLiteral("انبار دار"),
                             QStringLiteral("مدير كارخانه"), QStringLiteral("راننده"), QStringLiteral("انتظامات")};
-    const double boxWidth = kRight / 6;
+    const double boxWidth = kSheetRight / 6;
     for (int i = 0; i < boxes.size(); ++i) {
-        const double left = kRight - (i + 1) * boxWidth;
+        const double left = kSheetRight - (i + 1) * boxWidth;
         pf.addShape(QStringLiteral("Shape%1").arg(3 + i), left, 2780, boxWidth, 420);
         pf.addLabel(QStringLiteral("Label%1").arg(56 + i), left, 2790, boxWidth, 300, boxes[i]).setFont(9, true).setAlignment(Align::Center);
     }
-    pf.addLabel(QStringLiteral("Label63"), boxWidth, 3230, kRight - boxWidth, 300,
+    pf.addLabel(QStringLiteral("Label63"), boxWidth, 3230, kSheetRight - boxWidth, 300,
                 QStringLiteral("کليه اجناس فوق تا تسويه حساب نزد شما امانت ميباشد و عندالمطالبه دريافت ميگردد."))
         .setFont(9);
 }
@@ -160,7 +156,7 @@ void ActiveReport13::GroupHeader2_Format()
     auto& rs = Data1.Recordset();
     // Nothing writes the second number and date: a waybill without them prints its own.
     for (const auto& [name, own] : {std::pair{"Field22", "Bar_No"}, std::pair{"Field23", "Bar_Date"}}) {
-        platform::report::Field& f = field(QString::fromLatin1(name));
+        Field& f = field(QString::fromLatin1(name));
         if (vb::Trim(f.text()).isEmpty() && rs.hasField(QString::fromLatin1(own)))
             f.setValue(rs.Fields(QString::fromLatin1(own)).Value());
     }

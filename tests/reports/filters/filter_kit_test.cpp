@@ -3,6 +3,7 @@
 #include "reports/filters/filter_kit.h"
 
 #include "platform/data/recordset.h"
+#include "platform/toolkit/record_steps.h"
 #include "support/store_fixture.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,21 @@ TEST(FilterKit, RangeSpellings)
     EXPECT_EQ(range(QStringLiteral("convert(integer,doc)"), QStringLiteral("%2"), QStringLiteral("7"), Spelling::Tight),
               QStringLiteral("convert(integer,doc)>=%2 and convert(integer,doc)<=7"))
         << "a bound is not read as a place marker";
+}
+
+// A filter window's set may be left mid-edit by an earlier step that failed: the write drops
+// that edit and stores the bounds on the one Filter row, on both stores.
+TEST(FilterKit, TheFilterWriteDropsAnEditLeftOpenAndStoresTheBounds)
+{
+    velmar_test::Stores stores;
+    platform::data::Recordset rs;
+    platform::toolkit::prepareSkippingFailures(rs, stores.sql());
+    rs.Open(QStringLiteral("SELECT * FROM Filter"));
+    rs.AddNew();
+    rs.Fields(QStringLiteral("date1")) = QStringLiteral("left over");
+    writeFilter(rs, {{QStringLiteral("date1"), QStringLiteral("1403/01/01")}, {QStringLiteral("doc2"), QStringLiteral("O'9")}}, 2);
+    EXPECT_EQ(stores.scalar(QStringLiteral("SELECT count(*) FROM Filter")).toInt(), 1);
+    EXPECT_EQ(stores.scalar(QStringLiteral("SELECT date1 || '|' || doc2 FROM Filter")).toString(), QStringLiteral("1403/01/01|O'9"));
 }
 
 TEST(FilterKit, OnlyDigitsMakeAWholeNumber)
