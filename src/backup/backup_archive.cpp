@@ -159,7 +159,7 @@ void copyFromFiles(sqlite3* copy, const QString& store)
     for (const QString& definition : definitions)
         detail::exec(copy, definition);
     for (const QString& table : tables)
-        detail::exec(copy, QStringLiteral("INSERT INTO main.%1 SELECT * FROM store.%1").arg(quoted(table)));
+        detail::exec(copy, QStringLiteral("INSERT INTO main.%1 SELECT * FROM store.%1").arg(quotedName(table)));
     detail::exec(copy, QStringLiteral("COMMIT"));
     detail::exec(copy, QStringLiteral("DETACH DATABASE store"));
 }

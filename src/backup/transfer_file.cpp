@@ -1,4 +1,5 @@
 #include "backup/transfer_file.h"
+#include "backup/backup_archive.h"
 #include "backup/transfer_parts.h"
 #include "backup/sqlite_file.h"
 
@@ -47,8 +48,8 @@ Attached::~Attached()
     sqlite3_exec(db_, detach.constData(), nullptr, nullptr, nullptr);
 }
 
-QString in(const char* schema, const QString& table) { return QLatin1String(schema) + u'.' + quoted(table); }
-QString in(const QString& schema, const QString& table) { return quoted(schema) + u'.' + quoted(table); }
+QString in(const char* schema, const QString& table) { return QLatin1String(schema) + u'.' + quotedName(table); }
+QString in(const QString& schema, const QString& table) { return quotedName(schema) + u'.' + quotedName(table); }
 
 QStringList sharedColumns(const QStringList& ours, const QStringList& theirs)
 {
@@ -63,7 +64,7 @@ QString columnList(const QStringList& columns, const QString& prefix)
 {
     QStringList out;
     for (const QString& c : columns)
-        out << prefix + quoted(c);
+        out << prefix + quotedName(c);
     return out.join(u',');
 }
 
@@ -132,8 +133,8 @@ QString receivedFolder() { return inData(QStringLiteral("database/Recived")); }
 
 QString filedName(const QString& persianDate, const QString& time24)
 {
-    return QStringLiteral("reror_temp") + persianDate.mid(0, 4) + persianDate.mid(5, 2) + persianDate.mid(8, 2)
-        + u'_' + time24.mid(0, 2) + time24.mid(3, 2) + time24.mid(6, 2) + QStringLiteral(".sqlite");
+    return QStringLiteral("reror_temp") + dateDigits(persianDate) + u'_' + time24.mid(0, 2) + time24.mid(3, 2)
+        + time24.mid(6, 2) + QStringLiteral(".sqlite");
 }
 
 namespace {

@@ -44,7 +44,7 @@ int mergeRows(const MergePlace& at, const QString& pairing, const QVariantList& 
 {
     QStringList sets;
     for (const QString& c : at.columns)
-        sets << QStringLiteral("%1 = r.%1").arg(quoted(c));
+        sets << QStringLiteral("%1 = r.%1").arg(quotedName(c));
     const int rows = at.exec(pairing, bound);
     at.exec(QStringLiteral("UPDATE %1 AS t SET %2 FROM (SELECT ours, max(theirs) AS theirs FROM %3 WHERE ours IS NOT "
                            "NULL GROUP BY ours) AS m JOIN %4 AS r ON r.%5 = m.theirs WHERE t.rowid = m.ours")
@@ -75,7 +75,7 @@ void showLast(sqlite3* file, const Phase& phase, const QString& date, const Rece
     const bool hasDate = columnsOf(file, phase.table).contains(QStringLiteral("make_date"), Qt::CaseInsensitive);
     detail::Statement last(file, QStringLiteral("SELECT %1, doc_no FROM %2%3 ORDER BY rowid DESC LIMIT 1")
                                      .arg(hasDate ? QStringLiteral("make_date") : QStringLiteral("NULL"),
-                                          quoted(phase.table), where));
+                                          quotedName(phase.table), where));
     if (!where.isEmpty())
         last.bind(1, date);
     if (last.step())
@@ -95,7 +95,7 @@ int mergeTable(sqlite3* db, const Phase& phase, const QString& date)
     const QString where = dateCondition(phase, date, QStringLiteral("?1"));
     QStringList match;
     for (const QString& key : phase.keys)
-        match << QStringLiteral("t.%1 IS r.%1").arg(quoted(key));
+        match << QStringLiteral("t.%1 IS r.%1").arg(quotedName(key));
     at.exec(QStringLiteral("DROP TABLE IF EXISTS temp.transfer_match; "
                            "CREATE TEMP TABLE transfer_match (theirs INTEGER PRIMARY KEY, ours INTEGER)"),
             {});
@@ -113,7 +113,7 @@ int mergeTable(data::ServerSession& server, sqlite3* file, const Phase& phase, c
 {
     const QString schema = data::serverSchemaOf(server, phase.table);
     MergePlace at;
-    at.ours = quoted(schema) + u'.' + quoted(phase.table.toLower());
+    at.ours = quotedName(schema) + u'.' + quotedName(phase.table.toLower());
     at.theirs = QStringLiteral("pg_temp.transfer_rows");
     at.order = QStringLiteral("theirs");
     at.matches = QStringLiteral("pg_temp.transfer_match");
@@ -139,7 +139,7 @@ int mergeTable(data::ServerSession& server, sqlite3* file, const Phase& phase, c
     };
     const QString where = dateCondition(phase, date, QStringLiteral("?1"));
     detail::Statement rows(file, QStringLiteral("SELECT rowid, %1 FROM %2%3 ORDER BY rowid")
-                                     .arg(columnList(at.columns), quoted(phase.table), where));
+                                     .arg(columnList(at.columns), quotedName(phase.table), where));
     if (!where.isEmpty())
         rows.bind(1, date);
     const int width = int(at.columns.size()) + 1;
@@ -159,7 +159,7 @@ int mergeTable(data::ServerSession& server, sqlite3* file, const Phase& phase, c
     // the server hash this site's rows once instead of looking each received row up.
     QStringList match, keys;
     for (const QString& key : phase.keys) {
-        const QString k = quoted(key.toLower());
+        const QString k = quotedName(key.toLower());
         match << QStringLiteral("coalesce(t.%1, '') = coalesce(r.%1, '') AND (t.%1 IS NULL) = (r.%1 IS NULL)").arg(k);
         keys << k;
     }

@@ -87,9 +87,7 @@ QString literal(const QVariant& v)
 // The server folds unquoted names to lower case, and the schema's names are made unquoted.
 QString quoteIdent(const QString& name, SqlTarget target)
 {
-    QString q = target == SqlTarget::Postgres ? name.toLower() : name;
-    q.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + q + u'"';
+    return quotedName(target == SqlTarget::Postgres ? name.toLower() : name);
 }
 
 } // namespace detail

@@ -19,6 +19,11 @@ QString sqlText(const QString& value)
     return out;
 }
 
+QString quotedName(const QString& name)
+{
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
 QString statementBody(const QString& sql)
 {
     QString body = sql.trimmed();

@@ -1,5 +1,8 @@
+#include "platform/core/failure.h"
 #include "platform/data/dialect.h"
+#include "platform/data/session.h"
 #include "platform/data/sql_tokens.h"
+#include "platform/data/sqlite_file.h"
 #include "platform/data/store_build.h"
 
 #include <QElapsedTimer>
@@ -7,6 +10,8 @@
 
 #include <algorithm>
 #include <functional>
+
+#include <sqlite3.h>
 
 // Bringing an older store up to this version: the objects it lacks added, a view defined
 // otherwise made again, new search indexes filled with the clerk told when that takes long.
@@ -169,7 +174,7 @@ namespace detail {
 void addMissingObjects(Store store, const QString& path)
 {
     const Scripts scripts = scriptsOf(store);
-    RawDb db(path, SQLITE_OPEN_READWRITE);
+    SqliteFile db(path, SQLITE_OPEN_READWRITE, true);
     auto missing = [&](const Created& c) {
         return detail::scalar(db.get(),
                               u"SELECT 1 FROM sqlite_master WHERE type = ?1 AND name = ?2 COLLATE NOCASE"_s,

@@ -1,4 +1,5 @@
 #include "platform/data/stores.h"
+#include "platform/data/sqlite_file.h"
 #include "platform/data/store_build.h"
 #include "platform/core/failure.h"
 #include "platform/data/dialect.h"
@@ -60,7 +61,6 @@ Scripts scriptsOf(Store store)
 
 namespace {
 
-using detail::RawDb;
 using detail::Scripts;
 using detail::scriptsOf;
 
@@ -73,7 +73,7 @@ void createStore(Store store, const QString& path)
     const Scripts scripts = scriptsOf(store);
     try {
         {
-            RawDb db(part, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+            SqliteFile db(part, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, true);
             detail::exec(db.get(), u"BEGIN"_s);
             for (const QString& st : sql::splitStatements(scripts.tables))
                 detail::exec(db.get(), st);
@@ -218,7 +218,7 @@ namespace {
 // not held up at start (a damaged page is then told when a statement meets it).
 void checkStoreIntact(const QString& path)
 {
-    RawDb db(path, SQLITE_OPEN_READWRITE);
+    SqliteFile db(path, SQLITE_OPEN_READWRITE, true);
     QElapsedTimer clock;
     clock.start();
     sqlite3_progress_handler(
