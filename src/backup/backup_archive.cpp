@@ -58,6 +58,8 @@ QString archivePath(const QString& folder, const QString& persianDate)
     return dir + QStringLiteral("Reror") + dateDigits(persianDate) + QStringLiteral(".zip");
 }
 
+QString todayPersian() { return shell::Persian_Date(shell::shortDate(QDate::currentDate())); }
+
 QString exitFolder() { return QDir(data::dataFolder()).filePath(QString::fromLatin1(data::kExitBackupFolder)); }
 
 namespace {
@@ -317,7 +319,7 @@ void BackUp_Reror()
 {
     QString today;
     try {
-        today = shell::Persian_Date(shell::shortDate(QDate::currentDate()));
+        today = todayPersian();
     } catch (const Failure&) {
         return;
     }

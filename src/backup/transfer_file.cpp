@@ -101,9 +101,6 @@ private:
     sqlite3* db_;
 };
 
-// The tables a transfer file carries, in the order they are written and merged.
-constexpr const char* transferTables[] = {"daily_make", "buy"};
-
 // Copies the rows of `table` that `where` admits from the program's stores into the attached
 // transfer file, column by column by name, in the order they were registered.
 int copyRows(sqlite3* db, const QString& table, const QString& where, const QVariantList& bounds,
@@ -163,8 +160,8 @@ Counts copyFromServer(data::ServerSession& server, sqlite3* out, const QString& 
     data::ServerMoment oneMoment(server);
     int* counted[] = {&counts.production, &counts.buyers};
     int phase = 0;
-    for (const char* table : transferTables) {
-        const QString name = QLatin1String(table);
+    for (const Phase& p : kPhases) {
+        const QString& name = p.table;
         const bool production = phase == 0;
         const int rows = data::copyServerRows(
             server, data::serverSchemaOf(server, name), out, name,
@@ -204,14 +201,14 @@ Counts writeTransferFile(data::Connection& source, const QString& path, const QS
             if (server) {
                 // The files' own definitions: a file made here reads as one made on the files.
                 QStringList tables;
-                for (const char* table : transferTables)
-                    tables << QLatin1String(table);
+                for (const Phase& p : kPhases)
+                    tables << p.table;
                 for (const QString& definition : data::fileDefinitions(tables, false))
                     detail::exec(out.get(), definition);
                 counts = copyFromServer(*server, out.get(), fromDate, toDate, progress);
             } else {
-                for (const char* table : transferTables)
-                    detail::exec(out.get(), createStatement(src, QLatin1String(table)));
+                for (const Phase& p : kPhases)
+                    detail::exec(out.get(), createStatement(src, p.table));
             }
         }
         if (!server)
@@ -257,12 +254,13 @@ ReceivedFile::ReceivedFile(const QString& path) : path_(path)
         }
         if (check.toString() != QLatin1String("ok"))
             throw Failure(damagedFile);
-        const QStringList production = columnsOf(d_->db(), QStringLiteral("daily_make"));
-        const QStringList buyers = columnsOf(d_->db(), QStringLiteral("buy"));
-        for (const char* key : {"motor_No", "Cover_No", "doc_no", "make_date"})
-            if (!production.contains(QLatin1String(key), Qt::CaseInsensitive))
-                throw Failure(notTransferFile);
-        if (!buyers.contains(QStringLiteral("doc_no"), Qt::CaseInsensitive))
+        for (const Phase& phase : kPhases) {
+            const QStringList columns = columnsOf(d_->db(), phase.table);
+            for (const QString& key : phase.keys)
+                if (!columns.contains(key, Qt::CaseInsensitive))
+                    throw Failure(notTransferFile);
+        }
+        if (!columnsOf(d_->db(), kPhases[0].table).contains(QStringLiteral("make_date"), Qt::CaseInsensitive))
             throw Failure(notTransferFile);
     } catch (const Failure& f) {
         d_.reset();

@@ -19,11 +19,6 @@ using namespace transfer;
 
 namespace {
 
-struct Phase {
-    QString table;
-    QStringList keys; // matched as IS does, so an empty key matches an empty key
-};
-
 // Where one table's merge runs: this site's table, the received rows (the attached file's table,
 // or the server's copy of them) with their order in the file, and a runner of statements.
 struct MergePlace {
@@ -175,11 +170,6 @@ int mergeTable(data::ServerSession& server, sqlite3* file, const Phase& phase, c
     return chosen;
 }
 
-const Phase phases[] = {
-    {QStringLiteral("daily_make"), {QStringLiteral("motor_No"), QStringLiteral("Cover_No"), QStringLiteral("doc_no")}},
-    {QStringLiteral("buy"), {QStringLiteral("doc_no")}},
-};
-
 } // namespace
 
 Counts ReceivedFile::mergeInto(data::Connection& target, const QString& date, const RowShown& shown,
@@ -198,7 +188,7 @@ Counts ReceivedFile::mergeInto(data::Connection& target, const QString& date, co
     int* counted[] = {&counts.production, &counts.buyers};
     const Progress* told[] = {&production, &buyers};
     for (int i = 0; i < 2; ++i) {
-        const Phase& phase = phases[i];
+        const Phase& phase = kPhases[i];
         const int rows = server ? mergeTable(*server, d_->db(), phase, date) : mergeTable(db, phase, date);
         showLast(d_->db(), phase, date, shown);
         if (*told[i])

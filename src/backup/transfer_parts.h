@@ -25,6 +25,17 @@ private:
     const char* schema_;
 };
 
+// The tables a transfer file carries, in the order they are written and merged, each with the
+// columns that find a received row's match here.
+struct Phase {
+    QString table;
+    QStringList keys; // matched as IS does, so an empty key matches an empty key
+};
+inline const Phase kPhases[] = {
+    {QStringLiteral("daily_make"), {QStringLiteral("motor_No"), QStringLiteral("Cover_No"), QStringLiteral("doc_no")}},
+    {QStringLiteral("buy"), {QStringLiteral("doc_no")}},
+};
+
 // The transfer file's schema while it is attached.
 inline constexpr const char* kFileSchema = "transfer_file";
 

@@ -5,7 +5,6 @@
 #include "platform/data/sql_tokens.h"
 
 #include <QDir>
-#include <QFile>
 #include <QHash>
 #include <QMutex>
 #include <QSet>
@@ -36,12 +35,7 @@ QString defaultProcedure(const QString& name)
         return map;
     }();
     const QString path = files.value(name.toLower());
-    if (path.isEmpty())
-        return {};
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(f.readAll());
+    return path.isEmpty() ? QString() : fileText(path);
 }
 
 QMutex& cacheMutex()

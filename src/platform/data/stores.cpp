@@ -4,6 +4,7 @@
 #include "platform/core/failure.h"
 #include "platform/data/dialect.h"
 #include "platform/data/session.h"
+#include "platform/data/sql_text.h"
 #include "platform/data/sql_tokens.h"
 
 #include <QDir>
@@ -33,14 +34,6 @@ QString& folderSetting()
     return folder;
 }
 
-QString resourceText(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {}; // a definition file not written yet is an empty one
-    return QString::fromUtf8(f.readAll());
-}
-
 } // namespace
 
 namespace detail {
@@ -49,11 +42,11 @@ Scripts scriptsOf(Store store)
 {
     const QString dir = store == Store::Main ? u":/db/main/"_s : u":/db/side/"_s;
     Scripts s;
-    s.tables = resourceText(dir + u"tables.sql"_s);
+    s.tables = fileText(dir + u"tables.sql"_s);
     // The side store's saved queries are TEMP views made by each side connection.
     if (store == Store::Main)
-        s.views = resourceText(dir + u"views.sql"_s);
-    s.rows = resourceText(dir + u"rows.sql"_s);
+        s.views = fileText(dir + u"views.sql"_s);
+    s.rows = fileText(dir + u"rows.sql"_s);
     return s;
 }
 
