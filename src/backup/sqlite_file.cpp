@@ -10,20 +10,10 @@ namespace detail = platform::data::detail;
 
 QString schemaOf(sqlite3* db, const QString& table)
 {
-    QStringList schemas;
-    {
-        detail::Statement list(db, QStringLiteral("PRAGMA database_list"));
-        while (list.step())
-            schemas << list.value(1).toString();
-    }
-    for (const QString& schema : schemas) {
-        if (schema == QLatin1String("temp"))
-            continue;
-        const QVariant found = detail::scalar(
-            db, QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE")
-                    .arg(quotedName(schema)),
-            {table});
-        if (!found.isNull())
+    detail::Statement list(db, QStringLiteral("PRAGMA database_list"));
+    while (list.step()) {
+        const QString schema = list.value(1).toString();
+        if (schema != QLatin1String("temp") && detail::objectType(db, table, schema) == QLatin1String("table"))
             return schema;
     }
     throw platform::Failure(QStringLiteral("no such table: ") + table);
