@@ -58,6 +58,8 @@ QString archivePath(const QString& folder, const QString& persianDate)
     return dir + QStringLiteral("Reror") + dateDigits(persianDate) + QStringLiteral(".zip");
 }
 
+QString todayPersian() { return shell::Persian_Date(shell::shortDate(QDate::currentDate())); }
+
 QString exitFolder() { return QDir(data::dataFolder()).filePath(QString::fromLatin1(data::kExitBackupFolder)); }
 
 namespace {
@@ -159,7 +161,7 @@ void copyFromFiles(sqlite3* copy, const QString& store)
     for (const QString& definition : definitions)
         detail::exec(copy, definition);
     for (const QString& table : tables)
-        detail::exec(copy, QStringLiteral("INSERT INTO main.%1 SELECT * FROM store.%1").arg(quoted(table)));
+        detail::exec(copy, QStringLiteral("INSERT INTO main.%1 SELECT * FROM store.%1").arg(quotedName(table)));
     detail::exec(copy, QStringLiteral("COMMIT"));
     detail::exec(copy, QStringLiteral("DETACH DATABASE store"));
 }
@@ -317,7 +319,7 @@ void BackUp_Reror()
 {
     QString today;
     try {
-        today = shell::Persian_Date(shell::shortDate(QDate::currentDate()));
+        today = todayPersian();
     } catch (const Failure&) {
         return;
     }

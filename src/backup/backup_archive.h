@@ -20,6 +20,9 @@ QString dateDigits(const QString& persianDate);
 // with one.
 QString archivePath(const QString& folder, const QString& persianDate);
 
+// Today's Persian date text, as the archives and the filed transfer files are named by it.
+QString todayPersian();
+
 // The exit backup's folder: backup_reror in the data folder.
 QString exitFolder();
 

@@ -7,10 +7,8 @@
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/steps.h"
 #include "platform/toolkit/window_parts.h"
-#include "shell/module1.h"
 
 #include <QComboBox>
-#include <QDate>
 #include <QDir>
 #include <QPushButton>
 #include <QTreeView>
@@ -58,12 +56,10 @@ void FrmBackUp::Form_Load()
 
 void FrmBackUp::Drive1_Change() { tk::followDrive(Drive1(), Dir1()); }
 
-QString FrmBackUp::getdate(const QString& shortDate) const { return shell::Persian_Date(shortDate); }
-
 void FrmBackUp::Command1_Click()
 {
     const QString folder = tk::withSeparator(tk::folderPath(Dir1()));
-    backUpInto(folder, getdate(shell::shortDate(QDate::currentDate())), false);
+    backUpInto(folder, todayPersian(), false);
 }
 
 } // namespace backup

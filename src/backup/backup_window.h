@@ -15,9 +15,6 @@ class FrmBackUp : public platform::toolkit::Form {
 public:
     FrmBackUp();
 
-    // The Persian date text of a Gregorian date in the short date form.
-    QString getdate(const QString& shortDate) const;
-
 protected:
     void buildControls(QWidget* body) override;
     void Form_Load() override;

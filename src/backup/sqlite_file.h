@@ -1,27 +1,18 @@
 #pragma once
+#include "platform/data/sql_text.h"
+#include "platform/data/sqlite_file.h"
+
 #include <QString>
 #include <QStringList>
 
 struct sqlite3;
 
-// What the backup and the transfer files need of SQLite beyond the program's connections: a file
-// opened for one job, and the definitions of tables found wherever a connection holds them.
+// What the backup and the transfer files need of SQLite beyond the program's connections: the
+// definitions of tables found wherever a connection holds them.
 namespace backup {
 
-// One SQLite file opened for one job and closed with the object. Throws platform::Failure with
-// the database's message when the file cannot be opened.
-class SqliteFile {
-public:
-    SqliteFile(const QString& path, int flags);
-    ~SqliteFile();
-    SqliteFile(const SqliteFile&) = delete;
-    SqliteFile& operator=(const SqliteFile&) = delete;
-    sqlite3* get() const { return db_; }
-    void close();
-
-private:
-    sqlite3* db_ = nullptr;
-};
+using platform::data::quotedName;
+using platform::data::SqliteFile;
 
 // The schema ("main", "main_store", ...) of the first database of the connection that holds
 // table `table`; throws platform::Failure when none does.
@@ -30,8 +21,5 @@ QString schemaOf(sqlite3* db, const QString& table);
 QString createStatement(sqlite3* db, const QString& table);
 // The columns of the table in `schema` ("" for the schema schemaOf finds).
 QStringList columnsOf(sqlite3* db, const QString& table, const QString& schema = {});
-
-// A name between double quotes, for statements built from column names.
-QString quoted(const QString& name);
 
 } // namespace backup

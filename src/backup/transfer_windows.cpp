@@ -1,4 +1,5 @@
 #include "backup/transfer_windows.h"
+#include "backup/backup_archive.h"
 
 #include "platform/core/failure.h"
 #include "platform/toolkit/controls.h"
@@ -12,7 +13,6 @@
 #include "shell/module1.h"
 
 #include <QComboBox>
-#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -93,8 +93,6 @@ Progress barProgress(QProgressBar* bar, const std::shared_ptr<Repaint>& repaint)
         (*repaint)(row == rows);
     };
 }
-
-QString todayPersian() { return shell::Persian_Date(shell::shortDate(QDate::currentDate())); }
 
 } // namespace
 

@@ -138,7 +138,7 @@ inline void fill(platform::data::Connection& conn, const QString& table, int row
         }
         QStringList named;
         for (const QString& c : columns)
-            named << backup::quoted(c);
+            named << backup::quotedName(c);
         run(conn, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, named.join(u','), params.join(u',')),
             values);
     }

@@ -1,7 +1,7 @@
 #include "platform/data/column_names.h"
+#include "platform/data/sql_text.h"
 #include "platform/data/sql_tokens.h"
 
-#include <QFile>
 #include <QHash>
 #include <QSet>
 
@@ -94,10 +94,7 @@ struct Definitions {
 
 void read(const QString& path, QHash<QString, Spellings>& into)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return;
-    for (const QString& statement : splitStatements(QString::fromUtf8(f.readAll()))) {
+    for (const QString& statement : splitStatements(fileText(path))) {
         const Created created = createdObject(statement);
         if (created.type != u"table" && created.type != u"view")
             continue;

@@ -4,9 +4,9 @@
 #include "platform/data/dialect.h"
 #include "platform/data/server_session.h"
 #include "platform/data/session.h"
+#include "platform/data/sql_text.h"
 
 #include <QAtomicInt>
-#include <QFile>
 #include <QSqlDriver>
 #include <QSqlError>
 
@@ -160,9 +160,7 @@ void Connection::Open(const QString& text)
         if (store == Store::Side) {
             detail::exec(h, u"ATTACH DATABASE ?1 AS "_s + QLatin1String(detail::kMainSchema), {mainPath});
             detail::exec(h, u"PRAGMA "_s + QLatin1String(detail::kMainSchema) + u".journal_mode=WAL"_s);
-            QFile views(u":/db/side/views.sql"_s);
-            if (views.open(QIODevice::ReadOnly))
-                detail::createTempViews(h, QString::fromUtf8(views.readAll()));
+            detail::createTempViews(h, fileText(u":/db/side/views.sql"_s));
         }
         session->db = h;
         session->backend = detail::sqliteBackend(h);

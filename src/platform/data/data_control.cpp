@@ -7,7 +7,6 @@ DataControl::DataControl() = default;
 DataControl::~DataControl() { rs_.Close(); }
 
 void DataControl::setConnectionString(const QString& text) { connectionString_ = text; }
-QString DataControl::ConnectionString() const { return connectionString_; }
 void DataControl::setDatabaseName(const QString& path) { databaseName_ = path; }
 QString DataControl::DatabaseName() const { return databaseName_; }
 void DataControl::setConnect(const QString& text) { connect_ = text; }

@@ -17,7 +17,6 @@ public:
     DataControl& operator=(const DataControl&) = delete;
 
     void setConnectionString(const QString& text); // ADO / report data control
-    QString ConnectionString() const;
     void setDatabaseName(const QString& path); // DAO data control: the file
     QString DatabaseName() const;
     void setConnect(const QString& text); // DAO connect text (";database=...;pwd=...;")

@@ -43,7 +43,6 @@ public:
     sqlite3_stmt* get() const { return stmt_; }
     bool isEmpty() const { return !stmt_; } // blanks or comments only
     QVariant value(int column) const;
-    bool hasMore() const { return !tail_.trimmed().isEmpty(); } // text after the first statement
     QByteArray tail() const { return tail_; }
 
 private:

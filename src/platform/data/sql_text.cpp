@@ -1,5 +1,7 @@
 #include "platform/data/sql_text.h"
 
+#include <QFile>
+
 namespace platform::data {
 
 QString sqlText(const QString& value)
@@ -17,6 +19,19 @@ QString sqlText(const QString& value)
     }
     out += u'\'';
     return out;
+}
+
+QString quotedName(const QString& name)
+{
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+QString fileText(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
 }
 
 QString statementBody(const QString& sql)

@@ -8,6 +8,12 @@ namespace platform::data {
 // left out.
 QString sqlText(const QString& value);
 
+// A name between double quotes, each one in it doubled, for statements built from names.
+QString quotedName(const QString& name);
+
+// A file of definitions or a procedure body (db/, a resource) as text; empty when there is none.
+QString fileText(const QString& path);
+
 // A statement without its trailing ";"s and blanks, to stand inside another (a count, a window).
 QString statementBody(const QString& sql);
 

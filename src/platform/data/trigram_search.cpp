@@ -33,8 +33,6 @@ bool endsWhere(const Token& t)
            || t.isWord(u"window") || t.isPunct(u";") || isCompoundWord(t);
 }
 
-QString quoted(const QString& name) { return u'"' + QString(name).replace(u'"', u"\"\""_s) + u'"'; }
-
 // Every view definition of every schema the connection sees, by lower-case name.
 QMultiHash<QString, QString> viewDefinitions(sqlite3* db)
 {
@@ -44,7 +42,7 @@ QMultiHash<QString, QString> viewDefinitions(sqlite3* db)
         detail::Statement list(db, u"PRAGMA database_list"_s);
         while (list.step())
             if (list.value(1).toString() != u"temp")
-                masters << quoted(list.value(1).toString()) + u".sqlite_master"_s;
+                masters << quotedName(list.value(1).toString()) + u".sqlite_master"_s;
     }
     for (const QString& m : masters) {
         detail::Statement q(db, u"SELECT name, sql FROM "_s + m + u" WHERE type = 'view'"_s);
@@ -103,7 +101,7 @@ Origin indexedOrigin(sqlite3* db, const QString& columnRef, const QString& fromT
     if (o.schema.isEmpty() || o.table.isEmpty() || o.column.isEmpty())
         return {};
     const QString master = o.schema.compare(u"temp", Qt::CaseInsensitive) == 0 ? u"sqlite_temp_master"_s
-                                                                                 : quoted(o.schema) + u".sqlite_master"_s;
+                                                                                 : quotedName(o.schema) + u".sqlite_master"_s;
     auto named = [&](const char* type, const QString& name) {
         try {
             return detail::scalar(db, u"SELECT name FROM "_s + master + u" WHERE type = ?1 AND name = ?2 COLLATE NOCASE"_s,
@@ -214,11 +212,11 @@ constexpr qint64 kScanShare = 32; // the index serves a pattern held by at most 
 
 bool namesFewRows(sqlite3* db, const Origin& o, const QString& query)
 {
-    const QString schema = quoted(o.schema) + u'.';
+    const QString schema = quotedName(o.schema) + u'.';
     try {
-        const qint64 rows = detail::scalar(db, u"SELECT max(rowid) FROM "_s + schema + quoted(o.table)).toLongLong();
+        const qint64 rows = detail::scalar(db, u"SELECT max(rowid) FROM "_s + schema + quotedName(o.table)).toLongLong();
         const qint64 enough = std::max(kFewRowsAtLeast, rows / kScanShare);
-        const qint64 named = detail::scalar(db, u"SELECT count(*) FROM (SELECT 1 FROM "_s + schema + quoted(o.index)
+        const qint64 named = detail::scalar(db, u"SELECT count(*) FROM (SELECT 1 FROM "_s + schema + quotedName(o.index)
                                                     + u"(?1) LIMIT ?2)"_s,
                                             {query, enough + 1})
                                  .toLongLong();
@@ -355,19 +353,19 @@ QString narrowWithTrigramIndex(sqlite3* db, const QString& sqlText_)
             // values it matches are read from the column's index.
             const QString pattern = sql::join(t, i + 1, last + 1).trimmed();
             edits << Edit{colStart, last,
-                          u"("_s + like + u" AND "_s + columnRef + u" IN (SELECT v FROM "_s + quoted(o.schema) + u'.'
-                              + quoted(o.values) + u" WHERE v LIKE "_s + pattern + u"))"_s};
+                          u"("_s + like + u" AND "_s + columnRef + u" IN (SELECT v FROM "_s + quotedName(o.schema) + u'.'
+                              + quotedName(o.values) + u" WHERE v LIKE "_s + pattern + u"))"_s};
             continue;
         }
         if (query.isEmpty())
             continue;
         if (!namesFewRows(db, o, query))
             continue;
-        const QString schema = quoted(o.schema) + u'.';
+        const QString schema = quotedName(o.schema) + u'.';
         edits << Edit{colStart, last,
                       u"("_s + sql::join(t, colStart, last + 1).trimmed() + u" AND "_s + columnRef + u" IN (SELECT "_s
-                          + quoted(o.column) + u" FROM "_s + schema + quoted(o.table) + u" WHERE rowid IN (SELECT rowid FROM "_s
-                          + schema + quoted(o.index) + u"("_s + sqlText(query) + u")))"_s + u")"_s};
+                          + quotedName(o.column) + u" FROM "_s + schema + quotedName(o.table) + u" WHERE rowid IN (SELECT rowid FROM "_s
+                          + schema + quotedName(o.index) + u"("_s + sqlText(query) + u")))"_s + u")"_s};
     }
     if (edits.isEmpty())
         return sqlText_;
