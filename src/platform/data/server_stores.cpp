@@ -110,17 +110,70 @@ void addRowKey(ServerSession& s, const QString& table)
     s.exec(u"CREATE UNIQUE INDEX IF NOT EXISTS %1_rowid ON %1 (rowid)"_s.arg(table));
 }
 
-// An index an earlier version made sorts its NULLs last and serves none of the adapter's sorts.
-// It holds nothing of its own, so it is made again under its name, in the start's transaction:
-// kept beside a new one it would cost every write twice, and a failure leaves the old one.
-void renewOldShapeIndex(ServerSession& s, const QString& name, const QString& definition)
+// A copy of what a CREATE INDEX or CREATE VIEW statement makes, named `name`, a view as a
+// temporary one and an index over `table` (an empty copy of its table): made only to be set
+// beside what exists, in the server's own words. Empty when the statement is neither.
+QString probeCopy(const QString& statement, const QString& name, const QString& table = {})
 {
-    if (s.scalar(u"SELECT count(*) FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid "
-                 u"JOIN pg_am a ON a.oid = c.relam AND a.amname = 'btree', unnest(i.indoption::int2[]) o "
-                 u"WHERE i.indexrelid = to_regclass(quote_ident(current_schema()) || '.' || $1) AND o = 0"_s,
-                 {name.toLower()})
-            .toLongLong()
-        == 0)
+    const Tokens t = tokenize(statement);
+    qsizetype kind = nextSignificant(t, 0);
+    while (kind >= 0 && !t[kind].isWord(u"index") && !t[kind].isWord(u"view"))
+        kind = nextSignificant(t, kind + 1);
+    qsizetype at = kind < 0 ? -1 : nextSignificant(t, kind + 1);
+    if (at >= 0 && t[at].isWord(u"if"))
+        at = nextSignificant(t, nextSignificant(t, nextSignificant(t, at + 1) + 1) + 1);
+    if (at < 0)
+        return {};
+    if (t[kind].isWord(u"view"))
+        return u"CREATE TEMP VIEW "_s + name + join(t, at + 1);
+    qsizetype on = nextSignificant(t, at + 1);
+    if (on < 0 || !t[on].isWord(u"on"))
+        return {};
+    qsizetype source = nextSignificant(t, on + 1);
+    if (source >= 0 && t[source].isWord(u"only"))
+        source = nextSignificant(t, source + 1);
+    if (source < 0)
+        return {};
+    return join(t, 0, at) + name + join(t, at + 1, source) + table + join(t, source + 1);
+}
+
+// The table an index of db/ is made on.
+QString indexedTable(const QString& definition)
+{
+    const Tokens t = tokenize(definition);
+    for (qsizetype i = 0; i < t.size(); ++i)
+        if (t[i].isWord(u"on"))
+            if (const qsizetype n = nextSignificant(t, i + 1); n >= 0)
+                return t[n].name();
+    return {};
+}
+
+// Whether two relations (regclass texts) are made alike, as the server writes them, their names
+// and tables aside.
+bool madeAlike(ServerSession& s, const QString& kind, const QString& existing, const QString& probe)
+{
+    const QString read = kind == u"view" ? u"pg_get_viewdef(to_regclass(%1))"_s
+                                         : u"regexp_replace(pg_get_indexdef(to_regclass(%1)), "
+                                           u"'^(CREATE (UNIQUE )?INDEX) \\S+ ON \\S+ ', '\\1 ')"_s;
+    return s.scalar(u"SELECT "_s + read.arg(u"$1"_s) + u" IS NOT DISTINCT FROM "_s + read.arg(u"$2"_s),
+                    {existing, probe})
+        .toBool();
+}
+
+// An index an earlier version made in another shape (its NULLs last, or without the columns a
+// reader now finds in it) holds nothing of its own: it is made again under its name, in the
+// start's transaction, so a failure leaves the old one; kept beside a new one it would cost
+// every write twice. The shape db/ gives now is read off a copy over an empty copy of the table.
+void renewOlderIndex(ServerSession& s, const QString& name, const QString& definition)
+{
+    // The copies go with the start's transaction.
+    const QString emptyCopy = u"velmar_empty_"_s + indexedTable(definition).toLower();
+    s.exec(u"CREATE TEMP TABLE IF NOT EXISTS %1 (LIKE %2) ON COMMIT DROP"_s.arg(emptyCopy, indexedTable(definition)));
+    const QString probe = u"velmar_probe_index"_s;
+    s.exec(probeCopy(definition, probe, emptyCopy));
+    const bool alike = madeAlike(s, u"index"_s, name.toLower(), probe);
+    s.exec(u"DROP INDEX "_s + probe);
+    if (alike)
         return;
     s.exec(u"DROP INDEX "_s + name);
     s.exec(definition);
@@ -193,19 +246,17 @@ void runScript(ServerSession& s, const QString& path, Script kind, const QSet<QS
             }
             continue;
         }
-        if (kind == Script::ServerOwn) {
-            s.exec(st); // written for the server: nothing to adapt, and function bodies must stay
-            continue;
-        }
         const QString text = kind == Script::Tables ? serverTableDefinition(st) : st;
         if (text.isEmpty())
             continue;
-        const QString adapted = adaptSql(text, SqlTarget::Postgres);
+        // The server's own files are written for it: nothing to adapt, and function bodies must stay.
+        const QString adapted = kind == Script::ServerOwn ? text : adaptSql(text, SqlTarget::Postgres);
+        const bool madeBefore = created.type == u"index" && exists(s, created.name);
         s.exec(adapted);
         if (kind == Script::Tables && createdObject(text).type == u"table") // not a search table made an index
             addRowKey(s, created.name);
-        else if (kind == Script::Tables && created.type == u"index")
-            renewOldShapeIndex(s, created.name, adapted);
+        else if (madeBefore)
+            renewOlderIndex(s, created.name, adapted);
     }
 }
 
@@ -359,7 +410,8 @@ void ensureServerStores(ServerSession& s)
         runScript(s, u":/db/pg/main_columns.sql"_s, Script::ServerOwn);
         // Only the start that gives an earlier store's tables their new columns fills them.
         const bool columnsAdded = columnsBefore > 0 && columns() != columnsBefore;
-        runScript(s, u":/db/main/tables.sql"_s, Script::Tables);
+        runScript(s, u":/db/main/tables.sql"_s, Script::Tables, ownNames(u":/db/pg/main_indexes.sql"_s));
+        runScript(s, u":/db/pg/main_indexes.sql"_s, Script::ServerOwn);
         runScript(s, u":/db/pg/main_triggers.sql"_s, Script::ServerOwn);
         if (columnsAdded)
             runScript(s, u":/db/pg/main_fills.sql"_s, Script::ServerOwn);

@@ -14,7 +14,7 @@ inline constexpr auto kSideServerSchema = "reror_varek";
 // (each with a row key "rowid", as the files' tables have one), their indexes, the functions
 // of VB's meaning and the fixed rows. Nothing that exists is dropped or rewritten. Runs in one
 // transaction under a lock, so two programs starting at once do not trip over each other.
-// An index an earlier version made that cannot serve the adapter's sorts is made again under
+// An index an earlier version made in another shape than db/ gives it now is made again under
 // its name. Throws platform::Failure with the server's message.
 void ensureServerStores(ServerSession& session);
 

@@ -147,7 +147,14 @@ TEST(ServerStores, SecondStartAddsWhatIsMissingAndKeepsEveryRow)
     s.exec(u"SET search_path TO velmar_sana, public"_s);
     s.exec(u"INSERT INTO daily_make (doc_no) VALUES ('1')"_s);
     s.exec(u"DROP INDEX velmar_sana.daily_make_doc_no"_s);
+    // The plate list's index as an earlier version made it, without the row key.
+    s.exec(u"DROP INDEX daily_make_without_plate"_s);
+    s.exec(u"CREATE INDEX daily_make_without_plate ON daily_make "
+           u"(pelak NULLS FIRST, sqlite_int(doc_no) NULLS FIRST, doc_no NULLS FIRST)"_s);
     ensureServerStores(s);
+    EXPECT_EQ(s.scalar(u"SELECT pg_get_indexdef('daily_make_without_plate'::regclass)"_s).toString().toStdString(),
+              "CREATE INDEX daily_make_without_plate ON velmar_sana.daily_make USING btree "
+              "(sqlite_int((doc_no)::text) NULLS FIRST) INCLUDE (doc_no, rowid) WHERE (pelak IS NULL)");
     EXPECT_EQ(s.scalar(u"SELECT reltuples FROM pg_class WHERE oid = 'velmar_sana.daily_make'::regclass"_s).toInt(), 1);
     EXPECT_EQ(s.scalar(u"SELECT color_name || old_note || rowid FROM velmar_sana.color"_s), u"قرمزx1"_s);
     EXPECT_EQ(s.scalar(u"SELECT count(*) FROM information_schema.views WHERE table_schema = 'velmar_sana' "
@@ -191,6 +198,18 @@ TEST_F(ServerStoresTest, SortsAndFirstRowLookUpsReadAnIndex)
     QString plan;
     s.stream(u"EXPLAIN SELECT count(*) FROM Daily_Make_Q"_s, {}, [&](const QVariantList& row) { plan += row[0].toString(); });
     EXPECT_FALSE(plan.contains(u"daily_make_rowid"_s)) << plan.toStdString();
+    // The plate window's list, with the row key the record set asks for beside each number, is
+    // read in its order from one index alone.
+    s.exec(u"VACUUM ANALYZE daily_make"_s);
+    plan.clear();
+    s.stream(u"EXPLAIN "_s
+                 + adaptSql(u"SELECT top 100 percent Daily_Make.rowid, cast(doc_no as integer) as doc_no FROM Daily_Make "
+                            u"WHERE (Pelak is null) AND doc_no NOT GLOB '*[^0-9]*' AND doc_no <> '' "
+                            u"ORDER BY cast(doc_no as integer)"_s,
+                            SqlTarget::Postgres),
+             {}, [&](const QVariantList& row) { plan += row[0].toString() + u'\n'; });
+    EXPECT_TRUE(plan.contains(u"Index Only Scan"_s)) << plan.toStdString();
+    EXPECT_FALSE(plan.contains(u"Sort"_s)) << plan.toStdString();
 }
 
 // A search on the server may go through its indexes (a trigram index for a substring); its rows

@@ -1,0 +1,8 @@
+-- Indexes of the main store that the server makes in its own shape; db/main/tables.sql's index
+-- of the same name is left out, and these are made after its tables.
+
+-- The plate window's list of documents without a plate, in the list's order, read from this
+-- index alone: the record set asks for each row's key beside the number, which the files'
+-- indexes carry by themselves and the server's only when told.
+CREATE INDEX IF NOT EXISTS daily_make_without_plate ON daily_make (sqlite_int(doc_no) NULLS FIRST)
+    INCLUDE (doc_no, rowid) WHERE pelak IS NULL;
