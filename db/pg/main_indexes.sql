@@ -3,6 +3,7 @@
 
 -- The plate window's list of documents without a plate, in the list's order, read from this
 -- index alone: the record set asks for each row's key beside the number, which the files'
--- indexes carry by themselves and the server's only when told.
+-- indexes carry by themselves and the server's only when told. It holds the rows the list shows,
+-- its condition written as the adapter hands the list's to the server, so none is tested again.
 CREATE INDEX IF NOT EXISTS daily_make_without_plate ON daily_make (sqlite_int(doc_no) NULLS FIRST)
-    INCLUDE (doc_no, rowid) WHERE pelak IS NULL;
+    INCLUDE (doc_no, rowid) WHERE pelak IS NULL AND doc_no !~ '^.*[^0-9].*$' AND doc_no <> '';

@@ -154,7 +154,8 @@ TEST(ServerStores, SecondStartAddsWhatIsMissingAndKeepsEveryRow)
     ensureServerStores(s);
     EXPECT_EQ(s.scalar(u"SELECT pg_get_indexdef('daily_make_without_plate'::regclass)"_s).toString().toStdString(),
               "CREATE INDEX daily_make_without_plate ON velmar_sana.daily_make USING btree "
-              "(sqlite_int((doc_no)::text) NULLS FIRST) INCLUDE (doc_no, rowid) WHERE (pelak IS NULL)");
+              "(sqlite_int((doc_no)::text) NULLS FIRST) INCLUDE (doc_no, rowid) "
+              "WHERE ((pelak IS NULL) AND (doc_no !~ '^.*[^0-9].*$'::citext) AND (doc_no <> ''::citext))");
     EXPECT_EQ(s.scalar(u"SELECT reltuples FROM pg_class WHERE oid = 'velmar_sana.daily_make'::regclass"_s).toInt(), 1);
     EXPECT_EQ(s.scalar(u"SELECT color_name || old_note || rowid FROM velmar_sana.color"_s), u"قرمزx1"_s);
     EXPECT_EQ(s.scalar(u"SELECT count(*) FROM information_schema.views WHERE table_schema = 'velmar_sana' "
@@ -199,7 +200,8 @@ TEST_F(ServerStoresTest, SortsAndFirstRowLookUpsReadAnIndex)
     s.stream(u"EXPLAIN SELECT count(*) FROM Daily_Make_Q"_s, {}, [&](const QVariantList& row) { plan += row[0].toString(); });
     EXPECT_FALSE(plan.contains(u"daily_make_rowid"_s)) << plan.toStdString();
     // The plate window's list, with the row key the record set asks for beside each number, is
-    // read in its order from one index alone.
+    // read in its order from one index alone, none of its conditions tested row by row.
+    s.exec(u"UPDATE daily_make SET pelak = 'p' || rowid WHERE rowid % 5 <> 0"_s);
     s.exec(u"VACUUM ANALYZE daily_make"_s);
     plan.clear();
     s.stream(u"EXPLAIN "_s
@@ -210,6 +212,7 @@ TEST_F(ServerStoresTest, SortsAndFirstRowLookUpsReadAnIndex)
              {}, [&](const QVariantList& row) { plan += row[0].toString() + u'\n'; });
     EXPECT_TRUE(plan.contains(u"Index Only Scan"_s)) << plan.toStdString();
     EXPECT_FALSE(plan.contains(u"Sort"_s)) << plan.toStdString();
+    EXPECT_FALSE(plan.contains(u"Filter"_s)) << plan.toStdString();
 }
 
 // A search on the server may go through its indexes (a trigram index for a substring); its rows
