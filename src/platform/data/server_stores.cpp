@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QSet>
 
+#include <functional>
+
 namespace platform::data {
 
 using namespace sql;
@@ -179,6 +181,42 @@ void renewOlderIndex(ServerSession& s, const QString& name, const QString& defin
     s.exec(definition);
 }
 
+// Runs `step` within a savepoint: a failure takes back only what it did, and says why.
+bool attempt(ServerSession& s, const std::function<void()>& step, QString* why = nullptr)
+{
+    s.exec(u"SAVEPOINT attempt"_s);
+    try {
+        step();
+        s.exec(u"RELEASE attempt"_s);
+        return true;
+    } catch (const Failure& f) {
+        s.exec(u"ROLLBACK TO attempt"_s);
+        if (why)
+            *why = QString::fromUtf8(f.what());
+        return false;
+    }
+}
+
+// A view an earlier version made from another definition is made again; it holds no rows. One
+// that only gains columns at its end is replaced in place, and what reads it stays; another goes
+// with what reads it (`dropped`), which the start then makes again.
+void renewOlderView(ServerSession& s, const QString& name, const QString& definition, bool& dropped)
+{
+    const QString probe = u"velmar_probe_view"_s;
+    s.exec(probeCopy(definition, probe));
+    const bool alike = madeAlike(s, u"view"_s, name.toLower(), probe);
+    s.exec(u"DROP VIEW "_s + probe);
+    if (alike)
+        return;
+    const Tokens t = tokenize(definition);
+    const qsizetype create = nextSignificant(t, 0);
+    if (attempt(s, [&] { s.exec(join(t, 0, create + 1) + u" OR REPLACE"_s + join(t, create + 1)); }))
+        return;
+    s.exec(u"DROP VIEW "_s + name + u" CASCADE"_s);
+    s.exec(definition);
+    dropped = true;
+}
+
 // The server's own files end each statement with ';' outside a literal (a function body is one).
 QStringList serverStatements(const QString& script)
 {
@@ -212,9 +250,10 @@ QSet<QString> ownNames(const QString& path)
 }
 
 // Runs a script of db/. Objects named in `own` are the server's own (db/pg): the script's
-// definitions of those names are left out.
-void runScript(ServerSession& s, const QString& path, Script kind, const QSet<QString>& own = {})
+// definitions of those names are left out. True where a view was dropped with what reads it.
+bool runScript(ServerSession& s, const QString& path, Script kind, const QSet<QString>& own = {})
 {
+    bool dropped = false;
     const QString script = resource(path);
     for (const QString& st : kind == Script::ServerOwn ? serverStatements(script) : splitStatements(script)) {
         const Created created = createdObject(st);
@@ -223,27 +262,22 @@ void runScript(ServerSession& s, const QString& path, Script kind, const QSet<QS
         if (kind == Script::Views) {
             if (created.type != u"view")
                 continue; // the files' triggers on their views: the server's are its own
-            const QString name = created.name;
-            const QString text = withoutIfNotExists(st);
-            if (exists(s, name))
-                continue;
-            const QString adapted = adaptSql(text, SqlTarget::Postgres);
-            const QString ordered = withLeadingRowid(adapted);
-            bool made = false;
-            for (const QString& definition : {ordered, adapted}) {
-                if (made || definition.isEmpty())
-                    continue;
-                s.exec(u"SAVEPOINT view_made"_s);
-                try {
-                    s.exec(definition);
-                    s.exec(u"RELEASE view_made"_s);
-                    made = true;
-                } catch (const Failure& f) {
-                    s.exec(u"ROLLBACK TO view_made"_s);
-                    if (definition == adapted)
-                        qWarning("server store: could not add view %s: %s", qPrintable(name), f.what());
+            const QString adapted = adaptSql(withoutIfNotExists(st), SqlTarget::Postgres);
+            const bool present = exists(s, created.name);
+            QString why;
+            for (const QString& definition : {withLeadingRowid(adapted), adapted}) {
+                if (!definition.isEmpty() && attempt(s, [&] {
+                        if (present)
+                            renewOlderView(s, created.name, definition, dropped);
+                        else
+                            s.exec(definition);
+                    }, &why)) {
+                    why.clear();
+                    break;
                 }
             }
+            if (!why.isEmpty() && !present)
+                qWarning("server store: could not add view %s: %s", qPrintable(created.name), qPrintable(why));
             continue;
         }
         const QString text = kind == Script::Tables ? serverTableDefinition(st) : st;
@@ -258,6 +292,7 @@ void runScript(ServerSession& s, const QString& path, Script kind, const QSet<QS
         else if (madeBefore)
             renewOlderIndex(s, created.name, adapted);
     }
+    return dropped;
 }
 
 QString schemaPath(const char* first, const char* second = nullptr)
@@ -416,13 +451,22 @@ void ensureServerStores(ServerSession& s)
         if (columnsAdded)
             runScript(s, u":/db/pg/main_fills.sql"_s, Script::ServerOwn);
         runScript(s, u":/db/main/rows.sql"_s, Script::Rows);
-        runScript(s, u":/db/main/views.sql"_s, Script::Views, ownNames(u":/db/pg/main_views.sql"_s));
-        runScript(s, u":/db/pg/main_views.sql"_s, Script::Views);
         s.exec(u"SET LOCAL search_path TO "_s + schemaPath(kSideServerSchema, kMainServerSchema));
         runScript(s, u":/db/side/tables.sql"_s, Script::Tables);
         runScript(s, u":/db/side/rows.sql"_s, Script::Rows);
-        runScript(s, u":/db/side/views.sql"_s, Script::Views);
-        runScript(s, u":/db/pg/side_views.sql"_s, Script::ServerOwn);
+        // The views of both stores, the main store's first, as the side store's read them; a view
+        // dropped with what reads it has those made again on a second round.
+        const auto views = [&] {
+            s.exec(u"SET LOCAL search_path TO "_s + schemaPath(kMainServerSchema));
+            bool dropped = runScript(s, u":/db/main/views.sql"_s, Script::Views, ownNames(u":/db/pg/main_views.sql"_s));
+            dropped = runScript(s, u":/db/pg/main_views.sql"_s, Script::Views) || dropped;
+            s.exec(u"SET LOCAL search_path TO "_s + schemaPath(kSideServerSchema, kMainServerSchema));
+            dropped = runScript(s, u":/db/side/views.sql"_s, Script::Views) || dropped;
+            runScript(s, u":/db/pg/side_views.sql"_s, Script::ServerOwn);
+            return dropped;
+        };
+        if (views())
+            views();
         s.exec(u"COMMIT"_s);
     } catch (const Failure&) {
         if (s.inTransaction())

@@ -128,6 +128,54 @@ TEST_F(ServerStoresTest, HoldTheFilesTablesWithARowKey)
               u"ab7,AB8"_s);
 }
 
+// A view an earlier version made from another definition is made again on the next start, with
+// what reads it; the rows it reads stay the same. One that only lacked columns at its end is
+// replaced in place and what reads it is kept; another is made again with what reads it.
+TEST(ServerStores, ViewsOfAnEarlierVersionAreMadeAgainWithTheRowsTheyRead)
+{
+    VELMAR_NEEDS_SERVER();
+    ScratchDatabase db;
+    ServerSession s(db.text());
+    ensureServerStores(s);
+    s.exec(u"SET search_path TO velmar_sana, public"_s);
+    s.exec(u"INSERT INTO daily_make (doc_no, motor_No) SELECT g::text, 'm' || (g % 7) FROM generate_series(1, 40) g"_s);
+    const auto definition = [&](const char* view) {
+        return s.scalar(u"SELECT pg_get_viewdef('%1'::regclass)"_s.arg(QString::fromLatin1(view))).toString();
+    };
+    const auto rows = [&] {
+        QStringList out;
+        s.stream(u"SELECT doc_no || ':' || motor_no FROM daily_make2_q ORDER BY rowid"_s, {},
+                 [&](const QVariantList& row) { out << row[0].toString(); });
+        return out;
+    };
+    const QString q = definition("daily_make_q"), q2 = definition("daily_make2_q");
+    const QStringList before = rows();
+    ASSERT_TRUE(q.contains(u",\n    d.rowid\n"_s)) << q.toStdString();
+    QString withoutKey = q;
+    withoutKey.replace(u",\n    d.rowid\n"_s, u"\n"_s).replace(u";"_s, u" ORDER BY d.rowid"_s);
+    const struct {
+        QString q, q2;
+        bool readerKept;
+    } earlier[] = {
+        // Without the row key, in the table's order: the columns it had stay as they were.
+        {withoutKey, u"SELECT pro_name, motor_no FROM daily_make_q"_s, true},
+        // Its columns in another order.
+        {u"SELECT d.motor_no AS motor_no, d.doc_no AS doc_no FROM daily_make d"_s, u"SELECT motor_no FROM daily_make_q"_s, false},
+    };
+    for (const auto& e : earlier) {
+        SCOPED_TRACE(e.q.toStdString());
+        s.exec(u"DROP VIEW daily_make_q CASCADE"_s);
+        s.exec(u"CREATE VIEW daily_make_q AS "_s + e.q);
+        s.exec(u"CREATE VIEW daily_make2_q AS "_s + e.q2);
+        const qlonglong reader = s.scalar(u"SELECT 'daily_make2_q'::regclass::oid"_s).toLongLong();
+        ensureServerStores(s);
+        EXPECT_EQ(definition("daily_make_q").toStdString(), q.toStdString());
+        EXPECT_EQ(definition("daily_make2_q").toStdString(), q2.toStdString());
+        EXPECT_EQ(s.scalar(u"SELECT 'daily_make2_q'::regclass::oid"_s).toLongLong() == reader, e.readerKept);
+        EXPECT_EQ(rows(), before);
+    }
+}
+
 TEST(ServerStores, SecondStartAddsWhatIsMissingAndKeepsEveryRow)
 {
     VELMAR_NEEDS_SERVER();
