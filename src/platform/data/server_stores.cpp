@@ -326,8 +326,10 @@ QString trigramIndex(const Tokens& t, const QList<qsizetype>& sig)
 
 // CREATE INDEX ... ON t (a, b): each term sorts its NULLs first, as every ORDER BY the adapter
 // hands the server does going up (and going down it reads the index backwards), so the index
-// serves the sort; a term that names its own NULL place is left alone.
-QString nullsFirstIndex(const Tokens& t)
+// serves the sort; a term that names its own NULL place is left alone. An index that need not
+// be unique ends with the row key, as the files' indexes do: rows of equal keys lie in key
+// order, which a worksheet's pages sort them by (`unique`: left as written).
+QString nullsFirstIndex(const Tokens& t, bool unique)
 {
     qsizetype open = -1;
     for (qsizetype i = 0; i < t.size() && open < 0; ++i)
@@ -353,7 +355,7 @@ QString nullsFirstIndex(const Tokens& t)
                     term.chop(1);
                 term += t[last].isWord(u"desc") ? u" NULLS LAST"_s : u" NULLS FIRST"_s;
             }
-            out += term + t[i].text;
+            out += term + (i == close && !unique ? u", rowid"_s : QString()) + t[i].text;
             from = i + 1;
             named = false;
         }
@@ -410,7 +412,7 @@ QString serverTableDefinition(const QString& statement)
         }
         out += tok.isWord(u"integer") && table ? u"bigint"_s : tok.text;
     }
-    return index ? nullsFirstIndex(tokenize(out)) : out;
+    return index ? nullsFirstIndex(tokenize(out), word(1, u"unique")) : out;
 }
 
 void ensureServerStores(ServerSession& s)

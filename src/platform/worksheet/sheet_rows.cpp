@@ -138,12 +138,22 @@ ServerWindow serverWindow(platform::data::ServerSession& srv, const QString& ada
         ordered = detail::inRowidOrder(t, shape);
     } else if (keyed) {
         // Rows of equal sort keys follow their row key, so every window of the order is a part
-        // of one and the same order.
+        // of one and the same order; the way the last key goes, as an index that ends with the
+        // row key gives them read either way (and as the files' indexes do).
         qsizetype end = shape.limit >= 0 ? shape.limit : shape.end;
         while (end > shape.orderBy && !t[end - 1].significant())
             --end;
+        bool down = false;
+        int depth = 0;
+        for (qsizetype k = shape.orderBy; k < end; ++k) {
+            depth += t[k].isPunct(u"(") ? 1 : t[k].isPunct(u")") ? -1 : 0;
+            if (depth == 0 && t[k].isPunct(u","))
+                down = false;
+            else if (depth == 0 && t[k].isWord(u"desc"))
+                down = true;
+        }
         ordered = platform::data::sql::join(t, 0, end) + u", "_s + shape.qualifier + u".rowid"_s
-                  + platform::data::sql::join(t, end);
+                  + (down ? u" DESC"_s : QString()) + platform::data::sql::join(t, end);
     }
     w.statement = serverWindowed(ordered, params, keyed);
     return w;

@@ -30,7 +30,7 @@ TEST(ServerTableDefinition, TranslatesTheFilesDefinitions)
         {"CREATE TABLE IF NOT EXISTS t (\n    a TEXT COLLATE NOCASE,\n    n INTEGER DEFAULT 0,\n    d TEXT\n);",
          "CREATE TABLE IF NOT EXISTS t (\n    a citext,\n    n bigint DEFAULT 0,\n    d TEXT,\n"
          "    rowid bigint GENERATED ALWAYS AS IDENTITY\n);"},
-        {"CREATE INDEX IF NOT EXISTS t_a ON t (a);", "CREATE INDEX IF NOT EXISTS t_a ON t (a NULLS FIRST);"},
+        {"CREATE INDEX IF NOT EXISTS t_a ON t (a);", "CREATE INDEX IF NOT EXISTS t_a ON t (a NULLS FIRST, rowid);"},
         {"CREATE UNIQUE INDEX t_b ON t (a, CAST(b AS integer) COLLATE NOCASE, c DESC, d NULLS LAST) WHERE a > 0;",
          "CREATE UNIQUE INDEX t_b ON t (a NULLS FIRST, CAST(b AS integer) NULLS FIRST, c DESC NULLS LAST, d NULLS LAST) "
          "WHERE a > 0;"},
@@ -190,7 +190,7 @@ TEST(ServerStores, SecondStartAddsWhatIsMissingAndKeepsEveryRow)
     ensureServerStores(s);
     ensureServerStores(s);
     EXPECT_EQ(s.scalar(u"SELECT pg_get_indexdef('velmar_sana.color_code'::regclass)"_s).toString(),
-              u"CREATE INDEX color_code ON velmar_sana.color USING btree (color_code NULLS FIRST)"_s);
+              u"CREATE INDEX color_code ON velmar_sana.color USING btree (color_code NULLS FIRST, rowid)"_s);
     // A start that adds to a register has the server look at its rows.
     s.exec(u"SET search_path TO velmar_sana, public"_s);
     s.exec(u"INSERT INTO daily_make (doc_no) VALUES ('1')"_s);

@@ -72,6 +72,8 @@ TEST_F(SheetRowsOnServer, FirstPageOfABroadFilterReadsAnIndexInItsOrder)
     server().exec(QStringLiteral("SET search_path TO velmar_sana, public"));
     for (const char* sql : {"SELECT * FROM Daily_Make_Q WHERE motor_no LIKE N'%1%' ORDER BY motor_no",
                             "SELECT * FROM Daily_Make_Q WHERE motor_no LIKE N'%1%' ORDER BY motor_no DESC",
+                            "SELECT * FROM Daily_Make_Q WHERE motor_no LIKE N'%1%' ORDER BY barname DESC",
+                            "SELECT * FROM Daily_Make_Q WHERE motor_no LIKE N'%1%' ORDER BY (order_No)",
                             "SELECT * FROM Daily_Make_Q WHERE motor_no LIKE N'%1%'"}) {
         SCOPED_TRACE(sql);
         const ServerWindow w = serverWindow(
@@ -80,11 +82,11 @@ TEST_F(SheetRowsOnServer, FirstPageOfABroadFilterReadsAnIndexInItsOrder)
         server().stream(QStringLiteral("EXPLAIN ") + w.statement, {SheetRows::kPageRows + 1, 0},
                         [&](const QVariantList& row) { plan << row[0].toString().trimmed(); });
         const QString text = plan.join(u'\n');
-        // Under the page's limit at most a sort of the rows of one equal key (incremental), over
-        // the register's index; a look-up of the view's may sort its own row.
+        // The page's rows come straight from the register's index, even where many share a sort
+        // key (three values of barname, no order at all); a look-up of the view's may sort its own row.
         ASSERT_GT(plan.size(), 2) << text.toStdString();
         EXPECT_TRUE(plan[0].startsWith(QStringLiteral("Limit"))) << text.toStdString();
-        EXPECT_FALSE(plan[1].startsWith(QStringLiteral("->  Sort"))) << text.toStdString();
+        EXPECT_FALSE(plan[1].contains(QStringLiteral("Sort"))) << text.toStdString();
         EXPECT_TRUE(std::any_of(plan.begin(), plan.end(), [](const QString& node) {
             return node.contains(QStringLiteral("Index Scan")) && node.contains(QStringLiteral(" on daily_make d "));
         })) << text.toStdString();
