@@ -17,6 +17,7 @@
 #include "platform/data/stores.h"
 #include "platform/data/trigram_search.h"
 #include "platform/toolkit/forms.h"
+#include "platform/worksheet/sheet_rows.h"
 #include "production/daily_make.h"
 #include "production/plate_entry.h"
 #include "production/production_entry.h"
@@ -417,13 +418,15 @@ void worksheetBench(benchmark::State& state, const Case& c)
             state.SkipWithError("nothing to run raw: the window opens without rows");
             return;
         }
-        // The grid's first page as each store's sheet asks for it (the server's window over a
-        // materialized query, so every page sees one order), then the count.
+        // The grid's first page as each store's sheet asks for it, then the count.
         const QString adapted = sideOf == RawSqlite ? data::adaptSql(sql) : data::adaptSql(sql, data::SqlTarget::Postgres);
         const QString body = data::statementBody(adapted);
-        const QString page = sideOf == RawSqlite
-                                 ? QStringLiteral("SELECT * FROM (%1\n) LIMIT 129 OFFSET 0").arg(body)
-                                 : QStringLiteral("WITH shown AS MATERIALIZED (%1\n) SELECT * FROM shown LIMIT 129 OFFSET 0").arg(body);
+        QString page = QStringLiteral("SELECT * FROM (%1\n) LIMIT 129 OFFSET 0").arg(body);
+        if (sideOf != RawSqlite) {
+            data::ServerSession s(p->serverDb, data::Store::Main);
+            page = platform::worksheet::serverWindow(s, body, 0).statement;
+            page.replace(QStringLiteral("$1"), QStringLiteral("129")).replace(QStringLiteral("$2"), QStringLiteral("0"));
+        }
         const QString count = QStringLiteral("SELECT count(*) FROM (%1\n) AS counted").arg(body);
         for (auto _ : state) {
             p->rawSent(sideOf, page);

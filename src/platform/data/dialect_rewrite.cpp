@@ -190,7 +190,11 @@ QString Rewriter::scope(qsizetype b, qsizetype e)
                     operand = prevSig(operand - 1, b);
                 if (operand >= 0 && operand == lastName_)
                     out.insert(lastNameEnd_, u"::text"_s);
-                out += u"ILIKE"_s;
+                // A pattern without a letter of two cases (digits, a plate's letters) matches
+                // alike either way, and the server's plain match costs a third of the other.
+                const qsizetype p = nextSig(i + 1, end);
+                const QString v = p >= 0 && t_[p].kind == Tok::String ? t_[p].stringValue() : u"A"_s;
+                out += v.toLower() == v.toUpper() ? u"LIKE"_s : u"ILIKE"_s;
                 break;
             }
             if (pg_ && (tok.isWord(u"glob") || tok.isWord(u"not"))) {

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QSet>
 
+#include <functional>
+
 namespace platform::data {
 
 using namespace sql;
@@ -110,20 +112,109 @@ void addRowKey(ServerSession& s, const QString& table)
     s.exec(u"CREATE UNIQUE INDEX IF NOT EXISTS %1_rowid ON %1 (rowid)"_s.arg(table));
 }
 
-// An index an earlier version made sorts its NULLs last and serves none of the adapter's sorts.
-// It holds nothing of its own, so it is made again under its name, in the start's transaction:
-// kept beside a new one it would cost every write twice, and a failure leaves the old one.
-void renewOldShapeIndex(ServerSession& s, const QString& name, const QString& definition)
+// A copy of what a CREATE INDEX or CREATE VIEW statement makes, named `name`, a view as a
+// temporary one and an index over `table` (an empty copy of its table): made only to be set
+// beside what exists, in the server's own words. Empty when the statement is neither.
+QString probeCopy(const QString& statement, const QString& name, const QString& table = {})
 {
-    if (s.scalar(u"SELECT count(*) FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid "
-                 u"JOIN pg_am a ON a.oid = c.relam AND a.amname = 'btree', unnest(i.indoption::int2[]) o "
-                 u"WHERE i.indexrelid = to_regclass(quote_ident(current_schema()) || '.' || $1) AND o = 0"_s,
-                 {name.toLower()})
-            .toLongLong()
-        == 0)
+    const Tokens t = tokenize(statement);
+    qsizetype kind = nextSignificant(t, 0);
+    while (kind >= 0 && !t[kind].isWord(u"index") && !t[kind].isWord(u"view"))
+        kind = nextSignificant(t, kind + 1);
+    qsizetype at = kind < 0 ? -1 : nextSignificant(t, kind + 1);
+    if (at >= 0 && t[at].isWord(u"if"))
+        at = nextSignificant(t, nextSignificant(t, nextSignificant(t, at + 1) + 1) + 1);
+    if (at < 0)
+        return {};
+    if (t[kind].isWord(u"view"))
+        return u"CREATE TEMP VIEW "_s + name + join(t, at + 1);
+    qsizetype on = nextSignificant(t, at + 1);
+    if (on < 0 || !t[on].isWord(u"on"))
+        return {};
+    qsizetype source = nextSignificant(t, on + 1);
+    if (source >= 0 && t[source].isWord(u"only"))
+        source = nextSignificant(t, source + 1);
+    if (source < 0)
+        return {};
+    return join(t, 0, at) + name + join(t, at + 1, source) + table + join(t, source + 1);
+}
+
+// The table an index of db/ is made on.
+QString indexedTable(const QString& definition)
+{
+    const Tokens t = tokenize(definition);
+    for (qsizetype i = 0; i < t.size(); ++i)
+        if (t[i].isWord(u"on"))
+            if (const qsizetype n = nextSignificant(t, i + 1); n >= 0)
+                return t[n].name();
+    return {};
+}
+
+// Whether two relations (regclass texts) are made alike, as the server writes them, their names
+// and tables aside.
+bool madeAlike(ServerSession& s, const QString& kind, const QString& existing, const QString& probe)
+{
+    const QString read = kind == u"view" ? u"pg_get_viewdef(to_regclass(%1))"_s
+                                         : u"regexp_replace(pg_get_indexdef(to_regclass(%1)), "
+                                           u"'^(CREATE (UNIQUE )?INDEX) \\S+ ON \\S+ ', '\\1 ')"_s;
+    return s.scalar(u"SELECT "_s + read.arg(u"$1"_s) + u" IS NOT DISTINCT FROM "_s + read.arg(u"$2"_s),
+                    {existing, probe})
+        .toBool();
+}
+
+// An index an earlier version made in another shape (its NULLs last, or without the columns a
+// reader now finds in it) holds nothing of its own: it is made again under its name, in the
+// start's transaction, so a failure leaves the old one; kept beside a new one it would cost
+// every write twice. The shape db/ gives now is read off a copy over an empty copy of the table.
+void renewOlderIndex(ServerSession& s, const QString& name, const QString& definition)
+{
+    // The copies go with the start's transaction.
+    const QString emptyCopy = u"velmar_empty_"_s + indexedTable(definition).toLower();
+    s.exec(u"CREATE TEMP TABLE IF NOT EXISTS %1 (LIKE %2) ON COMMIT DROP"_s.arg(emptyCopy, indexedTable(definition)));
+    const QString probe = u"velmar_probe_index"_s;
+    s.exec(probeCopy(definition, probe, emptyCopy));
+    const bool alike = madeAlike(s, u"index"_s, name.toLower(), probe);
+    s.exec(u"DROP INDEX "_s + probe);
+    if (alike)
         return;
     s.exec(u"DROP INDEX "_s + name);
     s.exec(definition);
+}
+
+// Runs `step` within a savepoint: a failure takes back only what it did, and says why.
+bool attempt(ServerSession& s, const std::function<void()>& step, QString* why = nullptr)
+{
+    s.exec(u"SAVEPOINT attempt"_s);
+    try {
+        step();
+        s.exec(u"RELEASE attempt"_s);
+        return true;
+    } catch (const Failure& f) {
+        s.exec(u"ROLLBACK TO attempt"_s);
+        if (why)
+            *why = QString::fromUtf8(f.what());
+        return false;
+    }
+}
+
+// A view an earlier version made from another definition is made again; it holds no rows. One
+// that only gains columns at its end is replaced in place, and what reads it stays; another goes
+// with what reads it (`dropped`), which the start then makes again.
+void renewOlderView(ServerSession& s, const QString& name, const QString& definition, bool& dropped)
+{
+    const QString probe = u"velmar_probe_view"_s;
+    s.exec(probeCopy(definition, probe));
+    const bool alike = madeAlike(s, u"view"_s, name.toLower(), probe);
+    s.exec(u"DROP VIEW "_s + probe);
+    if (alike)
+        return;
+    const Tokens t = tokenize(definition);
+    const qsizetype create = nextSignificant(t, 0);
+    if (attempt(s, [&] { s.exec(join(t, 0, create + 1) + u" OR REPLACE"_s + join(t, create + 1)); }))
+        return;
+    s.exec(u"DROP VIEW "_s + name + u" CASCADE"_s);
+    s.exec(definition);
+    dropped = true;
 }
 
 // The server's own files end each statement with ';' outside a literal (a function body is one).
@@ -159,9 +250,10 @@ QSet<QString> ownNames(const QString& path)
 }
 
 // Runs a script of db/. Objects named in `own` are the server's own (db/pg): the script's
-// definitions of those names are left out.
-void runScript(ServerSession& s, const QString& path, Script kind, const QSet<QString>& own = {})
+// definitions of those names are left out. True where a view was dropped with what reads it.
+bool runScript(ServerSession& s, const QString& path, Script kind, const QSet<QString>& own = {})
 {
+    bool dropped = false;
     const QString script = resource(path);
     for (const QString& st : kind == Script::ServerOwn ? serverStatements(script) : splitStatements(script)) {
         const Created created = createdObject(st);
@@ -170,43 +262,37 @@ void runScript(ServerSession& s, const QString& path, Script kind, const QSet<QS
         if (kind == Script::Views) {
             if (created.type != u"view")
                 continue; // the files' triggers on their views: the server's are its own
-            const QString name = created.name;
-            const QString text = withoutIfNotExists(st);
-            if (exists(s, name))
-                continue;
-            const QString adapted = adaptSql(text, SqlTarget::Postgres);
-            const QString ordered = withLeadingRowid(adapted);
-            bool made = false;
-            for (const QString& definition : {ordered, adapted}) {
-                if (made || definition.isEmpty())
-                    continue;
-                s.exec(u"SAVEPOINT view_made"_s);
-                try {
-                    s.exec(definition);
-                    s.exec(u"RELEASE view_made"_s);
-                    made = true;
-                } catch (const Failure& f) {
-                    s.exec(u"ROLLBACK TO view_made"_s);
-                    if (definition == adapted)
-                        qWarning("server store: could not add view %s: %s", qPrintable(name), f.what());
+            const QString adapted = adaptSql(withoutIfNotExists(st), SqlTarget::Postgres);
+            const bool present = exists(s, created.name);
+            QString why;
+            for (const QString& definition : {withLeadingRowid(adapted), adapted}) {
+                if (!definition.isEmpty() && attempt(s, [&] {
+                        if (present)
+                            renewOlderView(s, created.name, definition, dropped);
+                        else
+                            s.exec(definition);
+                    }, &why)) {
+                    why.clear();
+                    break;
                 }
             }
-            continue;
-        }
-        if (kind == Script::ServerOwn) {
-            s.exec(st); // written for the server: nothing to adapt, and function bodies must stay
+            if (!why.isEmpty() && !present)
+                qWarning("server store: could not add view %s: %s", qPrintable(created.name), qPrintable(why));
             continue;
         }
         const QString text = kind == Script::Tables ? serverTableDefinition(st) : st;
         if (text.isEmpty())
             continue;
-        const QString adapted = adaptSql(text, SqlTarget::Postgres);
+        // The server's own files are written for it: nothing to adapt, and function bodies must stay.
+        const QString adapted = kind == Script::ServerOwn ? text : adaptSql(text, SqlTarget::Postgres);
+        const bool madeBefore = created.type == u"index" && exists(s, created.name);
         s.exec(adapted);
         if (kind == Script::Tables && createdObject(text).type == u"table") // not a search table made an index
             addRowKey(s, created.name);
-        else if (kind == Script::Tables && created.type == u"index")
-            renewOldShapeIndex(s, created.name, adapted);
+        else if (madeBefore)
+            renewOlderIndex(s, created.name, adapted);
     }
+    return dropped;
 }
 
 QString schemaPath(const char* first, const char* second = nullptr)
@@ -240,8 +326,10 @@ QString trigramIndex(const Tokens& t, const QList<qsizetype>& sig)
 
 // CREATE INDEX ... ON t (a, b): each term sorts its NULLs first, as every ORDER BY the adapter
 // hands the server does going up (and going down it reads the index backwards), so the index
-// serves the sort; a term that names its own NULL place is left alone.
-QString nullsFirstIndex(const Tokens& t)
+// serves the sort; a term that names its own NULL place is left alone. An index that need not
+// be unique ends with the row key, as the files' indexes do: rows of equal keys lie in key
+// order, which a worksheet's pages sort them by (`unique`: left as written).
+QString nullsFirstIndex(const Tokens& t, bool unique)
 {
     qsizetype open = -1;
     for (qsizetype i = 0; i < t.size() && open < 0; ++i)
@@ -267,7 +355,7 @@ QString nullsFirstIndex(const Tokens& t)
                     term.chop(1);
                 term += t[last].isWord(u"desc") ? u" NULLS LAST"_s : u" NULLS FIRST"_s;
             }
-            out += term + t[i].text;
+            out += term + (i == close && !unique ? u", rowid"_s : QString()) + t[i].text;
             from = i + 1;
             named = false;
         }
@@ -324,7 +412,7 @@ QString serverTableDefinition(const QString& statement)
         }
         out += tok.isWord(u"integer") && table ? u"bigint"_s : tok.text;
     }
-    return index ? nullsFirstIndex(tokenize(out)) : out;
+    return index ? nullsFirstIndex(tokenize(out), word(1, u"unique")) : out;
 }
 
 void ensureServerStores(ServerSession& s)
@@ -359,18 +447,28 @@ void ensureServerStores(ServerSession& s)
         runScript(s, u":/db/pg/main_columns.sql"_s, Script::ServerOwn);
         // Only the start that gives an earlier store's tables their new columns fills them.
         const bool columnsAdded = columnsBefore > 0 && columns() != columnsBefore;
-        runScript(s, u":/db/main/tables.sql"_s, Script::Tables);
+        runScript(s, u":/db/main/tables.sql"_s, Script::Tables, ownNames(u":/db/pg/main_indexes.sql"_s));
+        runScript(s, u":/db/pg/main_indexes.sql"_s, Script::ServerOwn);
         runScript(s, u":/db/pg/main_triggers.sql"_s, Script::ServerOwn);
         if (columnsAdded)
             runScript(s, u":/db/pg/main_fills.sql"_s, Script::ServerOwn);
         runScript(s, u":/db/main/rows.sql"_s, Script::Rows);
-        runScript(s, u":/db/main/views.sql"_s, Script::Views, ownNames(u":/db/pg/main_views.sql"_s));
-        runScript(s, u":/db/pg/main_views.sql"_s, Script::Views);
         s.exec(u"SET LOCAL search_path TO "_s + schemaPath(kSideServerSchema, kMainServerSchema));
         runScript(s, u":/db/side/tables.sql"_s, Script::Tables);
         runScript(s, u":/db/side/rows.sql"_s, Script::Rows);
-        runScript(s, u":/db/side/views.sql"_s, Script::Views);
-        runScript(s, u":/db/pg/side_views.sql"_s, Script::ServerOwn);
+        // The views of both stores, the main store's first, as the side store's read them; a view
+        // dropped with what reads it has those made again on a second round.
+        const auto views = [&] {
+            s.exec(u"SET LOCAL search_path TO "_s + schemaPath(kMainServerSchema));
+            bool dropped = runScript(s, u":/db/main/views.sql"_s, Script::Views, ownNames(u":/db/pg/main_views.sql"_s));
+            dropped = runScript(s, u":/db/pg/main_views.sql"_s, Script::Views) || dropped;
+            s.exec(u"SET LOCAL search_path TO "_s + schemaPath(kSideServerSchema, kMainServerSchema));
+            dropped = runScript(s, u":/db/side/views.sql"_s, Script::Views) || dropped;
+            runScript(s, u":/db/pg/side_views.sql"_s, Script::ServerOwn);
+            return dropped;
+        };
+        if (views())
+            views();
         s.exec(u"COMMIT"_s);
     } catch (const Failure&) {
         if (s.inTransaction())

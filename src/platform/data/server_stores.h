@@ -12,10 +12,11 @@ inline constexpr auto kSideServerSchema = "reror_varek";
 
 // Creates what the server's database lacks of the two stores, by name: the schemas, the tables
 // (each with a row key "rowid", as the files' tables have one), their indexes, the functions
-// of VB's meaning and the fixed rows. Nothing that exists is dropped or rewritten. Runs in one
-// transaction under a lock, so two programs starting at once do not trip over each other.
-// An index an earlier version made that cannot serve the adapter's sorts is made again under
-// its name. Throws platform::Failure with the server's message.
+// of VB's meaning and the fixed rows. No table or row that exists is dropped or rewritten. Runs
+// in one transaction under a lock, so two programs starting at once do not trip over each other.
+// An index or a view an earlier version made otherwise than db/ defines it now (they hold no
+// rows of their own) is made again under its name. Throws platform::Failure with the server's
+// message.
 void ensureServerStores(ServerSession& session);
 
 // Has the server look at the stores' rows again, after a start or a fill that made many, so its

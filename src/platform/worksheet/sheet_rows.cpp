@@ -18,6 +18,7 @@
 namespace platform::worksheet {
 
 using platform::data::detail::Statement;
+using namespace Qt::StringLiterals;
 
 struct SheetRows::State {
     QString source;
@@ -60,21 +61,24 @@ QString windowed(const QString& sql, int params)
         .arg(sql, QString::number(params + 1), QString::number(params + 2));
 }
 
+constexpr int kFindRowid = -2;
+
 platform::data::ServerSession* serverOf(platform::data::Connection* conn)
 {
     return conn ? platform::data::detail::serverOf(conn->session().get()) : nullptr;
 }
 
-// The query stands apart from its window, so the server sorts it whole for every page: a sort
-// told it needs only the first rows of a window puts rows of equal keys in another order for
-// another window, and a row would show on two pages and another on none.
-QString serverWindowed(const QString& sql, int params)
+// The query within a window of its rows, for a query whose order leaves no two rows equal: the
+// server stops at the window's end and may read the order from an index. A query of another
+// order stands apart from its window and is sorted whole for every page: a sort told it needs
+// only the first rows of a window puts rows of equal keys in another order for another window,
+// and a row would show on two pages and another on none.
+QString serverWindowed(const QString& sql, int params, bool total)
 {
-    return QStringLiteral("WITH shown AS MATERIALIZED (%1\n) SELECT * FROM shown LIMIT $%2 OFFSET $%3")
+    return (total ? u"SELECT * FROM (%1\n) AS shown LIMIT $%2 OFFSET $%3"_s
+                  : u"WITH shown AS MATERIALIZED (%1\n) SELECT * FROM shown LIMIT $%2 OFFSET $%3"_s)
         .arg(sql, QString::number(params + 1), QString::number(params + 2));
 }
-
-constexpr int kFindRowid = -2;
 
 // The rows of the server's window, cut into pages of the sheet, without the column `hidden`
 // (kFindRowid: a "rowid" of the names, which leave it out).
@@ -113,6 +117,48 @@ void bindWindow(Statement& q, const QVariantList& params, qint64 rows, qint64 sk
 
 } // namespace
 
+ServerWindow serverWindow(platform::data::ServerSession& srv, const QString& adapted, int params)
+{
+    namespace detail = platform::data::detail;
+    ServerWindow w;
+    const platform::data::sql::Tokens t = platform::data::sql::tokenize(adapted);
+    const detail::Shape shape = detail::shapeOf(t);
+    const QString carrier = shape.single ? detail::rowidCarrier(srv, shape.table) : QString();
+    // A view that carries its leading table's rowid lists its rows in that order where the text
+    // asks for none, as the files' scan does; the rowid "*" brings is no column of the sheet.
+    if (carrier == u"v") {
+        bool named = false;
+        for (qsizetype k = shape.afterSelect; k < shape.listEnd; ++k)
+            named = named || t[k].isWord(u"rowid");
+        w.hidden = named ? -1 : kFindRowid;
+    }
+    QString ordered = adapted;
+    const bool keyed = carrier == u"v" || carrier == u"r" || carrier == u"p";
+    if (keyed && shape.orderBy < 0) {
+        ordered = detail::inRowidOrder(t, shape);
+    } else if (keyed) {
+        // Rows of equal sort keys follow their row key, so every window of the order is a part
+        // of one and the same order; the way the last key goes, as an index that ends with the
+        // row key gives them read either way (and as the files' indexes do).
+        qsizetype end = shape.limit >= 0 ? shape.limit : shape.end;
+        while (end > shape.orderBy && !t[end - 1].significant())
+            --end;
+        bool down = false;
+        int depth = 0;
+        for (qsizetype k = shape.orderBy; k < end; ++k) {
+            depth += t[k].isPunct(u"(") ? 1 : t[k].isPunct(u")") ? -1 : 0;
+            if (depth == 0 && t[k].isPunct(u","))
+                down = false;
+            else if (depth == 0 && t[k].isWord(u"desc"))
+                down = true;
+        }
+        ordered = platform::data::sql::join(t, 0, end) + u", "_s + shape.qualifier + u".rowid"_s
+                  + (down ? u" DESC"_s : QString()) + platform::data::sql::join(t, end);
+    }
+    w.statement = serverWindowed(ordered, params, keyed);
+    return w;
+}
+
 // On the server: the query within a window of its rows, the first page kept, the rest counted
 // by the server without sending them (the caller's unordered text where it has one).
 void SheetRows::openOnServer(platform::data::ServerSession& srv, const QString& sql, const QString& unordered)
@@ -131,21 +177,9 @@ void SheetRows::openOnServer(platform::data::ServerSession& srv, const QString& 
     next->onServer = true;
     next->windowed = true;
     next->byPosition = true;
-    // A view that carries its leading table's rowid lists its rows in that order where the text
-    // asks for none, as the files' scan does; the rowid "*" brings is no column of the sheet.
-    QString ordered = st.sql;
-    {
-        const platform::data::sql::Tokens t = platform::data::sql::tokenize(st.sql);
-        const platform::data::detail::Shape shape = platform::data::detail::shapeOf(t);
-        if (shape.single && platform::data::detail::rowidCarrier(srv, shape.table) == QStringLiteral("v")) {
-            ordered = platform::data::detail::inRowidOrder(t, shape);
-            bool named = false;
-            for (qsizetype k = shape.afterSelect; k < shape.listEnd; ++k)
-                named = named || t[k].isWord(u"rowid");
-            next->hidden = named ? -1 : kFindRowid;
-        }
-    }
-    next->adapted = serverWindowed(ordered, int(st.params.size()));
+    const ServerWindow window = serverWindow(srv, st.sql, int(st.params.size()));
+    next->adapted = window.statement;
+    next->hidden = window.hidden;
     std::vector<Page> read;
     int n = readServerPages(srv, next->adapted, st.params, kPageRows + 1, 0, &next->names, next->hidden, read);
     next->names = platform::data::filesColumnNames(sql, next->names, conn_->store(), st.sql);

@@ -62,6 +62,15 @@ private:
     platform::data::Connection* conn_ = nullptr;
 };
 
+// The statement that reads a window of an adapted SELECT on the server, its bounds bound as the
+// two parameters after the query's own `params`; `hidden` is -2 where a "rowid" among the
+// result's columns is the one a view's "*" brings and no column of the sheet. Exposed for tests.
+struct ServerWindow {
+    QString statement;
+    int hidden = -1;
+};
+ServerWindow serverWindow(platform::data::ServerSession& srv, const QString& adapted, int params);
+
 // The grid's model over SheetRows: the header shows the field names; cells are read-only.
 class SheetModel : public QAbstractTableModel {
     Q_OBJECT

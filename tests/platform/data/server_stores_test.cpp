@@ -30,7 +30,7 @@ TEST(ServerTableDefinition, TranslatesTheFilesDefinitions)
         {"CREATE TABLE IF NOT EXISTS t (\n    a TEXT COLLATE NOCASE,\n    n INTEGER DEFAULT 0,\n    d TEXT\n);",
          "CREATE TABLE IF NOT EXISTS t (\n    a citext,\n    n bigint DEFAULT 0,\n    d TEXT,\n"
          "    rowid bigint GENERATED ALWAYS AS IDENTITY\n);"},
-        {"CREATE INDEX IF NOT EXISTS t_a ON t (a);", "CREATE INDEX IF NOT EXISTS t_a ON t (a NULLS FIRST);"},
+        {"CREATE INDEX IF NOT EXISTS t_a ON t (a);", "CREATE INDEX IF NOT EXISTS t_a ON t (a NULLS FIRST, rowid);"},
         {"CREATE UNIQUE INDEX t_b ON t (a, CAST(b AS integer) COLLATE NOCASE, c DESC, d NULLS LAST) WHERE a > 0;",
          "CREATE UNIQUE INDEX t_b ON t (a NULLS FIRST, CAST(b AS integer) NULLS FIRST, c DESC NULLS LAST, d NULLS LAST) "
          "WHERE a > 0;"},
@@ -128,6 +128,54 @@ TEST_F(ServerStoresTest, HoldTheFilesTablesWithARowKey)
               u"ab7,AB8"_s);
 }
 
+// A view an earlier version made from another definition is made again on the next start, with
+// what reads it; the rows it reads stay the same. One that only lacked columns at its end is
+// replaced in place and what reads it is kept; another is made again with what reads it.
+TEST(ServerStores, ViewsOfAnEarlierVersionAreMadeAgainWithTheRowsTheyRead)
+{
+    VELMAR_NEEDS_SERVER();
+    ScratchDatabase db;
+    ServerSession s(db.text());
+    ensureServerStores(s);
+    s.exec(u"SET search_path TO velmar_sana, public"_s);
+    s.exec(u"INSERT INTO daily_make (doc_no, motor_No) SELECT g::text, 'm' || (g % 7) FROM generate_series(1, 40) g"_s);
+    const auto definition = [&](const char* view) {
+        return s.scalar(u"SELECT pg_get_viewdef('%1'::regclass)"_s.arg(QString::fromLatin1(view))).toString();
+    };
+    const auto rows = [&] {
+        QStringList out;
+        s.stream(u"SELECT doc_no || ':' || motor_no FROM daily_make2_q ORDER BY rowid"_s, {},
+                 [&](const QVariantList& row) { out << row[0].toString(); });
+        return out;
+    };
+    const QString q = definition("daily_make_q"), q2 = definition("daily_make2_q");
+    const QStringList before = rows();
+    ASSERT_TRUE(q.contains(u",\n    d.rowid\n"_s)) << q.toStdString();
+    QString withoutKey = q;
+    withoutKey.replace(u",\n    d.rowid\n"_s, u"\n"_s).replace(u";"_s, u" ORDER BY d.rowid"_s);
+    const struct {
+        QString q, q2;
+        bool readerKept;
+    } earlier[] = {
+        // Without the row key, in the table's order: the columns it had stay as they were.
+        {withoutKey, u"SELECT pro_name, motor_no FROM daily_make_q"_s, true},
+        // Its columns in another order.
+        {u"SELECT d.motor_no AS motor_no, d.doc_no AS doc_no FROM daily_make d"_s, u"SELECT motor_no FROM daily_make_q"_s, false},
+    };
+    for (const auto& e : earlier) {
+        SCOPED_TRACE(e.q.toStdString());
+        s.exec(u"DROP VIEW daily_make_q CASCADE"_s);
+        s.exec(u"CREATE VIEW daily_make_q AS "_s + e.q);
+        s.exec(u"CREATE VIEW daily_make2_q AS "_s + e.q2);
+        const qlonglong reader = s.scalar(u"SELECT 'daily_make2_q'::regclass::oid"_s).toLongLong();
+        ensureServerStores(s);
+        EXPECT_EQ(definition("daily_make_q").toStdString(), q.toStdString());
+        EXPECT_EQ(definition("daily_make2_q").toStdString(), q2.toStdString());
+        EXPECT_EQ(s.scalar(u"SELECT 'daily_make2_q'::regclass::oid"_s).toLongLong() == reader, e.readerKept);
+        EXPECT_EQ(rows(), before);
+    }
+}
+
 TEST(ServerStores, SecondStartAddsWhatIsMissingAndKeepsEveryRow)
 {
     VELMAR_NEEDS_SERVER();
@@ -142,12 +190,20 @@ TEST(ServerStores, SecondStartAddsWhatIsMissingAndKeepsEveryRow)
     ensureServerStores(s);
     ensureServerStores(s);
     EXPECT_EQ(s.scalar(u"SELECT pg_get_indexdef('velmar_sana.color_code'::regclass)"_s).toString(),
-              u"CREATE INDEX color_code ON velmar_sana.color USING btree (color_code NULLS FIRST)"_s);
+              u"CREATE INDEX color_code ON velmar_sana.color USING btree (color_code NULLS FIRST, rowid)"_s);
     // A start that adds to a register has the server look at its rows.
     s.exec(u"SET search_path TO velmar_sana, public"_s);
     s.exec(u"INSERT INTO daily_make (doc_no) VALUES ('1')"_s);
     s.exec(u"DROP INDEX velmar_sana.daily_make_doc_no"_s);
+    // The plate list's index as an earlier version made it, without the row key.
+    s.exec(u"DROP INDEX daily_make_without_plate"_s);
+    s.exec(u"CREATE INDEX daily_make_without_plate ON daily_make "
+           u"(pelak NULLS FIRST, sqlite_int(doc_no) NULLS FIRST, doc_no NULLS FIRST)"_s);
     ensureServerStores(s);
+    EXPECT_EQ(s.scalar(u"SELECT pg_get_indexdef('daily_make_without_plate'::regclass)"_s).toString().toStdString(),
+              "CREATE INDEX daily_make_without_plate ON velmar_sana.daily_make USING btree "
+              "(sqlite_int((doc_no)::text) NULLS FIRST) INCLUDE (doc_no, rowid) "
+              "WHERE ((pelak IS NULL) AND (doc_no !~ '^.*[^0-9].*$'::citext) AND (doc_no <> ''::citext))");
     EXPECT_EQ(s.scalar(u"SELECT reltuples FROM pg_class WHERE oid = 'velmar_sana.daily_make'::regclass"_s).toInt(), 1);
     EXPECT_EQ(s.scalar(u"SELECT color_name || old_note || rowid FROM velmar_sana.color"_s), u"قرمزx1"_s);
     EXPECT_EQ(s.scalar(u"SELECT count(*) FROM information_schema.views WHERE table_schema = 'velmar_sana' "
@@ -191,6 +247,20 @@ TEST_F(ServerStoresTest, SortsAndFirstRowLookUpsReadAnIndex)
     QString plan;
     s.stream(u"EXPLAIN SELECT count(*) FROM Daily_Make_Q"_s, {}, [&](const QVariantList& row) { plan += row[0].toString(); });
     EXPECT_FALSE(plan.contains(u"daily_make_rowid"_s)) << plan.toStdString();
+    // The plate window's list, with the row key the record set asks for beside each number, is
+    // read in its order from one index alone, none of its conditions tested row by row.
+    s.exec(u"UPDATE daily_make SET pelak = 'p' || rowid WHERE rowid % 5 <> 0"_s);
+    s.exec(u"VACUUM ANALYZE daily_make"_s);
+    plan.clear();
+    s.stream(u"EXPLAIN "_s
+                 + adaptSql(u"SELECT top 100 percent Daily_Make.rowid, cast(doc_no as integer) as doc_no FROM Daily_Make "
+                            u"WHERE (Pelak is null) AND doc_no NOT GLOB '*[^0-9]*' AND doc_no <> '' "
+                            u"ORDER BY cast(doc_no as integer)"_s,
+                            SqlTarget::Postgres),
+             {}, [&](const QVariantList& row) { plan += row[0].toString() + u'\n'; });
+    EXPECT_TRUE(plan.contains(u"Index Only Scan"_s)) << plan.toStdString();
+    EXPECT_FALSE(plan.contains(u"Sort"_s)) << plan.toStdString();
+    EXPECT_FALSE(plan.contains(u"Filter"_s)) << plan.toStdString();
 }
 
 // A search on the server may go through its indexes (a trigram index for a substring); its rows

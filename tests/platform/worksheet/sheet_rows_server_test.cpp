@@ -1,11 +1,15 @@
 // The worksheet's rows over the office's server: counted there, the pages read as the grid
 // asks for them, in the query's own order.
 #include "platform/data/connection.h"
+#include "platform/data/dialect.h"
+#include "platform/data/server_session.h"
 #include "platform/worksheet/sheet_rows.h"
 #include "support/server_fixture.h"
 #include "support/store_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace platform::worksheet;
 
@@ -55,5 +59,36 @@ TEST_F(SheetRowsOnServer, CountsEveryRowAndReadsAnyRowInTheQueryOrder)
         for (int r = 1; r < seen.size(); ++r)
             ASSERT_GT(seen[r - 1], seen[r]) << r;
         EXPECT_FALSE(rows.value(rows.RecordCount(), 0).isValid());
+    }
+}
+
+// A first page of a broad filter, sorted on an indexed column or in the register's own order,
+// stops at the page's end: the order is read from an index, never the whole match sorted.
+TEST_F(SheetRowsOnServer, FirstPageOfABroadFilterReadsAnIndexInItsOrder)
+{
+    server().exec(QStringLiteral("INSERT INTO velmar_sana.daily_make (doc_no, motor_No, barname) "
+                                 "SELECT g::text, 'm' || (g % 700), 'b' || (g % 3) FROM generate_series(1, 20000) g"));
+    server().exec(QStringLiteral("ANALYZE"));
+    server().exec(QStringLiteral("SET search_path TO velmar_sana, public"));
+    for (const char* sql : {"SELECT * FROM Daily_Make_Q WHERE motor_no LIKE N'%1%' ORDER BY motor_no",
+                            "SELECT * FROM Daily_Make_Q WHERE motor_no LIKE N'%1%' ORDER BY motor_no DESC",
+                            "SELECT * FROM Daily_Make_Q WHERE motor_no LIKE N'%1%' ORDER BY barname DESC",
+                            "SELECT * FROM Daily_Make_Q WHERE motor_no LIKE N'%1%' ORDER BY (order_No)",
+                            "SELECT * FROM Daily_Make_Q WHERE motor_no LIKE N'%1%'"}) {
+        SCOPED_TRACE(sql);
+        const ServerWindow w = serverWindow(
+            server(), platform::data::adaptSql(QString::fromUtf8(sql), platform::data::SqlTarget::Postgres), 0);
+        QStringList plan;
+        server().stream(QStringLiteral("EXPLAIN ") + w.statement, {SheetRows::kPageRows + 1, 0},
+                        [&](const QVariantList& row) { plan << row[0].toString().trimmed(); });
+        const QString text = plan.join(u'\n');
+        // The page's rows come straight from the register's index, even where many share a sort
+        // key (three values of barname, no order at all); a look-up of the view's may sort its own row.
+        ASSERT_GT(plan.size(), 2) << text.toStdString();
+        EXPECT_TRUE(plan[0].startsWith(QStringLiteral("Limit"))) << text.toStdString();
+        EXPECT_FALSE(plan[1].contains(QStringLiteral("Sort"))) << text.toStdString();
+        EXPECT_TRUE(std::any_of(plan.begin(), plan.end(), [](const QString& node) {
+            return node.contains(QStringLiteral("Index Scan")) && node.contains(QStringLiteral(" on daily_make d "));
+        })) << text.toStdString();
     }
 }

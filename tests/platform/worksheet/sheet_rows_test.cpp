@@ -48,19 +48,27 @@ TEST_F(SheetRowsTest, CountsEveryRowAndReadsAnyRowInTheQueryOrder)
 
 TEST_F(SheetRowsTest, RowsOfEqualSortKeysNeverRepeatAcrossPages)
 {
-    // More rows than the pages kept at the open: the later ones are read again by the grid.
+    // More rows than the pages kept at the open: the later ones are read again by the grid. The
+    // register and its view carry a row key on either store, the bare table only on the files.
     stores.sql().execute("WITH RECURSIVE c(i) AS (SELECT 1001 UNION ALL SELECT i + 1 FROM c WHERE i < 10000) "
                          "INSERT INTO t SELECT i, 'b' || (i % 3) FROM c");
-    rows.Open("SELECT n, tie FROM t ORDER BY tie");
-    ASSERT_GT(rows.RecordCount(), SheetRows::kPageRows * SheetRows::kKeptPages);
-    QSet<int> seen;
-    QString last;
-    for (int r = 0; r < rows.RecordCount(); ++r) {
-        seen.insert(rows.value(r, 0).toInt());
-        ASSERT_GE(rows.value(r, 1).toString(), last) << r;
-        last = rows.value(r, 1).toString();
+    stores.sql().execute("INSERT INTO daily_make (doc_no, barname) SELECT n, tie FROM t");
+    for (const char* sql : {"SELECT n, tie FROM t ORDER BY tie", "SELECT doc_no, barname FROM daily_make ORDER BY barname DESC",
+                            "SELECT doc_no, barname FROM Daily_Make_Q ORDER BY barname"}) {
+        SCOPED_TRACE(sql);
+        rows.Open(sql);
+        ASSERT_EQ(rows.RecordCount(), 10000);
+        const bool down = QByteArray(sql).endsWith("DESC");
+        QSet<int> seen;
+        QString last = rows.value(0, 1).toString();
+        for (int r = 0; r < rows.RecordCount(); ++r) {
+            seen.insert(rows.value(r, 0).toInt());
+            const QString key = rows.value(r, 1).toString();
+            ASSERT_TRUE(down ? key <= last : key >= last) << r;
+            last = key;
+        }
+        EXPECT_EQ(seen.size(), 10000);
     }
-    EXPECT_EQ(seen.size(), 10000);
 }
 
 TEST_F(SheetRowsTest, FailedOpenKeepsTheLastRowsAndTheirSource)
