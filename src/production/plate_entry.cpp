@@ -344,7 +344,7 @@ void Form4::Command1_Click()
 
 void Form4::Command2_Click()
 {
-    if (msgBox(texts::kAskRemovePlate, vbYesNo + vbDefaultButton2, texts::kRemovePlate) != vbYes)
+    if (!confirm(texts::kAskRemovePlate, texts::kRemovePlate))
         return;
     if (!writeFound(c_.Text1->currentText(), [this] {
             Rs1.Fields(QStringLiteral("Pelak")) = QString();
