@@ -184,7 +184,7 @@ void Form5::Text6_KeyPress(int& KeyAscii)
         return;
     Rs1_Close();
     attempt([this] {
-        Rs1.Open(QStringLiteral("SELECT * FROM Kandid WHERE Kandid_Name=") + sqlText(vb::Trim(c_.Text6->currentText())));
+        Rs1.Open(masterdata::dealers::byName(vb::Trim(c_.Text6->currentText())));
     });
     if (foundOrUnknown(Rs1)) {
         attempt([this] { c_.Text1->setText(textOrThrow(Rs1, QStringLiteral("kandid_code"))); });
@@ -211,10 +211,7 @@ void Form5::Command9_Click()
     const QString byDealer = masterdata::dealers::byCode(dealer);
     bool known = false;
     Rs1_Close();
-    attempt([&] {
-        Rs1.Open(byDealer);
-        known = Rs1.RecordCount() >= 1;
-    });
+    attempt([&] { known = foundOrThrow(Rs1, byDealer); });
     if (!known) {
         msgBox(kBadDealer);
         return;
@@ -235,9 +232,7 @@ void Form5::Command9_Click()
         shell::Sql_Conn(),
         [&] {
             Rs1_Close();
-            Rs1.Open(byDealer);
-            if (Rs1.RecordCount() == 0)
-                shell::changedMeanwhile();
+            shell::stillThere(shell::Sql_Conn(), byDealer);
             production::orderr::write(Rs1, number, {{QStringLiteral("order_date"), date}, {QStringLiteral("kandid_code"), dealer}});
             production::orderr::stampSold(Rs1, number);
         },
