@@ -70,9 +70,8 @@ void Form12::Text20_KeyPress(int& KeyAscii)
     Rs1_Close();
     bool hit = false; // a look-up that cannot run finds nothing
     attempt([&] {
-        Rs1.Open(serial.isEmpty() ? production::daily_make::byEngine(engine)
-                                  : production::daily_make::byEngineAndSerial(engine, serial));
-        hit = Rs1.RecordCount() > 0;
+        hit = foundOrThrow(Rs1, serial.isEmpty() ? production::daily_make::byEngine(engine)
+                                                 : production::daily_make::byEngineAndSerial(engine, serial));
     });
     if (!hit) {
         msgBox(texts::kNoSuchEngine);

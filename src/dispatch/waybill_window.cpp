@@ -262,7 +262,7 @@ void Form12::Text3_KeyPress(int& KeyAscii)
     table_.show(Rs1, boxNames({"Text6"}));
     for (QLineEdit* box : {c_.Text4, c_.Text1, c_.Text6})
         box->setEnabled(false);
-    shell::filter_row::writeSkipping(Rs3, [this] { kit::cancelAndClose(Rs3); }, QStringLiteral("select * from filter"),
+    shell::filter_row::writeSkipping(Rs3, [this] { kit::cancelAndClose(Rs3); }, shell::filter_row::kSql,
                                      {{QStringLiteral("order1"), order}, {QStringLiteral("order2"), order}});
     Grid_Init();
 
