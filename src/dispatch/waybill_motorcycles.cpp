@@ -123,10 +123,7 @@ void Form12::Text23_KeyPress(int& KeyAscii)
 
 void Form12::DataGrid1_Click()
 {
-    for (QComboBox* box : {c_.Text20, c_.Text21, c_.Text23})
-        box->setEditText(QString());
-    c_.Text22->clear();
-    c_.Text24->clear();
+    table_.clear(boxNames({"Text20", "Text21", "Text22", "Text23", "Text24"}));
     const int row = c_.DataGrid1->currentIndex().row();
     if (row < 0 || !Rs2.isOpen() || row >= Rs2.RecordCount())
         return;

@@ -44,12 +44,7 @@ bool Form11::headerReady()
         msgBox(kEnterDate);
         return false;
     }
-    int count = 0;
-    attempt([&] {
-        requery(Data3, masterdata::dealers::byCode(c_.Text1->text()));
-        count = Data3.Recordset().RecordCount();
-    });
-    if (count < 1) {
+    if (!foundOn(Data3, masterdata::dealers::byCode(c_.Text1->text()))) {
         msgBox(kBadDealer);
         return false;
     }
@@ -74,12 +69,7 @@ void Form11::Command1_Click()
 {
     if (!headerReady())
         return;
-    int products = 0;
-    attempt([&] {
-        requery(Data2, QStringLiteral("select * from produce where pro_code=") + sqlText(c_.Text2->text()));
-        products = Data2.Recordset().RecordCount();
-    });
-    if (products < 1) {
+    if (!foundOn(Data2, QStringLiteral("select * from produce where pro_code=") + sqlText(c_.Text2->text()))) {
         msgBox(kBadProduct);
         return;
     }
@@ -120,12 +110,7 @@ void Form11::Command9_Click()
 void Form11::Command5_Click()
 {
     const QString byOrder = production::orderr::byNumber(c_.Text3->text());
-    int count = 0;
-    attempt([&] {
-        requery(Data3, byOrder);
-        count = Data3.Recordset().RecordCount();
-    });
-    if (count < 1) {
+    if (!foundOn(Data3, byOrder)) {
         msgBox(kBadOrder);
         return;
     }

@@ -310,12 +310,7 @@ void Form14::Command9_Click()
         attempt([this] { setFocusTo(c_.Text3); });
         return;
     }
-    int found = 0;
-    attempt([&] {
-        requery(Data3, byNumber);
-        found = Data3.Recordset().RecordCount();
-    });
-    if (found == 0) {
+    if (!foundOn(Data3, byNumber)) {
         msgBox(kBadOrder);
         attempt([this] { setFocusTo(c_.Text3); });
         return;
