@@ -58,10 +58,7 @@ void Form4::buildControls(QWidget* body)
     setCaption(texts::kForm4Caption);
     setClientTwips(6735, 7290);
     setFont(uiFont(8.25));
-    body->setAutoFillBackground(true);
-    QPalette pal = body->palette();
-    pal.setColor(QPalette::Window, QColor(167, 180, 222));
-    body->setPalette(pal);
+    paintBody(body, QColor(167, 180, 222));
 
     // Each box ends at one right edge, its caption (Label<number>) beyond it; the display boxes
     // take no focus.

@@ -17,6 +17,7 @@
 #include "platform/toolkit/prompter.h"
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
+#include "platform/toolkit/window_parts.h"
 #include "shell/module1.h"
 #include "shell/save_checks.h"
 
@@ -53,10 +54,7 @@ void Form3::buildControls(QWidget* body)
     setCaption(texts::kForm3Caption);
     setClientTwips(14790, 9255);
     setFont(uiFont(8.25));
-    body->setAutoFillBackground(true);
-    QPalette pal = body->palette();
-    pal.setColor(QPalette::Window, QColor(192, 192, 255));
-    body->setPalette(pal);
+    paintBody(body, QColor(192, 192, 255));
 
     // The window's boxes, lists and labels, in twips (left, top, width, height).
     struct Box {
