@@ -138,10 +138,8 @@ void Form4::buildControls(QWidget* body)
     c_.Command2 = button(QStringLiteral("Command2"), texts::kDelete, 2700);
     c_.Command3 = button(QStringLiteral("Command3"), texts::kExit, 480);
 
-    const QList<QWidget*> tabOrder = {c_.Text1, c_.Text2, c_.Text11, c_.Text3, c_.Text4, c_.Text5, c_.Command1,
-                                      c_.Command2, c_.Command3, c_.Text7, c_.Combo1, c_.Text15, c_.Text12};
-    for (int i = 1; i < tabOrder.size(); ++i)
-        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    tabOrder({c_.Text1, c_.Text2, c_.Text11, c_.Text3, c_.Text4, c_.Text5, c_.Command1, c_.Command2, c_.Command3,
+              c_.Text7, c_.Combo1, c_.Text15, c_.Text12});
 
     onGotFocus(c_.Text1, [this] { silent({[this] { dropDownNext(c_.Text1); }}); });
     onKeyPress(c_.Text1, [this](int& k) { Text1_KeyPress(k); });

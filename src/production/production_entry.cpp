@@ -133,11 +133,8 @@ void Form3::buildControls(QWidget* body)
     c_.Command2 = button(QStringLiteral("Command2"), texts::kDelete, 8040);
     c_.Command3 = button(QStringLiteral("Command3"), texts::kExit, 6480);
 
-    const QList<QWidget*> tabOrder = {c_.Combo1, c_.Text10, c_.Text4, c_.Text1, c_.DataGrid2, c_.Combo2,
-                                      c_.Text8, c_.Text3, c_.Text6, c_.Text7, c_.Command1, c_.Command2,
-                                      c_.Command3, c_.Text9, c_.Text11, c_.Text2, c_.Text5};
-    for (int i = 1; i < tabOrder.size(); ++i)
-        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    tabOrder({c_.Combo1, c_.Text10, c_.Text4, c_.Text1, c_.DataGrid2, c_.Combo2, c_.Text8, c_.Text3, c_.Text6,
+              c_.Text7, c_.Command1, c_.Command2, c_.Command3, c_.Text9, c_.Text11, c_.Text2, c_.Text5});
 
     onKeyPress(c_.Text9, [this](int& k) { Text9_KeyPress(k); });
     onKeyPress(c_.Text11, [this](int& k) { shell::Enter_Next(k, c_.Text8, c_.Text11); });
