@@ -73,8 +73,7 @@ void Form18::showBuyer()
     kit::cancelAndClose(Rs1);
     bool found = false;
     attempt([&] {
-        Rs1.Open(QStringLiteral("select * from buy where doc_no=") + sqlText(c_.txtDoc_No->text()));
-        found = Rs1.RecordCount() > 0;
+        found = foundOrThrow(Rs1, QStringLiteral("select * from buy where doc_no=") + sqlText(c_.txtDoc_No->text()));
     });
     if (found) {
         boxes_.show(Rs1);
@@ -82,10 +81,7 @@ void Form18::showBuyer()
     }
     kit::cancelAndClose(Rs1);
     found = false;
-    attempt([&] {
-        Rs1.Open(aftersale::bime::byDocument(c_.txtDoc_No->text()));
-        found = Rs1.RecordCount() > 0;
-    });
+    attempt([&] { found = foundOrThrow(Rs1, aftersale::bime::byDocument(c_.txtDoc_No->text())); });
     if (found)
         silent({[this] { setCheckValue(c_.stepCheck[4], flag(Rs1, QStringLiteral("bime")).toInt()); },
                 [this] { c_.stepDate[4]->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("bime_date"))); }});
@@ -172,8 +168,8 @@ void Form18::lookup(Key key)
         kit::cancelAndClose(Rs1);
         bool known = false;
         attempt([&] {
-            Rs1.Open(QStringLiteral("select * from serial where serial_code=") + sqlText(c_.txtPelak_Serial->currentText()));
-            known = Rs1.RecordCount() > 0;
+            known = foundOrThrow(Rs1, QStringLiteral("select * from serial where serial_code=")
+                                          + sqlText(c_.txtPelak_Serial->currentText()));
         });
         if (!known) {
             attempt([this] { setFocusTo(c_.txtPelak); });

@@ -242,10 +242,7 @@ void Form18::Form_Activate()
     while (!Kandid_Choice.isEmpty()) {
         kit::cancelAndClose(Rs1);
         bool found = true; // a count that cannot be read counts as found
-        attempt([&] {
-            Rs1.Open(masterdata::dealers::byCode(Kandid_Choice));
-            found = Rs1.RecordCount() > 0;
-        });
+        attempt([&] { found = foundOrThrow(Rs1, masterdata::dealers::byCode(Kandid_Choice)); });
         if (found) {
             silent({[this] {
                 c_.Label22->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("kandid_code")) + QStringLiteral("  ")

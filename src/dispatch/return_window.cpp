@@ -118,7 +118,7 @@ void Form27::Command1_Click()
     }
     if (!platform::toolkit::moneyAccepted(c_.Text7->text()))
         return;
-    if (msgBox(texts::kAskMove, vbYesNo | vbDefaultButton2, texts::kMoveTitle) != vbYes)
+    if (!confirm(texts::kAskMove, texts::kMoveTitle))
         return;
     const QString order = c_.Text5->text();
     const QString waybill = c_.Combo1->text();

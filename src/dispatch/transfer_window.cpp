@@ -145,10 +145,7 @@ void Form26::Text6_KeyPress(int& KeyAscii)
         return;
     kit::cancelAndClose(Rs1);
     bool hit = false;
-    attempt([&] {
-        Rs1.Open(masterdata::dealers::byCode(c_.Text6->text()));
-        hit = Rs1.RecordCount() > 0;
-    });
+    attempt([&] { hit = foundOrThrow(Rs1, masterdata::dealers::byCode(c_.Text6->text())); });
     if (!hit) {
         c_.Text7->clear();
         msgBox(texts::kBadDealer);
@@ -193,7 +190,7 @@ void Form26::Command1_Click()
         msgBox(kit::incompleteInput);
         return;
     }
-    if (msgBox(texts::kAskMove, vbYesNo | vbDefaultButton2, texts::kMoveTitle) != vbYes)
+    if (!confirm(texts::kAskMove, texts::kMoveTitle))
         return;
     // The limit of 30 per order is the waybill window's: a transfer does not check it.
     if (!moved(production::daily_make::byEngineAndDocument(engine, doc), toWaybill, [&](platform::data::Connection& conn) {

@@ -67,12 +67,11 @@ void Form12::Text20_KeyPress(int& KeyAscii)
         return;
     const QString engine = c_.Text20->currentText();
     const QString serial = c_.Text23->currentText();
-    Rs1_Close();
+    kit::cancelAndClose(Rs1);
     bool hit = false; // a look-up that cannot run finds nothing
     attempt([&] {
-        Rs1.Open(serial.isEmpty() ? production::daily_make::byEngine(engine)
-                                  : production::daily_make::byEngineAndSerial(engine, serial));
-        hit = Rs1.RecordCount() > 0;
+        hit = foundOrThrow(Rs1, serial.isEmpty() ? production::daily_make::byEngine(engine)
+                                                 : production::daily_make::byEngineAndSerial(engine, serial));
     });
     if (!hit) {
         msgBox(texts::kNoSuchEngine);
@@ -124,10 +123,7 @@ void Form12::Text23_KeyPress(int& KeyAscii)
 
 void Form12::DataGrid1_Click()
 {
-    for (QComboBox* box : {c_.Text20, c_.Text21, c_.Text23})
-        box->setEditText(QString());
-    c_.Text22->clear();
-    c_.Text24->clear();
+    table_.clear(boxNames({"Text20", "Text21", "Text22", "Text23", "Text24"}));
     const int row = c_.DataGrid1->currentIndex().row();
     if (row < 0 || !Rs2.isOpen() || row >= Rs2.RecordCount())
         return;
@@ -173,7 +169,7 @@ void Form12::cmdOK_Click()
                 if (!production::orderr::exists(conn, order)) {
                     refusal = Refusal::NoOrder;
                 } else if (!noMotorcycle) {
-                    Rs1_Close();
+                    kit::cancelAndClose(Rs1);
                     Rs1.Open(motorcycleQuery());
                     if (Rs1.RecordCount() == 0)
                         refusal = Refusal::NoMotorcycle;
@@ -183,7 +179,7 @@ void Form12::cmdOK_Click()
                         refusal = Refusal::OverLimit;
                 }
                 if (refusal != Refusal::None) {
-                    Rs1_Close(); // nothing written
+                    kit::cancelAndClose(Rs1); // nothing written
                     return;
                 }
                 // The window's own proposal is taken again now: a number another office used meanwhile
@@ -212,7 +208,7 @@ void Form12::cmdOK_Click()
                 }
             },
             [this] {
-                Rs1_Close();
+                kit::cancelAndClose(Rs1);
                 kit::cancelAndClose(Rs3);
             }))
         return;
@@ -267,7 +263,7 @@ void Form12::Command1_Click()
     if (!shell::writeOrTell(
             conn,
             [&] {
-                Rs1_Close();
+                kit::cancelAndClose(Rs1);
                 production::order_bar::remove(conn, order, waybill);
                 conn.execute(production::daily_make::clearWaybill(order, waybill));
                 conn.execute(QStringLiteral("DELETE FROM order_detail_orj") + where + QStringLiteral("barname=") + sqlText(waybill));
@@ -285,7 +281,7 @@ void Form12::Command4_Click()
     if (!shell::writeOrTell(
             conn,
             [&] {
-                Rs1_Close();
+                kit::cancelAndClose(Rs1);
                 Rs1.Open(motorcycleQuery());
                 found = Rs1.RecordCount() > 0;
                 if (!found)
@@ -303,7 +299,7 @@ void Form12::Command4_Click()
                                             "order_detail_orj WHERE motor_no=%1 and doc_no=%2)")
                                  .arg(sqlText(engine), sqlText(doc)));
             },
-            [this] { Rs1_Close(); }))
+            [this] { kit::cancelAndClose(Rs1); }))
         return;
     if (!found) {
         msgBox(texts::kNoSuchEngine);

@@ -224,8 +224,6 @@ void Form12::Form_Activate()
     attempt([this] { setFocusTo(c_.Text3); });
 }
 
-void Form12::Rs1_Close() { kit::cancelAndClose(Rs1); }
-
 void Form12::Grid_Init()
 {
     silent({[this] { Rs2.Close(); },
@@ -248,7 +246,7 @@ void Form12::Text3_KeyPress(int& KeyAscii)
         return;
     const QString order = c_.Text3->text();
     proposed_.clear();
-    Rs1_Close();
+    kit::cancelAndClose(Rs1);
     attempt([&] { Rs1.Open(production::orderr::byNumber(order)); });
     table_.clear(table_.names({QStringLiteral("Text3")}));
     band_.clear();
@@ -257,16 +255,16 @@ void Form12::Text3_KeyPress(int& KeyAscii)
     for (QCheckBox* box : c_.Check)
         setCheckValue(box, 0);
     table_.show(Rs1, boxNames({"Text4", "Text1"}));
-    Rs1_Close();
+    kit::cancelAndClose(Rs1);
     attempt([&] { Rs1.Open(masterdata::dealers::byCode(c_.Text1->text())); });
     table_.show(Rs1, boxNames({"Text6"}));
     for (QLineEdit* box : {c_.Text4, c_.Text1, c_.Text6})
         box->setEnabled(false);
-    shell::filter_row::writeSkipping(Rs3, [this] { kit::cancelAndClose(Rs3); }, QStringLiteral("select * from filter"),
+    shell::filter_row::writeSkipping(Rs3, [this] { kit::cancelAndClose(Rs3); }, shell::filter_row::kSql,
                                      {{QStringLiteral("order1"), order}, {QStringLiteral("order2"), order}});
     Grid_Init();
 
-    Rs1_Close();
+    kit::cancelAndClose(Rs1);
     attempt([&] { Rs1.Open(production::order_bar::ofOrder(order)); });
     if (platform::toolkit::foundOrUnknown(Rs1)) {
         table_.show(Rs1);
@@ -277,12 +275,12 @@ void Form12::Text3_KeyPress(int& KeyAscii)
                 silent({[&] { setCheckValue(c_.Check[i], 1); }});
             silent({[&] { c_.Quantity[i]->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("yadaki_amount%1").arg(i + 1))); }});
         }
-        Rs1_Close();
+        kit::cancelAndClose(Rs1);
         silent({[&] { Rs1.Open(waybillCount(order, c_.Text12->text())); },
                 [this] { c_.Text5->setText(Rs1.Fields(2).Value().toString()); }});
         return;
     }
-    Rs1_Close();
+    kit::cancelAndClose(Rs1);
     qint64 next = 0;
     attempt([&] { next = production::order_bar::nextNumber(shell::Sql_Conn()); });
     if (next > 1) {
@@ -308,7 +306,7 @@ void Form12::Quantity_KeyPress(int index, int& KeyAscii)
 void Form12::Command6_Click()
 {
     c_.Text12->clear();
-    Rs1_Close();
+    kit::cancelAndClose(Rs1);
     attempt([this] {
         proposed_ = QString::number(production::order_bar::nextNumber(shell::Sql_Conn()));
         c_.Text12->setText(proposed_);
@@ -318,7 +316,7 @@ void Form12::Command6_Click()
 void Form12::showCount()
 {
     c_.Text5->clear();
-    Rs1_Close();
+    kit::cancelAndClose(Rs1);
     silent({[this] { Rs1.Open(waybillCount(c_.Text3->text(), c_.Text12->text())); },
             [this] { c_.Text5->setText(Rs1.Fields(2).Value().toString()); }});
 }

@@ -61,7 +61,6 @@ public:
     static const std::array<Accessory, kAccessories>& accessories();
 
     void Grid_Init();
-    void Rs1_Close();
 
 protected:
     void buildControls(QWidget* body) override;

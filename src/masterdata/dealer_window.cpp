@@ -3,7 +3,7 @@
 #include "platform/toolkit/record_fields.h"
 #include "platform/toolkit/record_steps.h"
 
-#include "platform/data/sql_text.h"
+#include "masterdata/dealers.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/key_router.h"
@@ -18,7 +18,6 @@
 namespace masterdata {
 
 namespace tk = platform::toolkit;
-using platform::data::sqlText;
 
 VELMAR_FORM(Form2);
 
@@ -118,7 +117,7 @@ void Form2::buildControls(QWidget* body)
 // The name is looked up as typed.
 QString Form2::byName() const
 {
-    return QStringLiteral("select * from kandid where kandid_name =") + sqlText(nameBox()->currentText());
+    return dealers::byName(nameBox()->currentText());
 }
 
 // Both look-ups empty the details before they read the row.

@@ -151,7 +151,7 @@ void Form11::buildControls(QWidget* body)
     lookup(c_.Text1, [this] { return c_.Text1->text(); }, Data3, masterdata::dealers::kByCode,
            QStringLiteral("Kandid_Name"), [this](const QString& v) { c_.Text6->setEditText(v); }, c_.Text7, kNoSuchDealer);
     lookup(c_.Text6, [this] { return vb::Trim(c_.Text6->currentText()); }, Data3,
-           QStringLiteral("select * from kandid where kandid_name="), QStringLiteral("kandid_code"),
+           masterdata::dealers::kByName, QStringLiteral("kandid_code"),
            [this](const QString& v) { c_.Text1->setText(v); }, c_.Text7, kNoSuchDealer);
     lookup(c_.Text2, [this] { return c_.Text2->text(); }, Data2, QStringLiteral("select * from produce where pro_code="),
            QStringLiteral("Pro_Name"), [this](const QString& v) { c_.Text7->setEditText(v); }, c_.Text5, kNoSuchProduct);

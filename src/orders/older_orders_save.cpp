@@ -44,12 +44,7 @@ bool Form11::headerReady()
         msgBox(kEnterDate);
         return false;
     }
-    int count = 0;
-    attempt([&] {
-        requery(Data3, masterdata::dealers::byCode(c_.Text1->text()));
-        count = Data3.Recordset().RecordCount();
-    });
-    if (count < 1) {
+    if (!foundOn(Data3, masterdata::dealers::byCode(c_.Text1->text()))) {
         msgBox(kBadDealer);
         return false;
     }
@@ -65,9 +60,8 @@ void Form11::writeHeader()
 
 void Form11::emptyLineBoxes()
 {
-    silent({[this] { c_.Text2->clear(); }, [this] { c_.Text8->clear(); }, [this] { c_.Text14->clear(); },
-            [this] { c_.Text5->clear(); }, [this] { c_.Text9->clear(); }, [this] { c_.Text10->clear(); },
-            [this] { c_.Text11->clear(); }, [this] { setFocusTo(c_.Text2); }});
+    boxes_.clear(boxNames({"Text2", "Text8", "Text14", "Text5", "Text9", "Text10", "Text11"}));
+    silent({[this] { setFocusTo(c_.Text2); }});
 }
 
 // Header and line: every check first, then both rows in one write.
@@ -75,12 +69,7 @@ void Form11::Command1_Click()
 {
     if (!headerReady())
         return;
-    int products = 0;
-    attempt([&] {
-        requery(Data2, QStringLiteral("select * from produce where pro_code=") + sqlText(c_.Text2->text()));
-        products = Data2.Recordset().RecordCount();
-    });
-    if (products < 1) {
+    if (!foundOn(Data2, QStringLiteral("select * from produce where pro_code=") + sqlText(c_.Text2->text()))) {
         msgBox(kBadProduct);
         return;
     }
@@ -121,12 +110,7 @@ void Form11::Command9_Click()
 void Form11::Command5_Click()
 {
     const QString byOrder = production::orderr::byNumber(c_.Text3->text());
-    int count = 0;
-    attempt([&] {
-        requery(Data3, byOrder);
-        count = Data3.Recordset().RecordCount();
-    });
-    if (count < 1) {
+    if (!foundOn(Data3, byOrder)) {
         msgBox(kBadOrder);
         return;
     }
@@ -138,10 +122,7 @@ void Form11::Command5_Click()
     }
     if (!writeOn(Data1, production::order_bar::byWaybill(c_.Text3->text(), c_.Text12->text()), [&] {
         // The order is looked at again under the write lock: one deleted meanwhile takes no waybill.
-        platform::data::Recordset check;
-        check.Open(byOrder, Data1.connection());
-        if (check.RecordCount() == 0)
-            shell::changedMeanwhile();
+        shell::stillThere(Data1.connection(), byOrder);
         Data1.Refresh();
         auto& rs = Data1.Recordset();
         platform::toolkit::firstOrNew(rs);
@@ -151,8 +132,8 @@ void Form11::Command5_Click()
         rs.Update();
     }))
         return;
-    silent({[this] { c_.Text12->clear(); }, [this] { c_.Text13->setText(kEmptyDate); },
-            [this] { setFocusTo(c_.Text3); }});
+    boxes_.clear(boxNames({"Text12", "Text13"}));
+    silent({[this] { setFocusTo(c_.Text3); }});
 }
 
 // The order's lines, then its header, in one write.

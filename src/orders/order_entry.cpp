@@ -292,10 +292,7 @@ void Form17::cmbKandid_Name_KeyPress(int& KeyAscii)
     c_.txtKandid_Code->clear();
     if (KeyAscii != vbKeyReturn)
         return;
-    attempt([this] {
-        Rs1.Open(QStringLiteral("SELECT * FROM Kandid WHERE Kandid_Name=")
-                 + sqlText(vb::Trim(c_.cmbKandid_Name->currentText())));
-    });
+    attempt([this] { Rs1.Open(masterdata::dealers::byName(vb::Trim(c_.cmbKandid_Name->currentText()))); });
     if (!foundOrUnknown(Rs1)) {
         c_.txtKandid_Code->clear();
         attempt([this] { setFocusTo(c_.cmbKandid_Name); });

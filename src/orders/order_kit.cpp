@@ -147,6 +147,16 @@ void requery(platform::data::DataControl& control, const QString& sql)
     control.Refresh();
 }
 
+bool foundOn(platform::data::DataControl& control, const QString& sql)
+{
+    bool found = false;
+    tk::attempt([&] {
+        requery(control, sql);
+        found = control.Recordset().RecordCount() >= 1;
+    });
+    return found;
+}
+
 void fillList(QComboBox* list, platform::data::DataControl& control, const QString& sql, const QString& column)
 {
     tk::attempt([&] { requery(control, sql); });

@@ -82,6 +82,8 @@ void paintBalance(QWidget* box, qint64 balance);
 void bindToSide(platform::data::DataControl& control);
 // Record source and refresh.
 void requery(platform::data::DataControl& control, const QString& sql);
+// The control requeried on `sql`: true when it finds a row; a look-up that cannot run finds none.
+bool foundOn(platform::data::DataControl& control, const QString& sql);
 // The list given `column` of every row of `sql` on the control; each step that fails is skipped.
 void fillList(QComboBox* list, platform::data::DataControl& control, const QString& sql, const QString& column);
 // The control opened on `first`, which opens its connection, then `write` in one transaction

@@ -95,18 +95,13 @@ void Form5::buildControls(QWidget* body)
             [this] { dispatch([this] { DataGrid1_RowColChange(); }, "DataGrid1_RowColChange"); });
 }
 
-void Form5::Rs1_Close()
-{
-    kit::cancelAndClose(Rs1);
-}
-
 void Form5::Form_Load()
 {
     silent({[this] { Rs1.Close(); }, [this] { Rs1.setActiveConnection(shell::Sql_Conn()); },
             [this] { Rs2.Close(); }, [this] { Rs2.setActiveConnection(shell::Mdb_Conn()); }});
     setKeyPreview(true);
     setEscUnloads(true);
-    Rs1_Close();
+    kit::cancelAndClose(Rs1);
     fillListSkippingFailures(c_.Text6, Rs1, QStringLiteral("SELECT * FROM Kandid ORDER BY Kandid_Name"), QStringLiteral("Kandid_Name"));
 }
 
@@ -145,7 +140,7 @@ void Form5::Text3_KeyPress(int& KeyAscii)
     if (KeyAscii != vbKeyReturn)
         return;
     const QString number = sqlText(c_.Text3->text());
-    Rs1_Close();
+    kit::cancelAndClose(Rs1);
     attempt([&] { Rs1.Open(production::orderr::byNumber(c_.Text3->text())); });
     silent({[this] { setListIndex(c_.Text6, -1); }, [this] { c_.Text1->clear(); }});
     if (!foundOrUnknown(Rs1)) {
@@ -156,7 +151,7 @@ void Form5::Text3_KeyPress(int& KeyAscii)
     }
     silent({[this] { c_.Text4->setText(textOrThrow(Rs1, QStringLiteral("order_date"))); },
             [this] { c_.Text1->setText(textOrThrow(Rs1, QStringLiteral("kandid_code"))); }});
-    Rs1_Close();
+    kit::cancelAndClose(Rs1);
     silent({[this] { Rs1.Open(masterdata::dealers::byCode(c_.Text1->text())); },
             [this] { setListIndex(c_.Text6, c_.Text6->findText(textOrThrow(Rs1, QStringLiteral("Kandid_Name")))); }});
     showGrid(QStringLiteral("SELECT * FROM Daily_Make_Date_Q WHERE Order_No=") + number);
@@ -166,7 +161,7 @@ void Form5::Text1_KeyPress(int& KeyAscii)
 {
     if (KeyAscii != vbKeyReturn)
         return;
-    Rs1_Close();
+    kit::cancelAndClose(Rs1);
     attempt([this] { Rs1.Open(masterdata::dealers::byCode(c_.Text1->text())); });
     if (foundOrUnknown(Rs1)) {
         silent({[this] { setListIndex(c_.Text6, c_.Text6->findText(textOrThrow(Rs1, QStringLiteral("Kandid_Name")))); },
@@ -182,9 +177,9 @@ void Form5::Text6_KeyPress(int& KeyAscii)
 {
     if (KeyAscii != vbKeyReturn)
         return;
-    Rs1_Close();
+    kit::cancelAndClose(Rs1);
     attempt([this] {
-        Rs1.Open(QStringLiteral("SELECT * FROM Kandid WHERE Kandid_Name=") + sqlText(vb::Trim(c_.Text6->currentText())));
+        Rs1.Open(masterdata::dealers::byName(vb::Trim(c_.Text6->currentText())));
     });
     if (foundOrUnknown(Rs1)) {
         attempt([this] { c_.Text1->setText(textOrThrow(Rs1, QStringLiteral("kandid_code"))); });
@@ -210,11 +205,8 @@ void Form5::Command9_Click()
     const QString number = c_.Text3->text(), date = c_.Text4->Text(), dealer = c_.Text1->text();
     const QString byDealer = masterdata::dealers::byCode(dealer);
     bool known = false;
-    Rs1_Close();
-    attempt([&] {
-        Rs1.Open(byDealer);
-        known = Rs1.RecordCount() >= 1;
-    });
+    kit::cancelAndClose(Rs1);
+    attempt([&] { known = foundOrThrow(Rs1, byDealer); });
     if (!known) {
         msgBox(kBadDealer);
         return;
@@ -234,14 +226,12 @@ void Form5::Command9_Click()
     shell::writeOrTell(
         shell::Sql_Conn(),
         [&] {
-            Rs1_Close();
-            Rs1.Open(byDealer);
-            if (Rs1.RecordCount() == 0)
-                shell::changedMeanwhile();
+            kit::cancelAndClose(Rs1);
+            shell::stillThere(shell::Sql_Conn(), byDealer);
             production::orderr::write(Rs1, number, {{QStringLiteral("order_date"), date}, {QStringLiteral("kandid_code"), dealer}});
             production::orderr::stampSold(Rs1, number);
         },
-        [this] { Rs1_Close(); });
+        [this] { kit::cancelAndClose(Rs1); });
 }
 
 VELMAR_FORM(Form5);

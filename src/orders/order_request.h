@@ -47,7 +47,6 @@ protected:
     void Form_Activate() override;
 
 private:
-    void Rs1_Close();
     void Text3_KeyPress(int& KeyAscii);
     void Text1_KeyPress(int& KeyAscii);
     void Text6_KeyPress(int& KeyAscii);

@@ -67,10 +67,7 @@ void Form17::cmdOK_Click()
     // A check whose query cannot run counts as finding nothing.
     auto none = [this](const QString& sql) {
         bool hit = false;
-        attempt([&] {
-            Rs1.Open(sql);
-            hit = Rs1.RecordCount() >= 1;
-        });
+        attempt([&] { hit = foundOrThrow(Rs1, sql); });
         return !hit;
     };
     // An order number of blanks only would be a header nothing finds again.
@@ -96,9 +93,7 @@ void Form17::cmdOK_Click()
     if (!shell::writeOrTell(shell::Sql_Conn(), [&] {
         kit::cancelAndClose(Rs1);
         // The dealer is checked again under the write lock: one deleted meanwhile takes no order.
-        Rs1.Open(masterdata::dealers::byCode(dealer));
-        if (Rs1.RecordCount() == 0)
-            shell::changedMeanwhile();
+        shell::stillThere(shell::Sql_Conn(), masterdata::dealers::byCode(dealer));
         production::orderr::write(Rs1, number,
                             {{QStringLiteral("order_date"), c_.txtOrder_Date->Text()},
                              {QStringLiteral("kandid_code"), dealer},
@@ -133,10 +128,9 @@ void Form17::cmdDelete_Click()
         return;
     showLines(kLinesOf + sqlText(number));
     caption1();
-    silent({[this] { c_.txtOrder_No->clear(); }, [this] { c_.txtOrder_Date->setText(kEmptyDate); },
-            [this] { c_.cmbKandid_Name->setEditText({}); }, [this] { c_.txtKandid_Code->clear(); },
-            [this] { c_.txtAmount->clear(); }, [this] { c_.txtDesign->setEditText({}); },
-            [this] { setFocusTo(c_.txtOrder_No); }, [this] { c_.Text2->clear(); }});
+    header_.clear(boxNames({"txtOrder_No", "txtOrder_Date", "cmbKandid_Name", "txtKandid_Code", "Text2"}));
+    line_.clear(boxNames({"txtAmount", "txtDesign"}));
+    silent({[this] { setFocusTo(c_.txtOrder_No); }});
 }
 
 // Deletes the lines of the order that match the boxes in amount, design, product and colour.

@@ -289,7 +289,7 @@ void Form14::Text6_KeyPress(int& KeyAscii)
     bool hit = false;
     QString code;
     attempt([&] {
-        requery(Data3, QStringLiteral("SELECT * FROM kandid WHERE kandid_name=") + sqlText(vb::Trim(c_.Text6->currentText())));
+        requery(Data3, masterdata::dealers::byName(vb::Trim(c_.Text6->currentText())));
         hit = Data3.Recordset().RecordCount() >= 1;
         code = first(Data3, QStringLiteral("kandid_code"));
     });
@@ -310,12 +310,7 @@ void Form14::Command9_Click()
         attempt([this] { setFocusTo(c_.Text3); });
         return;
     }
-    int found = 0;
-    attempt([&] {
-        requery(Data3, byNumber);
-        found = Data3.Recordset().RecordCount();
-    });
-    if (found == 0) {
+    if (!foundOn(Data3, byNumber)) {
         msgBox(kBadOrder);
         attempt([this] { setFocusTo(c_.Text3); });
         return;
@@ -337,10 +332,7 @@ void Form14::Command9_Click()
     }
     // The order is checked again under the write lock: one deleted meanwhile takes no payment.
     if (!writeOn(Data1, QStringLiteral("SELECT * FROM Payment"), [&] {
-            platform::data::Recordset check;
-            check.Open(byNumber, Data1.connection());
-            if (check.RecordCount() == 0)
-                shell::changedMeanwhile();
+            shell::stillThere(Data1.connection(), byNumber);
             auto& rs = Data1.Recordset();
             rs.AddNew();
             rs.Fields(QStringLiteral("order_no")) = number;

@@ -17,6 +17,7 @@ using platform::data::sqlText;
 
 using platform::toolkit::deleteAll;
 using platform::toolkit::firstOrNew;
+using platform::toolkit::textOrEmpty;
 
 namespace {
 QVariant scalar(platform::data::Connection& conn, const QString& sql)
@@ -119,10 +120,7 @@ void takeOneBack(platform::data::Recordset& rs, const QString& order, const QStr
     if (rs.RecordCount() == 0)
         return;
     rs.MoveFirst();
-    auto number = [&rs](const char* column) {
-        const QVariant v = rs.Fields(QLatin1String(column)).Value();
-        return qint64(vb::Val(v.isNull() ? QString() : v.toString()));
-    };
+    auto number = [&rs](const char* column) { return qint64(vb::Val(textOrEmpty(rs, QLatin1String(column)))); };
     const qint64 amount = std::max<qint64>(0, number("amount") - 1);
     const qint64 unit = number("price_unit");
     rs.Fields(QStringLiteral("amount")) = amount;

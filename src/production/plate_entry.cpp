@@ -58,10 +58,7 @@ void Form4::buildControls(QWidget* body)
     setCaption(texts::kForm4Caption);
     setClientTwips(6735, 7290);
     setFont(uiFont(8.25));
-    body->setAutoFillBackground(true);
-    QPalette pal = body->palette();
-    pal.setColor(QPalette::Window, QColor(167, 180, 222));
-    body->setPalette(pal);
+    paintBody(body, QColor(167, 180, 222));
 
     // Each box ends at one right edge, its caption (Label<number>) beyond it; the display boxes
     // take no focus.
@@ -141,10 +138,8 @@ void Form4::buildControls(QWidget* body)
     c_.Command2 = button(QStringLiteral("Command2"), texts::kDelete, 2700);
     c_.Command3 = button(QStringLiteral("Command3"), texts::kExit, 480);
 
-    const QList<QWidget*> tabOrder = {c_.Text1, c_.Text2, c_.Text11, c_.Text3, c_.Text4, c_.Text5, c_.Command1,
-                                      c_.Command2, c_.Command3, c_.Text7, c_.Combo1, c_.Text15, c_.Text12};
-    for (int i = 1; i < tabOrder.size(); ++i)
-        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    tabOrder({c_.Text1, c_.Text2, c_.Text11, c_.Text3, c_.Text4, c_.Text5, c_.Command1, c_.Command2, c_.Command3,
+              c_.Text7, c_.Combo1, c_.Text15, c_.Text12});
 
     onGotFocus(c_.Text1, [this] { silent({[this] { dropDownNext(c_.Text1); }}); });
     onKeyPress(c_.Text1, [this](int& k) { Text1_KeyPress(k); });
@@ -162,11 +157,9 @@ void Form4::buildControls(QWidget* body)
     onClick(c_.Command3, [this] { Command3_Click(); });
 }
 
-void Form4::Rs1_Close() { house::cancelAndClose(Rs1); }
-
 void Form4::loadDocuments()
 {
-    Rs1_Close();
+    house::cancelAndClose(Rs1);
     fillListSkippingFailures(c_.Text1, Rs1, kDocumentList, QStringLiteral("doc_no"));
 }
 
@@ -176,10 +169,10 @@ void Form4::Form_Load()
     setKeyPreview(true);
     setEscUnloads(true);
     loadDocuments();
-    Rs1_Close();
+    house::cancelAndClose(Rs1);
     fillListSkippingFailures(c_.Combo1, Rs1, QStringLiteral("SELECT * FROM serial oRDER BY serial_name"), QStringLiteral("serial_code"),
              QStringLiteral("serial_Name"), 2);
-    Rs1_Close();
+    house::cancelAndClose(Rs1);
     fillListSkippingFailures(c_.Text15, Rs1, QStringLiteral("SELECT * FROM rahvar ORDER BY rahvar_name"), QStringLiteral("rahvar_code"),
              QStringLiteral("rahvar_name"), 3);
 }
@@ -254,7 +247,7 @@ void Form4::lookUp(const QString& typedIn, const QString& sql, const QStringList
     // The document list keeps its text whatever was typed; the engine box only when typed in.
     table_.clear(kShownByLookUp + (typedIn == u"Text7" ? QStringList() : boxNames({"Text7"})));
     c_.Label13->clear();
-    Rs1_Close();
+    house::cancelAndClose(Rs1);
     bool hit = true;
     attempt([&] { hit = foundOrThrow(Rs1, sql); });
     if (!hit) {
@@ -273,7 +266,7 @@ void Form4::Combo1_KeyPress(int& KeyAscii)
         return;
     // Trailing blanks of a short code are no part of it; leading ones are.
     const QString code = vb::RTrim(vb::Left(c_.Combo1->currentText(), 3));
-    Rs1_Close();
+    house::cancelAndClose(Rs1);
     bool none = false;
     const bool ran = attempt([&] {
         none = !foundOrThrow(Rs1, QStringLiteral("select * from serial where serial_code=") + sqlText(code));
@@ -297,7 +290,7 @@ bool Form4::writeFound(const QString& doc, const std::function<void()>& set)
     if (!shell::writeOrTell(
             shell::Sql_Conn(),
             [&] {
-                Rs1_Close();
+                house::cancelAndClose(Rs1);
                 found = foundOrThrow(Rs1, daily_make::byDocument(doc));
                 if (!found)
                     return;
@@ -305,7 +298,7 @@ bool Form4::writeFound(const QString& doc, const std::function<void()>& set)
                 set();
                 Rs1.Update();
             },
-            [this] { Rs1_Close(); }))
+            [this] { house::cancelAndClose(Rs1); }))
         return false;
     if (!found)
         msgBox(texts::kBadDoc);
@@ -326,7 +319,7 @@ void Form4::Command1_Click()
                 Rs1.Close();
                 taken = foundOrThrow(Rs1, daily_make::byPlate(c_.Text2->text()) + otherThanDocument(doc));
             },
-            [this] { Rs1_Close(); }))
+            [this] { house::cancelAndClose(Rs1); }))
         return;
     if (taken) {
         msgBox(texts::kPlateTaken);
@@ -344,7 +337,7 @@ void Form4::Command1_Click()
 
 void Form4::Command2_Click()
 {
-    if (msgBox(texts::kAskRemovePlate, vbYesNo + vbDefaultButton2, texts::kRemovePlate) != vbYes)
+    if (!confirm(texts::kAskRemovePlate, texts::kRemovePlate))
         return;
     if (!writeFound(c_.Text1->currentText(), [this] {
             Rs1.Fields(QStringLiteral("Pelak")) = QString();

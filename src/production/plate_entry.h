@@ -57,7 +57,6 @@ protected:
     void Form_Activate() override;
 
 private:
-    void Rs1_Close();
     void Text1_KeyPress(int& KeyAscii);
     void Text7_KeyPress(int& KeyAscii);
     void Combo1_KeyPress(int& KeyAscii);

@@ -17,6 +17,7 @@
 #include "platform/toolkit/prompter.h"
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
+#include "platform/toolkit/window_parts.h"
 #include "shell/module1.h"
 #include "shell/save_checks.h"
 
@@ -53,10 +54,7 @@ void Form3::buildControls(QWidget* body)
     setCaption(texts::kForm3Caption);
     setClientTwips(14790, 9255);
     setFont(uiFont(8.25));
-    body->setAutoFillBackground(true);
-    QPalette pal = body->palette();
-    pal.setColor(QPalette::Window, QColor(192, 192, 255));
-    body->setPalette(pal);
+    paintBody(body, QColor(192, 192, 255));
 
     // The window's boxes, lists and labels, in twips (left, top, width, height).
     struct Box {
@@ -135,11 +133,8 @@ void Form3::buildControls(QWidget* body)
     c_.Command2 = button(QStringLiteral("Command2"), texts::kDelete, 8040);
     c_.Command3 = button(QStringLiteral("Command3"), texts::kExit, 6480);
 
-    const QList<QWidget*> tabOrder = {c_.Combo1, c_.Text10, c_.Text4, c_.Text1, c_.DataGrid2, c_.Combo2,
-                                      c_.Text8, c_.Text3, c_.Text6, c_.Text7, c_.Command1, c_.Command2,
-                                      c_.Command3, c_.Text9, c_.Text11, c_.Text2, c_.Text5};
-    for (int i = 1; i < tabOrder.size(); ++i)
-        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    tabOrder({c_.Combo1, c_.Text10, c_.Text4, c_.Text1, c_.DataGrid2, c_.Combo2, c_.Text8, c_.Text3, c_.Text6,
+              c_.Text7, c_.Command1, c_.Command2, c_.Command3, c_.Text9, c_.Text11, c_.Text2, c_.Text5});
 
     onKeyPress(c_.Text9, [this](int& k) { Text9_KeyPress(k); });
     onKeyPress(c_.Text11, [this](int& k) { shell::Enter_Next(k, c_.Text8, c_.Text11); });

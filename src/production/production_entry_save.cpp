@@ -106,7 +106,7 @@ void Form3::Command1_Click()
 
 void Form3::Command2_Click()
 {
-    if (msgBox(texts::kAskDelete, vbYesNo + vbDefaultButton2, texts::kDeleteRecord) != vbYes)
+    if (!confirm(texts::kAskDelete, texts::kDeleteRecord))
         return;
     const QString doc = c_.Text7->text();
     const auto close = [this] { Rs1.Close(); };
@@ -119,7 +119,7 @@ void Form3::Command2_Click()
             },
             close))
         return;
-    if (msgBox(texts::kCountHead + count + texts::kCountTail, vbYesNo + vbDefaultButton2, texts::kDeleteRecord) != vbYes)
+    if (!confirm(texts::kCountHead + count + texts::kCountTail, texts::kDeleteRecord))
         return;
     // All rows of the number go, or none does.
     if (!shell::writeOrTell(

@@ -76,6 +76,14 @@ void changedMeanwhile()
     throw platform::Failure(kChangedMeanwhile);
 }
 
+void stillThere(platform::data::Connection& conn, const QString& sql)
+{
+    platform::data::Recordset rs;
+    rs.Open(sql, conn);
+    if (rs.RecordCount() == 0)
+        changedMeanwhile();
+}
+
 bool writeOrTell(platform::data::Connection& conn, const std::function<void()>& write,
                  const std::function<void()>& undo)
 {

@@ -60,6 +60,9 @@ bool readOrTell(const std::function<void()>& read, const std::function<void()>& 
 
 // Thrown by a write that finds, under the write lock, what decided it changed meanwhile.
 [[noreturn]] void changedMeanwhile();
+// Inside a write: the row `sql` finds (the order or dealer the save hangs on) must still be
+// there; one deleted meanwhile stops the write as changedMeanwhile() does.
+void stillThere(platform::data::Connection& conn, const QString& sql);
 
 // One save or delete on `conn`: `write` runs inside one transaction, which commits when it
 // returns. Whatever it throws as platform::Failure rolls the whole write back, runs `undo`

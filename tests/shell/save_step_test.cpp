@@ -74,4 +74,27 @@ TEST_F(SaveStep, AsksFirstChecksAgainAndWritesWholeOrNothing)
     }
 }
 
+// A save that hangs on a row (the order a payment is for): the row deleted before the write
+// lock rolls the whole write back and says it changed meanwhile.
+TEST_F(SaveStep, RowTheSaveHangsOnMustStillBeThere)
+{
+    for (const bool deleted : {false, true}) {
+        SCOPED_TRACE(deleted ? "deleted" : "there");
+        stores.sql().execute(QStringLiteral("DELETE FROM color"));
+        stores.insert(QStringLiteral("color"), {{"color_code", "01"}, {"color_name", QStringLiteral("قرمز")}});
+        if (deleted)
+            stores.sql().execute(QStringLiteral("DELETE FROM color WHERE color_code='01'"));
+        prompter.clear();
+        if (deleted)
+            prompter.answer(tk::vbOK);
+        const bool saved = shell::writeOrTell(shell::Sql_Conn(), [] {
+            shell::Sql_Conn().execute(QStringLiteral("INSERT INTO color VALUES ('02', 'آبي')"));
+            shell::stillThere(shell::Sql_Conn(), QStringLiteral("SELECT * FROM color WHERE color_code='01'"));
+        });
+        EXPECT_EQ(saved, !deleted);
+        EXPECT_EQ(prompter.texts(), deleted ? QStringList{shell::kChangedMeanwhile} : QStringList{});
+        EXPECT_EQ(stores.scalar(QStringLiteral("SELECT count(*) FROM color WHERE color_code='02'")).toInt(), deleted ? 0 : 1);
+    }
+}
+
 } // namespace
