@@ -2,9 +2,9 @@
 #include "shell/user_admin_parts.h"
 #include "shell/menu_tree.h"
 #include "shell/module1.h"
+#include "shell/save_checks.h"
 #include "shell/user_store.h"
 
-#include "platform/core/failure.h"
 #include "platform/core/vb.h"
 #include "platform/data/connection.h"
 #include "platform/data/recordset.h"
@@ -44,12 +44,6 @@ using tk::control;
 using tk::place;
 using tk::silent;
 using users::itemKey;
-
-namespace {
-
-QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
-
-} // namespace
 
 UserView_Form::UserView_Form()
 {
@@ -107,15 +101,13 @@ void UserView_Form::Text2_KeyPress(int& KeyAscii)
         return;
     }
     // The user, its second copy and its rights rows: see users::create for the order.
-    try {
-        Data5.setRecordSource(QStringLiteral("select * from password where username=") + sqlText(name)
-                              + QStringLiteral(" and password=") + sqlText(pass));
-        Data5.Refresh(); // opens the data control's connection
-        users::create(Data5.connection(), name, pass, true);
-    } catch (const platform::Failure& f) {
-        tk::msgBox(f.message(), tk::vbOKOnly);
+    if (!readOrTell([&] {
+            Data5.setRecordSource(QStringLiteral("select * from password where username=") + sqlText(name)
+                                  + QStringLiteral(" and password=") + sqlText(pass));
+            Data5.Refresh(); // opens the data control's connection
+            users::create(Data5.connection(), name, pass, true);
+        }))
         return;
-    }
     attempt([this] { Combo1_Click(); });
     attempt([&] { tk::setFocusTo(c.Combo1); });
 }
@@ -152,15 +144,14 @@ void UserView_Form::Command3_Click()
                                   QStringLiteral("اخطار"));
     if (answer != tk::vbYes)
         return;
-    try {
-        Data2.setRecordSource(QStringLiteral("select * from password where username=") + sqlText(name));
-        Data2.Refresh(); // opens the data control's connection
-        if (!users::remove(Data2.connection(), name))
-            return; // nothing to delete: the boxes stay as typed
-    } catch (const platform::Failure& f) {
-        tk::msgBox(f.message(), tk::vbOKOnly);
+    bool removed = false;
+    if (!readOrTell([&] {
+            Data2.setRecordSource(QStringLiteral("select * from password where username=") + sqlText(name));
+            Data2.Refresh(); // opens the data control's connection
+            removed = users::remove(Data2.connection(), name);
+        })
+        || !removed) // nothing to delete: the boxes stay as typed
         return;
-    }
     c.Text1->clear();
     c.Text2->clear();
     setGroup(1);
@@ -210,12 +201,8 @@ void UserView_Form::Command5_Click()
         tk::setFocusTo(c.Text4);
         return;
     }
-    try {
-        users::changePassword(Data2.connection(), name, c.Text3->text(), c.Text4->text());
-    } catch (const platform::Failure& f) {
-        tk::msgBox(f.message(), tk::vbOKOnly);
+    if (!readOrTell([&] { users::changePassword(Data2.connection(), name, c.Text3->text(), c.Text4->text()); }))
         return;
-    }
     tk::msgBox(QStringLiteral("رمز عبور كاربر '") + name + QStringLiteral("' با موفقيت تغيير يافت"), tk::vbOKOnly);
     c.Frame4->hide();
 }
@@ -261,7 +248,7 @@ void UserView_Form::Command7_Click()
         for (int r = 0; r < rs.RecordCount(); ++r) {
             QStringList pieces;
             for (const char* field : {"usr", "pss", "date", "time", "frm", "dsc", "name"})
-                pieces << text(rs.value(r, platform::toolkit::columnOrThrow(rs, QLatin1String(field))));
+                pieces << tk::textOrEmpty(rs.value(r, tk::columnOrThrow(rs, QLatin1String(field))));
             c.List1->addItem(pieces.join(gap));
         }
     });
