@@ -3,20 +3,15 @@
 #include "aftersale/garanty.h"
 #include "platform/toolkit/house.h"
 
-#include "platform/core/failure.h"
-#include "platform/data/connection.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
-#include "shell/module1.h"
-#include "shell/save_checks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

@@ -389,24 +389,17 @@ void UserView_Form::refreshGrid(FlexGrid* grid)
     attempt([&] { items ? GridFill() : GridFill2(); });
 }
 
-void UserView_Form::storeChoice(FlexGrid* grid, QWidget* panel, bool show)
-{
-    // A row that is not there (the header row, another name typed since) gets nothing written.
-    attempt([&] {
-        if (!findRight(grid))
-            return;
-        users::setShown(Data2.connection(), rightOf(grid), show);
-    });
-    panel->hide();
-    refreshGrid(grid);
-}
-
-void UserView_Form::toggle(FlexGrid* grid, QWidget* panel)
+// `show` written to the grid's row, or, given none, the row's choice turned over. A row that is
+// not there (the header row, another name typed since) gets nothing written.
+void UserView_Form::storeChoice(FlexGrid* grid, QWidget* panel, std::optional<bool> show)
 {
     attempt([&] {
         if (!findRight(grid))
             return;
-        users::toggleShown(Data2.connection(), rightOf(grid));
+        if (show)
+            users::setShown(Data2.connection(), rightOf(grid), *show);
+        else
+            users::toggleShown(Data2.connection(), rightOf(grid));
     });
     panel->hide();
     refreshGrid(grid);
@@ -414,18 +407,16 @@ void UserView_Form::toggle(FlexGrid* grid, QWidget* panel)
 
 void UserView_Form::Command1_Click() { storeChoice(c_->MSGrid1, c_->Frame2, c_->Option1->isChecked()); }
 void UserView_Form::Command2_Click() { storeChoice(c_->MSGrid2, c_->Frame3, c_->Option3->isChecked()); }
-void UserView_Form::MSGrid1_DblClick() { toggle(c_->MSGrid1, c_->Frame2); }
-void UserView_Form::MSGrid2_DblClick() { toggle(c_->MSGrid2, c_->Frame3); }
+void UserView_Form::MSGrid1_DblClick() { storeChoice(c_->MSGrid1, c_->Frame2, std::nullopt); }
+void UserView_Form::MSGrid2_DblClick() { storeChoice(c_->MSGrid2, c_->Frame3, std::nullopt); }
 
 void UserView_Form::Form_KeyDown(int& KeyCode, int)
 {
     if (KeyCode != tk::vbKeyEscape)
         return;
     // Esc closes an open choice panel, the sub-items' one as well.
-    if (!c_->Frame2->isHidden())
-        c_->Frame2->hide();
-    if (!c_->Frame3->isHidden())
-        c_->Frame3->hide();
+    c_->Frame2->hide();
+    c_->Frame3->hide();
 }
 
 } // namespace shell
