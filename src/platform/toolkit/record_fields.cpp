@@ -55,36 +55,6 @@ QWidget* placed(QWidget* box, const QRect& b)
     return box;
 }
 
-// A column of the current row into the box as its kind shows it: a list's text, a check box
-// checked on a value other than 0. Throws platform::Failure on a NULL or a missing column.
-void showValue(QWidget* box, data::Recordset& rs, const QString& column)
-{
-    const QString text = textOrThrow(rs, column);
-    if (auto* date = qobject_cast<MaskedBox*>(box))
-        date->setText(text);
-    else if (auto* list = qobject_cast<QComboBox*>(box))
-        list->setEditText(text);
-    else if (auto* check = qobject_cast<QCheckBox*>(box))
-        setCheckValue(check, text.toInt() != 0 ? 1 : 0);
-    else if (auto* edit = qobject_cast<QLineEdit*>(box))
-        edit->setText(text);
-}
-
-// A box emptied as its kind is; a date box with its caret on the first place.
-void clearBox(QWidget* box)
-{
-    if (auto* date = qobject_cast<MaskedBox*>(box))
-        date->clear();
-    else if (auto* list = qobject_cast<QComboBox*>(box))
-        list->setEditText(QString());
-    else if (auto* check = qobject_cast<QCheckBox*>(box))
-        setCheckValue(check, 0);
-    else if (auto* option = qobject_cast<QRadioButton*>(box))
-        setOptionValue(option, false);
-    else if (auto* edit = qobject_cast<QLineEdit*>(box))
-        edit->clear();
-}
-
 QWidget* make(QWidget* body, const RecordField& f, const QColor& boxBack)
 {
     const QRect& b = f.boxPlace;
@@ -278,6 +248,19 @@ QStringList boxNames(std::initializer_list<const char*> names)
     return all;
 }
 
+void showValue(QWidget* box, data::Recordset& rs, const QString& column)
+{
+    const QString text = textOrThrow(rs, column);
+    if (auto* date = qobject_cast<MaskedBox*>(box))
+        date->setText(text);
+    else if (auto* list = qobject_cast<QComboBox*>(box))
+        list->setEditText(text);
+    else if (auto* check = qobject_cast<QCheckBox*>(box))
+        setCheckValue(check, text.toInt() != 0 ? 1 : 0);
+    else if (auto* edit = qobject_cast<QLineEdit*>(box))
+        edit->setText(text);
+}
+
 QVariant boxValue(const QWidget* box)
 {
     if (auto* date = qobject_cast<const MaskedBox*>(box))
@@ -291,6 +274,20 @@ QVariant boxValue(const QWidget* box)
     if (auto* edit = qobject_cast<const QLineEdit*>(box))
         return edit->text();
     return {};
+}
+
+void clearBox(QWidget* box)
+{
+    if (auto* date = qobject_cast<MaskedBox*>(box))
+        date->clear();
+    else if (auto* list = qobject_cast<QComboBox*>(box))
+        list->setEditText(QString());
+    else if (auto* check = qobject_cast<QCheckBox*>(box))
+        setCheckValue(check, 0);
+    else if (auto* option = qobject_cast<QRadioButton*>(box))
+        setOptionValue(option, false);
+    else if (auto* edit = qobject_cast<QLineEdit*>(box))
+        edit->clear();
 }
 
 } // namespace platform::toolkit
