@@ -6,6 +6,10 @@
 #include "platform/data/recordset.h"
 #include "platform/data/sql_text.h"
 #include "platform/toolkit/controls.h"
+#include "platform/toolkit/key_router.h"
+#include "platform/toolkit/record_steps.h"
+#include "platform/toolkit/steps.h"
+#include "shell/module1.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/prompter.h"
 #include "shell/save_checks.h"
@@ -150,6 +154,66 @@ bool registered(platform::data::Recordset& rs, const QString& doc, const QString
     platform::toolkit::house::cancelAndClose(rs);
     rs.Open(production::daily_make::byNumbers(doc, engine, frame));
     return rs.RecordCount() >= 1;
+}
+
+void MotorcycleForm::Form_Load()
+{
+    platform::toolkit::prepareSkippingFailures(Rs1, shell::Sql_Conn());
+    platform::toolkit::prepareSkippingFailures(Rs2, shell::Sql_Conn());
+    setKeyPreview(true);
+    setEscUnloads(true);
+}
+
+void MotorcycleForm::Rs1_Close() { platform::toolkit::house::cancelAndClose(Rs1); }
+void MotorcycleForm::Rs2_Close() { platform::toolkit::house::cancelAndClose(Rs2); }
+
+void MotorcycleForm::lookUpOnEnter(std::initializer_list<QWidget*> keys)
+{
+    for (QWidget* key : keys)
+        platform::toolkit::onKeyPress(key, [this, key](int& k) {
+            if (k == platform::toolkit::vbKeyReturn)
+                lookUp(key);
+        });
+}
+
+MotorcycleForm::Found MotorcycleForm::showRow(QWidget* key, const std::function<QString()>& rowSql)
+{
+    own_.clear();
+    const QString plate = numbers_.fields().front().boxName();
+    if (!showMotorcycle(Rs2, numbers_, key->objectName(), key->objectName() == plate))
+        return Found::Nothing;
+    Rs1_Close();
+    bool hit = false;
+    platform::toolkit::attempt([&] {
+        Rs1.Open(rowSql());
+        hit = Rs1.RecordCount() >= 1;
+    });
+    if (!hit)
+        return Found::Motorcycle;
+    own_.show(Rs1);
+    return Found::Row;
+}
+
+bool MotorcycleForm::saveRow(const QString& rowSql, const std::function<void()>& fill)
+{
+    auto typed = [this](const char* box) { return platform::toolkit::boxValue(numbers_.widget(QLatin1String(box))).toString(); };
+    if (!shell::writeOrTell(
+            shell::Sql_Conn(),
+            [&] {
+                if (!registered(Rs1, typed("Text1"), typed("txtMotor_No"), typed("txtCover_NO")))
+                    throw platform::Failure(kUnknownMotorcycle);
+                Rs1_Close();
+                Rs1.Open(rowSql);
+                platform::toolkit::firstOrNew(Rs1);
+                own_.write(Rs1);
+                fill();
+                Rs1.Update();
+            },
+            [this] { Rs1_Close(); }))
+        return false;
+    own_.clear();
+    numbers_.clear(numbers_.names({numbers_.fields().front().boxName()}));
+    return true;
 }
 
 } // namespace aftersale

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/data/recordset.h"
+#include "platform/toolkit/form.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/record_fields.h"
 #include "platform/toolkit/window_parts.h"
@@ -6,14 +8,11 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 
 class QFrame;
 class QLabel;
 class QWidget;
-
-namespace platform::data {
-class Recordset;
-}
 
 // What the guarantee, insurance and invoice windows share: their notices, the date check of
 // their saves, the motorcycle look-up in Kandid_Q and the invoice sums.
@@ -71,5 +70,35 @@ bool showMotorcycle(platform::data::Recordset& rs, const platform::toolkit::Reco
 // Whether the main store registers a motorcycle with these three numbers (each as given),
 // read through `rs` on Sql_Conn. Throws platform::Failure when the read fails.
 bool registered(platform::data::Recordset& rs, const QString& doc, const QString& engine, const QString& frame);
+
+// The guarantee and insurance windows: the motorcycle area over the boxes of the window's own
+// row, one motorcycle at a time.
+class MotorcycleForm : public platform::toolkit::Form {
+public:
+    platform::data::Recordset Rs1; // the window's own table
+    platform::data::Recordset Rs2; // Kandid_Q
+
+protected:
+    // Both record sets on Sql_Conn; the window sees its keys first, and Esc closes it.
+    void Form_Load() override;
+    void Rs1_Close();
+    void Rs2_Close();
+
+    // Enter in any of `keys` looks the motorcycle up.
+    void lookUpOnEnter(std::initializer_list<QWidget*> keys);
+    virtual void lookUp(QWidget* key) = 0;
+    enum class Found { Nothing, Motorcycle, Row };
+    // The window's own boxes emptied, the motorcycle of the key box shown (see showMotorcycle;
+    // the plate box finds one only), then the window's own row, `rowSql` of the motorcycle
+    // shown, in its boxes. A row that cannot be read is shown as none.
+    Found showRow(QWidget* key, const std::function<QString()>& rowSql);
+    // The row of `rowSql` overwritten, or added: the own boxes' columns, then what `fill` writes.
+    // The numbers must name a registered motorcycle, checked inside the write; a write that fails
+    // is told with every box kept. Once saved, every box but the plate is emptied.
+    bool saveRow(const QString& rowSql, const std::function<void()>& fill);
+
+    platform::toolkit::RecordFields numbers_;
+    platform::toolkit::RecordFields own_;
+};
 
 } // namespace aftersale

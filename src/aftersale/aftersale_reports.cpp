@@ -4,6 +4,7 @@
 
 #include "platform/core/vb.h"
 #include "platform/data/sql_text.h"
+#include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/prompter.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
@@ -269,8 +270,8 @@ QString ActiveReport28::invoiceSql(const QString& orderNo, const QString& docNo)
 
 QString ActiveReport28::description(const QVariant& colour, const QVariant& desc)
 {
-    const QString c = colour.isNull() ? QString() : colour.toString();
-    const QString d = desc.isNull() ? QString() : desc.toString();
+    const QString c = platform::toolkit::textOrEmpty(colour);
+    const QString d = platform::toolkit::textOrEmpty(desc);
     if (c.isEmpty())
         return d;
     if (d.isEmpty())

@@ -3,20 +3,15 @@
 #include "aftersale/garanty.h"
 #include "platform/toolkit/house.h"
 
-#include "platform/core/failure.h"
-#include "platform/data/connection.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
-#include "shell/module1.h"
-#include "shell/save_checks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -68,22 +63,14 @@ void Form13::buildControls(QWidget* body)
     kit::tabOrder({c_.txtPelak, c_.txtPelak_Serial, c_.txtMotor_No, c_.txtCover_NO, c_.Text1, c_.txtKandid_Name,
                    c_.Option1, c_.txtDate, c_.Check1, c_.Mask3, c_.cmdOK, c_.cmdExit});
 
-    for (QWidget* key : {static_cast<QWidget*>(c_.txtPelak), static_cast<QWidget*>(c_.txtMotor_No),
-                         static_cast<QWidget*>(c_.txtCover_NO)})
-        tk::onKeyPress(key, [this, key](int& k) {
-            if (k == platform::toolkit::vbKeyReturn)
-                lookUp(key);
-        });
+    lookUpOnEnter({c_.txtPelak, c_.txtMotor_No, c_.txtCover_NO});
     tk::onClick(c_.cmdOK, [this] { cmdOK_Click(); });
     tk::onClick(c_.cmdExit, [this] { cmdExit_Click(); });
 }
 
 void Form13::Form_Load()
 {
-    tk::prepareSkippingFailures(Rs1, shell::Sql_Conn());
-    tk::prepareSkippingFailures(Rs2, shell::Sql_Conn());
-    setKeyPreview(true);
-    setEscUnloads(true);
+    MotorcycleForm::Form_Load();
     Rs2_Close();
     tk::fillListSkippingFailures(c_.txtPelak, Rs2, QStringLiteral("SELECT * FROM Kandid_Q ORDER BY Pelak"), QStringLiteral("Pelak"));
 }
@@ -93,34 +80,17 @@ void Form13::Form_Activate()
     tk::attempt([this] { tk::setFocusTo(c_.txtPelak); });
 }
 
-void Form13::Rs1_Close() { kit::cancelAndClose(Rs1); }
-void Form13::Rs2_Close() { kit::cancelAndClose(Rs2); }
-
-void Form13::clearGuarantee() { own_.clear(); }
-
 // Enter in a key box: the motorcycle from Kandid_Q, then its own garanty row, always found by
 // its engine and frame number (a plate may have moved to another motorcycle since).
 void Form13::lookUp(QWidget* key)
 {
-    clearGuarantee();
-    if (!showMotorcycle(Rs2, numbers_, key->objectName(), key == c_.txtPelak))
-        return;
-
-    const QString engine = tk::textOrEmpty(Rs2, QStringLiteral("motor_No"));
-    const QString frame = tk::textOrEmpty(Rs2, QStringLiteral("Cover_No"));
-    Rs1_Close();
-    bool hit = false; // a guarantee row that cannot be read is shown as none
-    tk::attempt([&] {
-        Rs1.Open(garanty::byKey(engine, frame));
-        hit = Rs1.RecordCount() >= 1;
+    const Found found = showRow(key, [this] {
+        return garanty::byKey(tk::textOrEmpty(Rs2, QStringLiteral("motor_No")), tk::textOrEmpty(Rs2, QStringLiteral("Cover_No")));
     });
-    if (!hit) {
-        tk::attempt([this] { tk::setFocusTo(c_.Option1); });
-        return;
-    }
-    numbers_.show(Rs1, {QStringLiteral("txtPelak_Serial")});
-    own_.show(Rs1);
-    tk::attempt([this] { tk::setFocusTo(c_.txtPelak); });
+    if (found == Found::Row)
+        numbers_.show(Rs1, {QStringLiteral("txtPelak_Serial")});
+    if (found != Found::Nothing)
+        tk::attempt([this, found] { tk::setFocusTo(found == Found::Row ? static_cast<QWidget*>(c_.txtPelak) : c_.Option1); });
 }
 
 // Save: the row of the engine and frame number is overwritten, or added. The numbers must name
@@ -144,26 +114,13 @@ void Form13::cmdOK_Click()
             return;
         }
     }
-    if (!shell::writeOrTell(
-            shell::Sql_Conn(),
-            [&] {
-                if (!registered(Rs1, c_.Text1->text(), engine, frame))
-                    throw platform::Failure(kUnknownMotorcycle);
-                Rs1_Close();
-                Rs1.Open(garanty::byKey(engine, frame));
-                platform::toolkit::firstOrNew(Rs1);
-                Rs1.Fields(QStringLiteral("Pelak")) = c_.txtPelak->currentText();
-                Rs1.Fields(QStringLiteral("Pelak_Serial")) = c_.txtPelak_Serial->text();
-                Rs1.Fields(QStringLiteral("doc_no")) = c_.Text1->text();
-                Rs1.Fields(QStringLiteral("motor_no")) = engine;
-                Rs1.Fields(QStringLiteral("cover_no")) = frame;
-                own_.write(Rs1);
-                Rs1.Update();
-            },
-            [this] { Rs1_Close(); }))
-        return;
-    clearGuarantee();
-    numbers_.clear(numbers_.names({QStringLiteral("txtPelak")}));
+    saveRow(garanty::byKey(engine, frame), [&] {
+        Rs1.Fields(QStringLiteral("Pelak")) = c_.txtPelak->currentText();
+        Rs1.Fields(QStringLiteral("Pelak_Serial")) = c_.txtPelak_Serial->text();
+        Rs1.Fields(QStringLiteral("doc_no")) = c_.Text1->text();
+        Rs1.Fields(QStringLiteral("motor_no")) = engine;
+        Rs1.Fields(QStringLiteral("cover_no")) = frame;
+    });
 }
 
 void Form13::cmdExit_Click() { Unload(); }

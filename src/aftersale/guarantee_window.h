@@ -1,7 +1,5 @@
 #pragma once
-#include "platform/data/recordset.h"
-#include "platform/toolkit/form.h"
-#include "platform/toolkit/record_fields.h"
+#include "aftersale/aftersale_kit.h"
 
 class QCheckBox;
 class QComboBox;
@@ -17,14 +15,11 @@ namespace aftersale {
 
 // Guarantee use and smart-card receipt of one motorcycle at a time: found by plate, engine or
 // frame number in Kandid_Q, its garanty row (key engine and frame number) shown and saved.
-class Form13 : public platform::toolkit::Form {
+class Form13 : public MotorcycleForm {
     Q_OBJECT
 public:
     Form13();
     ~Form13() override;
-
-    platform::data::Recordset Rs1; // garanty
-    platform::data::Recordset Rs2; // Kandid_Q
 
     struct Controls {
         QComboBox* txtPelak = nullptr;
@@ -48,16 +43,11 @@ protected:
     void Form_Activate() override;
 
 private:
-    void Rs1_Close();
-    void Rs2_Close();
-    void lookUp(QWidget* key);
+    void lookUp(QWidget* key) override;
     void cmdOK_Click();
     void cmdExit_Click();
-    void clearGuarantee();
 
     Controls c_;
-    platform::toolkit::RecordFields numbers_;
-    platform::toolkit::RecordFields own_;
 };
 
 } // namespace aftersale

@@ -3,16 +3,11 @@
 #include "aftersale/bime.h"
 #include "platform/toolkit/house.h"
 
-#include "platform/core/failure.h"
-#include "platform/data/connection.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
-#include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
-#include "shell/module1.h"
-#include "shell/save_checks.h"
 #include "shell/navigation.h"
 
 #include <QLineEdit>
@@ -64,22 +59,10 @@ void Form32::buildControls(QWidget* body)
     kit::tabOrder({c_.Text2, c_.txtPelak_Serial, c_.txtMotor_No, c_.txtCover_NO, c_.Text1, c_.txtKandid_Name,
                    c_.Option2, c_.Option1, c_.Mask3, c_.cmdOK, c_.Command1, c_.cmdExit});
 
-    for (QLineEdit* key : {c_.Text1, c_.txtMotor_No, c_.txtCover_NO, c_.Text2})
-        tk::onKeyPress(key, [this, key](int& k) {
-            if (k == platform::toolkit::vbKeyReturn)
-                lookUp(key);
-        });
+    lookUpOnEnter({c_.Text1, c_.txtMotor_No, c_.txtCover_NO, c_.Text2});
     tk::onClick(c_.cmdOK, [this] { cmdOK_Click(); });
     tk::onClick(c_.Command1, [this] { Command1_Click(); });
     tk::onClick(c_.cmdExit, [this] { cmdExit_Click(); });
-}
-
-void Form32::Form_Load()
-{
-    tk::prepareSkippingFailures(Rs1, shell::Sql_Conn());
-    tk::prepareSkippingFailures(Rs2, shell::Sql_Conn());
-    setKeyPreview(true);
-    setEscUnloads(true);
 }
 
 void Form32::Form_Activate()
@@ -87,27 +70,11 @@ void Form32::Form_Activate()
     tk::attempt([this] { tk::setFocusTo(c_.Text2); });
 }
 
-void Form32::Rs1_Close() { kit::cancelAndClose(Rs1); }
-void Form32::Rs2_Close() { kit::cancelAndClose(Rs2); }
-
-void Form32::clearPolicy() { own_.clear(); }
-
 // Enter in a key box: the motorcycle from Kandid_Q into the other boxes, then its bime row.
 // The focus stays in the key box.
-void Form32::lookUp(QLineEdit* key)
+void Form32::lookUp(QWidget* key)
 {
-    clearPolicy();
-    if (!showMotorcycle(Rs2, numbers_, key->objectName(), key == c_.Text2))
-        return;
-
-    Rs1_Close();
-    bool hit = false; // a policy row that cannot be read is shown as none
-    tk::attempt([&] {
-        Rs1.Open(bime::byDocument(c_.Text1->text()));
-        hit = Rs1.RecordCount() >= 1;
-    });
-    if (hit)
-        own_.show(Rs1);
+    showRow(key, [this] { return bime::byDocument(c_.Text1->text()); });
 }
 
 // Save: the row of the document number is overwritten, or added. The boxes must name one
@@ -126,25 +93,13 @@ void Form32::cmdOK_Click()
         tk::attempt([this] { tk::setFocusTo(c_.Mask3); });
         return;
     }
-    if (!shell::writeOrTell(
-            shell::Sql_Conn(),
-            [&] {
-                if (!registered(Rs1, doc, c_.txtMotor_No->text(), c_.txtCover_NO->text()))
-                    throw platform::Failure(kUnknownMotorcycle);
-                Rs1_Close();
-                Rs1.Open(bime::byDocument(doc));
-                platform::toolkit::firstOrNew(Rs1);
-                Rs1.Fields(QStringLiteral("doc_no")) = doc;
-                own_.write(Rs1);
-                // A date typed and then "no policy" chosen is not kept.
-                if (!policy)
-                    Rs1.Fields(QStringLiteral("bime_date")) = QStringLiteral("");
-                Rs1.Update();
-            },
-            [this] { Rs1_Close(); }))
+    if (!saveRow(bime::byDocument(doc), [&] {
+            Rs1.Fields(QStringLiteral("doc_no")) = doc;
+            // A date typed and then "no policy" chosen is not kept.
+            if (!policy)
+                Rs1.Fields(QStringLiteral("bime_date")) = QStringLiteral("");
+        }))
         return;
-    clearPolicy();
-    numbers_.clear(numbers_.names({QStringLiteral("Text2")}));
     tk::attempt([this] { tk::setFocusTo(c_.Text1); });
 }
 

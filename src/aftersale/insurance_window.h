@@ -1,7 +1,5 @@
 #pragma once
-#include "platform/data/recordset.h"
-#include "platform/toolkit/form.h"
-#include "platform/toolkit/record_fields.h"
+#include "aftersale/aftersale_kit.h"
 
 class QLineEdit;
 class QPushButton;
@@ -15,14 +13,11 @@ namespace aftersale {
 
 // Insurance policy of one motorcycle at a time: found by document, engine, frame or plate
 // number in Kandid_Q, its bime row (key document number) shown and saved.
-class Form32 : public platform::toolkit::Form {
+class Form32 : public MotorcycleForm {
     Q_OBJECT
 public:
     Form32();
     ~Form32() override;
-
-    platform::data::Recordset Rs1; // bime
-    platform::data::Recordset Rs2; // Kandid_Q
 
     struct Controls {
         QLineEdit* Text2 = nullptr; // plate
@@ -42,21 +37,15 @@ public:
 
 protected:
     void buildControls(QWidget* body) override;
-    void Form_Load() override;
     void Form_Activate() override;
 
 private:
-    void Rs1_Close();
-    void Rs2_Close();
-    void lookUp(QLineEdit* key);
+    void lookUp(QWidget* key) override;
     void cmdOK_Click();
     void Command1_Click();
     void cmdExit_Click();
-    void clearPolicy();
 
     Controls c_;
-    platform::toolkit::RecordFields numbers_;
-    platform::toolkit::RecordFields own_;
 };
 
 } // namespace aftersale

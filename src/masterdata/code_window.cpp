@@ -130,7 +130,7 @@ void CodeWindow::emptyAndRelist()
     f_.Text2->setEditText(QString());
     emptyOtherBoxes();
     tk::attempt([&] { tk::setFocusTo(f_.Text2); });
-    kit::clearList(f_.Text2);
+    tk::Clear(f_.Text2);
     listRefill();
 }
 

@@ -41,8 +41,12 @@ QIcon programIcon()
     return icon;
 }
 
-QTranslator* installQtTranslation()
+QTranslator* dressApplication()
 {
+    platform::toolkit::setProgramTitle(programTitle());
+    QApplication::setWindowIcon(programIcon());
+    if (!dynamic_cast<NoUnderlineStyle*>(QApplication::style()))
+        QApplication::setStyle(new NoUnderlineStyle(QApplication::style()->name()));
     auto* translator = new QTranslator(qApp);
     if (!translator->load(QLocale(QLocale::Persian, QLocale::Iran), QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
@@ -51,15 +55,6 @@ QTranslator* installQtTranslation()
     }
     QCoreApplication::installTranslator(translator);
     return translator;
-}
-
-QTranslator* dressApplication()
-{
-    platform::toolkit::setProgramTitle(programTitle());
-    QApplication::setWindowIcon(programIcon());
-    if (!dynamic_cast<NoUnderlineStyle*>(QApplication::style()))
-        QApplication::setStyle(new NoUnderlineStyle(QApplication::style()->name()));
-    return installQtTranslation();
 }
 
 } // namespace shell

@@ -18,7 +18,4 @@ QIcon programIcon();
 // Returns the translator it loaded (null when Qt's Persian texts are not installed).
 QTranslator* dressApplication();
 
-// Loads Qt's Persian translation into the application; null when it is not installed.
-QTranslator* installQtTranslation();
-
 } // namespace shell

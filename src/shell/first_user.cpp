@@ -1,5 +1,6 @@
 #include "shell/first_user.h"
 #include "shell/startup.h"
+#include "shell/save_checks.h"
 #include "shell/user_store.h"
 
 #include "platform/core/failure.h"
@@ -20,7 +21,7 @@ bool ensureFirstUser()
         if (users::count(side) > 0)
             return true;
     } catch (const platform::Failure&) {
-        return true; // unreadable: nothing is written; the sign-in refuses as it always does
+        return true; // unreadable: nothing is written, and the sign-in refuses
     }
 
     const QString title = QStringLiteral("تعريف كاربر");
@@ -30,13 +31,7 @@ bool ensureFirstUser()
     const QString password = tk::inputBox(QStringLiteral("كلمه عبور كاربر را وارد نمائيد"), title);
     if (password.isEmpty())
         return false;
-    try {
-        users::create(side, name, password, false);
-    } catch (const platform::Failure& f) {
-        tk::msgBox(f.message(), tk::vbOKOnly);
-        return false;
-    }
-    return true;
+    return readOrTell([&] { users::create(side, name, password, false); });
 }
 
 } // namespace shell

@@ -304,7 +304,7 @@ void MDIForm1::resetFilter()
     for (const auto& [column, value] : bounds)
         values.append({QLatin1String(column), QLatin1String(value)});
     filter_row::writeSkipping(CountRs, [this] { platform::toolkit::attempt([this] { CountRs.Close(); }); },
-                              QStringLiteral("select * from filter"), values);
+                              filter_row::kSql, values);
 }
 
 } // namespace shell

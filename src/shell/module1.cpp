@@ -1,7 +1,9 @@
 #include "shell/module1.h"
 #include "platform/core/failure.h"
 #include "platform/data/connection.h"
+#include "platform/toolkit/controls.h"
 #include "platform/toolkit/key_codes.h"
+#include "platform/toolkit/steps.h"
 
 #include <QCalendar>
 #include <QComboBox>
@@ -36,33 +38,17 @@ platform::data::Connection& Mdb_Conn()
     return conn;
 }
 
-namespace {
-
-void focusTo(QWidget* w)
-{
-    if (!w)
-        throw platform::Failure(QStringLiteral("no control to move the focus to"));
-    if (!w->isVisible() || !w->isEnabled())
-        throw platform::Failure(QStringLiteral("cannot move the focus to %1: hidden or disabled").arg(w->objectName()));
-    w->setFocus(Qt::OtherFocusReason);
-}
-
-} // namespace
-
 void Enter_Next(int KeyAscii, QWidget* next, QWidget*)
 {
     if (KeyAscii == platform::toolkit::vbKeyReturn)
-        focusTo(next);
+        platform::toolkit::setFocusTo(next);
 }
 
 void Enter_Select(int KeyAscii, QWidget* control)
 {
     if (KeyAscii != platform::toolkit::vbKeyReturn)
         return;
-    try {
-        focusTo(control);
-    } catch (const platform::Failure&) {
-    }
+    platform::toolkit::attempt([&] { platform::toolkit::setFocusTo(control); });
     if (auto* box = qobject_cast<QLineEdit*>(control)) {
         box->setCursorPosition(0);
         box->selectAll();

@@ -4,11 +4,26 @@
 #include "platform/data/connection.h"
 #include "platform/data/recordset.h"
 #include "platform/toolkit/prompter.h"
+#include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
+#include "platform/toolkit/window_parts.h"
 
 namespace shell {
 
 namespace tk = platform::toolkit;
+
+namespace {
+
+// A step that did not happen: `undo` run (its failure skipped), the store's reason told once.
+bool told(const platform::Failure& f, const std::function<void()>& undo)
+{
+    if (undo)
+        tk::attempt(undo);
+    tk::msgBox(f.message(), tk::vbOKOnly);
+    return false;
+}
+
+} // namespace
 
 SaveChecks::SaveChecks(platform::data::Recordset& rs, QString title, QList<SaveCheck> checks)
     : rs_(rs), title_(std::move(title)), checks_(std::move(checks))
@@ -21,10 +36,7 @@ std::optional<QString> SaveChecks::look(const SaveCheck& check)
     rs_.Open(check.sql);
     if (rs_.RecordCount() < 1)
         return std::nullopt;
-    if (check.column.isEmpty())
-        return QString();
-    const QVariant v = rs_.Fields(check.column).Value();
-    return v.isNull() ? QString() : v.toString();
+    return check.column.isEmpty() ? QString() : tk::textOrEmpty(rs_, check.column);
 }
 
 bool SaveChecks::ask()
@@ -39,7 +51,7 @@ bool SaveChecks::ask()
             tk::msgBox(check.refusal, tk::vbOKOnly, title_);
             return false;
         }
-        if (tk::msgBox(check.question + *hit, tk::vbYesNo + tk::vbDefaultButton2, title_) != tk::vbYes)
+        if (!tk::confirm(check.question + *hit, title_))
             return false;
     }
     return true;
@@ -51,14 +63,6 @@ bool SaveChecks::unchanged()
         if (look(checks_[int(i)]) != seen_[i])
             return false;
     return true;
-}
-
-bool told(const platform::Failure& f, const std::function<void()>& undo)
-{
-    if (undo)
-        tk::attempt(undo);
-    tk::msgBox(f.message(), tk::vbOKOnly);
-    return false;
 }
 
 bool readOrTell(const std::function<void()>& read, const std::function<void()>& undo)

@@ -6,9 +6,6 @@
 #include <optional>
 #include <vector>
 
-namespace platform {
-class Failure;
-}
 namespace platform::data {
 class Connection;
 class Recordset;
@@ -51,11 +48,8 @@ private:
     std::vector<std::optional<QString>> seen_;
 };
 
-// A write that did not happen: `undo` run (its failure skipped), the store's reason told once
-// (flags 0). Always false.
-bool told(const platform::Failure& f, const std::function<void()>& undo = {});
-
-// The reads before a write: true when `read` ran; a failure is told as a failed write's is.
+// The reads before a write, or a step that writes in its own transaction: true when `read`
+// ran; a failure runs `undo` and is told once with the store's message, as a failed write's is.
 bool readOrTell(const std::function<void()>& read, const std::function<void()>& undo = {});
 
 // Thrown by a write that finds, under the write lock, what decided it changed meanwhile.

@@ -2,9 +2,9 @@
 #include "shell/user_admin_parts.h"
 #include "shell/menu_tree.h"
 #include "shell/module1.h"
+#include "shell/save_checks.h"
 #include "shell/user_store.h"
 
-#include "platform/core/failure.h"
 #include "platform/core/vb.h"
 #include "platform/data/connection.h"
 #include "platform/data/recordset.h"
@@ -44,12 +44,6 @@ using tk::control;
 using tk::place;
 using tk::silent;
 using users::itemKey;
-
-namespace {
-
-QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
-
-} // namespace
 
 UserView_Form::UserView_Form()
 {
@@ -107,15 +101,13 @@ void UserView_Form::Text2_KeyPress(int& KeyAscii)
         return;
     }
     // The user, its second copy and its rights rows: see users::create for the order.
-    try {
-        Data5.setRecordSource(QStringLiteral("select * from password where username=") + sqlText(name)
-                              + QStringLiteral(" and password=") + sqlText(pass));
-        Data5.Refresh(); // opens the data control's connection
-        users::create(Data5.connection(), name, pass, true);
-    } catch (const platform::Failure& f) {
-        tk::msgBox(f.message(), tk::vbOKOnly);
+    if (!readOrTell([&] {
+            Data5.setRecordSource(QStringLiteral("select * from password where username=") + sqlText(name)
+                                  + QStringLiteral(" and password=") + sqlText(pass));
+            Data5.Refresh(); // opens the data control's connection
+            users::create(Data5.connection(), name, pass, true);
+        }))
         return;
-    }
     attempt([this] { Combo1_Click(); });
     attempt([&] { tk::setFocusTo(c.Combo1); });
 }
@@ -152,15 +144,14 @@ void UserView_Form::Command3_Click()
                                   QStringLiteral("اخطار"));
     if (answer != tk::vbYes)
         return;
-    try {
-        Data2.setRecordSource(QStringLiteral("select * from password where username=") + sqlText(name));
-        Data2.Refresh(); // opens the data control's connection
-        if (!users::remove(Data2.connection(), name))
-            return; // nothing to delete: the boxes stay as typed
-    } catch (const platform::Failure& f) {
-        tk::msgBox(f.message(), tk::vbOKOnly);
+    bool removed = false;
+    if (!readOrTell([&] {
+            Data2.setRecordSource(QStringLiteral("select * from password where username=") + sqlText(name));
+            Data2.Refresh(); // opens the data control's connection
+            removed = users::remove(Data2.connection(), name);
+        })
+        || !removed) // nothing to delete: the boxes stay as typed
         return;
-    }
     c.Text1->clear();
     c.Text2->clear();
     setGroup(1);
@@ -210,12 +201,8 @@ void UserView_Form::Command5_Click()
         tk::setFocusTo(c.Text4);
         return;
     }
-    try {
-        users::changePassword(Data2.connection(), name, c.Text3->text(), c.Text4->text());
-    } catch (const platform::Failure& f) {
-        tk::msgBox(f.message(), tk::vbOKOnly);
+    if (!readOrTell([&] { users::changePassword(Data2.connection(), name, c.Text3->text(), c.Text4->text()); }))
         return;
-    }
     tk::msgBox(QStringLiteral("رمز عبور كاربر '") + name + QStringLiteral("' با موفقيت تغيير يافت"), tk::vbOKOnly);
     c.Frame4->hide();
 }
@@ -261,7 +248,7 @@ void UserView_Form::Command7_Click()
         for (int r = 0; r < rs.RecordCount(); ++r) {
             QStringList pieces;
             for (const char* field : {"usr", "pss", "date", "time", "frm", "dsc", "name"})
-                pieces << text(rs.value(r, platform::toolkit::columnOrThrow(rs, QLatin1String(field))));
+                pieces << tk::textOrEmpty(rs.value(r, tk::columnOrThrow(rs, QLatin1String(field))));
             c.List1->addItem(pieces.join(gap));
         }
     });
@@ -402,24 +389,17 @@ void UserView_Form::refreshGrid(FlexGrid* grid)
     attempt([&] { items ? GridFill() : GridFill2(); });
 }
 
-void UserView_Form::storeChoice(FlexGrid* grid, QWidget* panel, bool show)
-{
-    // A row that is not there (the header row, another name typed since) gets nothing written.
-    attempt([&] {
-        if (!findRight(grid))
-            return;
-        users::setShown(Data2.connection(), rightOf(grid), show);
-    });
-    panel->hide();
-    refreshGrid(grid);
-}
-
-void UserView_Form::toggle(FlexGrid* grid, QWidget* panel)
+// `show` written to the grid's row, or, given none, the row's choice turned over. A row that is
+// not there (the header row, another name typed since) gets nothing written.
+void UserView_Form::storeChoice(FlexGrid* grid, QWidget* panel, std::optional<bool> show)
 {
     attempt([&] {
         if (!findRight(grid))
             return;
-        users::toggleShown(Data2.connection(), rightOf(grid));
+        if (show)
+            users::setShown(Data2.connection(), rightOf(grid), *show);
+        else
+            users::toggleShown(Data2.connection(), rightOf(grid));
     });
     panel->hide();
     refreshGrid(grid);
@@ -427,18 +407,16 @@ void UserView_Form::toggle(FlexGrid* grid, QWidget* panel)
 
 void UserView_Form::Command1_Click() { storeChoice(c_->MSGrid1, c_->Frame2, c_->Option1->isChecked()); }
 void UserView_Form::Command2_Click() { storeChoice(c_->MSGrid2, c_->Frame3, c_->Option3->isChecked()); }
-void UserView_Form::MSGrid1_DblClick() { toggle(c_->MSGrid1, c_->Frame2); }
-void UserView_Form::MSGrid2_DblClick() { toggle(c_->MSGrid2, c_->Frame3); }
+void UserView_Form::MSGrid1_DblClick() { storeChoice(c_->MSGrid1, c_->Frame2, std::nullopt); }
+void UserView_Form::MSGrid2_DblClick() { storeChoice(c_->MSGrid2, c_->Frame3, std::nullopt); }
 
 void UserView_Form::Form_KeyDown(int& KeyCode, int)
 {
     if (KeyCode != tk::vbKeyEscape)
         return;
     // Esc closes an open choice panel, the sub-items' one as well.
-    if (!c_->Frame2->isHidden())
-        c_->Frame2->hide();
-    if (!c_->Frame3->isHidden())
-        c_->Frame3->hide();
+    c_->Frame2->hide();
+    c_->Frame3->hide();
 }
 
 } // namespace shell

@@ -4,6 +4,7 @@
 #include "shell/user_store.h"
 
 #include <memory>
+#include <optional>
 
 namespace platform::toolkit {
 class FlexGrid;
@@ -62,8 +63,7 @@ private:
     bool findRight(FlexGrid* grid);
     users::Right rightOf(FlexGrid* grid) const;
     void refreshGrid(FlexGrid* grid);
-    void storeChoice(FlexGrid* grid, QWidget* panel, bool show);
-    void toggle(FlexGrid* grid, QWidget* panel);
+    void storeChoice(FlexGrid* grid, QWidget* panel, std::optional<bool> show);
     void gridFormat(FlexGrid* grid);
     void fillMenuList();
 

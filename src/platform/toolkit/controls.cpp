@@ -19,6 +19,16 @@ namespace {
 
 bool controlCharacter(QChar c) { return c.unicode() < 0x20 && c != u'\t'; }
 
+QString plainText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text)
+        if (!controlCharacter(c))
+            out += c;
+    return out;
+}
+
 // Every route into a QLineEdit (keys, paste, drop, insert, setText) passes its validator, which
 // may rewrite the text before anyone hears of the change.
 class PlainTextFilter : public QValidator {
@@ -38,16 +48,6 @@ public:
 };
 
 } // namespace
-
-QString plainText(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text)
-        if (!controlCharacter(c))
-            out += c;
-    return out;
-}
 
 void keepPlainText(QLineEdit* box)
 {

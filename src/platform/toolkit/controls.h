@@ -22,7 +22,6 @@ void applyControlDefaults(QWidget* control);
 // Text entering the box (typed, pasted, dropped, inserted or set) loses its control characters
 // but tab: a NUL or a line break from the clipboard would otherwise reach the stores.
 void keepPlainText(QLineEdit* box);
-QString plainText(const QString& text);
 
 template <class W> W* control(QWidget* parent, const QString& name)
 {

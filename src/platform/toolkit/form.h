@@ -41,11 +41,9 @@ public:
     void setKeyPreview(bool on) { keyPreview_ = on; }
     // Esc anywhere in the window unloads it (with KeyPreview on), unless Form_KeyDown is
     // overridden without calling this class's.
-    bool EscUnloads() const { return escUnloads_; }
     void setEscUnloads(bool on) { escUnloads_ = on; }
 
     // Windows are MDI children unless they opt out (the login and export windows).
-    bool isMdiChild() const { return mdiChild_; }
     void setMdiChild(bool child) { mdiChild_ = child; }
 
     // A fixed single border: not resizable, no maximize button.

@@ -100,14 +100,6 @@ Form* peek(const QString& className)
     return it == names().end() ? nullptr : detail::existing(it->second);
 }
 
-bool anyLoaded()
-{
-    for (const auto& [type, entry] : entries())
-        if (entry.instance && entry.instance->isLoaded())
-            return true;
-    return false;
-}
-
 void destroyAll()
 {
     // Children before the main window that holds them.

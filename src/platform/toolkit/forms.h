@@ -32,9 +32,6 @@ bool isRegistered(const QString& className);
 template <class T> T* peek() { return static_cast<T*>(detail::existing(typeid(T))); }
 Form* peek(const QString& className);
 
-// Whether any default instance is loaded.
-bool anyLoaded();
-
 // Tests: unloads every window without running handlers and destroys every default instance.
 void destroyAll();
 

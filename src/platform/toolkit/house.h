@@ -36,7 +36,6 @@ inline QPushButton* button(QWidget* body, const QString& name, const QString& ca
 {
     return toolkit::button(body, name, caption, left, top, width, height, pointSize, back);
 }
-using toolkit::clearList;
 using toolkit::confirm;
 using toolkit::dateBox;
 using toolkit::label;

@@ -5,7 +5,6 @@
 #include <functional>
 
 class QAbstractButton;
-class QKeyEvent;
 class QWidget;
 
 namespace platform::toolkit {
@@ -27,11 +26,6 @@ void onGotFocus(QWidget* control, std::function<void()> handler);
 // While a got-focus handler runs: whether a mouse click gave the focus (not a key or code).
 bool focusByMouse();
 void onClick(QAbstractButton* button, std::function<void()> handler);
-
-// VB's codes for a Qt key event: KeyCode of KeyDown, KeyAscii of KeyPress (0: none), Shift.
-int vbKeyCode(const QKeyEvent* event);
-int vbKeyAscii(const QKeyEvent* event);
-int vbShift(Qt::KeyboardModifiers modifiers);
 
 // The window a widget belongs to (the nearest Form above it), or null.
 Form* formOf(const QWidget* widget);

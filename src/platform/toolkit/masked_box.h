@@ -4,13 +4,14 @@
 
 namespace platform::toolkit {
 
-// VB's masked edit box with a blank prompt character. The mask uses '#' for a digit place;
-// every other character is a literal ("####/##/##", "####"). An empty mask is a plain box.
-// Text() is what VB's Text gives: places not typed stay blanks ("    /  /  ", "1403/0 /  ").
-// Persian and Arabic digits become ASCII digits, however they enter (typed, pasted, dropped). The box is always left to right.
 // What a date box "####/##/##" holds when nothing is typed.
 inline const QString kEmptyDate = QStringLiteral("    /  /  ");
 
+// VB's masked edit box with a blank prompt character. The mask uses '#' for a digit place;
+// every other character is a literal ("####/##/##", "####"). An empty mask is a plain box.
+// Text() is what VB's Text gives: places not typed stay blanks ("    /  /  ", "1403/0 /  ").
+// Persian and Arabic digits become ASCII digits, however they enter (typed, pasted, dropped).
+// The box is always left to right.
 class MaskedBox : public QLineEdit {
     Q_OBJECT
 public:

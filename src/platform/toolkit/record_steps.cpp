@@ -28,11 +28,9 @@ QString textOrThrow(data::Recordset& rs, const QString& column)
     return v.toString();
 }
 
-QString textOrEmpty(data::Recordset& rs, const QString& column)
-{
-    const QVariant v = rs.Fields(column).Value();
-    return v.isNull() ? QString() : v.toString();
-}
+QString textOrEmpty(data::Recordset& rs, const QString& column) { return textOrEmpty(rs.Fields(column).Value()); }
+
+QString textOrEmpty(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
 int columnOrThrow(const data::Recordset& rs, const QString& name)
 {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QVariant>
 
 class QComboBox;
 
@@ -21,6 +22,7 @@ void prepareSkippingFailures(data::Recordset& rs, data::Connection& conn);
 QString textOrThrow(data::Recordset& rs, const QString& column);
 // The value, a NULL giving "".
 QString textOrEmpty(data::Recordset& rs, const QString& column);
+QString textOrEmpty(const QVariant& value);
 
 // The position of a field by name (any case); throws when the set has no such field.
 int columnOrThrow(const data::Recordset& rs, const QString& name);

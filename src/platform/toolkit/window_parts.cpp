@@ -148,8 +148,6 @@ void tabOrderByIndex(QList<std::pair<int, QWidget*>> indexed)
     tabOrder(order);
 }
 
-void clearList(QComboBox* list) { Clear(list); }
-
 bool confirm(const QString& question, const QString& title)
 {
     return msgBox(question, vbYesNo | vbDefaultButton2, title) == vbYes;

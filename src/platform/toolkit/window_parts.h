@@ -42,9 +42,6 @@ void tabOrder(const QList<QWidget*>& controls);
 // Tab order from each control's tab index.
 void tabOrderByIndex(QList<std::pair<int, QWidget*>> indexed);
 
-// Clearing a list empties its text too.
-void clearList(QComboBox* list);
-
 // The Yes/No confirmations of the windows (No the default, no icon): true on Yes.
 bool confirm(const QString& question, const QString& title);
 // A write the store refused: one notice with the store's message.
