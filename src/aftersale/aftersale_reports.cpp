@@ -285,10 +285,8 @@ void ActiveReport28::ActiveReport_ReportStart()
             page.paperHeight = 12000;
             page.paperWidth = 8100;
         },
-        [this] {
-            Data1.setConnectionString(shell::Sql_ConnStr);
-            Data1.Refresh();
-        },
+        // The rows are the ones the invoice window chose.
+        [this] { openDataOrThrow(Data1.RecordSource()); },
         [this] { field(QStringLiteral("Field5")).setText(QStringLiteral("0")); },
     });
 }

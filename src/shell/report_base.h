@@ -87,8 +87,6 @@ protected:
     // an empty name means the report has no such field.
     void setCounterFields(const QString& page, const QString& row);
     void setDateField(const QString& name) { dateField_ = name; }
-    const QString& pageCounterName() const { return pageCounter_; }
-    const QString& rowCounterName() const { return rowCounter_; }
 
     // The usual page header: company title Label1 and report title Label2 at the top, their
     // right edges at `right`; at the left edge "تاريخ گزارش" (Label4) with the date Field7 above
