@@ -9,6 +9,8 @@
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
 
+#include <tuple>
+
 namespace aftersale {
 
 using namespace platform::report;
@@ -60,12 +62,15 @@ void titles(Section& s, double companyLeft, double companyWidth, const QString& 
     s.addLabel(QStringLiteral("Label2"), titleLeft, titleTop, titleWidth, 425, title).setFont(12, true).setAlignment(Align::Center);
 }
 
-void dateAndPage(Section& s, double labelLeft, double fieldWidth, double dateTop, double pageTop, double pointSize)
+// "تاريخ گزارش" over "صفحه" at the page's left edge, their fields `width` wide and the captions as wide again.
+void dateAndPage(Section& s, double width, double dateTop, double pageTop, double pointSize)
 {
-    s.addLabel(QStringLiteral("Label4"), labelLeft, dateTop, 1276, 283, QStringLiteral("تاريخ گزارش")).setFont(10, true);
-    s.addField(QStringLiteral("Field7"), 0, dateTop, fieldWidth, 283).setFont(pointSize).setAlignment(Align::Center);
-    s.addLabel(QStringLiteral("Label3"), labelLeft, pageTop, 1276, 283, QStringLiteral("صفحه")).setFont(10, true);
-    s.addField(QStringLiteral("Field8"), 0, pageTop, fieldWidth, 283).setFont(pointSize).setAlignment(Align::Center);
+    for (const auto& [top, label, caption, field] :
+         {std::tuple{dateTop, "Label4", "تاريخ گزارش", "Field7"}, std::tuple{pageTop, "Label3", "صفحه", "Field8"}})
+        shell::Report_Base::captioned(s, width + 1276, top, 283, QString::fromUtf8(label), QString::fromUtf8(caption), 1276,
+                                      QString::fromLatin1(field), {}, width)
+            .setFont(pointSize)
+            .setAlignment(Align::Center);
 }
 
 } // namespace
@@ -87,7 +92,7 @@ ActiveReport11::ActiveReport11() : Report_Base(QStringLiteral("ActiveReport11"))
     PageFooter().setHeight(360);
     titles(PageHeader(), 5244, 5386, QStringLiteral("گزارش گارانتي"), 7795, 425, 2835);
     setTitle(QStringLiteral("گزارش گارانتي"));
-    dateAndPage(PageHeader(), 1559, 1559, 142, 425, 10);
+    dateAndPage(PageHeader(), 1559, 142, 425, 10);
     ruledTable(PageHeader(), 850, 440, Detail(), 450,
                {
                    {QStringLiteral("Label11"), QStringLiteral("رديف"), QStringLiteral("Field14"), {}, 9921, 709},
@@ -118,7 +123,6 @@ void ActiveReport11::ActiveReport_ReportStart()
     tk::silent({
         [this] { pageSettings().orientation = 1; },
         [this] { setCompanyTitle(); },
-        [this] { Data1.setConnectionString(shell::Sql_ConnStr); },
         [this] {
             const Variant v = variant(shell::Report_Code);
             if (v.title.isEmpty())
@@ -130,10 +134,7 @@ void ActiveReport11::ActiveReport_ReportStart()
             checkBox(QStringLiteral("CheckBox1")).dataField = v.tickField;
             field(QStringLiteral("Field13")).dataField = v.dateField;
         },
-        [this] {
-            Data1.setRecordSource(kSql);
-            Data1.Refresh();
-        },
+        [this] { openDataOrThrow(kSql); },
         [this] { setPrintDate(); },
         // Rows are numbered from 1 in every run, pages too.
         [this] { resetCounters(); },
@@ -168,9 +169,10 @@ ActiveReport48::ActiveReport48() : Report_Base(QStringLiteral("ActiveReport48"))
     PageFooter().setHeight(360);
     titles(head, 5102, 5953, QStringLiteral("گزارش اسناد ثبت بيمه نامه"), 7937, 283, 3118);
     setTitle(QStringLiteral("گزارش اسناد ثبت بيمه نامه"));
-    dateAndPage(head, 992, 992, 0, 283, 8);
-    head.addLabel(QStringLiteral("Label21"), 9921, 709, 1134, 283, QStringLiteral("نماينده")).setFont(10, true);
-    head.addField(QStringLiteral("Field15"), 9071, 709, 850, 283, QStringLiteral("kandid_code")).setAlignment(Align::Center);
+    dateAndPage(head, 992, 0, 283, 8);
+    captioned(head, 11055, 709, 283, QStringLiteral("Label21"), QStringLiteral("نماينده"), 1134, QStringLiteral("Field15"),
+              QStringLiteral("kandid_code"), 850)
+        .setAlignment(Align::Center);
     // In the box's 283 twips a name's tails in 10 points would reach into the table's top rule.
     head.addField(QStringLiteral("Field21"), 4535, 709, 4536, 283, QStringLiteral("kandid_name")).setFont(9);
     ruledTable(head, 992, 298, Detail(), 300,
@@ -200,15 +202,11 @@ void ActiveReport48::ActiveReport_ReportStart()
     QString answer;
     tk::silent({
         [this] { pageSettings().orientation = 1; },
-        [this] { Data1.setConnectionString(shell::Sql_ConnStr); },
         [&] {
             answer = tk::inputBox(QStringLiteral("براي گرفتن اطلاعات يك نماينده كد آن را وارد نمائيد"),
                                   QStringLiteral("فيلتر گزارش"), QString());
         },
-        [&] {
-            Data1.setRecordSource(insuranceSql(answer));
-            Data1.Refresh();
-        },
+        [&] { openDataOrThrow(insuranceSql(answer)); },
         [this] { field(QStringLiteral("Field7")).setText(shell::Today_Date); },
         [this] { resetCounters(); },
         [this] { setCompanyTitle(); },
@@ -288,10 +286,8 @@ void ActiveReport28::ActiveReport_ReportStart()
             page.paperHeight = 12000;
             page.paperWidth = 8100;
         },
-        [this] {
-            Data1.setConnectionString(shell::Sql_ConnStr);
-            Data1.Refresh();
-        },
+        // The rows are the ones the invoice window chose.
+        [this] { openDataOrThrow(Data1.RecordSource()); },
         [this] { field(QStringLiteral("Field5")).setText(QStringLiteral("0")); },
     });
 }

@@ -57,12 +57,9 @@ DealerBounds BranchQuestion::read() const
 
 void ActiveReport2::ActiveReport_ReportStart()
 {
-    using namespace shell;
     setCompanyTitle();
-    Data1.setConnectionString(Sql_ConnStr);
     pageSettings().orientation = 2;
-    Data1.setRecordSource(dealerSql(BranchQuestion().read()));
-    Data1.Refresh();
+    openDataOrThrow(dealerSql(BranchQuestion().read()));
     setPrintDate();
     resetCounters();
 }

@@ -16,17 +16,12 @@ namespace orders {
 using platform::data::sqlText;
 using platform::report::Align;
 using platform::report::Section;
-using platform::report::VAlign;
 
 namespace {
 
 constexpr double kRight = 11180;
-// The detail columns right to left: heading, field, bound column, width.
-struct PermitColumn {
-    QString heading, field, column;
-    double width;
-};
-const QList<PermitColumn> kColumns = {
+// The detail columns right to left.
+const QList<shell::Report_Base::Column> kColumns = {
     {QStringLiteral("تعداد"), QStringLiteral("Field10"), QStringLiteral("amount"), 709},
     {QStringLiteral("طرح"), QStringLiteral("Field11"), QStringLiteral("design_name"), 992},
     {QStringLiteral("مدل"), QStringLiteral("Field12"), QStringLiteral("pro_name"), 3401},
@@ -76,9 +71,9 @@ ActiveReport1::ActiveReport1() : Report_Base(QStringLiteral("ActiveReport1"))
                 QStringLiteral("مجوز ترخيص موتور سيكلت و قطعات از كارخانه"))
         .setFont(13, true)
         .setAlignment(Align::Center);
-    ph.addLine(QStringLiteral("Line1"), left, 1080, kRight, 1080);
-    ph.addLine(QStringLiteral("Line2"), left, 1120, kRight, 1120);
-    ph.addLine(QStringLiteral("Line3"), left, 1160, kRight, 1160);
+    ph.addLine(QStringLiteral("TitleLine1"), left, 1080, kRight, 1080);
+    ph.addLine(QStringLiteral("TitleLine2"), left, 1120, kRight, 1120);
+    ph.addLine(QStringLiteral("TitleLine3"), left, 1160, kRight, 1160);
 
     Section& gh = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"), QStringLiteral("order_no"));
     gh.setHeight(2050);
@@ -103,39 +98,15 @@ ActiveReport1::ActiveReport1() : Report_Base(QStringLiteral("ActiveReport1"))
     for (const auto& row : rows) {
         double x = kRight;
         for (const Pair& p : row) {
-            x -= 1300;
-            gh.addLabel(QStringLiteral("Label%1").arg(label++), x, top, 1300, 380, p.caption).setFont(10, true);
-            x -= p.width;
-            gh.addField(QStringLiteral("Field%1").arg(field++), x, top, p.width, 380, p.column).setFont(10);
-            x -= 200;
+            captioned(gh, x, top, 380, QStringLiteral("Label%1").arg(label++), p.caption, 1300,
+                      QStringLiteral("Field%1").arg(field++), p.column, p.width);
+            x -= 1300 + p.width + 200;
         }
         top += 450;
     }
     // The ruled headings, and one ruled row per line.
-    const double headTop = 1600, rowHeight = 420;
-    Section& detail = Detail();
-    detail.setHeight(rowHeight);
-    int line = 4;
-    auto rule = [&](Section& s, double x1, double y1, double x2, double y2) {
-        s.addLine(QStringLiteral("Line%1").arg(line++), x1, y1, x2, y2);
-    };
-    rule(gh, left, headTop, kRight, headTop);
-    rule(gh, left, headTop + rowHeight, kRight, headTop + rowHeight);
-    rule(detail, left, rowHeight, kRight, rowHeight);
-    double x = kRight;
-    rule(gh, x, headTop, x, headTop + rowHeight);
-    rule(detail, x, 0, x, rowHeight);
-    for (const PermitColumn& c : kColumns) {
-        x -= c.width;
-        auto& h = gh.addLabel(QStringLiteral("Label%1").arg(label++), x, headTop, c.width, rowHeight, c.heading);
-        h.setFont(10, true).setAlignment(Align::Center);
-        h.verticalAlignment = VAlign::Middle;
-        auto& f = detail.addField(c.field, x, 0, c.width, rowHeight, c.column);
-        f.setFont(10).setAlignment(Align::Center);
-        f.verticalAlignment = VAlign::Middle;
-        rule(gh, x, headTop, x, headTop + rowHeight);
-        rule(detail, x, 0, x, rowHeight);
-    }
+    Detail().setHeight(420);
+    addTable(gh, 1600, kRight, 420, kColumns, label);
 
     GroupFooter(1).setHeight(1500);
     approvalBoxes(GroupFooter(1), QStringLiteral("Approval"),
@@ -186,9 +157,7 @@ void ActiveReport1::ActiveReport_ReportStart()
     platform::toolkit::silent({
         [this] { pageSettings().orientation = 1; },
         [this] { setCompanyTitle(); },
-        [this] { Data1.setConnectionString(shell::Sql_ConnStr); },
-        [this] { Data1.setRecordSource(permitSql(PermitFilter().read())); },
-        [this] { Data1.Refresh(); },
+        [this] { openDataOrThrow(permitSql(PermitFilter().read())); },
     });
 }
 

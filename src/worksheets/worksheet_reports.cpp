@@ -16,7 +16,7 @@ void WorksheetReport::ActiveReport_ReportStart()
         [&] { Data1.setConnectionString(shell::Sql_ConnStr); },
         [&] { field(QStringLiteral("Field7")).setText(shell::Today_Date); },
         [&] { resetCounters(); },
-        [&] { label(QStringLiteral("Label1")).setCaption(shell::Company_Title); },
+        [&] { setCompanyTitle(); },
     });
 }
 
@@ -63,15 +63,15 @@ void titles(shell::Report_Base& r, double companyLeft, double right, double titl
     auto& ph = r.PageHeader();
     ph.addLabel(QStringLiteral("Label1"), companyLeft, 0, right - companyLeft, 283).setFont(9, true).setAlignment(Align::Right);
     ph.addLabel(QStringLiteral("Label2"), titleLeft, 283, right - titleLeft, 284, title).setFont(9, true).setAlignment(Align::Right);
-    ph.addLabel(QStringLiteral("Label4"), 2268, 0, 1275, 283, QStringLiteral("تاريخ گزارش")).setFont(8, true);
-    ph.addField(QStringLiteral("Field7"), 709, 0, 1559, 283).setFont(8, true).setAlignment(Align::Right);
-    ph.addLabel(QStringLiteral("Label3"), 2268, 283, 1275, 284, QStringLiteral("صفحه")).setFont(8, true);
-    ph.addField(QStringLiteral("Field8"), 709, 283, 1559, 284).setFont(8, true).setAlignment(Align::Right);
+    r.captioned(ph, 3543, 0, 283, QStringLiteral("Label4"), QStringLiteral("تاريخ گزارش"), 1275, QStringLiteral("Field7"), {}, 1559, 8)
+        .setFont(8, true)
+        .setAlignment(Align::Right);
+    r.captioned(ph, 3543, 283, 284, QStringLiteral("Label3"), QStringLiteral("صفحه"), 1275, QStringLiteral("Field8"), {}, 1559, 8)
+        .setFont(8, true)
+        .setAlignment(Align::Right);
 }
 
-} // namespace
 
-namespace {
 // Where the plate number's box ends and its series' box begins.
 constexpr double kPlateSplit = 3024;
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "platform/data/data_control.h"
 #include "platform/report/render.h"
+#include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 
 #include <QHash>
@@ -292,8 +293,7 @@ void DocumentPrint::showWaybill(bool show)
 
 QString DocumentPrint::value(const QString& column)
 {
-    const QVariant v = Data1.Recordset().Fields(column).Value();
-    return v.isNull() ? QString() : v.toString();
+    return platform::toolkit::textOrEmpty(Data1.Recordset(), column);
 }
 
 } // namespace documents

@@ -85,11 +85,12 @@ void openEmptyBoxes(const QList<QLineEdit*>& boxes, const QStringList& open)
     }
 }
 
-QPushButton* filterButton(QWidget* body, const QString& name, const QString& caption, int left, int top)
+QPushButton* filterButton(QWidget* body, const QString& name, const QString& caption, int left, int top, int width,
+                          int height)
 {
     auto* b = control<QPushButton>(body, name);
     b->setText(caption);
-    place(b, left, top, kBoxWidth, 435);
+    place(b, left, top, width, height);
     return b;
 }
 

@@ -34,7 +34,8 @@ void setBoxText(QLineEdit* box, const QString& text);
 // bound; a box that cannot take it is skipped.
 void openEmptyBoxes(const QList<QLineEdit*>& boxes, const QStringList& open);
 
-// A button of the filter windows, 1440 by 435 twips.
-QPushButton* filterButton(QWidget* body, const QString& name, const QString& caption, int left, int top);
+// A button of the filter windows, 1440 by 435 twips unless given.
+QPushButton* filterButton(QWidget* body, const QString& name, const QString& caption, int left, int top,
+                          int width = 1440, int height = 435);
 
 } // namespace filters

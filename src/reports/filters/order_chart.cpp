@@ -1,6 +1,7 @@
 #include "reports/filters/order_chart.h"
 #include "reports/filters/filter_kit.h"
 #include "reports/filters/filter_layout.h"
+#include "masterdata/dealers.h"
 
 #include "platform/data/connection.h"
 #include "platform/data/sql_text.h"
@@ -165,9 +166,7 @@ void Form31::Command1_Click()
     QString name;
     attempt([&] {
         platform::data::Recordset rs;
-        rs.Open(QStringLiteral("select kandid_name from kandid where kandid_code=") + sqlText(dealer) +
-                    QStringLiteral(" order by rowid"),
-                shell::Mdb_Conn());
+        rs.Open(masterdata::dealers::byCode(dealer) + QStringLiteral(" ORDER BY rowid"), shell::Mdb_Conn());
         name = textOrEmpty(rs, QStringLiteral("kandid_name"));
     });
     c_.Label4->setText(name);

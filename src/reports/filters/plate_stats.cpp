@@ -67,12 +67,8 @@ void Form33::buildControls(QWidget* body)
     c_.Mask1 = boundDateBox(body, QStringLiteral("Mask1"), 4740, 240, 1320);
     caption(body, QStringLiteral("Label2"), QStringLiteral("تا تاريخ:"), 3720, 240, 960);
     c_.Mask2 = boundDateBox(body, QStringLiteral("Mask2"), 2340, 240, 1320);
-    c_.Command1 = control<QPushButton>(body, QStringLiteral("Command1"));
-    c_.Command1->setText(QStringLiteral("اجرا"));
-    place(c_.Command1, 1260, 200, 960, 395);
-    c_.Command2 = control<QPushButton>(body, QStringLiteral("Command2"));
-    c_.Command2->setText(QStringLiteral("چاپ"));
-    place(c_.Command2, 180, 200, 960, 395);
+    c_.Command1 = filterButton(body, QStringLiteral("Command1"), QStringLiteral("اجرا"), 1260, 200, 960, 395);
+    c_.Command2 = filterButton(body, QStringLiteral("Command2"), QStringLiteral("چاپ"), 180, 200, 960, 395);
 
     c_.Flex1 = new platform::toolkit::FlexGrid(body);
     c_.Flex1->setObjectName(QStringLiteral("Flex1"));

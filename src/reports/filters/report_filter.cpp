@@ -296,7 +296,7 @@ void Form21::buildControls(QWidget* body)
 
 void Form21::Form_Load()
 {
-    silent({[this] { Data1.setDatabaseName(shell::Mdb_Path); }, [this] { Data1.setConnect(shell::Dao_Connect); }});
+    silent({[this] { prepareSkippingFailures(Rs1, shell::Mdb_Conn()); }});
     setKeyPreview(true);
     setEscUnloads(true);
 }
@@ -309,12 +309,10 @@ void Form21::Command1_Click()
     openEmptyBoxes({c_.Text.begin(), c_.Text.end()},
                    {kLowDate, kHighDate, QStringLiteral("0000"), QStringLiteral("9999"), QStringLiteral("0000"),
                     QStringLiteral("9999"), QStringLiteral("0000"), QStringLiteral("9999")});
-    attempt([this] { Data1.setRecordSource(shell::filter_row::kSql); });
-    attempt([this] { Data1.Refresh(); });
-    auto& rs = Data1.Recordset();
+    Assignments values;
     for (int i = 0; i < 8; ++i)
-        attempt([&] { rs.Fields(kColumns[size_t(i)]) = boxText(i + 1); });
-    attempt([&] { rs.Update(); });
+        values.push_back({kColumns[size_t(i)], boxText(i + 1)});
+    writeFilter(Rs1, values, 1);
     // The permit prints the ranges typed here, not those of the report filter window.
     handedPermit() = PermitBounds{boxText(1), boxText(2), boxText(3), boxText(4), boxText(5), boxText(6)};
     openReport({QStringLiteral("ActiveReport1"), {}, {}, {}, {}});

@@ -1,7 +1,7 @@
 #pragma once
 #include "reports/filters/filter_kit.h"
 
-#include "platform/data/data_control.h"
+#include "platform/data/recordset.h"
 #include "platform/data/recordset.h"
 #include "platform/toolkit/form.h"
 #include "shell/report_base.h"
@@ -103,15 +103,15 @@ private:
     Controls c_;
 };
 
-// The smaller filter window for the release permit: four ranges into Filter through a data
-// control, then the permit for those ranges.
+// The smaller filter window for the release permit: four ranges into Filter, then the permit for
+// those ranges.
 class Form21 : public platform::toolkit::Form {
     Q_OBJECT
 public:
     Form21();
     ~Form21() override;
 
-    platform::data::DataControl Data1;
+    platform::data::Recordset Rs1;
 
     struct Controls {
         std::array<QLineEdit*, 8> Text{}; // Text1 .. Text8
