@@ -10,7 +10,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QPushButton>
 #include <QTreeView>
 
 namespace backup {

@@ -6,7 +6,6 @@
 #include "platform/data/server_snapshot.h"
 #include "platform/data/session.h"
 
-#include <QVariant>
 #include <optional>
 
 // A received transfer file merged into this site's stores, on the files or on the server.

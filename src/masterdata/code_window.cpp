@@ -47,14 +47,9 @@ QString CodeWindow::byName() const
            + sqlText(vb::Trim(f_.Text2->currentText()));
 }
 
-void CodeWindow::Rs1_Close()
-{
-    kit::cancelAndClose(Rs1);
-}
-
 void CodeWindow::listRefill()
 {
-    Rs1_Close();
+    kit::cancelAndClose(Rs1);
     tk::fillListSkippingFailures(f_.Text2, Rs1,
                   QStringLiteral("select * from %1 order by %2").arg(family_.table, family_.nameColumn),
                   family_.nameColumn);
@@ -87,7 +82,7 @@ void CodeWindow::Text2_KeyPress(int& KeyAscii)
 {
     if (KeyAscii != tk::vbKeyReturn)
         return;
-    Rs1_Close();
+    kit::cancelAndClose(Rs1);
     tk::attempt([&] { Rs1.Open(byName()); });
     f_.Text1->clear();
     lookUpStarts();
@@ -106,7 +101,7 @@ void CodeWindow::Text1_KeyPress(int& KeyAscii)
 {
     if (KeyAscii != tk::vbKeyReturn)
         return;
-    Rs1_Close();
+    kit::cancelAndClose(Rs1);
     tk::attempt([&] { Rs1.Open(byCode()); });
     lookUpStarts();
     if (!tk::foundOrUnknown(Rs1)) {

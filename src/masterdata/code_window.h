@@ -22,7 +22,7 @@ struct CodeFamily {
 
 // A code window: a code box `Text1` and a name box `Text2` that lists every name, each looking
 // its row up on Enter; save (asking before an overwrite), delete (asking first) and exit; Esc
-// closes. One record set, `Rs1`, reset by `Rs1_Close` before every query. A window with more
+// closes. One record set, `Rs1`, closed before every query. A window with more
 // columns adds them through the hooks below.
 class CodeWindow : public platform::toolkit::Form {
     Q_OBJECT
@@ -35,7 +35,6 @@ protected:
     void Form_Load() override;
     void Form_Activate() override;
 
-    void Rs1_Close();
     void Text1_KeyPress(int& KeyAscii);
     void Text2_GotFocus();
     void Text2_KeyPress(int& KeyAscii);

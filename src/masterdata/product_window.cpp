@@ -148,11 +148,6 @@ void Form1::Grid_Init()
                 [&] { Rs2.Open(QStringLiteral("select * from produce order by pro_code")); }});
 }
 
-void Form1::Rs1_Close()
-{
-    kit::cancelAndClose(Rs1);
-}
-
 // The code is trimmed alike for the look-up, the save and the delete, so a blank typed before
 // it finds, overwrites and deletes the same row.
 QString Form1::byCode() const
@@ -164,7 +159,7 @@ void Form1::Text1_KeyPress(int& KeyAscii)
 {
     if (KeyAscii != tk::vbKeyReturn)
         return;
-    Rs1_Close();
+    kit::cancelAndClose(Rs1);
     tk::attempt([&] { Rs1.Open(byCode()); });
     for (int i = 2; i <= 15; ++i)
         c_.Text[i]->setText(i == 9 ? QStringLiteral("   ") : QString());

@@ -32,7 +32,6 @@ protected:
     void Form_Activate() override;
 
     void Grid_Init();
-    void Rs1_Close();
     void Text1_KeyPress(int& KeyAscii);
     void Command1_Click();
     void Command2_Click();

@@ -1,16 +1,10 @@
 #include "masterdata/window_kit.h"
 
-#include "platform/core/failure.h"
 #include "platform/data/recordset.h"
-#include "platform/toolkit/controls.h"
-#include "platform/toolkit/prompter.h"
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
 #include "shell/save_checks.h"
-#include "platform/data/connection.h"
-
-#include <algorithm>
 
 namespace masterdata::kit {
 

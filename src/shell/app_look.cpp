@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
-#include <QPixmap>
 #include <QProxyStyle>
 #include <QTranslator>
 

@@ -15,7 +15,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -196,7 +195,6 @@ void Form36::Form_Load()
         written = attempt([&] { platform::excel::writeWorkbook(path, empty); });
     }
     if (written) {
-        lastWorkbook_ = path;
         // With no spreadsheet program to show it, the user is told where the workbook is.
         if (!attempt([&] { openWorkbook(path); }))
             tk::msgBox(QStringLiteral("فايل اکسل در مسير زير ذخيره شد:\n") + QDir::toNativeSeparators(path));

@@ -20,8 +20,6 @@ class Form36 : public platform::toolkit::Form {
 public:
     Form36();
     ~Form36() override;
-    // The workbook of the last export ("" before the first).
-    QString lastWorkbook() const { return lastWorkbook_; }
 
 protected:
     void buildControls(QWidget* body) override;
@@ -30,7 +28,6 @@ protected:
 private:
     struct Controls;
     std::unique_ptr<Controls> c_;
-    QString lastWorkbook_;
 };
 
 // Writes Export_Sql's rows into a workbook file whose drive, folder and name the user chooses.

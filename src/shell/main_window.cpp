@@ -18,12 +18,10 @@
 #include "platform/toolkit/steps.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QDate>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
-#include <QMenuBar>
 #include <QStatusBar>
 #include <map>
 

@@ -7,7 +7,6 @@
 #include "platform/toolkit/prompter.h"
 #include "platform/toolkit/steps.h"
 
-#include <QAction>
 
 namespace shell {
 

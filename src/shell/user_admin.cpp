@@ -17,19 +17,9 @@
 #include "platform/toolkit/prompter.h"
 #include "platform/toolkit/steps.h"
 
-#include <QComboBox>
 #include <QGroupBox>
-#include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPainter>
-#include <QPointer>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QSet>
 #include <QStyle>
-#include <QTableView>
 
 namespace shell {
 

@@ -12,7 +12,6 @@
 #include "platform/toolkit/steps.h"
 #include "platform/toolkit/window_parts.h"
 
-#include <QLabel>
 #include <QPushButton>
 
 namespace worksheets {

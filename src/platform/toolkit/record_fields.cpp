@@ -181,10 +181,8 @@ void RecordFields::showOne(qsizetype i, data::Recordset& rs) const
         return;
     if (auto* option = qobject_cast<QRadioButton*>(boxes_[i]))
         attempt([&] { setOptionValue(option, (textOrEmpty(rs, f.column).toInt() != 0 ? 1 : 0) == f.value); });
-    else if (f.read)
-        attempt([&] { showText(boxes_[i], f.read(rs, f.column)); });
     else
-        attempt([&] { showValue(boxes_[i], rs, f.column); });
+        attempt([&] { showText(boxes_[i], f.read ? f.read(rs, f.column) : textOrThrow(rs, f.column)); });
 }
 
 int RecordFields::chosen(const QString& column) const
@@ -274,11 +272,6 @@ QStringList boxNames(std::initializer_list<const char*> names)
     for (const char* n : names)
         all << QString::fromLatin1(n);
     return all;
-}
-
-void showValue(QWidget* box, data::Recordset& rs, const QString& column)
-{
-    showText(box, textOrThrow(rs, column));
 }
 
 void showText(QWidget* box, const QString& text)

@@ -27,12 +27,6 @@ SheetQuery::SheetQuery(QList<Column> columns, QString allEmpty)
                      [this](int a, int b) { return columns_[a].joinPlace < columns_[b].joinPlace; });
 }
 
-void SheetQuery::clearConditions()
-{
-    for (QString& c : conditions_)
-        c.clear();
-}
-
 bool SheetQuery::anyCondition() const
 {
     return std::any_of(conditions_.begin(), conditions_.end(), [](const QString& c) { return !c.isEmpty(); });

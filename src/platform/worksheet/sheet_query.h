@@ -51,7 +51,6 @@ public:
 
     const QString& condition(int column) const { return conditions_[column]; }
     void setCondition(int column, const QString& condition) { conditions_[column] = condition; }
-    void clearConditions();
     bool anyCondition() const;
 
     // The condition the column's box stores for `typed`, or typed unchanged when the kind leaves

@@ -1,8 +1,6 @@
 #pragma once
 #include <QAbstractTableModel>
-#include <QList>
 #include <QString>
-#include <QStringList>
 #include <QVariant>
 
 #include <functional>

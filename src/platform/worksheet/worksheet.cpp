@@ -225,18 +225,13 @@ void Worksheet::caption1()
 
 void Worksheet::Caption3() { place(); }
 
-void Worksheet::notice(const QString& why)
-{
-    tk::msgBox(QStringLiteral("جستجو انجام نشد") + u'\n' + why, 0);
-}
-
 bool Worksheet::show(const QString& sql, const QString& unordered)
 {
     try {
         Rs1.Open(sql, unordered);
         return true;
     } catch (const Failure& f) {
-        notice(f.message());
+        tk::msgBox(QStringLiteral("جستجو انجام نشد") + u'\n' + f.message(), 0);
         return false;
     }
 }

@@ -118,7 +118,6 @@ protected:
     // is told and leaves the rows as they were.
     bool show(const QString& sql, const QString& unordered = {});
     void setCount();
-    static void notice(const QString& why);
 
     QWidget* strip() const { return strip_; }
 
