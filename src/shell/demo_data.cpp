@@ -205,11 +205,11 @@ void writeMotorcycles(Connection& db, const std::vector<Moto>& motos)
         const Product& p = kProducts[m.product];
         const int year = persianYear(m.made);
         const QVariant none;
-        daily({QString::number(m.docNo), m.docNo, persian(m.made), u(p.code), engineNo(u(p.fMotor), m.docNo),
+        daily({QString::number(m.docNo), m.docNo, Persian_Date(m.made), u(p.code), engineNo(u(p.fMotor), m.docNo),
                frameNo(u(p.fShasi), m.docNo, year), u(kColors[m.color].code), u(kDesigns[m.design].code), QString::number(year), m.note,
                m.plated ? QVariant(m.pelak) : none, m.plated ? QVariant(u(kSerials[m.serial].name)) : none,
-               m.plated ? QVariant(persian(m.fixed)) : none, m.plated ? QVariant(m.fishNo) : none, m.plated ? QVariant(m.fish) : none,
-               m.plated ? QVariant(persian(m.fixed.addDays(-2))) : none, m.plated ? QVariant(u(kOffices[m.office].code)) : none,
+               m.plated ? QVariant(Persian_Date(m.fixed)) : none, m.plated ? QVariant(m.fishNo) : none, m.plated ? QVariant(m.fish) : none,
+               m.plated ? QVariant(Persian_Date(m.fixed.addDays(-2))) : none, m.plated ? QVariant(u(kOffices[m.office].code)) : none,
                m.orderNo.isEmpty() ? none : QVariant(m.orderNo), m.sailled ? 1 : 0, m.barname.isEmpty() ? none : QVariant(m.barname), 0,
                m.price ? QVariant(m.price) : none, m.priceSabt ? QVariant(m.priceSabt) : none});
     }
@@ -223,7 +223,7 @@ void writeOrders(Rng& rng, Connection& db, const std::vector<Order>& orders, con
     Insert payment(db, QStringLiteral("payment"), {"order_no", "Price_Payment", "Pay_No", "Pay_Type", "SarResid", "note"});
     for (const auto& o : orders) {
         const Dealer& d = kDealers[o.dealer];
-        orderr({o.no, persian(o.date), u(d.code), u(d.city), u(d.tel), u(d.address), QStringLiteral("%1/%2").arg(o.no).arg(rng.range(10, 99))});
+        orderr({o.no, Persian_Date(o.date), u(d.code), u(d.city), u(d.tel), u(d.address), QStringLiteral("%1/%2").arg(o.no).arg(rng.range(10, 99))});
         qint64 value = 0;
         for (const auto& l : o.lines) {
             majore2({o.no, u(kDesigns[l.design].code), u(kProducts[l.product].code), u(kColors[l.color].code), l.amount, QString(), l.unit,
@@ -235,7 +235,7 @@ void writeOrders(Rng& rng, Connection& db, const std::vector<Order>& orders, con
         payment({o.no, cash, digits(rng, 8), u(kPayTypes[1]), kEmptyDate, u("پيش پرداخت")});
         if (rng.chance(75))
             payment({o.no, (value - cash) * rng.range(50, 90) / 100 / 1'000'000 * 1'000'000, digits(rng, 6), u(kPayTypes[0]),
-                     persian(o.date.addDays(rng.range(30, 90))), QString()});
+                     Persian_Date(o.date.addDays(rng.range(30, 90))), QString()});
     }
 
     QStringList columns{"order_no", "bar_no", "bar_date", "driver_name", "trans_type", "trans_no", "kart", "sanad", "bime", "garanti", "k_haml", "note"};
@@ -246,7 +246,7 @@ void writeOrders(Rng& rng, Connection& db, const std::vector<Order>& orders, con
     Insert orderBar(db, QStringLiteral("order_bar"), columns);
     for (const auto& w : waybills) {
         const QString n = QString::number(w.count);
-        QVariantList row{w.orderNo, w.barNo, persian(w.date), u(kDrivers[rng.range(0, count(kDrivers) - 1)]),
+        QVariantList row{w.orderNo, w.barNo, Persian_Date(w.date), u(kDrivers[rng.range(0, count(kDrivers) - 1)]),
                          u(kTrucks[rng.range(0, count(kTrucks) - 1)]),
                          QStringLiteral("%1 ع %2 ايران %3").arg(rng.range(11, 99)).arg(rng.range(111, 999)).arg(rng.range(10, 99)), n, n, n, n,
                          QString::number(rng.range(15, 60) * 100'000), QString()};
@@ -285,14 +285,14 @@ void writeBuyers(Rng& rng, Connection& db, const std::vector<Moto>& motos, const
         const Dealer& d = kDealers[m.dealer];
         const QDate born = fromPersian(rng.range(1340, 1382), rng.range(1, 12), rng.range(1, 29));
         QVariantList row{doc, personName(rng), u(kFirstNames[rng.range(0, 5)]), digits(rng, 10), QString::number(rng.range(1, 99999)),
-                         persian(born), u(d.city), u(d.city) + u("، محله ") + QString::number(rng.range(1, 20)) + u("، پلاك ") + QString::number(rng.range(1, 300)),
+                         Persian_Date(born), u(d.city), u(d.city) + u("، محله ") + QString::number(rng.range(1, 20)) + u("، پلاك ") + QString::number(rng.range(1, 300)),
                          u(kJobs[rng.range(0, count(kJobs) - 1)]), u(d.tel).left(4) + digits(rng, 8), digits(rng, 10),
-                         persian(born.addDays(rng.range(400, 6000))), u(d.city), QStringLiteral("09") + digits(rng, 9)};
+                         Persian_Date(born.addDays(rng.range(400, 6000))), u(d.city), QStringLiteral("09") + digits(rng, 9)};
         const int done = rng.range(1, int(steps.size()));
         QVariantList flags, dates;
         for (int i = 0; i < steps.size(); ++i) {
             flags << (i < done ? 1 : 0);
-            dates << (i < done ? persian(std::min(last, sold.addDays(i * 7))) : kEmptyDate);
+            dates << (i < done ? Persian_Date(std::min(last, sold.addDays(i * 7))) : kEmptyDate);
         }
         buy(row + flags + dates);
 
@@ -300,11 +300,11 @@ void writeBuyers(Rng& rng, Connection& db, const std::vector<Moto>& motos, const
         const int year = persianYear(m.made);
         const bool used = rng.chance(15), smart = rng.chance(60), card = done > 2;
         garanty({engineNo(u(p.fMotor), m.docNo), frameNo(u(p.fShasi), m.docNo, year), doc, m.pelak, u(kSerials[m.serial].name), used ? 1 : 0,
-                 used ? persian(std::min(last, sold.addDays(60))) : kEmptyDate, smart ? 1 : 0,
-                 smart ? persian(std::min(last, sold.addDays(20))) : kEmptyDate, card ? 1 : 0,
-                 card ? persian(std::min(last, sold.addDays(25))) : kEmptyDate});
+                 used ? Persian_Date(std::min(last, sold.addDays(60))) : kEmptyDate, smart ? 1 : 0,
+                 smart ? Persian_Date(std::min(last, sold.addDays(20))) : kEmptyDate, card ? 1 : 0,
+                 card ? Persian_Date(std::min(last, sold.addDays(25))) : kEmptyDate});
         const bool insured = done > 4;
-        bime({doc, insured ? 1 : 0, insured ? persian(std::min(last, sold.addDays(28))) : QString()});
+        bime({doc, insured ? 1 : 0, insured ? Persian_Date(std::min(last, sold.addDays(28))) : QString()});
 
         sale.execute({rng.chance(70) ? digits(rng, 4) : QStringLiteral("0"), doc});
     }

@@ -4,6 +4,7 @@
 #include "platform/core/failure.h"
 #include "platform/data/connection.h"
 #include "platform/toolkit/masked_box.h"
+#include "shell/module1.h"
 
 #include <QCalendar>
 #include <QDate>
@@ -38,15 +39,6 @@ inline const QCalendar& jalali()
 {
     static const QCalendar cal(QCalendar::System::Jalali);
     return cal;
-}
-
-inline QString persian(const QDate& d)
-{
-    const auto p = jalali().partsFromDate(d);
-    return QStringLiteral("%1/%2/%3")
-        .arg(p.year, 4, 10, QLatin1Char('0'))
-        .arg(p.month, 2, 10, QLatin1Char('0'))
-        .arg(p.day, 2, 10, QLatin1Char('0'));
 }
 
 inline int persianYear(const QDate& d) { return jalali().partsFromDate(d).year; }

@@ -68,14 +68,14 @@ void generateProduction(Connection& mainDb, int rows, unsigned seed)
     int onOrder = 0, orderSize = 0, onWaybill = 0, waybillSize = 0;
     size_t dayIndex = 0;
     int left = perDay[0], product = 0;
-    QString dayText = persian(day), yearText = QString::number(persianYear(day));
+    QString dayText = Persian_Date(day), yearText = QString::number(persianYear(day));
     for (int i = 0; i < rows; ++i, ++docNo) {
         if (left == 0) {
             do
                 day = day.addDays(1);
             while (day.dayOfWeek() == Qt::Friday);
             left = perDay[++dayIndex];
-            dayText = persian(day);
+            dayText = Persian_Date(day);
             yearText = QString::number(persianYear(day));
         }
         --left;
@@ -90,8 +90,8 @@ void generateProduction(Connection& mainDb, int rows, unsigned seed)
                          yearText, QString()};
         if (day <= plateLimit && rng.chance(70)) {
             const QDate fixed = day.addDays(rng.range(10, 20));
-            row << QString::number(10'000'000 + docNo) << rng.pick(serials) << persian(fixed) << QString::number(rng.range(100000, 999999))
-                << QString::number(rng.range(1000000, 9999999)) << persian(fixed.addDays(-2)) << rng.pick(offices);
+            row << QString::number(10'000'000 + docNo) << rng.pick(serials) << Persian_Date(fixed) << QString::number(rng.range(100000, 999999))
+                << QString::number(rng.range(1000000, 9999999)) << Persian_Date(fixed.addDays(-2)) << rng.pick(offices);
         } else {
             row << none << none << none << none << none << none << none;
         }

@@ -6,7 +6,6 @@
 #include "shell/user_store.h"
 
 #include "platform/core/failure.h"
-#include "platform/core/vb.h"
 #include "platform/data/connection.h"
 #include "platform/data/recordset.h"
 #include "platform/data/recordset_model.h"
