@@ -7,6 +7,7 @@
 #include "platform/data/server_snapshot.h"
 #include "platform/data/session.h"
 #include "platform/data/stores.h"
+#include "platform/toolkit/folder_lists.h"
 #include "platform/toolkit/window_parts.h"
 #include "shell/main_window.h"
 #include "shell/module1.h"
@@ -45,8 +46,6 @@ const QStringList& backedUpTables()
     return tables;
 }
 
-QString archiveEntryName() { return QString::fromLatin1(data::kMainStoreFile); }
-
 QString dateDigits(const QString& persianDate)
 {
     return persianDate.mid(0, 4) + persianDate.mid(5, 2) + persianDate.mid(8, 2);
@@ -54,13 +53,10 @@ QString dateDigits(const QString& persianDate)
 
 QString archivePath(const QString& folder, const QString& persianDate)
 {
-    const QString dir = folder.endsWith(u'/') ? folder : folder + u'/';
-    return dir + QStringLiteral("Reror") + dateDigits(persianDate) + QStringLiteral(".zip");
+    return platform::toolkit::withSeparator(folder) + QStringLiteral("Reror") + dateDigits(persianDate) + QStringLiteral(".zip");
 }
 
 QString todayPersian() { return shell::Persian_Date(shell::shortDate(QDate::currentDate())); }
-
-QString exitFolder() { return QDir(data::dataFolder()).filePath(QString::fromLatin1(data::kExitBackupFolder)); }
 
 namespace {
 
@@ -258,7 +254,9 @@ void pack(const QString& work, const QString& part, const QString& folder, int l
         check(a, archive_write_set_format_option(a, "zip", "compression-level", QByteArray::number(level).constData()));
         check(a, archive_write_open2(a, &out, nullptr, writeOut, nullptr, nullptr));
         std::unique_ptr<archive_entry, decltype(&archive_entry_free)> entry(archive_entry_new(), archive_entry_free);
-        archive_entry_set_pathname(entry.get(), archiveEntryName().toUtf8().constData());
+        // The one entry is named as the main store, so that an archive unpacked into an empty
+        // data folder is that folder's main store.
+        archive_entry_set_pathname(entry.get(), data::kMainStoreFile);
         archive_entry_set_size(entry.get(), in.size());
         archive_entry_set_filetype(entry.get(), AE_IFREG);
         archive_entry_set_perm(entry.get(), 0644);
@@ -323,7 +321,7 @@ void BackUp_Reror()
     } catch (const Failure&) {
         return;
     }
-    backUpInto(exitFolder(), today);
+    backUpInto(QDir(data::dataFolder()).filePath(QString::fromLatin1(data::kExitBackupFolder)), today);
 }
 
 namespace {

@@ -9,10 +9,6 @@ namespace backup {
 // The tables every backup carries, in the order they are copied.
 const QStringList& backedUpTables();
 
-// The archive's one entry: a store file named as the main store, so that an archive unpacked
-// into an empty data folder is that folder's main store.
-QString archiveEntryName();
-
 // The eight digits of a Persian date text "yyyy/mm/dd": characters 1 to 4, 6 and 7, 9 and 10.
 QString dateDigits(const QString& persianDate);
 
@@ -22,9 +18,6 @@ QString archivePath(const QString& folder, const QString& persianDate);
 
 // Today's Persian date text, as the archives and the filed transfer files are named by it.
 QString todayPersian();
-
-// The exit backup's folder: backup_reror in the data folder.
-QString exitFolder();
 
 // Writes the archive at `path` from the main store of the data folder. The snapshot is one read
 // of the store, so the program may hold the store open and keep writing. The
