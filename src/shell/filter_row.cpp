@@ -3,6 +3,7 @@
 #include "platform/data/connection.h"
 #include "platform/data/recordset.h"
 #include "platform/data/sql_text.h"
+#include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 
 namespace shell::filter_row {
@@ -44,8 +45,7 @@ QStringList read(platform::data::Connection& conn, const QStringList& columns)
             out << QString();
             continue;
         }
-        const QVariant v = rs.Fields(column).Value();
-        out << (v.isNull() ? QString() : v.toString());
+        out << platform::toolkit::textOrEmpty(rs, column);
     }
     return out;
 }
