@@ -311,11 +311,17 @@ void Form3::Text7_GotFocus()
         attempt([this] { setFocusTo(c_.Text5); });
         return;
     }
-    attempt([this] {
+    const bool proposed = attempt([this] {
         const qint64 next = nextDocument();
         c_.Text7->setText(QString::number(next));
         proposed_ = next;
     });
+    // The number left from the last save would pass for a typed one, and the save would write
+    // over that motorcycle: with no proposal the box is empty and the save asks for a number.
+    if (!proposed) {
+        c_.Text7->clear();
+        proposed_ = 0;
+    }
 }
 
 void Form3::Text7_KeyPress(int& KeyAscii)

@@ -3,6 +3,7 @@
 #include "platform/toolkit/prompter.h"
 #include "production/plate_entry.h"
 #include "production/production_entry.h"
+#include "shell/module1.h"
 
 #include <QHeaderView>
 #include <QProcess>
@@ -529,6 +530,28 @@ TEST_F(ProductionEntry, EachStepCutsTheCodesItsOwnWay)
     EXPECT_EQ(register_(QStringLiteral("doc_no, pro_code, design, motor_No, Cover_No, Model, make_date")),
               (QList<QStringList>{{"1", "1234567", "123", "P5M900", "P5S 901", "    ", "1403/01/20"},
                                   {"2", "1234567", "123", "P5M902", "P5S 903", "    ", "    /  /  "}}));
+}
+
+// The store away while the next motorcycle is typed: the document box cannot propose, and the
+// number of the motorcycle just saved must not stay there as if typed, or the save made once the
+// store is back would write over that motorcycle.
+TEST_F(ProductionEntry, ANumberThatCouldNotBeProposedLeavesTheLastSavedMotorcycleAlone)
+{
+    show();
+    startDay();
+    motorcycleNumbers(QStringLiteral("7000001"), QStringLiteral("1403000001"));
+    ui::click(c().Command1);
+    ASSERT_EQ(c().Text7->text(), QStringLiteral("1"));
+    retype(c().Text2, QStringLiteral("7000002"));
+    retype(c().Text3, QStringLiteral("1403000002"));
+    shell::Sql_Conn().Close();
+    pick(c().Combo1, QStringLiteral("01"));
+    shell::Sql_Conn().Open();
+    prompter.answer(vbOK);
+    ui::click(c().Command1);
+
+    EXPECT_EQ(prompter.texts(), QStringList{kIncomplete});
+    EXPECT_EQ(register_(QStringLiteral("doc_no, motor_No")), (QList<QStringList>{{"1", "VM125E7000001"}}));
 }
 
 TEST_F(ProductionEntry, AFailedWriteSaysWhyAndKeepsTheBoxes)

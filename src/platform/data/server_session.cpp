@@ -297,7 +297,11 @@ ServerSession::~ServerSession()
 
 bool ServerSession::inTransaction() const
 {
-    return conn_ && PQtransactionStatus(conn_) != PQTRANS_IDLE && PQtransactionStatus(conn_) != PQTRANS_UNKNOWN;
+    if (!conn_)
+        return false;
+    if (PQstatus(conn_) != CONNECTION_OK)
+        return held_;
+    return PQtransactionStatus(conn_) != PQTRANS_IDLE && PQtransactionStatus(conn_) != PQTRANS_UNKNOWN;
 }
 
 namespace {
@@ -310,20 +314,53 @@ bool closing(PGconn* conn)
     return ::poll(&fd, 1, 0) != 0;
 }
 
+// COMMIT, END, ROLLBACK or ABORT (not ROLLBACK TO a savepoint): the transaction is over
+// whatever becomes of the statement.
+bool endsTransaction(const QByteArray& text)
+{
+    QByteArray plain = text.simplified().toUpper();
+    plain.replace(';', "");
+    const QList<QByteArray> words = plain.split(' ');
+    const QByteArray& first = words.first();
+    if (first == "COMMIT" || first == "END")
+        return true;
+    return (first == "ROLLBACK" || first == "ABORT") && !words.contains("TO");
+}
+
 } // namespace
 
 // Outside a transaction a connection the server is ending is made again before the statement
-// goes out, so nothing is lost; inside one, the statement fails with what the server says.
-void ServerSession::ensureConnected()
+// goes out, so nothing is lost. Inside one, the statement fails: on a new connection it would
+// run on its own, and a COMMIT there "succeeds" with nothing to commit.
+void ServerSession::ensureConnected(const QByteArray& text)
 {
-    const bool ok = PQstatus(conn_) == CONNECTION_OK;
-    if (ok && !(PQtransactionStatus(conn_) == PQTRANS_IDLE && closing(conn_)))
-        return;
+    if (PQstatus(conn_) == CONNECTION_OK) {
+        held_ = PQtransactionStatus(conn_) != PQTRANS_IDLE;
+        if (held_ || !closing(conn_))
+            return; // a dying connection inside a transaction fails the statement itself
+    } else if (held_) {
+        connectionLost(text);
+    }
     PQreset(conn_);
     prepared_.clear(); // the server's statements went with the old connection
     if (PQstatus(conn_) != CONNECTION_OK)
         unreachable(conn_);
     PQsetClientEncoding(conn_, "UTF8");
+}
+
+void ServerSession::connectionLost(const QByteArray& text)
+{
+    if (endsTransaction(text))
+        held_ = false; // the server undid it; the next action may connect again
+    unreachable(conn_);
+}
+
+void ServerSession::noteFailure(const PGresult* r)
+{
+    lastState_ = r ? QByteArray(PQresultErrorField(r, PG_DIAG_SQLSTATE)) : QByteArray();
+    // In a spoiled transaction every statement fails alike; the first one's words say why.
+    if (lastState_ != "25P02")
+        lastError_ = r ? resultMessage(r) : serverMessage(conn_);
 }
 
 namespace {
@@ -358,9 +395,9 @@ QByteArray ServerSession::preparedFor(const QByteArray& text, int params)
     const QByteArray name = "velmar_" + QByteArray::number(++made_);
     const Result r(PQprepare(conn_, name.constData(), text.constData(), params, nullptr));
     if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
-        lastState_ = r ? QByteArray(PQresultErrorField(r.get(), PG_DIAG_SQLSTATE)) : QByteArray();
+        noteFailure(r.get());
         if (PQstatus(conn_) != CONNECTION_OK)
-            unreachable(conn_);
+            connectionLost(text);
         throw Failure(r ? resultMessage(r.get()) : serverMessage(conn_));
     }
     prepared_.insert(text, {name, ++uses_});
@@ -383,7 +420,7 @@ pg_result* ServerSession::run(const QString& sql, const QVariantList& params)
     const Params p(params);
     const QByteArray text = sql.toUtf8();
     for (bool again = true;; again = false) {
-        ensureConnected();
+        ensureConnected(text);
         const QByteArray name = preparedFor(text, p.count());
         Result r(name.isEmpty()
                      ? PQexecParams(conn_, text.constData(), p.count(), nullptr, p.values(), nullptr, nullptr, 0)
@@ -391,9 +428,9 @@ pg_result* ServerSession::run(const QString& sql, const QVariantList& params)
         const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
         if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
             return r.release();
-        lastState_ = r ? QByteArray(PQresultErrorField(r.get(), PG_DIAG_SQLSTATE)) : QByteArray();
+        noteFailure(r.get());
         if (PQstatus(conn_) != CONNECTION_OK)
-            unreachable(conn_); // the server went away during the statement: nothing is stored
+            connectionLost(text); // the server went away during the statement: nothing is stored
         if (!forgetStale(text, name) || !again)
             throw Failure(r ? resultMessage(r.get()) : serverMessage(conn_));
     }
@@ -435,14 +472,14 @@ void ServerSession::streamCells(const QString& sql, const QVariantList& params, 
     const Params p(params);
     const QByteArray text = sql.toUtf8();
     for (bool again = true;; again = false) {
-        ensureConnected();
+        ensureConnected(text);
         const QByteArray name = preparedFor(text, p.count());
         const int sent = name.isEmpty()
                              ? PQsendQueryParams(conn_, text.constData(), p.count(), nullptr, p.values(), nullptr, nullptr, 0)
                              : PQsendQueryPrepared(conn_, name.constData(), p.count(), p.values(), nullptr, nullptr, 0);
         if (!sent || !PQsetSingleRowMode(conn_)) {
             if (PQstatus(conn_) != CONNECTION_OK)
-                unreachable(conn_);
+                connectionLost(text);
             throw Failure(serverMessage(conn_));
         }
         // Every result must be read before the connection takes the next statement, also after
@@ -474,7 +511,7 @@ void ServerSession::streamCells(const QString& sql, const QVariantList& params, 
             const Result r(raw);
             if (status != PGRES_COMMAND_OK && error.isEmpty()) {
                 error = resultMessage(raw);
-                lastState_ = QByteArray(PQresultErrorField(raw, PG_DIAG_SQLSTATE));
+                noteFailure(raw);
             }
         }
         if (thrown)
@@ -482,7 +519,7 @@ void ServerSession::streamCells(const QString& sql, const QVariantList& params, 
         if (error.isEmpty())
             return;
         if (PQstatus(conn_) != CONNECTION_OK)
-            unreachable(conn_);
+            connectionLost(text);
         if (rows || !forgetStale(text, name) || !again)
             throw Failure(error);
     }
@@ -531,13 +568,29 @@ void ServerSession::lock(Store store, int waitMs)
 
 void ServerSession::commit()
 {
-    exec(u"COMMIT"_s);
+    // Outside a transaction the server answers COMMIT with a mere warning.
+    if (!inTransaction())
+        throw Failure(u"No transaction is open."_s);
+    const Result r(run(u"COMMIT"_s, {}));
+    // A transaction a failed statement spoiled is rolled back, and COMMIT says ROLLBACK.
+    if (qstrcmp(PQcmdStatus(r.get()), "COMMIT") != 0)
+        throw Failure(lastError_.isEmpty() ? u"The transaction was rolled back."_s : lastError_);
 }
 
 void ServerSession::rollback()
 {
-    if (conn_ && PQstatus(conn_) == CONNECTION_OK && inTransaction())
+    if (!inTransaction())
+        return;
+    if (PQstatus(conn_) != CONNECTION_OK) {
+        held_ = false; // gone with the connection: the server undid it
+        return;
+    }
+    try {
         exec(u"ROLLBACK"_s);
+    } catch (const Failure&) {
+        if (PQstatus(conn_) == CONNECTION_OK)
+            throw; // the connection went during it: so did the transaction
+    }
 }
 
 } // namespace platform::data

@@ -69,7 +69,8 @@ public:
 
     // Runs one statement with its values bound to $1, $2, ...; returns the rows it changed.
     // A connection the server dropped (a restart) is made again first, outside a transaction;
-    // inside one the statement fails, since what the transaction did is gone.
+    // inside one the statement fails, since what the transaction did is gone, and so does every
+    // statement after it until the transaction is ended (COMMIT fails, ROLLBACK ends it).
     int exec(const QString& sql, const QVariantList& params = {});
     QVariant scalar(const QString& sql, const QVariantList& params = {});
 
@@ -87,6 +88,7 @@ public:
     // Every row of a query at once, for a bounded one (a cursor's batch).
     ServerRows fetch(const QString& sql, const QVariantList& params = {});
 
+    // Also true for a transaction lost with its connection that nobody has ended yet.
     bool inTransaction() const;
 
     // Starts the write transaction of a store and takes the store's write lock at once (an
@@ -96,6 +98,8 @@ public:
     // reaches the main store's tables. A wait past waitMs fails with kStoreBusyText and leaves no
     // transaction open.
     void begin(Store store, int waitMs = 5000);
+    // Fails unless the server says it committed: a transaction lost with its connection, or one
+    // a failed statement spoiled (the server rolls it back at COMMIT), is no save.
     void commit();
     void rollback(); // nothing open is nothing to undo
 
@@ -103,7 +107,12 @@ private:
     ServerSession(const QString& connectionText, const QByteArray& options);
     // Takes a store's write lock inside the open transaction; fails as begin() does.
     void lock(Store store, int waitMs);
-    void ensureConnected();
+    // Before each statement: records whether a transaction is open, and makes a dropped
+    // connection again only when none was; otherwise throws, as the statement would fail.
+    void ensureConnected(const QByteArray& text);
+    // The connection went away under the statement `text`: throws kServerUnreachableText.
+    [[noreturn]] void connectionLost(const QByteArray& text);
+    void noteFailure(const pg_result* r);
     // Runs a statement to its whole result; throws platform::Failure as exec() does.
     pg_result* run(const QString& sql, const QVariantList& params);
 
@@ -124,6 +133,9 @@ private:
 
     pg_conn* conn_ = nullptr;
     QByteArray lastState_; // SQLSTATE of the last failed statement
+    QString lastError_;    // and the server's words for it
+    // A transaction was open at the last statement: when the connection is gone, it went with it.
+    bool held_ = false;
 };
 
 } // namespace platform::data

@@ -77,7 +77,7 @@ ServerMoment::~ServerMoment()
 
 void ServerMoment::commit()
 {
-    server_->exec(u"COMMIT"_s);
+    server_->commit();
     server_ = nullptr;
 }
 

@@ -469,10 +469,9 @@ void ensureServerStores(ServerSession& s)
         };
         if (views())
             views();
-        s.exec(u"COMMIT"_s);
+        s.commit();
     } catch (const Failure&) {
-        if (s.inTransaction())
-            s.exec(u"ROLLBACK"_s);
+        s.rollback();
         throw;
     }
     if (objects() != before

@@ -202,4 +202,43 @@ TEST_F(ServerConnection, ClosingRollsBackWhatIsUncommitted)
     EXPECT_THROW(conn->execute(u"select 1"_s), Failure);
 }
 
+// A save whose transaction went wrong on the way is never taken as committed, also where a step
+// of it passed over a failure (as a record set's read-back after its write does): the server
+// dropped the connection (a restart), or refused a statement. The save fails, nothing of it is
+// stored, and the next action works.
+TEST_F(ServerConnection, ASaveWhoseTransactionWentWrongIsNeverTakenAsCommitted)
+{
+    for (const bool dropped : {true, false}) {
+        SCOPED_TRACE(dropped ? "connection dropped" : "statement refused");
+        Connection main;
+        main.Open(texts::SqlConnStr);
+        const QString doc = dropped ? u"41"_s : u"42"_s;
+        QVariant pid;
+        main.query(u"select pg_backend_pid()"_s, {}, [&](const QVariantList& row) { pid = row.value(0); });
+        QString told;
+        try {
+            Transaction tx(main);
+            main.execute(u"insert into daily_make (doc_no) values (?1)"_s, {doc});
+            if (dropped)
+                velmar_test::endBackend(server(), pid);
+            try {
+                main.execute(u"select * from no_such_table"_s);
+            } catch (const Failure&) {
+            }
+            if (dropped) // nothing more of the save goes out on a new connection on its own
+                EXPECT_THROW(main.execute(u"insert into daily_make (doc_no) values (N'43')"_s), Failure);
+            tx.commit();
+        } catch (const Failure& f) {
+            told = f.message();
+        }
+        EXPECT_TRUE(dropped ? told.startsWith(kServerUnreachableText) : told.contains(u"no_such_table"_s))
+            << told.toStdString();
+        EXPECT_EQ(count(u"doc_no IN ('%1', '43')"_s.arg(doc)), 0);
+        EXPECT_EQ(main.transactionDepth(), 0);
+
+        EXPECT_EQ(main.execute(u"insert into daily_make (doc_no) values (?1)"_s, {doc}), 1);
+        EXPECT_EQ(count(u"doc_no = '%1'"_s.arg(doc)), 1);
+    }
+}
+
 } // namespace
