@@ -219,11 +219,16 @@ void Form3::Text8_KeyPress(int& KeyAscii)
     if (KeyAscii != vbKeyReturn)
         return;
     silent({[this] { c_.Text5->clear(); }, [this] { c_.Text10->clear(); }});
-    bool hit = true; // a look-up that cannot run goes on as if found: it only fills boxes
-    attempt([&] {
-        hit = foundOrThrow(Rs1, QStringLiteral("SELECT * FROM produce WHERE pro_code=")
-                             + sqlText(itemCode(c_.Text8->currentText(), 5)));
-    });
+    bool hit = false;
+    // A look-up that cannot run is told and the product taken back: going on would leave the
+    // prefixes empty, and a motorcycle saved then would be stored without them.
+    if (!shell::readOrTell([&] {
+            hit = foundOrThrow(Rs1, QStringLiteral("SELECT * FROM produce WHERE pro_code=")
+                                   + sqlText(itemCode(c_.Text8->currentText(), 5)));
+        })) {
+        silent({[this] { c_.Text8->setEditText({}); }, [this] { setFocusTo(c_.Text8); }});
+        return;
+    }
     if (hit) {
         silent({[this] { setFocusTo(c_.Combo2); },
                 [this] { c_.Text5->setText(textOrThrow(Rs1, QStringLiteral("F_motor"))); },
@@ -242,19 +247,16 @@ void Form3::Text2_KeyPress(int& KeyAscii)
     if (KeyAscii != vbKeyReturn)
         return;
     const QString number = engineNumber(c_.Text5->text(), c_.Text2->text());
-    bool hit = true;
-    attempt([&] { hit = foundOrThrow(Rs1, daily_make::byEngine(number)); });
-    if (hit) {
-        msgBox(texts::kEngineTaken);
-        attempt([this] { setFocusTo(c_.Text2); });
-        return;
-    }
-    hit = true;
-    attempt([&] {
-        hit = foundOrThrow(Rs1, daily_make::engineContaining(number));
+    // A look-up that cannot run is told as such, not as a number already registered.
+    bool taken = false;
+    bool repeated = false;
+    const bool looked = shell::readOrTell([&] {
+        taken = foundOrThrow(Rs1, daily_make::byEngine(number));
+        repeated = !taken && foundOrThrow(Rs1, daily_make::engineContaining(number));
     });
-    if (hit) {
-        msgBox(texts::kEngineRepeated);
+    if (!looked || taken || repeated) {
+        if (looked)
+            msgBox(taken ? texts::kEngineTaken : texts::kEngineRepeated);
         attempt([this] { setFocusTo(c_.Text2); });
         return;
     }
@@ -267,16 +269,13 @@ void Form3::Text3_KeyPress(int& KeyAscii)
     if (KeyAscii != vbKeyReturn)
         return;
     const QString number = frameNumber(c_.Text10->text(), c_.Text3->text());
-    bool hit = true;
-    attempt([&] { hit = foundOrThrow(Rs1, daily_make::byFrame(number)); });
-    if (!hit) {
-        hit = true;
-        attempt([&] {
-            hit = foundOrThrow(Rs1, daily_make::frameContaining(number));
-        });
-    }
-    if (hit) {
-        msgBox(texts::kFrameTaken);
+    bool hit = false;
+    const bool looked = shell::readOrTell([&] {
+        hit = foundOrThrow(Rs1, daily_make::byFrame(number)) || foundOrThrow(Rs1, daily_make::frameContaining(number));
+    });
+    if (!looked || hit) {
+        if (looked)
+            msgBox(texts::kFrameTaken);
         attempt([this] { setFocusTo(c_.Text3); });
         return;
     }

@@ -3,6 +3,7 @@
 #include "platform/toolkit/prompter.h"
 #include "production/plate_entry.h"
 #include "production/production_entry.h"
+#include "production/production_texts.h"
 #include "shell/module1.h"
 
 #include <QHeaderView>
@@ -552,6 +553,37 @@ TEST_F(ProductionEntry, ANumberThatCouldNotBeProposedLeavesTheLastSavedMotorcycl
 
     EXPECT_EQ(prompter.texts(), QStringList{kIncomplete});
     EXPECT_EQ(register_(QStringLiteral("doc_no, motor_No")), (QList<QStringList>{{"1", "VM125E7000001"}}));
+}
+
+// With the store away, Enter in the product, engine or frame box tells that the look-up failed:
+// no "already registered", and no product taken with its prefixes left empty.
+TEST_F(ProductionEntry, ALookUpThatCannotRunIsToldAndGoesNoFurther)
+{
+    show();
+    startDay();
+    struct Case {
+        const char* box;
+        std::function<void()> enter;
+    };
+    const Case cases[] = {
+        {"Text8", [&] { pick(c().Text8, QStringLiteral("1101")); }},
+        {"Text2", [&] { retype(c().Text2, QStringLiteral("7000001\r")); }},
+        {"Text3", [&] { retype(c().Text3, QStringLiteral("1403000001\r")); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.box);
+        prompter.clear();
+        shell::Sql_Conn().Close();
+        prompter.answer(vbOK);
+        k.enter();
+        shell::Sql_Conn().Open();
+        ASSERT_EQ(prompter.boxes().size(), 1);
+        for (const QString& told : {production::texts::kEngineTaken, production::texts::kEngineRepeated, production::texts::kFrameTaken})
+            EXPECT_NE(prompter.texts().first(), told);
+        EXPECT_EQ(focusName(), QString::fromLatin1(k.box));
+    }
+    EXPECT_TRUE(c().Text8->currentText().isEmpty()); // the product is chosen again, prefixes and all
+    EXPECT_EQ(register_(QStringLiteral("doc_no")), QList<QStringList>{});
 }
 
 TEST_F(ProductionEntry, AFailedWriteSaysWhyAndKeepsTheBoxes)
