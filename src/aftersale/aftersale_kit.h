@@ -81,8 +81,6 @@ public:
 protected:
     // Both record sets on Sql_Conn; the window sees its keys first, and Esc closes it.
     void Form_Load() override;
-    void Rs1_Close();
-    void Rs2_Close();
 
     // Enter in any of `keys` looks the motorcycle up.
     void lookUpOnEnter(std::initializer_list<QWidget*> keys);

@@ -8,7 +8,6 @@
 #include "dispatch/plate_search.h"
 #include "production/daily_make.h"
 #include "platform/toolkit/house.h"
-#include "platform/core/failure.h"
 #include "platform/core/vb.h"
 #include "platform/data/sql_text.h"
 #include "platform/toolkit/controls.h"

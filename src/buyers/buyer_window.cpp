@@ -1,13 +1,10 @@
 #include "buyers/buyer_window.h"
 #include "masterdata/dealers.h"
 
-#include "aftersale/bime.h"
-#include "aftersale/garanty.h"
 #include "dispatch/dispatch_kit.h"
 #include "dispatch/plate_search.h"
 #include "production/daily_make.h"
 #include "platform/toolkit/house.h"
-#include "platform/core/failure.h"
 #include "platform/core/vb.h"
 #include "platform/data/connection.h"
 #include "platform/data/sql_text.h"

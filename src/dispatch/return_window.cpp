@@ -4,8 +4,6 @@
 
 #include "platform/toolkit/house.h"
 #include "production/daily_make.h"
-#include "platform/core/failure.h"
-#include "platform/core/vb.h"
 #include "platform/data/connection.h"
 #include "platform/data/sql_text.h"
 #include "platform/toolkit/controls.h"

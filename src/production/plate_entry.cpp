@@ -4,7 +4,6 @@
 #include "production/production_texts.h"
 #include "production/register_numbers.h"
 
-#include "platform/core/failure.h"
 #include "platform/core/vb.h"
 #include "platform/data/sql_text.h"
 #include "platform/toolkit/controls.h"
