@@ -69,7 +69,6 @@ void Form18::showProduction(Key key)
 
 void Form18::showBuyer()
 {
-    kit::cancelAndClose(Rs1);
     bool found = false;
     attempt([&] {
         found = foundOrThrow(Rs1, QStringLiteral("select * from buy where doc_no=") + sqlText(c_.txtDoc_No->text()));
@@ -78,7 +77,6 @@ void Form18::showBuyer()
         boxes_.show(Rs1);
         steps_.show(Rs1);
     }
-    kit::cancelAndClose(Rs1);
     found = false;
     attempt([&] { found = foundOrThrow(Rs1, aftersale::bime::byDocument(c_.txtDoc_No->text())); });
     if (found)
@@ -164,7 +162,6 @@ void Form18::lookup(Key key)
     if (key != Key::Serial)
         return;
     if (c_.Label26->text().isEmpty()) {
-        kit::cancelAndClose(Rs1);
         bool known = false;
         attempt([&] {
             known = foundOrThrow(Rs1, QStringLiteral("select * from serial where serial_code=")

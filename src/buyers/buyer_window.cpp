@@ -237,7 +237,6 @@ void Form18::Form_Activate()
     attempt([this] { setFocusTo(c_.txtDoc_No); });
     Kandid_Choice = inputBox(kAskDealer, kDealerTitle);
     while (!Kandid_Choice.isEmpty()) {
-        kit::cancelAndClose(Rs1);
         bool found = true; // a count that cannot be read counts as found
         attempt([&] { found = foundOrThrow(Rs1, masterdata::dealers::byCode(Kandid_Choice)); });
         if (found) {

@@ -66,7 +66,6 @@ void Form12::Text20_KeyPress(int& KeyAscii)
         return;
     const QString engine = c_.Text20->currentText();
     const QString serial = c_.Text23->currentText();
-    kit::cancelAndClose(Rs1);
     bool hit = false; // a look-up that cannot run finds nothing
     attempt([&] {
         hit = foundOrThrow(Rs1, serial.isEmpty() ? production::daily_make::byEngine(engine)
@@ -78,7 +77,6 @@ void Form12::Text20_KeyPress(int& KeyAscii)
         return;
     }
     Clear(c_.Text21);
-    kit::cancelAndClose(Rs3);
     platform::toolkit::fillListSkippingFailures(c_.Text21, Rs3, production::daily_make::byEngine(engine),
                   QStringLiteral("Cover_No"));
     if (onWaybill(Rs1)) {
