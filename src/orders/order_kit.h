@@ -57,9 +57,6 @@ void layoutColumns(QTableView* grid, GridModel* model, const QList<GridColumn>& 
 // Hides every column from `first` on.
 void hideFrom(QTableView* grid, int first);
 
-// The code cut from a list item: the first n characters, blanks trimmed.
-QString cut(const QString& text, int n);
-
 // Rials shown in a box, as the balances add them up: Val of the text, rounded half to even.
 qint64 rials(const QString& shown);
 
