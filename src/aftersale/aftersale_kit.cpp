@@ -14,7 +14,6 @@
 #include "shell/save_checks.h"
 
 #include <QFrame>
-#include <QLabel>
 #include <algorithm>
 
 namespace aftersale {

@@ -4,8 +4,6 @@
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/record_fields.h"
 #include "platform/toolkit/window_parts.h"
-#include <QColor>
-#include <QList>
 #include <QString>
 #include <functional>
 #include <initializer_list>

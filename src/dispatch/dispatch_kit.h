@@ -3,7 +3,6 @@
 #include "platform/toolkit/form.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/record_fields.h"
-#include <QList>
 #include <QString>
 #include <QVariant>
 

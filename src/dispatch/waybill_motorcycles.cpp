@@ -21,7 +21,6 @@
 #include "shell/navigation.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QLineEdit>
 
 namespace dispatch {

@@ -9,7 +9,6 @@
 #include "platform/report/render.h"
 #include "platform/toolkit/record_steps.h"
 
-#include <QHash>
 #include <QPainter>
 #include <algorithm>
 
