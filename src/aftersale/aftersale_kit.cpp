@@ -11,11 +11,9 @@
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
 #include "platform/toolkit/masked_box.h"
-#include "platform/toolkit/prompter.h"
 #include "shell/save_checks.h"
 
 #include <QFrame>
-#include <QLabel>
 #include <algorithm>
 
 namespace aftersale {
@@ -164,9 +162,6 @@ void MotorcycleForm::Form_Load()
     setEscUnloads(true);
 }
 
-void MotorcycleForm::Rs1_Close() { platform::toolkit::house::cancelAndClose(Rs1); }
-void MotorcycleForm::Rs2_Close() { platform::toolkit::house::cancelAndClose(Rs2); }
-
 void MotorcycleForm::lookUpOnEnter(std::initializer_list<QWidget*> keys)
 {
     for (QWidget* key : keys)
@@ -182,7 +177,7 @@ MotorcycleForm::Found MotorcycleForm::showRow(QWidget* key, const std::function<
     const QString plate = numbers_.fields().front().boxName();
     if (!showMotorcycle(Rs2, numbers_, key->objectName(), key->objectName() == plate))
         return Found::Nothing;
-    Rs1_Close();
+    platform::toolkit::house::cancelAndClose(Rs1);
     bool hit = false;
     platform::toolkit::attempt([&] {
         Rs1.Open(rowSql());
@@ -202,14 +197,14 @@ bool MotorcycleForm::saveRow(const QString& rowSql, const std::function<void()>&
             [&] {
                 if (!registered(Rs1, typed("Text1"), typed("txtMotor_No"), typed("txtCover_NO")))
                     throw platform::Failure(kUnknownMotorcycle);
-                Rs1_Close();
+                platform::toolkit::house::cancelAndClose(Rs1);
                 Rs1.Open(rowSql);
                 platform::toolkit::firstOrNew(Rs1);
                 own_.write(Rs1);
                 fill();
                 Rs1.Update();
             },
-            [this] { Rs1_Close(); }))
+            [this] { platform::toolkit::house::cancelAndClose(Rs1); }))
         return false;
     own_.clear();
     numbers_.clear(numbers_.names({numbers_.fields().front().boxName()}));

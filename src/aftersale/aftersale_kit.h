@@ -4,8 +4,6 @@
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/record_fields.h"
 #include "platform/toolkit/window_parts.h"
-#include <QColor>
-#include <QList>
 #include <QString>
 #include <functional>
 #include <initializer_list>
@@ -81,8 +79,6 @@ public:
 protected:
     // Both record sets on Sql_Conn; the window sees its keys first, and Esc closes it.
     void Form_Load() override;
-    void Rs1_Close();
-    void Rs2_Close();
 
     // Enter in any of `keys` looks the motorcycle up.
     void lookUpOnEnter(std::initializer_list<QWidget*> keys);

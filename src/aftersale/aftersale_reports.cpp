@@ -2,7 +2,6 @@
 #include "platform/core/typed_number.h"
 #include "aftersale/aftersale_kit.h"
 
-#include "platform/core/vb.h"
 #include "platform/data/sql_text.h"
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/prompter.h"

@@ -1,7 +1,6 @@
 #pragma once
 #include "shell/report_base.h"
 
-#include <QList>
 #include <QString>
 
 // The guarantee, smart-card, insurance and invoice reports.

@@ -14,7 +14,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 
 namespace aftersale {
@@ -71,7 +70,6 @@ void Form13::buildControls(QWidget* body)
 void Form13::Form_Load()
 {
     MotorcycleForm::Form_Load();
-    Rs2_Close();
     tk::fillListSkippingFailures(c_.txtPelak, Rs2, QStringLiteral("SELECT * FROM Kandid_Q ORDER BY Pelak"), QStringLiteral("Pelak"));
 }
 

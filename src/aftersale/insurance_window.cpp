@@ -11,7 +11,6 @@
 #include "shell/navigation.h"
 
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 
 namespace aftersale {

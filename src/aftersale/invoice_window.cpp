@@ -5,7 +5,6 @@
 #include "platform/toolkit/house.h"
 #include "production/daily_make.h"
 
-#include "platform/core/failure.h"
 #include "platform/data/connection.h"
 #include "platform/data/sql_text.h"
 #include "platform/data/recordset_model.h"

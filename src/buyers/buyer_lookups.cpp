@@ -8,7 +8,6 @@
 #include "dispatch/plate_search.h"
 #include "production/daily_make.h"
 #include "platform/toolkit/house.h"
-#include "platform/core/failure.h"
 #include "platform/core/vb.h"
 #include "platform/data/sql_text.h"
 #include "platform/toolkit/controls.h"
@@ -70,7 +69,6 @@ void Form18::showProduction(Key key)
 
 void Form18::showBuyer()
 {
-    kit::cancelAndClose(Rs1);
     bool found = false;
     attempt([&] {
         found = foundOrThrow(Rs1, QStringLiteral("select * from buy where doc_no=") + sqlText(c_.txtDoc_No->text()));
@@ -79,7 +77,6 @@ void Form18::showBuyer()
         boxes_.show(Rs1);
         steps_.show(Rs1);
     }
-    kit::cancelAndClose(Rs1);
     found = false;
     attempt([&] { found = foundOrThrow(Rs1, aftersale::bime::byDocument(c_.txtDoc_No->text())); });
     if (found)
@@ -165,7 +162,6 @@ void Form18::lookup(Key key)
     if (key != Key::Serial)
         return;
     if (c_.Label26->text().isEmpty()) {
-        kit::cancelAndClose(Rs1);
         bool known = false;
         attempt([&] {
             known = foundOrThrow(Rs1, QStringLiteral("select * from serial where serial_code=")

@@ -1,13 +1,10 @@
 #include "buyers/buyer_window.h"
 #include "masterdata/dealers.h"
 
-#include "aftersale/bime.h"
-#include "aftersale/garanty.h"
 #include "dispatch/dispatch_kit.h"
 #include "dispatch/plate_search.h"
 #include "production/daily_make.h"
 #include "platform/toolkit/house.h"
-#include "platform/core/failure.h"
 #include "platform/core/vb.h"
 #include "platform/data/connection.h"
 #include "platform/data/sql_text.h"
@@ -240,7 +237,6 @@ void Form18::Form_Activate()
     attempt([this] { setFocusTo(c_.txtDoc_No); });
     Kandid_Choice = inputBox(kAskDealer, kDealerTitle);
     while (!Kandid_Choice.isEmpty()) {
-        kit::cancelAndClose(Rs1);
         bool found = true; // a count that cannot be read counts as found
         attempt([&] { found = foundOrThrow(Rs1, masterdata::dealers::byCode(Kandid_Choice)); });
         if (found) {

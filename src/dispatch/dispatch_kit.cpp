@@ -116,7 +116,6 @@ bool MovementWindow::moved(const QString& sql, const QString& waybill,
     if (!shell::writeOrTell(
             conn,
             [&] {
-                platform::toolkit::house::cancelAndClose(Rs1);
                 found = platform::toolkit::foundOrThrow(Rs1, sql);
                 if (!found)
                     return;

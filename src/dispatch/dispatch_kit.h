@@ -3,7 +3,6 @@
 #include "platform/toolkit/form.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/record_fields.h"
-#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -28,7 +27,6 @@ inline const QString kNoSuchEngine = QStringLiteral("اين شماره موتو�
 inline const QString kNoSuchOrder = QStringLiteral("اين شماره سفارش وجود ندارد");
 inline const QString kNoEngine = QStringLiteral("چنين شماره موتوري تعريف نشده است");
 inline const QString kSeveralEngines = QStringLiteral("از اين شماره موتور بيش از يكي ثبت شده است");
-using platform::toolkit::kEmptyDate;
 inline const QString kAskMove = QStringLiteral("آيا انتقال ثبت شود؟");
 inline const QString kMoveTitle = QStringLiteral("انتقال كالا");
 inline const QString kBadDealer = QStringLiteral("كد نمايندگي غير معتبر ميباشد");

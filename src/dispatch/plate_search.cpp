@@ -3,7 +3,6 @@
 #include "platform/toolkit/house.h"
 #include "production/daily_make.h"
 #include "platform/data/recordset.h"
-#include "platform/data/sql_text.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/steps.h"
 

@@ -4,8 +4,6 @@
 
 #include "platform/toolkit/house.h"
 #include "production/daily_make.h"
-#include "platform/core/failure.h"
-#include "platform/core/vb.h"
 #include "platform/data/connection.h"
 #include "platform/data/sql_text.h"
 #include "platform/toolkit/controls.h"
@@ -155,7 +153,7 @@ void Form27::Command3_Click()
 {
     // A new return starts from the engine number; the product, colour and return date stay.
     table_.clear(boxNames({"Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7", "Combo1"}));
-    c_.Text13->setText(texts::kEmptyDate);
+    c_.Text13->setText(kEmptyDate);
     looked_.clear();
 }
 

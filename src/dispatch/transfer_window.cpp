@@ -5,10 +5,8 @@
 
 #include "platform/toolkit/house.h"
 #include "production/daily_make.h"
-#include "platform/core/failure.h"
 #include "platform/core/vb.h"
 #include "platform/data/connection.h"
-#include "platform/data/sql_text.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/key_router.h"
@@ -143,7 +141,6 @@ void Form26::Text6_KeyPress(int& KeyAscii)
 {
     if (KeyAscii != vbKeyReturn)
         return;
-    kit::cancelAndClose(Rs1);
     bool hit = false;
     attempt([&] { hit = foundOrThrow(Rs1, masterdata::dealers::byCode(c_.Text6->text())); });
     if (!hit) {
@@ -153,7 +150,6 @@ void Form26::Text6_KeyPress(int& KeyAscii)
     }
     table_.show(Rs1, boxNames({"Text7"}));
     Clear(c_.Combo1);
-    kit::cancelAndClose(Rs1);
     platform::toolkit::fillListSkippingFailures(c_.Combo1, Rs1, production::orderr::waybillsOfDealer(c_.Text6->text()),
                                                 QStringLiteral("bar_no"));
     attempt([this] { setFocusTo(c_.Combo1); });
@@ -163,7 +159,6 @@ void Form26::Combo1_KeyPress(int& KeyAscii)
 {
     if (KeyAscii != vbKeyReturn)
         return;
-    kit::cancelAndClose(Rs1);
     bool found = false;
     attempt([this, &found] {
         found = foundOrThrow(Rs1, production::orderr::waybillOfDealer(c_.Text6->text(), c_.Combo1->currentText()));

@@ -10,7 +10,6 @@
 #include "platform/data/recordset_model.h"
 #include "platform/data/sql_text.h"
 #include "platform/toolkit/controls.h"
-#include "platform/toolkit/forms.h"
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/money_rule.h"
@@ -22,7 +21,6 @@
 #include "shell/navigation.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QLineEdit>
 
 namespace dispatch {
@@ -67,7 +65,6 @@ void Form12::Text20_KeyPress(int& KeyAscii)
         return;
     const QString engine = c_.Text20->currentText();
     const QString serial = c_.Text23->currentText();
-    kit::cancelAndClose(Rs1);
     bool hit = false; // a look-up that cannot run finds nothing
     attempt([&] {
         hit = foundOrThrow(Rs1, serial.isEmpty() ? production::daily_make::byEngine(engine)
@@ -79,7 +76,6 @@ void Form12::Text20_KeyPress(int& KeyAscii)
         return;
     }
     Clear(c_.Text21);
-    kit::cancelAndClose(Rs3);
     platform::toolkit::fillListSkippingFailures(c_.Text21, Rs3, production::daily_make::byEngine(engine),
                   QStringLiteral("Cover_No"));
     if (onWaybill(Rs1)) {

@@ -6,7 +6,6 @@
 
 #include "platform/toolkit/house.h"
 #include "production/daily_make.h"
-#include "platform/core/failure.h"
 #include "platform/core/vb.h"
 #include "platform/data/connection.h"
 #include "platform/data/recordset_model.h"
@@ -15,7 +14,6 @@
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
-#include "platform/toolkit/prompter.h"
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"

@@ -6,13 +6,10 @@
 #include "orders/order_request.h"
 
 #include "platform/toolkit/house.h"
-#include "platform/core/failure.h"
 #include "platform/core/vb.h"
 #include "platform/data/connection.h"
 #include "platform/data/sql_text.h"
 #include "platform/toolkit/controls.h"
-#include "platform/toolkit/forms.h"
-#include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/money_rule.h"
 #include "platform/toolkit/prompter.h"

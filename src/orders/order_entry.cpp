@@ -2,10 +2,8 @@
 #include "masterdata/dealers.h"
 #include "production/dealer_orders.h"
 #include "orders/order_kit.h"
-#include "platform/core/typed_number.h"
 
 #include "platform/toolkit/house.h"
-#include "platform/core/failure.h"
 #include "platform/core/vb.h"
 #include "platform/data/connection.h"
 #include "platform/data/sql_text.h"

@@ -81,11 +81,6 @@ void hideFrom(QTableView* view, int first)
         view->setColumnHidden(c, true);
 }
 
-QString cut(const QString& text, int n)
-{
-    return vb::Trim(text.left(n));
-}
-
 qint64 rials(const QString& shown)
 {
     // A whole number is read exactly; anything else as Val reads it.

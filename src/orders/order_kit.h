@@ -1,7 +1,5 @@
 #pragma once
 #include "platform/data/recordset_model.h"
-#include "platform/toolkit/masked_box.h"
-#include "platform/toolkit/window_parts.h"
 
 #include <QList>
 #include <QString>
@@ -15,15 +13,10 @@ namespace platform::data {
 class DataControl;
 class Recordset;
 } // namespace platform::data
-namespace platform::toolkit {
-class MaskedBox;
-}
 
 // What the order windows share: their grids, their masked boxes and the checks on typed numbers.
 namespace orders {
 
-using platform::toolkit::dateBox;
-using platform::toolkit::kEmptyDate;
 inline const QString kNoSuchDealer = QStringLiteral("چنين نماينده اي تعريف نشده است");
 inline const QString kBadDealer = QStringLiteral("كد نمايندگي غير معتبر است");
 inline const QString kBadOrder = QStringLiteral("شماره سفارش غير معتبر است");
@@ -63,9 +56,6 @@ QTableView* grid(QWidget* body, const QString& name, GridModel*& model, platform
 void layoutColumns(QTableView* grid, GridModel* model, const QList<GridColumn>& columns);
 // Hides every column from `first` on.
 void hideFrom(QTableView* grid, int first);
-
-// The code cut from a list item: the first n characters, blanks trimmed.
-QString cut(const QString& text, int n);
 
 // Rials shown in a box, as the balances add them up: Val of the text, rounded half to even.
 qint64 rials(const QString& shown);

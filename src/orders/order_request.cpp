@@ -4,7 +4,6 @@
 #include "orders/order_kit.h"
 
 #include "platform/toolkit/house.h"
-#include "platform/core/failure.h"
 #include "platform/core/vb.h"
 #include "platform/data/connection.h"
 #include "platform/data/sql_text.h"
@@ -101,7 +100,6 @@ void Form5::Form_Load()
             [this] { Rs2.Close(); }, [this] { Rs2.setActiveConnection(shell::Mdb_Conn()); }});
     setKeyPreview(true);
     setEscUnloads(true);
-    kit::cancelAndClose(Rs1);
     fillListSkippingFailures(c_.Text6, Rs1, QStringLiteral("SELECT * FROM Kandid ORDER BY Kandid_Name"), QStringLiteral("Kandid_Name"));
 }
 
@@ -205,7 +203,6 @@ void Form5::Command9_Click()
     const QString number = c_.Text3->text(), date = c_.Text4->Text(), dealer = c_.Text1->text();
     const QString byDealer = masterdata::dealers::byCode(dealer);
     bool known = false;
-    kit::cancelAndClose(Rs1);
     attempt([&] { known = foundOrThrow(Rs1, byDealer); });
     if (!known) {
         msgBox(kBadDealer);

@@ -6,12 +6,10 @@
 #include "platform/core/typed_number.h"
 
 #include "platform/toolkit/house.h"
-#include "platform/core/failure.h"
 #include "platform/core/vb.h"
 #include "platform/data/connection.h"
 #include "platform/data/sql_text.h"
 #include "platform/toolkit/controls.h"
-#include "platform/toolkit/forms.h"
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/prompter.h"
@@ -42,7 +40,7 @@ const QString kNoSuchLine = QStringLiteral("چنين ركوردي در اين س
 // The product code of a list item or typed text: up to six characters.
 QString productCode(const QString& text)
 {
-    return cut(text, 6);
+    return itemCode(text, 6);
 }
 
 } // namespace
@@ -59,11 +57,11 @@ void Form17::cmdOK_Click()
 {
     const QString number = c_.txtOrder_No->text();
     const QString dealer = c_.txtKandid_Code->text();
-    const QString design = cut(c_.txtDesign->currentText(), 4);
+    const QString design = itemCode(c_.txtDesign->currentText(), 4);
     // The product is stored as it was checked: a code of six characters cut to five would name
     // another product, or none.
     const QString product = productCode(c_.txtPro_Code->currentText());
-    const QString colour = cut(c_.txtColor_Code->currentText(), 4);
+    const QString colour = itemCode(c_.txtColor_Code->currentText(), 4);
     // A check whose query cannot run counts as finding nothing.
     auto none = [this](const QString& sql) {
         bool hit = false;
@@ -145,9 +143,9 @@ void Form17::cmdDelete1_Click()
     int deleted = 0;
     if (!shell::writeOrTell(shell::Sql_Conn(), [&] {
         kit::cancelAndClose(Rs1);
-        deleted = production::majore2::remove(Rs1, number, amount, cut(c_.txtDesign->currentText(), 4),
+        deleted = production::majore2::remove(Rs1, number, amount, itemCode(c_.txtDesign->currentText(), 4),
                                               productCode(c_.txtPro_Code->currentText()),
-                                              cut(c_.txtColor_Code->currentText(), 4));
+                                              itemCode(c_.txtColor_Code->currentText(), 4));
     }, [this] { kit::cancelAndClose(Rs1); }))
         return;
     if (deleted == 0) {

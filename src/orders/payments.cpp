@@ -5,7 +5,6 @@
 #include "platform/core/typed_number.h"
 
 #include "platform/toolkit/house.h"
-#include "platform/core/failure.h"
 #include "platform/core/vb.h"
 #include "platform/data/connection.h"
 #include "platform/data/sql_text.h"

@@ -5,7 +5,6 @@
 
 namespace production {
 
-using platform::toolkit::kEmptyDate;
 // The windows' buttons, drawn in the graphical style.
 inline const QString kButtonStyle = QStringLiteral(
     "QPushButton { background: rgb(228, 240, 254); border: 1px solid rgb(110, 110, 150); border-radius: 2px; }"

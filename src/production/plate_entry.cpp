@@ -4,7 +4,6 @@
 #include "production/production_texts.h"
 #include "production/register_numbers.h"
 
-#include "platform/core/failure.h"
 #include "platform/core/vb.h"
 #include "platform/data/sql_text.h"
 #include "platform/toolkit/controls.h"
@@ -159,7 +158,6 @@ void Form4::buildControls(QWidget* body)
 
 void Form4::loadDocuments()
 {
-    house::cancelAndClose(Rs1);
     fillListSkippingFailures(c_.Text1, Rs1, kDocumentList, QStringLiteral("doc_no"));
 }
 
@@ -169,10 +167,8 @@ void Form4::Form_Load()
     setKeyPreview(true);
     setEscUnloads(true);
     loadDocuments();
-    house::cancelAndClose(Rs1);
     fillListSkippingFailures(c_.Combo1, Rs1, QStringLiteral("SELECT * FROM serial oRDER BY serial_name"), QStringLiteral("serial_code"),
              QStringLiteral("serial_Name"), 2);
-    house::cancelAndClose(Rs1);
     fillListSkippingFailures(c_.Text15, Rs1, QStringLiteral("SELECT * FROM rahvar ORDER BY rahvar_name"), QStringLiteral("rahvar_code"),
              QStringLiteral("rahvar_name"), 3);
 }
@@ -247,7 +243,6 @@ void Form4::lookUp(const QString& typedIn, const QString& sql, const QStringList
     // The document list keeps its text whatever was typed; the engine box only when typed in.
     table_.clear(kShownByLookUp + (typedIn == u"Text7" ? QStringList() : boxNames({"Text7"})));
     c_.Label13->clear();
-    house::cancelAndClose(Rs1);
     bool hit = true;
     attempt([&] { hit = foundOrThrow(Rs1, sql); });
     if (!hit) {
@@ -266,7 +261,6 @@ void Form4::Combo1_KeyPress(int& KeyAscii)
         return;
     // Trailing blanks of a short code are no part of it; leading ones are.
     const QString code = vb::RTrim(vb::Left(c_.Combo1->currentText(), 3));
-    house::cancelAndClose(Rs1);
     bool none = false;
     const bool ran = attempt([&] {
         none = !foundOrThrow(Rs1, QStringLiteral("select * from serial where serial_code=") + sqlText(code));
@@ -290,7 +284,6 @@ bool Form4::writeFound(const QString& doc, const std::function<void()>& set)
     if (!shell::writeOrTell(
             shell::Sql_Conn(),
             [&] {
-                house::cancelAndClose(Rs1);
                 found = foundOrThrow(Rs1, daily_make::byDocument(doc));
                 if (!found)
                     return;

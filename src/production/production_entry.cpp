@@ -4,8 +4,6 @@
 #include "production/production_texts.h"
 #include "production/register_numbers.h"
 
-#include "platform/core/failure.h"
-#include "platform/core/vb.h"
 #include "platform/data/connection.h"
 #include "platform/data/recordset_model.h"
 #include "platform/data/sql_text.h"

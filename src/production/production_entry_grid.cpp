@@ -5,19 +5,13 @@
 #include "production/register_numbers.h"
 
 #include "platform/core/failure.h"
-#include "platform/core/vb.h"
 #include "platform/data/connection.h"
 #include "platform/data/recordset_model.h"
 #include "platform/data/sql_text.h"
 #include "platform/toolkit/controls.h"
-#include "platform/toolkit/forms.h"
-#include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
-#include "platform/toolkit/prompter.h"
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
-#include "shell/module1.h"
-#include "shell/save_checks.h"
 
 #include <QHeaderView>
 #include <QTableView>

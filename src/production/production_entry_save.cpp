@@ -5,13 +5,10 @@
 #include "platform/toolkit/house.h"
 #include "production/register_numbers.h"
 
-#include "platform/core/failure.h"
 #include "platform/core/vb.h"
 #include "platform/data/connection.h"
 #include "platform/data/sql_text.h"
 #include "platform/toolkit/controls.h"
-#include "platform/toolkit/forms.h"
-#include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/prompter.h"
 #include "platform/toolkit/record_steps.h"

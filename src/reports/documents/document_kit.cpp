@@ -8,9 +8,7 @@
 #include "platform/data/data_control.h"
 #include "platform/report/render.h"
 #include "platform/toolkit/record_steps.h"
-#include "platform/toolkit/steps.h"
 
-#include <QHash>
 #include <QPainter>
 #include <algorithm>
 

@@ -10,8 +10,6 @@
 #include "shell/module1.h"
 
 #include <QGroupBox>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 
 namespace filters {

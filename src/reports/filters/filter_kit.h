@@ -16,8 +16,6 @@ class Recordset;
 // of the one Filter row, and the hand-over of texts to the report they open.
 namespace filters {
 
-// A masked date box with nothing typed.
-using platform::toolkit::kEmptyDate;
 // The open date bounds: below and above every date text.
 inline const QString kLowDate = QStringLiteral("00/00/00");
 inline const QString kHighDate = QStringLiteral("99/99/99");

@@ -13,7 +13,6 @@
 #include "shell/module1.h"
 
 #include <QLineEdit>
-#include <QPushButton>
 
 namespace filters {
 

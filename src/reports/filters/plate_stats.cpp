@@ -13,12 +13,10 @@
 #include "shell/module1.h"
 
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPushButton>
 
 namespace filters {
 

@@ -1,7 +1,6 @@
 #include "reports/filters/report_filter.h"
 #include "reports/filters/filter_layout.h"
 
-#include "platform/core/failure.h"
 #include "platform/core/vb.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/forms.h"
@@ -13,10 +12,8 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPushButton>
 #include <cmath>
 
 namespace filters {

@@ -61,8 +61,6 @@ ActiveReport50::ActiveReport50() : StatReport(QStringLiteral("ActiveReport50"))
         ph.addLabel(QStringLiteral("Label%1").arg(15 + i), 0, 8400 + i * 330, r, 330).setFont(9).setAlignment(Align::Center);
 }
 
-QString ActiveReport50::dealerSql(const QString& code) { return masterdata::dealers::byCode(code); }
-
 void ActiveReport50::ActiveReport_ReportStart()
 {
     setCompanyTitle();
@@ -85,7 +83,7 @@ void ActiveReport50::ActiveReport_ReportStart()
     bool found = false;
     try {
         platform::data::Recordset rs;
-        rs.Open(dealerSql(a.dealer), shell::Mdb_Conn());
+        rs.Open(masterdata::dealers::byCode(a.dealer), shell::Mdb_Conn());
         if (!rs.Eof()) {
             found = true;
             name = rs.Fields(QStringLiteral("Kandid_Name")).Value().toString();

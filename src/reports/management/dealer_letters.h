@@ -16,8 +16,6 @@ public:
     void ActiveReport_ReportStart() override;
     // The letter has no rows of its own: "To Excell" hands nothing over.
     void ActiveReport_ToolbarClick(const Tool& tool) override;
-
-    static QString dealerSql(const QString& code);
 };
 
 // Every motorcycle per dealer with its buyer, plate and four after-sale dates.

@@ -1,9 +1,7 @@
 #include "reports/management/management_kit.h"
 #include "shell/particulars.h"
 
-#include "platform/core/failure.h"
 #include "platform/core/vb.h"
-#include "platform/data/data_control.h"
 #include "platform/report/render.h"
 #include "platform/toolkit/prompter.h"
 

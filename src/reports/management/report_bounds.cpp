@@ -4,7 +4,6 @@
 #include "platform/core/failure.h"
 #include "platform/core/vb.h"
 #include "platform/data/recordset.h"
-#include "platform/toolkit/prompter.h"
 
 #include <QRegularExpression>
 
