@@ -18,6 +18,7 @@
 #include "shell/module1.h"
 
 #include <QCheckBox>
+#include <QLabel>
 
 namespace buyers {
 

@@ -17,6 +17,7 @@
 #include "shell/save_checks.h"
 
 #include <QCheckBox>
+#include <QLabel>
 
 namespace buyers {
 

@@ -22,6 +22,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QTableView>
 
 namespace dispatch {
 

@@ -4,6 +4,10 @@
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/forms.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
 namespace masterdata {
 
 namespace tk = platform::toolkit;

@@ -12,6 +12,7 @@
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>

@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QTableView>
 
 namespace orders {
 

@@ -20,6 +20,8 @@
 #include "shell/save_checks.h"
 #include "shell/navigation.h"
 
+#include <QTableView>
+
 namespace orders {
 
 using namespace platform::toolkit;

@@ -20,6 +20,7 @@
 #include "shell/save_checks.h"
 
 #include <QLineEdit>
+#include <QTableView>
 
 namespace orders {
 

@@ -12,6 +12,7 @@
 #include "platform/toolkit/steps.h"
 #include "platform/toolkit/window_parts.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 namespace worksheets {
