@@ -4,6 +4,7 @@
 #include "platform/data/server_session.h"
 #include "platform/data/sql_tokens.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QSet>
 
@@ -249,9 +250,16 @@ QSet<QString> ownNames(const QString& path)
     return names;
 }
 
+// One round over db/. `renew` sets what exists beside db/'s definitions, which costs a copy of
+// each; `made` gathers every definition, so a store made from the same ones is known by its mark.
+struct Round {
+    bool renew = false;
+    QCryptographicHash made{QCryptographicHash::Sha1};
+};
+
 // Runs a script of db/. Objects named in `own` are the server's own (db/pg): the script's
 // definitions of those names are left out. True where a view was dropped with what reads it.
-bool runScript(ServerSession& s, const QString& path, Script kind, const QSet<QString>& own = {})
+bool runScript(ServerSession& s, Round& round, const QString& path, Script kind, const QSet<QString>& own = {})
 {
     bool dropped = false;
     const QString script = resource(path);
@@ -263,9 +271,13 @@ bool runScript(ServerSession& s, const QString& path, Script kind, const QSet<QS
             if (created.type != u"view")
                 continue; // the files' triggers on their views: the server's are its own
             const QString adapted = adaptSql(withoutIfNotExists(st), SqlTarget::Postgres);
+            const QString keyed = withLeadingRowid(adapted);
+            round.made.addData((keyed + adapted).toUtf8());
             const bool present = exists(s, created.name);
+            if (present && !round.renew)
+                continue;
             QString why;
-            for (const QString& definition : {withLeadingRowid(adapted), adapted}) {
+            for (const QString& definition : {keyed, adapted}) {
                 if (!definition.isEmpty() && attempt(s, [&] {
                         if (present)
                             renewOlderView(s, created.name, definition, dropped);
@@ -285,7 +297,8 @@ bool runScript(ServerSession& s, const QString& path, Script kind, const QSet<QS
             continue;
         // The server's own files are written for it: nothing to adapt, and function bodies must stay.
         const QString adapted = kind == Script::ServerOwn ? text : adaptSql(text, SqlTarget::Postgres);
-        const bool madeBefore = created.type == u"index" && exists(s, created.name);
+        round.made.addData(adapted.toUtf8());
+        const bool madeBefore = round.renew && created.type == u"index" && exists(s, created.name);
         s.exec(adapted);
         if (kind == Script::Tables && createdObject(text).type == u"table") // not a search table made an index
             addRowKey(s, created.name);
@@ -435,40 +448,53 @@ void ensureServerStores(ServerSession& s)
         s.exec(u"CREATE EXTENSION IF NOT EXISTS pg_trgm"_s);
         s.exec(u"CREATE SCHEMA IF NOT EXISTS "_s + main);
         s.exec(u"CREATE SCHEMA IF NOT EXISTS "_s + side);
-        s.exec(u"SET LOCAL search_path TO "_s + schemaPath(kMainServerSchema));
-        runScript(s, u":/db/pg/functions.sql"_s, Script::ServerOwn);
-        const auto columns = [&] {
-            return s.scalar(u"SELECT count(*) FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
-                            u"WHERE c.relnamespace = to_regnamespace($1) AND a.attnum > 0 AND NOT a.attisdropped"_s,
-                            {main})
-                .toLongLong();
-        };
-        const qlonglong columnsBefore = columns();
-        runScript(s, u":/db/pg/main_columns.sql"_s, Script::ServerOwn);
-        // Only the start that gives an earlier store's tables their new columns fills them.
-        const bool columnsAdded = columnsBefore > 0 && columns() != columnsBefore;
-        runScript(s, u":/db/main/tables.sql"_s, Script::Tables, ownNames(u":/db/pg/main_indexes.sql"_s));
-        runScript(s, u":/db/pg/main_indexes.sql"_s, Script::ServerOwn);
-        runScript(s, u":/db/pg/main_triggers.sql"_s, Script::ServerOwn);
-        if (columnsAdded)
-            runScript(s, u":/db/pg/main_fills.sql"_s, Script::ServerOwn);
-        runScript(s, u":/db/main/rows.sql"_s, Script::Rows);
-        s.exec(u"SET LOCAL search_path TO "_s + schemaPath(kSideServerSchema, kMainServerSchema));
-        runScript(s, u":/db/side/tables.sql"_s, Script::Tables);
-        runScript(s, u":/db/side/rows.sql"_s, Script::Rows);
-        // The views of both stores, the main store's first, as the side store's read them; a view
-        // dropped with what reads it has those made again on a second round.
-        const auto views = [&] {
+        // A store marked as made from today's definitions has nothing to set beside them.
+        const auto build = [&](Round& round) {
             s.exec(u"SET LOCAL search_path TO "_s + schemaPath(kMainServerSchema));
-            bool dropped = runScript(s, u":/db/main/views.sql"_s, Script::Views, ownNames(u":/db/pg/main_views.sql"_s));
-            dropped = runScript(s, u":/db/pg/main_views.sql"_s, Script::Views) || dropped;
+            runScript(s, round, u":/db/pg/functions.sql"_s, Script::ServerOwn);
+            const auto columns = [&] {
+                return s.scalar(u"SELECT count(*) FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+                                u"WHERE c.relnamespace = to_regnamespace($1) AND a.attnum > 0 AND NOT a.attisdropped"_s,
+                                {main})
+                    .toLongLong();
+            };
+            const qlonglong columnsBefore = columns();
+            runScript(s, round, u":/db/pg/main_columns.sql"_s, Script::ServerOwn);
+            // Only the start that gives an earlier store's tables their new columns fills them.
+            const bool columnsAdded = columnsBefore > 0 && columns() != columnsBefore;
+            runScript(s, round, u":/db/main/tables.sql"_s, Script::Tables, ownNames(u":/db/pg/main_indexes.sql"_s));
+            runScript(s, round, u":/db/pg/main_indexes.sql"_s, Script::ServerOwn);
+            runScript(s, round, u":/db/pg/main_triggers.sql"_s, Script::ServerOwn);
+            if (columnsAdded)
+                runScript(s, round, u":/db/pg/main_fills.sql"_s, Script::ServerOwn);
+            runScript(s, round, u":/db/main/rows.sql"_s, Script::Rows);
             s.exec(u"SET LOCAL search_path TO "_s + schemaPath(kSideServerSchema, kMainServerSchema));
-            dropped = runScript(s, u":/db/side/views.sql"_s, Script::Views) || dropped;
-            runScript(s, u":/db/pg/side_views.sql"_s, Script::ServerOwn);
-            return dropped;
+            runScript(s, round, u":/db/side/tables.sql"_s, Script::Tables);
+            runScript(s, round, u":/db/side/rows.sql"_s, Script::Rows);
+            // The views of both stores, the main store's first, as the side store's read them; a view
+            // dropped with what reads it has those made again on a second round.
+            const auto views = [&] {
+                s.exec(u"SET LOCAL search_path TO "_s + schemaPath(kMainServerSchema));
+                bool dropped = runScript(s, round, u":/db/main/views.sql"_s, Script::Views, ownNames(u":/db/pg/main_views.sql"_s));
+                dropped = runScript(s, round, u":/db/pg/main_views.sql"_s, Script::Views) || dropped;
+                s.exec(u"SET LOCAL search_path TO "_s + schemaPath(kSideServerSchema, kMainServerSchema));
+                dropped = runScript(s, round, u":/db/side/views.sql"_s, Script::Views) || dropped;
+                runScript(s, round, u":/db/pg/side_views.sql"_s, Script::ServerOwn);
+                return dropped;
+            };
+            if (views())
+                views();
         };
-        if (views())
-            views();
+        const QString mark = s.scalar(u"SELECT obj_description(to_regnamespace($1), 'pg_namespace')"_s, {main}).toString();
+        Round quick;
+        build(quick);
+        const QString made = QString::fromLatin1(quick.made.result().toHex());
+        if (made != mark) {
+            Round full{true};
+            build(full);
+            // A role that does not own the schema still starts; the next owner's start marks it.
+            attempt(s, [&] { s.exec(u"COMMENT ON SCHEMA %1 IS '%2'"_s.arg(main, made)); });
+        }
         s.commit();
     } catch (const Failure&) {
         s.rollback();

@@ -168,6 +168,7 @@ TEST(ServerStores, ViewsOfAnEarlierVersionAreMadeAgainWithTheRowsTheyRead)
         s.exec(u"CREATE VIEW daily_make_q AS "_s + e.q);
         s.exec(u"CREATE VIEW daily_make2_q AS "_s + e.q2);
         const qlonglong reader = s.scalar(u"SELECT 'daily_make2_q'::regclass::oid"_s).toLongLong();
+        s.exec(u"COMMENT ON SCHEMA velmar_sana IS 'an earlier version'"_s);
         ensureServerStores(s);
         EXPECT_EQ(definition("daily_make_q").toStdString(), q.toStdString());
         EXPECT_EQ(definition("daily_make2_q").toStdString(), q2.toStdString());
@@ -199,6 +200,7 @@ TEST(ServerStores, SecondStartAddsWhatIsMissingAndKeepsEveryRow)
     s.exec(u"DROP INDEX daily_make_without_plate"_s);
     s.exec(u"CREATE INDEX daily_make_without_plate ON daily_make "
            u"(pelak NULLS FIRST, sqlite_int(doc_no) NULLS FIRST, doc_no NULLS FIRST)"_s);
+    s.exec(u"COMMENT ON SCHEMA velmar_sana IS 'an earlier version'"_s);
     ensureServerStores(s);
     EXPECT_EQ(s.scalar(u"SELECT pg_get_indexdef('daily_make_without_plate'::regclass)"_s).toString().toStdString(),
               "CREATE INDEX daily_make_without_plate ON velmar_sana.daily_make USING btree "
@@ -213,6 +215,25 @@ TEST(ServerStores, SecondStartAddsWhatIsMissingAndKeepsEveryRow)
     EXPECT_EQ(s.scalar(u"SELECT count(*) FROM information_schema.tables WHERE table_schema = 'velmar_sana' "
                        u"AND table_name = 'daily_make'"_s),
               qlonglong(1));
+}
+
+// A start over a store made from today's definitions sets nothing beside them; one over a store
+// an earlier version marked does.
+TEST(ServerStores, OnlyAStoreOfAnotherMakeIsSetBesideTheDefinitions)
+{
+    VELMAR_NEEDS_SERVER();
+    ScratchDatabase db;
+    ServerSession s(db.text());
+    ensureServerStores(s);
+    s.exec(u"DROP INDEX velmar_sana.color_code"_s);
+    s.exec(u"CREATE INDEX color_code ON velmar_sana.color (color_code)"_s);
+    const auto shape = [&] { return s.scalar(u"SELECT pg_get_indexdef('velmar_sana.color_code'::regclass)"_s).toString(); };
+    const QString changed = shape();
+    ensureServerStores(s);
+    EXPECT_EQ(shape(), changed);
+    s.exec(u"COMMENT ON SCHEMA velmar_sana IS 'an earlier version'"_s);
+    ensureServerStores(s);
+    EXPECT_EQ(shape(), u"CREATE INDEX color_code ON velmar_sana.color USING btree (color_code NULLS FIRST, rowid)"_s);
 }
 
 // Every sort the adapter hands the server places its NULLs, and the indexes made from db/ place
