@@ -8,10 +8,6 @@
 #include <functional>
 #include <initializer_list>
 
-class QFrame;
-class QLabel;
-class QWidget;
-
 // What the guarantee, insurance and invoice windows share: their notices, the date check of
 // their saves, the motorcycle look-up in Kandid_Q and the invoice sums.
 namespace aftersale {

@@ -1,16 +1,6 @@
 #pragma once
 #include "aftersale/aftersale_kit.h"
 
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-
-namespace platform::toolkit {
-class MaskedBox;
-}
-
 namespace aftersale {
 
 // Guarantee use and smart-card receipt of one motorcycle at a time: found by plate, engine or

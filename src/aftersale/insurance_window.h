@@ -1,14 +1,6 @@
 #pragma once
 #include "aftersale/aftersale_kit.h"
 
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-
-namespace platform::toolkit {
-class MaskedBox;
-}
-
 namespace aftersale {
 
 // Insurance policy of one motorcycle at a time: found by document, engine, frame or plate

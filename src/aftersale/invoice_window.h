@@ -5,12 +5,6 @@
 #include <QPointer>
 
 class QAbstractItemModel;
-class QLineEdit;
-class QTableView;
-
-namespace platform::toolkit {
-class MaskedBox;
-}
 
 namespace aftersale {
 

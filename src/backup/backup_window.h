@@ -4,7 +4,6 @@
 
 #include <QString>
 
-class QComboBox;
 class QTreeView;
 
 namespace backup {

@@ -5,16 +5,6 @@
 
 #include <array>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-namespace platform::toolkit {
-class MaskedBox;
-}
-
 namespace buyers {
 
 // A flag column as its check box shows it: ticked only when it reads as true; NULL does not.

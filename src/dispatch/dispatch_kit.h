@@ -8,9 +8,6 @@
 
 #include <functional>
 
-class QComboBox;
-class QWidget;
-
 namespace platform::data {
 class Connection;
 class Recordset;

@@ -1,13 +1,6 @@
 #pragma once
 #include "dispatch/dispatch_kit.h"
 
-class QLineEdit;
-class QPushButton;
-
-namespace platform::toolkit {
-class MaskedBox;
-}
-
 namespace dispatch {
 
 // Returns: a motorcycle a waybill delivered is taken back into stock, its permit line loses one

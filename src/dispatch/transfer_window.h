@@ -1,14 +1,6 @@
 #pragma once
 #include "dispatch/dispatch_kit.h"
 
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-
-namespace platform::toolkit {
-class MaskedBox;
-}
-
 namespace dispatch {
 
 // Transfer: a motorcycle a waybill delivered to one dealer is moved onto an order and a waybill

@@ -7,17 +7,8 @@
 
 #include <array>
 
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-class QTableView;
-
 namespace platform::data {
 class RecordsetModel;
-}
-namespace platform::toolkit {
-class MaskedBox;
 }
 
 namespace dispatch {

@@ -4,10 +4,6 @@
 
 #include <QString>
 
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-
 namespace masterdata {
 
 // Where a code window keeps its rows.

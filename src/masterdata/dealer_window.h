@@ -4,13 +4,6 @@
 
 #include <array>
 
-class QLineEdit;
-class QRadioButton;
-
-namespace platform::toolkit {
-class MaskedBox;
-}
-
 namespace masterdata {
 
 // Dealers (`kandid`): found by code or by name, with their branch chosen by two options.

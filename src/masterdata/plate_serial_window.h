@@ -1,8 +1,6 @@
 #pragma once
 #include "masterdata/code_window.h"
 
-class QLineEdit;
-
 namespace masterdata {
 
 // Plate series (`serial`): a code, a name, and the province, city and head of numbering.

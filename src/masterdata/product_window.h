@@ -7,12 +7,6 @@
 #include <QPointer>
 #include <array>
 
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableView;
-
 namespace masterdata {
 
 // Products: fifteen columns of `produce` in fifteen boxes, found by their code, and a grid of

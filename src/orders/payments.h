@@ -4,15 +4,6 @@
 
 #include <QPointer>
 
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-class QTableView;
-
-namespace platform::toolkit {
-class MaskedBox;
-}
-
 namespace orders {
 
 class GridModel;

@@ -5,11 +5,6 @@
 #include <QList>
 #include <QPointer>
 
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-class QTableView;
-
 namespace orders {
 
 class GridModel;

@@ -5,15 +5,6 @@
 
 #include <functional>
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-namespace platform::toolkit {
-class MaskedBox;
-}
-
 namespace production {
 
 // Number plates: a registered motorcycle, found by its document or engine number, gets its

@@ -4,17 +4,8 @@
 
 #include <QPointer>
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableView;
-
 namespace platform::data {
 class RecordsetModel;
-}
-namespace platform::toolkit {
-class MaskedBox;
 }
 
 namespace production {

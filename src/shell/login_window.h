@@ -2,8 +2,6 @@
 #include "platform/toolkit/form.h"
 
 class QGroupBox;
-class QLabel;
-class QLineEdit;
 
 namespace shell {
 

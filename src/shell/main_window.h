@@ -5,8 +5,6 @@
 #include <QString>
 #include <functional>
 
-class QLabel;
-
 namespace platform::toolkit {
 class StatusPanels;
 }

@@ -44,7 +44,6 @@ struct UserView_Form::Controls {
     QLabel* Image1 = nullptr;
 };
 
-
 // The tick of a granted item: a black tick of 10 x 15 pixels.
 QPixmap tickPicture();
 

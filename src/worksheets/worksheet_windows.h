@@ -1,12 +1,6 @@
 #pragma once
 #include "platform/worksheet/worksheet.h"
 
-class QPushButton;
-
-namespace platform::toolkit {
-class MaskedBox;
-}
-
 namespace worksheets {
 
 using platform::worksheet::Worksheet;

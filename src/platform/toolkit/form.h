@@ -3,10 +3,20 @@
 #include <QSize>
 #include <QWidget>
 
+// The controls every window's Controls struct names, declared once for all of them.
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
 class QMdiSubWindow;
+class QPushButton;
+class QRadioButton;
+class QTableView;
 
 namespace platform::toolkit {
 
+class MaskedBox;
 class MdiHost;
 class FormFrame;
 class KeyRouter;

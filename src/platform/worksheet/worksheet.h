@@ -11,10 +11,6 @@
 #include <QStringList>
 #include <functional>
 
-class QLineEdit;
-class QPushButton;
-class QTableView;
-
 namespace platform::data {
 class Connection;
 }

@@ -5,10 +5,6 @@
 
 #include <array>
 
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-
 namespace filters {
 
 // The date and document filter's boxes as a report reads them: date range, document range and

@@ -5,11 +5,6 @@
 
 #include <array>
 
-class QCheckBox;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-
 namespace filters {
 
 // The document print filter's controls as a print reads them: the document range, the two

@@ -7,9 +7,6 @@
 #include <QLabel>
 #include <optional>
 
-class QLineEdit;
-class QPushButton;
-
 namespace filters {
 
 class BoundDateBox;

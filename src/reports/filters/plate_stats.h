@@ -4,9 +4,6 @@
 
 #include <functional>
 
-class QLineEdit;
-class QPushButton;
-
 namespace platform::toolkit {
 class FlexGrid;
 }

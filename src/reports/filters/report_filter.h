@@ -10,11 +10,6 @@
 #include <optional>
 #include <vector>
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
 namespace filters {
 
 // The report filter window's ten bounds, boxes Text1 to Text10 in the bounds' order, and its
