@@ -53,6 +53,10 @@ TEST_F(Screenshots, FilterWindowsChartAndStatistics)
     choose("allreports3", 20);
     shoot(&window("Form20"), QStringLiteral("velmar_form20.png"));
 
+    shell::openWindow(QStringLiteral("Form21"));
+    retype("Form21", "Text5", QStringLiteral("77"));
+    shoot(&window("Form21"), QStringLiteral("velmar_form21.png"));
+
     choose("allreports2", 11);
     retype("Form22", "Text1", QStringLiteral("1001"));
     retype("Form22", "Text2", QStringLiteral("1010"));
