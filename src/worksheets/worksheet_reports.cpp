@@ -25,26 +25,23 @@ void WorksheetReport::addRuledTable(const QList<Cell>& cells, double headTop, do
 {
     Section& head = PageHeader();
     Section& detail = Detail();
-    auto line = [this](Section& s, double x1, double y1, double x2, double y2) {
-        s.addLine(QStringLiteral("Line%1").arg(++lines_), x1, y1, x2, y2);
-    };
     double left = cells.first().from, right = cells.first().to;
     for (const Cell& c : cells) {
         left = std::min(left, c.from);
         right = std::max(right, c.to);
     }
-    line(head, left, headBottom, right, headBottom);
-    line(detail, left, rowHeight, right, rowHeight);
-    line(head, right, headTop, right, headBottom);
-    line(detail, right, 0, right, rowHeight);
+    rule(head, left, headBottom, right, headBottom);
+    rule(detail, left, rowHeight, right, rowHeight);
+    rule(head, right, headTop, right, headBottom);
+    rule(detail, right, 0, right, rowHeight);
     for (const Cell& c : cells) {
         const double top = c.headTop >= 0 ? c.headTop : headTop;
         if (!c.label.isEmpty()) {
             auto& h = head.addLabel(c.label, c.from, top, c.to - c.from, headBottom - top, c.heading);
             h.setFont(c.headPoints).setAlignment(Align::Center);
             h.verticalAlignment = VAlign::Middle;
-            line(head, c.from, top, c.from, headBottom);
-            line(detail, c.from, 0, c.from, rowHeight);
+            rule(head, c.from, top, c.from, headBottom);
+            rule(detail, c.from, 0, c.from, rowHeight);
         }
         if (!c.field.isEmpty()) {
             const double from = c.fieldFrom >= 0 ? c.fieldFrom : c.from;
@@ -54,23 +51,30 @@ void WorksheetReport::addRuledTable(const QList<Cell>& cells, double headTop, do
     }
 }
 
-namespace {
-
-// Company title and report title at the right, print date and page number at the left.
-void titles(shell::Report_Base& r, double companyLeft, double right, double titleLeft, const QString& title)
+void WorksheetReport::rule(Section& section, double x1, double y1, double x2, double y2)
 {
-    using Align = platform::report::Align;
-    auto& ph = r.PageHeader();
+    section.addLine(QStringLiteral("Line%1").arg(++lines_), x1, y1, x2, y2);
+}
+
+void WorksheetReport::landscapePage(double headHeight, double companyLeft, double right, double titleLeft,
+                                    const QString& title)
+{
+    pageSettings().orientation = 2;
+    auto& ph = PageHeader();
+    ph.setHeight(headHeight);
+    Detail().setHeight(300);
+    PageFooter().setHeight(360);
     ph.addLabel(QStringLiteral("Label1"), companyLeft, 0, right - companyLeft, 283).setFont(9, true).setAlignment(Align::Right);
     ph.addLabel(QStringLiteral("Label2"), titleLeft, 283, right - titleLeft, 284, title).setFont(9, true).setAlignment(Align::Right);
-    r.captioned(ph, 3543, 0, 283, QStringLiteral("Label4"), QStringLiteral("تاريخ گزارش"), 1275, QStringLiteral("Field7"), {}, 1559, 8)
+    captioned(ph, 3543, 0, 283, QStringLiteral("Label4"), QStringLiteral("تاريخ گزارش"), 1275, QStringLiteral("Field7"), {}, 1559, 8)
         .setFont(8, true)
         .setAlignment(Align::Right);
-    r.captioned(ph, 3543, 283, 284, QStringLiteral("Label3"), QStringLiteral("صفحه"), 1275, QStringLiteral("Field8"), {}, 1559, 8)
+    captioned(ph, 3543, 283, 284, QStringLiteral("Label3"), QStringLiteral("صفحه"), 1275, QStringLiteral("Field8"), {}, 1559, 8)
         .setFont(8, true)
         .setAlignment(Align::Right);
 }
 
+namespace {
 
 // Where the plate number's box ends and its series' box begins.
 constexpr double kPlateSplit = 3024;
@@ -80,12 +84,8 @@ ActiveReport41::ActiveReport41() : WorksheetReport(QStringLiteral("ActiveReport4
 {
     // Viewer and PDF take the name of the worksheet that prints it, without its row count.
     setTitle(QStringLiteral("كاربرگ توليد"));
-    pageSettings().orientation = 2;
     setCounterFields(QStringLiteral("Field8"), {});
-    PageHeader().setHeight(1170);
-    Detail().setHeight(300);
-    PageFooter().setHeight(360);
-    titles(*this, 10205, 16157, 13039, QStringLiteral("گزارش كاربرگ توليد"));
+    landscapePage(1170, 10205, 16157, 13039, QStringLiteral("گزارش كاربرگ توليد"));
     const Align R = Align::Right, C = Align::Center;
     // The six narrow headings start higher, under their own rule, two lines of 7 points.
     auto narrow = [](Cell c) {
@@ -115,8 +115,8 @@ ActiveReport41::ActiveReport41() : WorksheetReport(QStringLiteral("ActiveReport4
             narrow({"ارسال سوخت", "Label36", 0, 425, "Field30", "kart_oil", R}),
         },
         850, 1134, 283, 8.5);
-    PageHeader().addLine(QStringLiteral("Line%1").arg(++lines_), 2551, 850, 16157, 850);
-    PageHeader().addLine(QStringLiteral("Line%1").arg(++lines_), 0, 567, 2551, 567);
+    rule(PageHeader(), 2551, 850, 16157, 850);
+    rule(PageHeader(), 0, 567, 2551, 567);
     // The plate cell is too narrow for an 8-digit number beside its series at the row's size:
     // the two meet at the split in smaller type instead of printing over each other.
     for (const char* name : {"Field23", "Field24"}) {
@@ -129,13 +129,9 @@ ActiveReport41::ActiveReport41() : WorksheetReport(QStringLiteral("ActiveReport4
 ActiveReport42::ActiveReport42() : WorksheetReport(QStringLiteral("ActiveReport42"))
 {
     setTitle(QStringLiteral("کاربرگ خريدار")); // as its worksheet's menu item
-    // The table is 16016 twips wide: only a landscape page holds it whole.
-    pageSettings().orientation = 2;
     setCounterFields(QStringLiteral("Field8"), QStringLiteral("Field9"));
-    PageHeader().setHeight(870);
-    Detail().setHeight(300);
-    PageFooter().setHeight(360);
-    titles(*this, 10063, 16016, 12898, QStringLiteral("گزارش كاربرگ خريدار"));
+    // The table is 16016 twips wide: only a landscape page holds it whole.
+    landscapePage(870, 10063, 16016, 12898, QStringLiteral("گزارش كاربرگ خريدار"));
     const Align R = Align::Right, C = Align::Center;
     addRuledTable(
         {
@@ -154,7 +150,7 @@ ActiveReport42::ActiveReport42() : WorksheetReport(QStringLiteral("ActiveReport4
             {"سفارش", "Label29", 0, 1134, "Field21", "order_No", C},
         },
         567, 850, 283, 8.5);
-    PageHeader().addLine(QStringLiteral("Line%1").arg(++lines_), 0, 567, 16016, 567);
+    rule(PageHeader(), 0, 567, 16016, 567);
     // A whole date is wider than its cell at 8.5 points in our font; a smaller cut keeps it on
     // its one line instead of cutting its day.
     field(QStringLiteral("Field13")).setFont(6);

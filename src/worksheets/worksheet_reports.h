@@ -24,6 +24,13 @@ protected:
     };
     void addRuledTable(const QList<Cell>& cells, double headTop, double headBottom, double rowHeight,
                        double fieldPoints);
+    // A line numbered after the others.
+    void rule(Section& section, double x1, double y1, double x2, double y2);
+    // A landscape page, `headHeight` of heading: company title and report title at the right,
+    // print date and page number at the left.
+    void landscapePage(double headHeight, double companyLeft, double right, double titleLeft, const QString& title);
+
+private:
     int lines_ = 0;
 };
 

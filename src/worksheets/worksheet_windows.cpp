@@ -45,27 +45,23 @@ struct Row {
     int left = 0, width = 0;
 };
 
-QList<Pair> pairs(const QList<Row>& rows, const QList<int>& joinPlaces, EmptyEnter empty)
+// The pairs of the rows; `joinPlace` gives each row's place in the join.
+QList<Pair> pairs(const QList<Row>& rows, const std::function<int(int)>& joinPlace, EmptyEnter empty)
 {
     QList<Pair> out;
     for (int i = 0; i < rows.size(); ++i) {
         const Row& r = rows[i];
-        Pair p;
-        p.button = QString::fromUtf8(r.button);
-        p.caption = QString::fromUtf8(r.caption);
-        p.box = QString::fromUtf8(r.box);
-        p.left = r.left;
-        p.width = r.width;
-        Column& c = p.query;
-        c.field = QString::fromUtf8(r.field);
-        c.kind = r.kind;
-        c.prefix = QString::fromUtf8(r.prefix);
-        c.filterOrder = QString::fromUtf8(r.filterOrder);
-        c.asc = QString::fromUtf8(r.asc);
-        c.desc = r.desc ? QString::fromUtf8(r.desc) : c.asc + QStringLiteral(" DESC");
-        c.joinPlace = joinPlaces.value(i, i);
-        c.emptyEnter = empty;
-        out << p;
+        const QString asc = QString::fromUtf8(r.asc);
+        const Column query{.field = QString::fromUtf8(r.field),
+                           .kind = r.kind,
+                           .prefix = QString::fromUtf8(r.prefix),
+                           .filterOrder = QString::fromUtf8(r.filterOrder),
+                           .asc = asc,
+                           .desc = r.desc ? QString::fromUtf8(r.desc) : asc + QStringLiteral(" DESC"),
+                           .joinPlace = joinPlace(i),
+                           .emptyEnter = empty};
+        out << Pair{QString::fromUtf8(r.button), QString::fromUtf8(r.caption), QString::fromUtf8(r.box), query,
+                    r.left, r.width};
     }
     return out;
 }
@@ -117,15 +113,11 @@ Sheet form6Sheet()
     s.allEmpty = QStringLiteral("SELECT * FROM daily_make_Q");
     s.reset = QStringLiteral("SELECT %1 FROM Daily_Make_Q").arg(kForm6Columns);
     // Column 0's condition is joined last, after those of columns 1 to 18.
-    QList<int> join;
-    for (int i = 0; i < kProductionRows.size(); ++i)
-        join << (i == 0 ? 18 : i - 1);
-    s.pairs = pairs(kProductionRows, join, EmptyEnter::Reset);
+    s.pairs = pairs(kProductionRows, [](int i) { return i == 0 ? 18 : i - 1; }, EmptyEnter::Reset);
     s.pairs[18].query.keptWhenEmpty = true; // also written by the date range
     for (int i = 12; i <= 18; ++i)
         s.pairs[i].buttonPoints = 6;
     s.widths = {800, 1800, 2000, 2000, 900, 900, 900, 900, 1800, 800, 900, 500, 500, 500, 500, 500, 500, 900, 900};
-    s.fixedFrom = 0;
     s.fixedTo = 10;
     s.client = {19230, 8970};
     s.back = kGreen;
@@ -149,19 +141,15 @@ Sheet form34Sheet()
     s.allEmpty = s.start;
     // Its reset shows its own view, the columns of the production worksheet's reset but pro_code.
     s.reset = QStringLiteral("SELECT %1 FROM Daily_Make2_Q").arg(kForm6Columns.section(u',', 1));
-    const QList<int> left = {11160, 10080, 8400, 7440, 5880, 5160, 4440, 3840, 3120, 2400, 1680};
-    const QList<int> width = {1215, 1100, 1695, 975, 1575, 735, 735, 615, 735, 735, 735};
+    // The production worksheet's pairs from the system to the dealer, standing 2520 twips further left.
     QList<Row> rows = kProductionRows.mid(1, 11);
-    for (int i = 0; i < rows.size(); ++i) {
-        rows[i].left = left[i];
-        rows[i].width = width[i];
-    }
+    for (Row& r : rows)
+        r.left -= 2520;
     // Document numbers sort as text here.
     rows[5].filterOrder = " ORDER BY doc_no";
     rows[5].asc = " ORDER BY Doc_No";
-    s.pairs = pairs(rows, {}, EmptyEnter::Reset);
+    s.pairs = pairs(rows, [](int i) { return i; }, EmptyEnter::Reset);
     s.widths = {1800, 1000, 1700, 1000, 700, 800, 600, 800, 1800, 600, 600, 400, 400, 400, 400, 400, 400, 800};
-    s.fixedFrom = 0;
     s.fixedTo = 1000; // the user resizes no column of this grid
     s.client = {12465, 7230};
     s.back = kGrey;
@@ -208,16 +196,11 @@ Sheet form15Sheet()
         {"Command14", "رنگ", "Text14", "Color_Name", Kind::Like, " Color_Name like ", " ORDER BY Color_Name", " ORDER BY Color_Name"},
     };
     // Joined from the product name back to the plate series, the colour last.
-    QList<int> join;
-    for (int i = 0; i < 13; ++i)
-        join << 12 - i;
-    join << 13;
-    s.pairs = pairs(rows, join, EmptyEnter::StartThenSearch);
+    s.pairs = pairs(rows, [](int i) { return i < 13 ? 12 - i : 13; }, EmptyEnter::StartThenSearch);
     s.pairs[12].query.emptyEnter = EmptyEnter::StartOnly;
     s.pairs[13].query.emptyEnter = EmptyEnter::StartOnly;
     s.pairs[6].mask = QStringLiteral("#");
     s.widths = {1000, 1000, 1000, 1000, 1000, 1000, 1300, 1000, 800, 800, 1800, 2000, 1000};
-    s.fixedFrom = 0;
     s.fixedTo = 12;
     lineUp(s.pairs, s.widths, 14895);
     s.client = {14850, 11145};
@@ -259,12 +242,8 @@ Sheet form30Sheet()
         {"Command12", "خريدار", "Text12", "buy_name", Kind::LikeN, " buy_name like ", " ORDER BY buy_name", " ORDER BY buy_name"},
     };
     // Joined from the last grid column to the first.
-    QList<int> join;
-    for (int i = 0; i < 12; ++i)
-        join << 11 - i;
-    s.pairs = pairs(rows, join, EmptyEnter::Search);
+    s.pairs = pairs(rows, [](int i) { return 11 - i; }, EmptyEnter::Search);
     s.widths = {900, 800, 600, 900, 1500, 1500, 1000, 1100, 1000, 700, 1300, 2000};
-    s.fixedFrom = 0;
     s.fixedTo = 11;
     lineUp(s.pairs, s.widths, 14055);
     s.client = {14040, 9195};
@@ -292,12 +271,8 @@ void Form6::buildControls(QWidget* body)
     tk::label(body, QStringLiteral("Label1"), QStringLiteral("تاريخ توليد از:"), 8160, 0, 1335, 255)
         ->setFont(tk::uiFont(8.25, true));
     tk::label(body, QStringLiteral("Label2"), QStringLiteral("تا:"), 6480, 0, 255, 255)->setFont(tk::uiFont(8.25, true));
-    auto* from = new tk::MaskedBox(body);
-    from->setObjectName(QStringLiteral("Mask2"));
-    tk::place(from, 6720, 0, 1335, 375);
-    auto* to = new tk::MaskedBox(body);
-    to->setObjectName(QStringLiteral("Mask3"));
-    tk::place(to, 4920, 0, 1455, 375);
+    tk::dateBox(body, QStringLiteral("Mask2"), 6720, 0, 1335, 375);
+    tk::dateBox(body, QStringLiteral("Mask3"), 4920, 0, 1455, 375);
     auto* run = tk::control<QPushButton>(body, QStringLiteral("Command2"));
     run->setText(QStringLiteral("اجرا"));
     tk::place(run, 3720, 0, 855, 375);

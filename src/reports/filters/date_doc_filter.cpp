@@ -25,12 +25,9 @@ void Form20::buildControls(QWidget* body)
     setCaption(QStringLiteral("فيلتر گزارش گيري"));
     setClientTwips(6240, 2880);
     setFont(uiFont(8.25));
-    const RangeRows rows = rangeRows(body,
-                                     {QStringLiteral("از تاريخ"), QStringLiteral("تا تاريخ"), QStringLiteral("از سند"),
-                                      QStringLiteral("تا سند")},
-                                     2, 240);
-    for (int i = 0; i < 4; ++i)
-        c_.Text[size_t(i)] = rows.boxes[i];
+    rangeRows(body, c_.Text,
+              {QStringLiteral("از تاريخ"), QStringLiteral("تا تاريخ"), QStringLiteral("از سند"), QStringLiteral("تا سند")},
+              2, 240);
 
     auto* frame = control<QGroupBox>(body, QStringLiteral("Frame1"));
     place(frame, 240, 1200, 5760, 555);

@@ -25,7 +25,7 @@ using namespace platform::toolkit;
 
 namespace {
 
-QStringList named(std::initializer_list<int> numbers)
+QStringList named(const QList<int>& numbers)
 {
     QStringList out;
     for (int n : numbers)
@@ -42,53 +42,16 @@ bool numericRange(const QString& report)
 
 constexpr int kOfficeOption = 4; // "سفيد قديمي": asks for the traffic-police office first
 
+// The prints of each paper kind, options 1 to 10, under each button; a kind missing prints nothing.
+const QList<QList<int>> kDocumentPrints = {{6}, {6}, {6}, {49}, {36, 34}, {36, 40, 39, 38, 37},
+                                           {54}, {67}, {69}, {70}};
+const QList<QList<int>> kBuyerPrints = {{30}, {31}, {32}, {}, {35}, {}, {55}, {68}};
+
 } // namespace
 
-QStringList documentPrints(int option)
-{
-    switch (option) {
-    case 1:
-    case 2:
-    case 3:
-        return named({6});
-    case kOfficeOption:
-        return named({49});
-    case 5:
-        return named({36, 34});
-    case 6:
-        return named({36, 40, 39, 38, 37});
-    case 7:
-        return named({54});
-    case 8:
-        return named({67});
-    case 9:
-        return named({69});
-    case 10:
-        return named({70});
-    default:
-        return {};
-    }
-}
+QStringList documentPrints(int option) { return named(kDocumentPrints.value(option - 1)); }
 
-QStringList buyerPrints(int option)
-{
-    switch (option) {
-    case 1:
-        return named({30});
-    case 2:
-        return named({31});
-    case 3:
-        return named({32});
-    case 5:
-        return named({35});
-    case 7:
-        return named({55});
-    case 8:
-        return named({68});
-    default:
-        return {};
-    }
-}
+QStringList buyerPrints(int option) { return named(kBuyerPrints.value(option - 1)); }
 
 Form22::Form22() = default;
 Form22::~Form22() = default;
@@ -99,11 +62,10 @@ void Form22::buildControls(QWidget* body)
     setCaption(QStringLiteral("فيلتر چاپ سند"));
     setClientTwips(6240, 4680);
     setFont(uiFont(8.25));
-    const QStringList captions = {QStringLiteral("از سند"), QStringLiteral("تا سند"), QStringLiteral("فاصله از بالا"),
-                                  QStringLiteral("فاصله از راست")};
-    const RangeRows rows = rangeRows(body, captions, 0, 240);
-    for (int i = 0; i < 4; ++i)
-        c_.Text[size_t(i)] = rows.boxes[i];
+    rangeRows(body, c_.Text,
+              {QStringLiteral("از سند"), QStringLiteral("تا سند"), QStringLiteral("فاصله از بالا"),
+               QStringLiteral("فاصله از راست")},
+              0, 240);
 
     // Two columns of paper kinds: seven on the right, three and the check box on the left.
     const QStringList kinds = {QStringLiteral("سفيد"),           QStringLiteral("رنگي"),
@@ -149,17 +111,13 @@ void Form22::Form_Activate()
         f->move((area.width() - f->width()) / 2, (area.height() - f->height()) / 2);
         centred_ = true;
     }
-    if (shell::Report_Code == 4) {
-        c_.Command3->setEnabled(false);
-        c_.Command1->setEnabled(true);
-        c_.Text[2]->setText(QStringLiteral("450"));
-        c_.Text[3]->setText(QStringLiteral("200"));
-    }
-    if (shell::Report_Code == 5) {
-        c_.Command1->setEnabled(false);
-        c_.Command3->setEnabled(true);
-        c_.Text[2]->setText(QStringLiteral("900"));
-        c_.Text[3]->setText(QStringLiteral("500"));
+    // The print the menu chose (4 documents, 5 buyer sheets): only its button, and its paper's offsets.
+    if (shell::Report_Code == 4 || shell::Report_Code == 5) {
+        const bool documents = shell::Report_Code == 4;
+        c_.Command3->setEnabled(!documents);
+        c_.Command1->setEnabled(documents);
+        c_.Text[2]->setText(documents ? QStringLiteral("450") : QStringLiteral("900"));
+        c_.Text[3]->setText(documents ? QStringLiteral("200") : QStringLiteral("500"));
     }
     attempt([this] { setFocusTo(c_.Text[0]); });
 }

@@ -41,12 +41,6 @@ private:
     QString held_; // the text the mask does not take; empty when the box holds what it shows
 };
 
-// The text of a box, or `open` when the box holds `empty`.
-inline QString openBound(const QString& text, const QString& empty, const QString& open)
-{
-    return text == empty ? open : text;
-}
-
 // Column := text pairs, in the order a writer assigns them.
 using Assignments = QList<std::pair<QString, QString>>;
 

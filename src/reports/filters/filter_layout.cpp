@@ -39,9 +39,8 @@ QLabel* caption(QWidget* body, const QString& name, const QString& text, int lef
     return label;
 }
 
-RangeRows rangeRows(QWidget* body, const QStringList& captions, int dateBoxes, int top)
+void rangeRows(QWidget* body, std::span<QLineEdit*> boxes, const QStringList& captions, int dateBoxes, int top)
 {
-    RangeRows rows;
     for (int i = 0; i < captions.size(); ++i) {
         const int y = top + (i / 2) * kRowStep;
         const int left = i % 2 == 0 ? kFromBox : kToBox;
@@ -54,9 +53,8 @@ RangeRows rangeRows(QWidget* body, const QStringList& captions, int dateBoxes, i
             place(box, left, y, kBoxWidth, kHeight);
         }
         caption(body, QStringLiteral("Label%1").arg(i + 1), captions[i], left + kBoxWidth + 60, y, kLabelWidth);
-        rows.boxes << box;
+        boxes[size_t(i)] = box;
     }
-    return rows;
 }
 
 QString boxText(const QLineEdit* box)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <span>
 
 class QLabel;
 class QLineEdit;
@@ -18,13 +19,10 @@ class BoundDateBox;
 BoundDateBox* boundDateBox(QWidget* body, const QString& name, int left, int top, int width);
 QLabel* caption(QWidget* body, const QString& name, const QString& text, int left, int top, int width);
 
-struct RangeRows {
-    QList<QLineEdit*> boxes; // Text1, Text2, ... in caption order
-};
-
-// Boxes Text1.. under `body`, two to a row from `top`; the first `dateBoxes` are date boxes
-// that can hold the open bounds, the others plain text boxes. Labels are Label1.. beside them.
-RangeRows rangeRows(QWidget* body, const QStringList& captions, int dateBoxes, int top);
+// The window's `boxes`, Text1.. under `body`, two to a row from `top`, one for each caption;
+// the first `dateBoxes` are date boxes that can hold the open bounds, the others plain text
+// boxes. Labels are Label1.. beside them.
+void rangeRows(QWidget* body, std::span<QLineEdit*> boxes, const QStringList& captions, int dateBoxes, int top);
 
 // A box's text as the filter windows read it: a date box's Text(), where an open bound shows
 // as it is; and the setter that lets a date box hold one.

@@ -152,8 +152,7 @@ void Form31::Form_Activate()
 
 void Form31::storeDates()
 {
-    attempt([this] { c_.Mask1->setText(openBound(c_.Mask1->Text(), kEmptyDate, kLowDate)); });
-    attempt([this] { c_.Mask2->setText(openBound(c_.Mask2->Text(), kEmptyDate, kHighDate)); });
+    openEmptyBoxes({c_.Mask1, c_.Mask2}, {kLowDate, kHighDate});
     writeFilter(Rs2, {{QStringLiteral("date1"), c_.Mask1->Text()}, {QStringLiteral("date2"), c_.Mask2->Text()}}, 1);
 }
 

@@ -115,8 +115,7 @@ void Form33::caption1()
 void Form33::Command1_Click()
 {
     // Empty boxes ask for every date: a blank bound would compare below every date and find nothing.
-    attempt([this] { c_.Mask1->setText(openBound(c_.Mask1->Text(), kEmptyDate, kLowDate)); });
-    attempt([this] { c_.Mask2->setText(openBound(c_.Mask2->Text(), kEmptyDate, kHighDate)); });
+    openEmptyBoxes({c_.Mask1, c_.Mask2}, {kLowDate, kHighDate});
     const QString params = QStringLiteral(" @date1=") + sqlText(c_.Mask1->Text()) + QStringLiteral(",@date2=") +
                            sqlText(c_.Mask2->Text());
     attempt([&] {

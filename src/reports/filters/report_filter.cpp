@@ -32,14 +32,57 @@ const QStringList kOpenBounds = {
     kLowDate,           kHighDate,          QStringLiteral("0000"), QStringLiteral("9999"), QStringLiteral("0000"),
     QStringLiteral("9999"), QStringLiteral("0"), QStringLiteral("9999"), QStringLiteral("0000"), QStringLiteral("9999"),
 };
-const std::array<QString, 10> kCaptions = {
+const QStringList kCaptions = {
     QStringLiteral("از تاريخ"),   QStringLiteral("تا تاريخ"), QStringLiteral("از نماينده"), QStringLiteral("تا نماينده"),
     QStringLiteral("از سفارش"),   QStringLiteral("تا سفارش"), QStringLiteral("از كالا"),    QStringLiteral("تا كالا"),
     QStringLiteral("از بارنامه"), QStringLiteral("تا بارنامه"),
 };
 
+using Fields = QList<std::pair<QString, int>>; // field := box number 1 to 10
+
 // The printed date range that most reports take from the boxes.
-const QList<std::pair<QString, int>> kDates = {{QStringLiteral("Field9"), 1}, {QStringLiteral("Field10"), 2}};
+const Fields kDates = {{QStringLiteral("Field9"), 1}, {QStringLiteral("Field10"), 2}};
+
+// What the button "گزارش" opens for the report codes: the report's number and the fields it
+// sets from the boxes. Code 25 asks which report first (buyerReport).
+struct CodeEntry {
+    QList<int> codes;
+    int report;
+    Fields fields;
+};
+const CodeEntry kCodes[] = {
+    {{1}, 3, {}},
+    {{2}, 4, {}},
+    {{3, 345}, 13, {}},
+    {{6}, 12, {}},
+    {{7, 129}, 1, {}},
+    {{300}, 29, {}},
+    {{310}, 53, kDates},
+    {{311}, 65, kDates},
+    {{330}, 62, kDates},
+    {{327}, 63, kDates},
+    {{33, 35}, 11, {}},
+    {{28}, 18, {}},
+    {{31, 301, 302, 303, 304, 305}, 25, {}},
+    {{34}, 19, kDates},
+    {{340}, 56, kDates},
+    {{341}, 57, kDates},
+    {{342}, 58, kDates},
+    {{343}, 59, kDates},
+    {{344}, 60, kDates},
+    {{356}, 61, kDates},
+    {{388}, 64, kDates},
+    {{810},
+     20,
+     {{QStringLiteral("Field9"), 1},
+      {QStringLiteral("Field10"), 2},
+      {QStringLiteral("Field11"), 7},
+      {QStringLiteral("Field12"), 8},
+      {QStringLiteral("Field13"), 9},
+      {QStringLiteral("Field14"), 10},
+      {QStringLiteral("Field15"), 3},
+      {QStringLiteral("Field16"), 4}}},
+};
 
 // The ranges the Access-file filter window handed to the permit, while it stays open and until
 // the report filter window prints a permit of its own.
@@ -49,62 +92,17 @@ std::optional<PermitBounds>& handedPermit()
     return bounds;
 }
 
+// Empty boxes take their open bounds; then Filter takes the boxes, Text1 into date1 and on.
+void storeBoxes(platform::data::Recordset& rs, std::span<QLineEdit* const> boxes, const QStringList& open, int times)
+{
+    openEmptyBoxes({boxes.begin(), boxes.end()}, open);
+    Assignments values;
+    for (size_t i = 0; i < boxes.size(); ++i)
+        values.push_back({kColumns[i], filters::boxText(boxes[i])});
+    writeFilter(rs, values, times);
+}
+
 } // namespace
-
-const std::vector<CodeEntry>& reportCodes()
-{
-    auto r = [](int n) { return QStringLiteral("ActiveReport%1").arg(n); };
-    static const std::vector<CodeEntry> table = {
-        {1, r(3), {}},
-        {2, r(4), {}},
-        {3, r(13), {}},
-        {345, r(13), {}},
-        {6, r(12), {}},
-        {7, r(1), {}},
-        {129, r(1), {}},
-        {300, r(29), {}},
-        {310, r(53), kDates},
-        {311, r(65), kDates},
-        {330, r(62), kDates},
-        {327, r(63), kDates},
-        {25, QString(), {}},
-        {33, r(11), {}},
-        {35, r(11), {}},
-        {28, r(18), {}},
-        {31, r(25), {}},
-        {301, r(25), {}},
-        {302, r(25), {}},
-        {303, r(25), {}},
-        {304, r(25), {}},
-        {305, r(25), {}},
-        {34, r(19), kDates},
-        {340, r(56), kDates},
-        {341, r(57), kDates},
-        {342, r(58), kDates},
-        {343, r(59), kDates},
-        {344, r(60), kDates},
-        {356, r(61), kDates},
-        {388, r(64), kDates},
-        {810, r(20),
-         {{QStringLiteral("Field9"), 1},
-          {QStringLiteral("Field10"), 2},
-          {QStringLiteral("Field11"), 7},
-          {QStringLiteral("Field12"), 8},
-          {QStringLiteral("Field13"), 9},
-          {QStringLiteral("Field14"), 10},
-          {QStringLiteral("Field15"), 3},
-          {QStringLiteral("Field16"), 4}}},
-    };
-    return table;
-}
-
-const CodeEntry* findCode(int code)
-{
-    for (const CodeEntry& e : reportCodes())
-        if (e.code == code)
-            return &e;
-    return nullptr;
-}
 
 std::optional<Opening> buyerReport(const QString& answer)
 {
@@ -150,15 +148,17 @@ QString shell::Bounds::*boxBound(int n)
 
 std::optional<Opening> openingFor(int code, const ReportBounds& bounds)
 {
-    const CodeEntry* entry = findCode(code);
-    if (!entry)
-        return std::nullopt;
     if (code == 25)
         return buyerReport(inputBox(kBuyerReportPrompt, kBuyerReportTitle, QString()));
-    Opening o{entry->report, {}, {}, {}, {}};
-    for (const auto& [field, box] : entry->fields)
-        o.fields.push_back({field, bounds.*boxBound(box)});
-    return o;
+    for (const CodeEntry& e : kCodes) {
+        if (!e.codes.contains(code))
+            continue;
+        Opening o{QStringLiteral("ActiveReport%1").arg(e.report), {}, {}, {}, {}};
+        for (const auto& [field, box] : e.fields)
+            o.fields.push_back({field, bounds.*boxBound(box)});
+        return o;
+    }
+    return std::nullopt;
 }
 
 ReportBounds ReportFilterReader::read() const { return forms::get<Form19>().bounds(); }
@@ -188,9 +188,7 @@ void Form19::buildControls(QWidget* body)
     c_.Label11->setAlignment(Qt::AlignCenter);
     place(c_.Label11, 120, 120, 6000, 375);
 
-    const RangeRows rows = rangeRows(body, {kCaptions.begin(), kCaptions.end()}, 2, 600);
-    for (int i = 0; i < 10; ++i)
-        c_.Text[size_t(i)] = rows.boxes[i];
+    rangeRows(body, c_.Text, kCaptions, 2, 600);
 
     c_.Check1 = control<QCheckBox>(body, QStringLiteral("Check1"));
     c_.Check1->setText(QStringLiteral("بدون مجوز فروش"));
@@ -247,11 +245,7 @@ ReportBounds Form19::bounds() const
 
 void Form19::Command1_Click()
 {
-    openEmptyBoxes({c_.Text.begin(), c_.Text.end()}, kOpenBounds);
-    Assignments values;
-    for (int i = 0; i < 10; ++i)
-        values.push_back({kColumns[size_t(i)], boxText(i + 1)});
-    writeFilter(Rs1, values, 3);
+    storeBoxes(Rs1, c_.Text, kOpenBounds, 3);
 
     // The code is the one standing now: another window may have stored its own since.
     std::optional<Opening> opening;
@@ -282,9 +276,7 @@ void Form21::buildControls(QWidget* body)
     setCaption(QStringLiteral("Form21"));
     setClientTwips(6240, 3000);
     setFont(uiFont(8.25));
-    const RangeRows rows = rangeRows(body, {kCaptions.begin(), kCaptions.begin() + 8}, 2, 240);
-    for (int i = 0; i < 8; ++i)
-        c_.Text[size_t(i)] = rows.boxes[i];
+    rangeRows(body, c_.Text, kCaptions.first(8), 2, 240);
     c_.Command1 = filterButton(body, QStringLiteral("Command1"), QStringLiteral("گزارش"), 3600, 2280);
     c_.Command2 = filterButton(body, QStringLiteral("Command2"), QStringLiteral("خروج"), 960, 2280);
     onClick(c_.Command1, [this] { Command1_Click(); });
@@ -303,13 +295,9 @@ QString Form21::boxText(int n) const { return filters::boxText(c_.Text[size_t(n 
 void Form21::Command1_Click()
 {
     // The lower product bound is "0000" here.
-    openEmptyBoxes({c_.Text.begin(), c_.Text.end()},
-                   {kLowDate, kHighDate, QStringLiteral("0000"), QStringLiteral("9999"), QStringLiteral("0000"),
-                    QStringLiteral("9999"), QStringLiteral("0000"), QStringLiteral("9999")});
-    Assignments values;
-    for (int i = 0; i < 8; ++i)
-        values.push_back({kColumns[size_t(i)], boxText(i + 1)});
-    writeFilter(Rs1, values, 1);
+    QStringList open = kOpenBounds.first(8);
+    open[6] = QStringLiteral("0000");
+    storeBoxes(Rs1, c_.Text, open, 1);
     // The permit prints the ranges typed here, not those of the report filter window.
     handedPermit() = PermitBounds{boxText(1), boxText(2), boxText(3), boxText(4), boxText(5), boxText(6)};
     openReport({QStringLiteral("ActiveReport1"), {}, {}, {}, {}});

@@ -2,13 +2,11 @@
 #include "reports/filters/filter_kit.h"
 
 #include "platform/data/recordset.h"
-#include "platform/data/recordset.h"
 #include "platform/toolkit/form.h"
 #include "shell/report_base.h"
 
 #include <array>
 #include <optional>
-#include <vector>
 
 namespace filters {
 
@@ -39,17 +37,6 @@ public:
 // The ranges the Access-file filter window handed over; none once it is closed or the report
 // filter window has printed a permit since.
 std::optional<PermitBounds> handedPermitBounds();
-
-// What the button "گزارش" opens for a report code: the report and the fields it sets from the
-// boxes (field, box number 1 to 10). Code 25 asks which report first (buyerReport).
-struct CodeEntry {
-    int code;
-    QString report;
-    QList<std::pair<QString, int>> fields;
-};
-// Every code the window handles, in the order it tests them.
-const std::vector<CodeEntry>& reportCodes();
-const CodeEntry* findCode(int code);
 
 // The report-type question of code 25.
 inline const QString kBuyerReportPrompt = QStringLiteral(
