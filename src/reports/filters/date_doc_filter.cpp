@@ -16,9 +16,6 @@ namespace filters {
 
 using namespace platform::toolkit;
 
-Form20::Form20() = default;
-Form20::~Form20() = default;
-
 void Form20::buildControls(QWidget* body)
 {
     c_ = {};

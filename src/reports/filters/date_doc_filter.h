@@ -24,9 +24,6 @@ public:
 class Form20 : public platform::toolkit::Form {
     Q_OBJECT
 public:
-    Form20();
-    ~Form20() override;
-
     platform::data::Recordset Rs1;
 
     struct Controls {

@@ -53,9 +53,6 @@ QStringList documentPrints(int option) { return named(kDocumentPrints.value(opti
 
 QStringList buyerPrints(int option) { return named(kBuyerPrints.value(option - 1)); }
 
-Form22::Form22() = default;
-Form22::~Form22() = default;
-
 void Form22::buildControls(QWidget* body)
 {
     c_ = {};

@@ -29,9 +29,6 @@ QStringList buyerPrints(int option);
 class Form22 : public platform::toolkit::Form {
     Q_OBJECT
 public:
-    Form22();
-    ~Form22() override;
-
     platform::data::Recordset Rs1;
 
     struct Controls {

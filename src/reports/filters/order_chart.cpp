@@ -17,6 +17,7 @@
 namespace filters {
 
 using namespace platform::toolkit;
+using platform::data::Recordset;
 using platform::data::sqlText;
 
 namespace {
@@ -31,6 +32,19 @@ QString dealerCondition(const std::optional<QString>& dealer)
 }
 
 QString quotedName(QString name) { return u'"' + name.replace(u'"', QStringLiteral("\"\"")) + u'"'; }
+
+// The months of the range, then the crosstab with one column for each, both opened through
+// `open`; false when the crosstab could not be opened.
+bool openChart(const std::optional<QString>& dealer, const std::function<Recordset&(const QString& sql)>& open)
+{
+    QStringList months;
+    attempt([&] {
+        Recordset& rs = open(chartMonthsSql(dealer));
+        for (int r = 0; r < rs.RecordCount(); ++r)
+            months << rs.value(r, 0).toString();
+    });
+    return attempt([&] { open(chartSql(dealer, months)); });
+}
 
 } // namespace
 
@@ -100,9 +114,6 @@ void fillChart(platform::report::Chart& chart, platform::data::Recordset& rs)
 
 // ---- Form31 ----
 
-Form31::Form31() = default;
-Form31::~Form31() = default;
-
 void Form31::buildControls(QWidget* body)
 {
     c_ = {};
@@ -168,18 +179,11 @@ void Form31::Command1_Click()
         name = textOrEmpty(rs, QStringLiteral("kandid_name"));
     });
     c_.Label4->setText(name);
-    QStringList months;
-    // The months first, then the crosstab with one column for each.
-    attempt([&] {
-        Rs1.Close();
-        Rs1.Open(chartMonthsSql(dealer));
-        for (int r = 0; r < Rs1.RecordCount(); ++r)
-            months << Rs1.value(r, 0).toString();
-    });
-    if (!attempt([&] {
-            Rs1.Close();
-            Rs1.Open(chartSql(dealer, months));
-        }))
+    const auto reopen = [this](const QString& sql) -> Recordset& {
+        foundOrThrow(Rs1, sql);
+        return Rs1;
+    };
+    if (!openChart(dealer, reopen))
         return; // the chart keeps what it showed
     attempt([this] { Rs1.MoveFirst(); });
     fillChart(c_.Chart1->chart(), Rs1);
@@ -191,10 +195,9 @@ void Form31::Command3_Click()
     if (c_.Text1->text().isEmpty())
         c_.Text1->setText(QStringLiteral("0"));
     attempt([this] {
-        Rs2.Close();
-        Rs2.Open(QStringLiteral("select * from kandid where kandid_code>") + sqlText(c_.Text1->text()) +
-                 QStringLiteral(" order by kandid_code"));
-        c_.Text1->setText(Rs2.RecordCount() > 0 ? textOrEmpty(Rs2, QStringLiteral("kandid_code")) : QStringLiteral("0"));
+        const bool found = foundOrThrow(Rs2, QStringLiteral("select * from kandid where kandid_code>") +
+                                                 sqlText(c_.Text1->text()) + QStringLiteral(" order by kandid_code"));
+        c_.Text1->setText(found ? textOrEmpty(Rs2, QStringLiteral("kandid_code")) : QStringLiteral("0"));
     });
     // Paging through the dealers shows each one's chart at once.
     Command1_Click();
@@ -252,17 +255,10 @@ void ActiveReport46::ActiveReport_ReportStart()
     attempt([this] { Data1.setConnectionString(shell::Mdb_Conn().Provider()); });
     const QString text = ChartReader().read().kandid1;
     const std::optional<QString> dealer = text.isEmpty() ? std::nullopt : std::optional<QString>(text);
-    QStringList months;
-    attempt([&] {
-        Data1.setRecordSource(chartMonthsSql(dealer));
+    openChart(dealer, [this](const QString& sql) -> Recordset& {
+        Data1.setRecordSource(sql);
         Data1.Refresh();
-        auto& rs = Data1.Recordset();
-        for (int r = 0; r < rs.RecordCount(); ++r)
-            months << rs.value(r, 0).toString();
-    });
-    attempt([&] {
-        Data1.setRecordSource(chartSql(dealer, months));
-        Data1.Refresh();
+        return Data1.Recordset();
     });
 }
 

@@ -52,9 +52,6 @@ void fillChart(platform::report::Chart& chart, platform::data::Recordset& rs);
 class Form31 : public platform::toolkit::Form {
     Q_OBJECT
 public:
-    Form31();
-    ~Form31() override;
-
     platform::data::Recordset Rs1; // the crosstab
     platform::data::Recordset Rs2; // the Filter write and the next-dealer search
 

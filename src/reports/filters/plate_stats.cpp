@@ -51,9 +51,6 @@ GridPrinter& gridPrinter()
 
 void setGridPrinter(GridPrinter printer) { gridPrinter() = printer ? std::move(printer) : GridPrinter(printOnPrinter); }
 
-Form33::Form33() = default;
-Form33::~Form33() = default;
-
 void Form33::buildControls(QWidget* body)
 {
     c_ = {};
@@ -118,20 +115,13 @@ void Form33::Command1_Click()
     openEmptyBoxes({c_.Mask1, c_.Mask2}, {kLowDate, kHighDate});
     const QString params = QStringLiteral(" @date1=") + sqlText(c_.Mask1->Text()) + QStringLiteral(",@date2=") +
                            sqlText(c_.Mask2->Text());
-    attempt([&] {
-        Rs1.Close();
-        Rs1.Open(QStringLiteral("sp_pelak_buy") + params);
-    });
+    bool rows = false;
+    attempt([&] { rows = foundOrThrow(Rs1, QStringLiteral("sp_pelak_buy") + params); });
     attempt([this] { c_.Flex1->bind(Rs1); });
     attempt([this] { caption1(); });
     c_.Text1->clear();
     c_.Text2->clear();
-    attempt([&] {
-        Rs2.Close();
-        Rs2.Open(QStringLiteral("sp_pelak_buy_sum") + params);
-    });
-    bool rows = false;
-    attempt([&] { rows = Rs1.RecordCount() > 0; });
+    attempt([&] { foundOrThrow(Rs2, QStringLiteral("sp_pelak_buy_sum") + params); });
     if (!rows)
         return;
     attempt([this] { c_.Text1->setText(textOrEmpty(Rs2, QStringLiteral("expr1"))); });

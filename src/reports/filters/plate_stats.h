@@ -21,9 +21,6 @@ void setGridPrinter(GridPrinter printer);
 class Form33 : public platform::toolkit::Form {
     Q_OBJECT
 public:
-    Form33();
-    ~Form33() override;
-
     platform::data::Recordset Rs1; // sp_pelak_buy
     platform::data::Recordset Rs2; // sp_pelak_buy_sum
 

@@ -174,9 +174,6 @@ PermitBounds PermitReader::read() const
 
 // ---- Form19 ----
 
-Form19::Form19() = default;
-Form19::~Form19() = default;
-
 void Form19::buildControls(QWidget* body)
 {
     c_ = {};
@@ -260,7 +257,6 @@ void Form19::Command1_Click()
 
 // ---- Form21 ----
 
-Form21::Form21() = default;
 Form21::~Form21() { handedPermit().reset(); }
 
 void Form21::Form_Unload(int& Cancel)

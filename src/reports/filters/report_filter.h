@@ -55,9 +55,6 @@ std::optional<Opening> openingFor(int code, const ReportBounds& bounds);
 class Form19 : public platform::toolkit::Form {
     Q_OBJECT
 public:
-    Form19();
-    ~Form19() override;
-
     platform::data::Recordset Rs1;
 
     struct Controls {
@@ -90,7 +87,6 @@ private:
 class Form21 : public platform::toolkit::Form {
     Q_OBJECT
 public:
-    Form21();
     ~Form21() override;
 
     platform::data::Recordset Rs1;
