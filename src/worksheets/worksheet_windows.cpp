@@ -3,7 +3,6 @@
 
 #include "shell/module1.h"
 
-#include "platform/data/connection.h"
 #include "platform/data/sql_text.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/forms.h"
@@ -26,8 +25,6 @@ namespace {
 const QColor kGreen(203, 237, 214);
 const QColor kGrey(224, 224, 224);
 const QString kProductionCount = QStringLiteral("كاربرگ توليد - تعداد : ");
-
-platform::data::Connection& sqlConn() { return shell::Sql_Conn(); }
 
 // One row of a window's column table: button and caption, box, what the box stores and the
 // order it shows, the sort texts (descending: the ascending text + " DESC" unless given), and
@@ -127,7 +124,7 @@ Sheet form6Sheet()
     s.report = QStringLiteral("ActiveReport41");
     s.reportButton = QStringLiteral("Command3");
     s.reportRect = {13080, 120, 1335, 255};
-    s.connection = sqlConn;
+    s.connection = shell::Sql_Conn;
     return s;
 }
 
@@ -166,7 +163,7 @@ Sheet form34Sheet()
     s.report = QStringLiteral("ActiveReport41");
     s.reportButton = QStringLiteral("Command3");
     s.reportRect = {10560, 120, 1335, 255};
-    s.connection = sqlConn;
+    s.connection = shell::Sql_Conn;
     return s;
 }
 
@@ -213,7 +210,7 @@ Sheet form15Sheet()
     s.openAtLoad = true;
     s.activation = Activation::Restart;
     s.focusOnActivate = QStringLiteral("Text13");
-    s.connection = sqlConn;
+    s.connection = shell::Sql_Conn;
     return s;
 }
 
@@ -257,7 +254,7 @@ Sheet form30Sheet()
     s.report = QStringLiteral("ActiveReport42");
     s.reportButton = QStringLiteral("Command16");
     s.reportRect = {2880, 0, 1335, 255};
-    s.connection = sqlConn;
+    s.connection = shell::Sql_Conn;
     return s;
 }
 
