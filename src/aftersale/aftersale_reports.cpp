@@ -54,9 +54,11 @@ void ruledTable(Section& header, double headTop, double headHeight, Section& det
     }
 }
 
-void titles(Section& s, double companyLeft, double companyWidth, const QString& title, double titleLeft,
+// The company's name over the report's title, which the viewer and the PDF carry too.
+void titles(Report& r, Section& s, double companyLeft, double companyWidth, const QString& title, double titleLeft,
             double titleTop, double titleWidth)
 {
+    r.setTitle(title);
     s.addLabel(QStringLiteral("Label1"), companyLeft, 0, companyWidth, 425).setFont(14, true).setAlignment(Align::Center);
     s.addLabel(QStringLiteral("Label2"), titleLeft, titleTop, titleWidth, 425, title).setFont(12, true).setAlignment(Align::Center);
 }
@@ -81,16 +83,11 @@ const QString ActiveReport11::kSql = QStringLiteral(" SELECT * FROM Garanti2_Q O
 ActiveReport11::ActiveReport11() : Report_Base(QStringLiteral("ActiveReport11"))
 {
     setCounterFields(QStringLiteral("Field8"), QStringLiteral("Field14"));
-    auto& page = pageSettings();
-    page.leftMargin = 600;
-    page.rightMargin = 100;
-    page.topMargin = 400;
-    page.bottomMargin = 400;
+    pageSettings() = {.leftMargin = 600, .rightMargin = 100, .topMargin = 400, .bottomMargin = 400};
     PageHeader().setHeight(1290);
     Detail().setHeight(450);
     PageFooter().setHeight(360);
-    titles(PageHeader(), 5244, 5386, QStringLiteral("گزارش گارانتي"), 7795, 425, 2835);
-    setTitle(QStringLiteral("گزارش گارانتي"));
+    titles(*this, PageHeader(), 5244, 5386, QStringLiteral("گزارش گارانتي"), 7795, 425, 2835);
     dateAndPage(PageHeader(), 1559, 142, 425, 10);
     ruledTable(PageHeader(), 850, 440, Detail(), 450,
                {
@@ -155,19 +152,14 @@ const QString kInsuranceOrder = QStringLiteral(" ORDER BY buy_daily_Q.kandid_cod
 ActiveReport48::ActiveReport48() : Report_Base(QStringLiteral("ActiveReport48"))
 {
     setCounterFields(QStringLiteral("Field8"), QStringLiteral("Field9"));
-    auto& page = pageSettings();
-    page.leftMargin = 400;
-    page.rightMargin = 200;
-    page.topMargin = 500;
-    page.bottomMargin = 400;
+    pageSettings() = {.leftMargin = 400, .rightMargin = 200, .topMargin = 500, .bottomMargin = 400};
     PageHeader().setHeight(0);
     Section& head = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"));
     head.setHeight(1290);
     GroupFooter(1).setHeight(360);
     Detail().setHeight(300);
     PageFooter().setHeight(360);
-    titles(head, 5102, 5953, QStringLiteral("گزارش اسناد ثبت بيمه نامه"), 7937, 283, 3118);
-    setTitle(QStringLiteral("گزارش اسناد ثبت بيمه نامه"));
+    titles(*this, head, 5102, 5953, QStringLiteral("گزارش اسناد ثبت بيمه نامه"), 7937, 283, 3118);
     dateAndPage(head, 992, 0, 283, 8);
     captioned(head, 11055, 709, 283, QStringLiteral("Label21"), QStringLiteral("نماينده"), 1134, QStringLiteral("Field15"),
               QStringLiteral("kandid_code"), 850)
@@ -190,10 +182,8 @@ ActiveReport48::ActiveReport48() : Report_Base(QStringLiteral("ActiveReport48"))
 
 QString ActiveReport48::insuranceSql(const QString& dealerCode)
 {
-    if (dealerCode.isEmpty())
-        return kInsuranceSelect + kInsuranceFrom + kInsuranceOrder;
-    return kInsuranceSelect + kInsuranceFrom + QStringLiteral(" Where buy_daily_Q.kandid_code=") + sqlText(dealerCode)
-           + kInsuranceOrder;
+    const QString where = dealerCode.isEmpty() ? QString() : QStringLiteral(" Where buy_daily_Q.kandid_code=") + sqlText(dealerCode);
+    return kInsuranceSelect + kInsuranceFrom + where + kInsuranceOrder;
 }
 
 void ActiveReport48::ActiveReport_ReportStart()
@@ -219,14 +209,8 @@ ActiveReport28::ActiveReport28() : Report_Base(QStringLiteral("ActiveReport28"))
     setCounterFields(QString(), QStringLiteral("Field5"));
     // Pre-printed paper has no title of its own: the viewer takes the invoice window's caption.
     setTitle(QStringLiteral("چاپ فاكتور"));
-    auto& page = pageSettings();
-    page.paperSize = PaperCustom;
-    page.paperWidth = 8100;
-    page.paperHeight = 12000;
-    page.leftMargin = 400;
-    page.rightMargin = 100;
-    page.topMargin = 400;
-    page.bottomMargin = 0;
+    pageSettings() = {.paperSize = PaperCustom, .paperWidth = 8100, .paperHeight = 12000,
+                      .leftMargin = 400, .rightMargin = 100, .topMargin = 400, .bottomMargin = 0};
     PageHeader().setHeight(0);
     Section& head = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"), QStringLiteral("doc_no"));
     head.setHeight(4650);

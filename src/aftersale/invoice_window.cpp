@@ -14,6 +14,7 @@
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
+#include "platform/toolkit/prompter.h"
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
@@ -24,6 +25,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
+
+#include <tuple>
 
 namespace aftersale {
 
@@ -40,19 +43,6 @@ const QString kBadInvoiceNumber = QStringLiteral("شماره فاکتور باي
 const QString kNumberTaken = QStringLiteral("اين شماره فاکتور قبلا به موتور ديگري داده شده است");
 const QString kAlreadyInvoiced = QStringLiteral("فاکتور اين موتور در اين فاصله صادر شده است");
 const QString kBadPrice = QStringLiteral("مبلغ ثبتي اين موتور ثبت نشده يا عدد نيست");
-
-const QList<tk::RecordField>& boxes()
-{
-    using F = tk::RecordField;
-    static const QList<F> list = {
-        box(1, QStringLiteral("Text1"), QStringLiteral(":شماره مجوز"), 3240, 0, 1215, F::Text, 1380, 375),
-        box(2, QStringLiteral("Mask1"), QStringLiteral(":تاريخ"), 720, 0, 1335, F::Date, 1080, 375),
-        box(3, QStringLiteral("Text2"), QStringLiteral(":تعداد موتور"), 3240, 360, 1215, F::Locked, 1380, 375),
-        box(4, QStringLiteral("Text3"), QStringLiteral(":تعداد خريدار"), 720, 360, 1335, F::Locked, 1080, 375),
-        box(5, QStringLiteral("Text4"), QStringLiteral(":شماره فاکتور"), 3240, 720, 1215, F::Text, 1380, 375),
-    };
-    return list;
-}
 
 // The grids' first four columns; the fifth (doc_no) and the upper grid's sixth are hidden.
 struct GridColumn {
@@ -108,25 +98,26 @@ void Form29::buildControls(QWidget* body)
     setCaption(QStringLiteral("چاپ فاكتور"));
     setClientTwips(5955, 9120);
     kit::paintBody(body);
-    tk::RecordFields(boxes()).build(body, kit::boxBack);
-    c_.Text1 = body->findChild<QLineEdit*>(QStringLiteral("Text1"));
-    c_.Mask1 = body->findChild<tk::MaskedBox*>(QStringLiteral("Mask1"));
-    c_.Text2 = body->findChild<QLineEdit*>(QStringLiteral("Text2"));
-    c_.Text3 = body->findChild<QLineEdit*>(QStringLiteral("Text3"));
-    c_.Text4 = body->findChild<QLineEdit*>(QStringLiteral("Text4"));
+    using F = tk::RecordField;
+    tk::RecordFields boxes({
+        box(1, QStringLiteral("Text1"), QStringLiteral(":شماره مجوز"), 3240, 0, 1215, F::Text, 1380, 375),
+        box(2, QStringLiteral("Mask1"), QStringLiteral(":تاريخ"), 720, 0, 1335, F::Date, 1080, 375),
+        box(3, QStringLiteral("Text2"), QStringLiteral(":تعداد موتور"), 3240, 360, 1215, F::Locked, 1380, 375),
+        box(4, QStringLiteral("Text3"), QStringLiteral(":تعداد خريدار"), 720, 360, 1335, F::Locked, 1080, 375),
+        box(5, QStringLiteral("Text4"), QStringLiteral(":شماره فاکتور"), 3240, 720, 1215, F::Text, 1380, 375),
+    });
+    boxes.build(body, kit::boxBack);
+    boxes.bind(c_.Text1, c_.Mask1, c_.Text2, c_.Text3, c_.Text4);
 
     c_.DbGrid1 = grid(body, QStringLiteral("DbGrid1"), 120, 1080, 5745, 4935);
     c_.DBGrid2 = grid(body, QStringLiteral("DBGrid2"), 120, 6000, 5745, 3135);
-    auto* up = new platform::data::RecordsetModel(RsUp, c_.DbGrid1);
-    auto* down = new platform::data::RecordsetModel(RsDown, c_.DBGrid2);
-    for (int i = 0; i < kGridColumns.size(); ++i) {
-        up->setCaption(i, kGridColumns[i].caption);
-        down->setCaption(i, kGridColumns[i].caption);
+    for (auto [rs, g, model] : {std::tuple{&RsUp, c_.DbGrid1, &upModel_}, std::tuple{&RsDown, c_.DBGrid2, &downModel_}}) {
+        auto* m = new platform::data::RecordsetModel(*rs, g);
+        for (int i = 0; i < kGridColumns.size(); ++i)
+            m->setCaption(i, kGridColumns[i].caption);
+        *model = m;
+        g->setModel(m);
     }
-    upModel_ = up;
-    downModel_ = down;
-    c_.DbGrid1->setModel(up);
-    c_.DBGrid2->setModel(down);
 
     kit::tabOrder({c_.Text1, c_.Mask1, c_.DbGrid1, c_.DBGrid2, c_.Text2, c_.Text3, c_.Text4});
     tk::onKeyPress(c_.Text1, [this](int& k) { Text1_KeyPress(k); });
@@ -199,17 +190,14 @@ void Form29::Text1_KeyPress(int& KeyAscii)
         return;
     order_ = c_.Text1->text();
     requery();
+    // The order's motorcycles, then those of them with a buyer.
     const QString count = QStringLiteral("SELECT order_no, Buy_Name From buy_order_Q where order_no=") + sqlText(order_);
-    tk::attempt([&] {
-        kit::cancelAndClose(Rs);
-        Rs.Open(count);
-        c_.Text2->setText(QString::number(Rs.RecordCount()));
-    });
-    tk::attempt([&] {
-        kit::cancelAndClose(Rs);
-        Rs.Open(count + QStringLiteral(" AND Buy_Name Is Not Null"));
-        c_.Text3->setText(QString::number(Rs.RecordCount()));
-    });
+    for (auto [box, sql] : {std::pair{c_.Text2, count}, std::pair{c_.Text3, count + QStringLiteral(" AND Buy_Name Is Not Null")}})
+        tk::attempt([&] {
+            kit::cancelAndClose(Rs);
+            Rs.Open(sql);
+            box->setText(QString::number(Rs.RecordCount()));
+        });
     tk::attempt([this] { tk::setFocusTo(c_.Mask1); });
 }
 
@@ -259,13 +247,13 @@ bool Form29::mark(bool numbered, QString& doc)
     if (row < 0 || !RsUp.isOpen() || row >= RsUp.RecordCount())
         return false; // no motorcycle to mark
     if (dateState(c_.Mask1->Text()) != DateState::Complete) {
-        kit::notice(kDateNeeded);
+        tk::msgBox(kDateNeeded);
         tk::attempt([this] { tk::setFocusTo(c_.Mask1); });
         return false;
     }
     qint64 typed = 0;
     if (numbered && !platform::wholeNumber(c_.Text4->text(), &typed)) {
-        kit::notice(kBadInvoiceNumber);
+        tk::msgBox(kBadInvoiceNumber);
         tk::attempt([this] { tk::setFocusTo(c_.Text4); });
         return false;
     }
@@ -292,7 +280,7 @@ bool Form29::mark(bool numbered, QString& doc)
             return false;
         }
         if (!priced) {
-            kit::notice(kBadPrice);
+            tk::msgBox(kBadPrice);
             return false;
         }
     }
@@ -335,12 +323,12 @@ bool Form29::mark(bool numbered, QString& doc)
     }
     // The refusals are told once the write lock is released.
     if (refusal == Refusal::AlreadyInvoiced) {
-        kit::notice(kAlreadyInvoiced);
+        tk::msgBox(kAlreadyInvoiced);
         requery();
         return false;
     }
     if (refusal == Refusal::NumberTaken) {
-        kit::notice(kNumberTaken);
+        tk::msgBox(kNumberTaken);
         tk::attempt([this] { tk::setFocusTo(c_.Text4); });
         return false;
     }
