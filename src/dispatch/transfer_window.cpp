@@ -64,19 +64,8 @@ void Form26::buildControls(QWidget* body)
         box(QStringLiteral("Text10"), F::Date, QStringLiteral("تاريخ سفارش"), pairLeft(1), 2130),
     });
     table_.build(body, kit::boxBack);
-    const auto& b = table_.boxes();
-    c_.Text1 = static_cast<QLineEdit*>(b[0]);
-    c_.Text2 = static_cast<QComboBox*>(b[1]);
-    c_.Text3 = static_cast<QComboBox*>(b[2]);
-    c_.Text4 = static_cast<QLineEdit*>(b[3]);
-    c_.Text5 = static_cast<QLineEdit*>(b[4]);
-    c_.Text8 = static_cast<QLineEdit*>(b[5]);
-    c_.Text6 = static_cast<QLineEdit*>(b[6]);
-    c_.Text7 = static_cast<QLineEdit*>(b[7]);
-    c_.Combo1 = static_cast<QComboBox*>(b[8]);
-    c_.Text13 = static_cast<MaskedBox*>(b[9]);
-    c_.Text9 = static_cast<QLineEdit*>(b[10]);
-    c_.Text10 = static_cast<MaskedBox*>(b[11]);
+    table_.bind(c_.Text1, c_.Text2, c_.Text3, c_.Text4, c_.Text5, c_.Text8, c_.Text6, c_.Text7, c_.Combo1, c_.Text13,
+                c_.Text9, c_.Text10);
     c_.Command1 = kit::button(body, QStringLiteral("Command1"), QStringLiteral("ثبت"), 6700, 2750, 1500, 450);
     c_.Command3 = kit::button(body, QStringLiteral("Command3"), QStringLiteral("جديد"), 3750, 2750, 1500, 450);
     c_.Command2 = kit::button(body, QStringLiteral("Command2"), QStringLiteral("خروج"), 800, 2750, 1500, 450);

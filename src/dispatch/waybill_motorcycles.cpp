@@ -42,22 +42,27 @@ const QString kBadFrame = QStringLiteral("شماره بدنه معتبر نمي�
 
 enum class Refusal { None, NoOrder, NoMotorcycle, OnWaybill, OverLimit };
 
+bool onWaybill(platform::data::Recordset& rs)
+{
+    bool sold = false;
+    attempt([&] { sold = rs.Fields(QStringLiteral("Sailled")).Value().toInt() != 0; });
+    return sold;
+}
+
 } // namespace
 
 // ---- finding the motorcycle --------------------------------------------------------------
 
 void Form12::showMotorcycle(bool withEngine)
 {
+    // A motorcycle already on a waybill is refused, by its engine number as by its plate.
+    if (onWaybill(Rs1)) {
+        msgBox(texts::kAlreadyOnWaybill);
+        return;
+    }
     // The box the motorcycle was found by keeps what was typed: the engine box, else the plate.
     band_.show(Rs1, band_.names(boxNames({withEngine ? "Text22" : "Text20"})));
     attempt([this] { setFocusTo(c_.cmdOK); });
-}
-
-static bool onWaybill(platform::data::Recordset& rs)
-{
-    bool sold = false;
-    attempt([&] { sold = rs.Fields(QStringLiteral("Sailled")).Value().toInt() != 0; });
-    return sold;
 }
 
 void Form12::Text20_KeyPress(int& KeyAscii)
@@ -79,10 +84,6 @@ void Form12::Text20_KeyPress(int& KeyAscii)
     Clear(c_.Text21);
     platform::toolkit::fillListSkippingFailures(c_.Text21, Rs3, production::daily_make::byEngine(engine),
                   QStringLiteral("Cover_No"));
-    if (onWaybill(Rs1)) {
-        msgBox(texts::kAlreadyOnWaybill);
-        return;
-    }
     showMotorcycle(false);
 }
 
@@ -100,11 +101,6 @@ void Form12::Text22_KeyPress(int& KeyAscii)
     case PlateSearch::Several:
         return;
     case PlateSearch::One:
-        // A motorcycle already on a waybill is refused here as by its engine number.
-        if (onWaybill(Rs1)) {
-            msgBox(texts::kAlreadyOnWaybill);
-            return;
-        }
         showMotorcycle(true);
     }
 }
@@ -120,19 +116,12 @@ void Form12::Text23_KeyPress(int& KeyAscii)
 
 void Form12::DataGrid1_Click()
 {
-    table_.clear(boxNames({"Text20", "Text21", "Text22", "Text23", "Text24"}));
     const int row = c_.DataGrid1->currentIndex().row();
     if (row < 0 || !Rs2.isOpen() || row >= Rs2.RecordCount())
         return;
-    auto cell = [&](int column) {
-        const QVariant v = Rs2.value(row, column);
-        return v.isNull() ? QString() : v.toString();
-    };
-    c_.Text20->setEditText(cell(0));
-    c_.Text21->setEditText(cell(1));
-    c_.Text22->setText(cell(2));
-    c_.Text23->setEditText(cell(3));
-    c_.Text24->setText(cell(4));
+    // The grid's columns are the band's first five boxes.
+    for (int column = 0; column < 5; ++column)
+        showText(band_.boxes()[column], textOrEmpty(Rs2.value(row, column)));
 }
 
 // ---- the save --------------------------------------------------------------------------
@@ -255,7 +244,6 @@ void Form12::Command1_Click()
         msgBox(kit::incompleteInput);
         return;
     }
-    const QString where = QStringLiteral(" WHERE order_no=") + sqlText(order) + QStringLiteral(" and ");
     auto& conn = shell::Sql_Conn();
     if (!shell::writeOrTell(
             conn,
@@ -263,7 +251,8 @@ void Form12::Command1_Click()
                 kit::cancelAndClose(Rs1);
                 production::order_bar::remove(conn, order, waybill);
                 conn.execute(production::daily_make::clearWaybill(order, waybill));
-                conn.execute(QStringLiteral("DELETE FROM order_detail_orj") + where + QStringLiteral("barname=") + sqlText(waybill));
+                conn.execute(QStringLiteral("DELETE FROM order_detail_orj WHERE order_no=%1 and barname=%2")
+                                 .arg(sqlText(order), sqlText(waybill)));
             }))
         return;
     Grid_Init();

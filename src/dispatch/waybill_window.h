@@ -73,7 +73,8 @@ private:
     void Command5_Click();
 
     void showCount();
-    // The motorcycle the record set stands on, into the motorcycle band (lookups).
+    // The motorcycle the record set stands on, into the motorcycle band (lookups); one already on
+    // a waybill is refused.
     void showMotorcycle(bool withEngine);
     // The save's motorcycle: its daily_make row, by engine with frame, or with serial when one
     // is chosen.
