@@ -284,7 +284,7 @@ bool Form29::mark(bool numbered, QString& doc)
             return false;
         }
     }
-    enum class Refusal { None, AlreadyInvoiced, NumberTaken } refusal = Refusal::None;
+    QString refusal; // the notice of a mark refused
     if (!shell::writeOrTell(
             shell::Mdb_Conn(),
             [&] {
@@ -292,7 +292,7 @@ bool Form29::mark(bool numbered, QString& doc)
                 Rs.Open(QStringLiteral("SELECT print FROM buy_order_Q WHERE doc_no=") + sqlText(doc)
                         + QStringLiteral(" AND motor_no=") + sqlText(engine));
                 if (Rs.RecordCount() == 0 || Rs.Fields(QStringLiteral("print")).Value().toInt() != 0) {
-                    refusal = Refusal::AlreadyInvoiced;
+                    refusal = kAlreadyInvoiced;
                     return;
                 }
                 qint64 number = 0;
@@ -304,7 +304,7 @@ bool Form29::mark(bool numbered, QString& doc)
                         kit::cancelAndClose(Rs);
                         Rs.Open(production::daily_make::byInvoice(typed));
                         if (Rs.RecordCount() > 0) {
-                            refusal = Refusal::NumberTaken;
+                            refusal = kNumberTaken;
                             return;
                         }
                         number = typed;
@@ -322,17 +322,14 @@ bool Form29::mark(bool numbered, QString& doc)
         return false;
     }
     // The refusals are told once the write lock is released.
-    if (refusal == Refusal::AlreadyInvoiced) {
-        tk::msgBox(kAlreadyInvoiced);
+    if (refusal.isEmpty())
+        return true;
+    tk::msgBox(refusal);
+    if (refusal == kAlreadyInvoiced)
         requery();
-        return false;
-    }
-    if (refusal == Refusal::NumberTaken) {
-        tk::msgBox(kNumberTaken);
+    else
         tk::attempt([this] { tk::setFocusTo(c_.Text4); });
-        return false;
-    }
-    return true;
+    return false;
 }
 
 } // namespace aftersale

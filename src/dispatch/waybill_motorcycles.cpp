@@ -40,8 +40,6 @@ const QString kNoSuchPlate = QStringLiteral("اين شماره پلاك وجود
 const QString kBadEngine = QStringLiteral("شماره موتور معتبر نميباشد");
 const QString kBadFrame = QStringLiteral("شماره بدنه معتبر نميباشد");
 
-enum class Refusal { None, NoOrder, NoMotorcycle, OnWaybill, OverLimit };
-
 bool onWaybill(platform::data::Recordset& rs)
 {
     bool sold = false;
@@ -147,24 +145,24 @@ void Form12::cmdOK_Click()
         return;
     const bool noMotorcycle = c_.Text20->currentText().isEmpty() || c_.Text21->currentText().isEmpty();
     auto& conn = shell::Sql_Conn();
-    Refusal refusal = Refusal::None;
+    QString refusal; // the notice of a save refused
     // The deciding checks run under the write lock; their notices wait until it is released.
     if (!shell::writeOrTell(
             conn,
             [&] {
                 if (!production::orderr::exists(conn, order)) {
-                    refusal = Refusal::NoOrder;
+                    refusal = texts::kNoSuchOrder;
                 } else if (!noMotorcycle) {
                     kit::cancelAndClose(Rs1);
                     Rs1.Open(motorcycleQuery());
                     if (Rs1.RecordCount() == 0)
-                        refusal = Refusal::NoMotorcycle;
+                        refusal = texts::kNoSuchEngine;
                     else if (onWaybill(Rs1))
-                        refusal = Refusal::OnWaybill;
+                        refusal = texts::kAlreadyOnWaybill;
                     else if (rows::motorcyclesOnOrder(conn, order) >= kOrderLimit)
-                        refusal = Refusal::OverLimit;
+                        refusal = texts::kOverThirty;
                 }
-                if (refusal != Refusal::None) {
+                if (!refusal.isEmpty()) {
                     kit::cancelAndClose(Rs1); // nothing written
                     return;
                 }
@@ -198,22 +196,11 @@ void Form12::cmdOK_Click()
                 kit::cancelAndClose(Rs3);
             }))
         return;
-    switch (refusal) {
-    case Refusal::NoOrder:
-        msgBox(texts::kNoSuchOrder);
-        attempt([this] { setFocusTo(c_.Text3); });
+    if (!refusal.isEmpty()) {
+        msgBox(refusal);
+        if (refusal == texts::kNoSuchOrder)
+            attempt([this] { setFocusTo(c_.Text3); });
         return;
-    case Refusal::NoMotorcycle:
-        msgBox(texts::kNoSuchEngine);
-        return;
-    case Refusal::OnWaybill:
-        msgBox(texts::kAlreadyOnWaybill);
-        return;
-    case Refusal::OverLimit:
-        msgBox(texts::kOverThirty);
-        return;
-    case Refusal::None:
-        break;
     }
     proposed_.clear();
     c_.Text12->setText(waybill);
