@@ -30,11 +30,6 @@ namespace {
 // What a look-up shows of the motorcycle's row: its numbers, and the order and waybill it left on.
 const QStringList kFromMotorcycle = boxNames({"Text1", "Text2", "Text3", "Text5", "Text8"});
 
-struct LookupTexts {
-    QString notFound;
-    QString several;
-};
-
 } // namespace
 
 void Form26::buildControls(QWidget* body)
@@ -90,12 +85,13 @@ void Form26::buildControls(QWidget* body)
 
 void Form26::lookup(By by)
 {
-    static const LookupTexts table[] = {
+    // Nothing found, and more than one found.
+    static const std::pair<QString, QString> told[] = {
         {texts::kNoEngine, texts::kSeveralEngines},
         {QStringLiteral("چنين شماره سندي تعريف نشده است"), QStringLiteral("از اين شماره سند بيش از يكي ثبت شده است")},
         {QStringLiteral("چنين شماره بدنه اي تعريف نشده است"), QStringLiteral("از اين شماره بدنه بيش از يكي ثبت شده است")},
     };
-    const LookupTexts& t = table[int(by)];
+    const auto& [notFound, several] = told[int(by)];
     looked_.clear();
     QComboBox* typed = by == By::Document ? c_.Text2 : by == By::Frame ? c_.Text3 : nullptr;
     const QString key = typed ? typed->currentText() : c_.Text1->text();
@@ -107,7 +103,7 @@ void Form26::lookup(By by)
     if (!lookedUp(by == By::Engine     ? production::daily_make::byEngine(key)
                   : by == By::Document ? production::daily_make::byDocument(key)
                                        : production::daily_make::byFrame(key),
-                  t.notFound, t.several))
+                  notFound, several))
         return;
     // The numbers as the register holds them, whatever letter case was typed.
     const QString engine = platform::toolkit::textOrEmpty(Rs1, QStringLiteral("motor_no"));

@@ -199,15 +199,9 @@ void Form12::buildControls(QWidget* body)
 
 void Form12::Form_Load()
 {
-    for (auto* rs : {&Rs3, &Rs1, &Rs2})
+    DispatchWindow::Form_Load();
+    for (auto* rs : {&Rs3, &Rs2})
         platform::toolkit::prepareSkippingFailures(*rs, shell::Sql_Conn());
-    setKeyPreview(true);
-    setEscUnloads(true);
-}
-
-void Form12::Form_Activate()
-{
-    attempt([this] { setFocusTo(c_.Text3); });
 }
 
 void Form12::Grid_Init()
@@ -232,18 +226,14 @@ void Form12::Text3_KeyPress(int& KeyAscii)
         return;
     const QString order = c_.Text3->text();
     proposed_.clear();
-    kit::cancelAndClose(Rs1);
-    attempt([&] { Rs1.Open(production::orderr::byNumber(order)); });
     table_.clear(table_.names({QStringLiteral("Text3")}));
     band_.clear();
     for (QLineEdit* box : c_.Quantity)
         box->clear();
     for (QCheckBox* box : c_.Check)
         setCheckValue(box, 0);
-    table_.show(Rs1, boxNames({"Text4", "Text1"}));
-    kit::cancelAndClose(Rs1);
-    attempt([&] { Rs1.Open(masterdata::dealers::byCode(c_.Text1->text())); });
-    table_.show(Rs1, boxNames({"Text6"}));
+    showFrom(production::orderr::byNumber(order), boxNames({"Text4", "Text1"}));
+    showFrom(masterdata::dealers::byCode(c_.Text1->text()), boxNames({"Text6"}));
     for (QLineEdit* box : {c_.Text4, c_.Text1, c_.Text6})
         box->setEnabled(false);
     shell::filter_row::writeSkipping(Rs3, [this] { kit::cancelAndClose(Rs3); }, shell::filter_row::kSql,
