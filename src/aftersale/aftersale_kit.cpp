@@ -129,9 +129,9 @@ void MotorcycleForm::layMotorcycleArea(QWidget* body, const QString& caption, co
 
 void MotorcycleForm::layButtons(QWidget* body, MotorcycleBoxes& boxes, int okLeft, int exitLeft)
 {
-    boxes.cmdOK = platform::toolkit::house::button(body, QStringLiteral("cmdOK"), QStringLiteral("ثبت"), okLeft, 4260, 1260, 435);
-    boxes.cmdExit =
-        platform::toolkit::house::button(body, QStringLiteral("cmdExit"), QStringLiteral("خروج"), exitLeft, 4260, 1260, 435);
+    namespace kit = platform::toolkit::house;
+    boxes.cmdOK = kit::button(body, QStringLiteral("cmdOK"), QStringLiteral("ثبت"), okLeft, 4260, 1260, 435);
+    boxes.cmdExit = kit::button(body, QStringLiteral("cmdExit"), QStringLiteral("خروج"), exitLeft, 4260, 1260, 435);
     platform::toolkit::onClick(boxes.cmdOK, [this] { cmdOK_Click(); });
     platform::toolkit::onClick(boxes.cmdExit, [this] { Unload(); });
 }

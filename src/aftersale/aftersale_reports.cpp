@@ -18,6 +18,13 @@ using platform::data::sqlText;
 
 namespace {
 
+// A boxed cell of a ruled table: its heading label over its Detail control.
+struct Cell {
+    QString label, heading;
+    QString field, dataField; // field empty: the cell holds a control made apart (a tick box)
+    double left, width;
+};
+
 // Headings in `header` from headTop, the cells' controls in Detail, every cell boxed by lines
 // that run on through the heading row. Unlike Report_Base::addTable, every heading keeps the
 // label name its report start switches by (Label10, Label9), and a cell may hold a tick box.
@@ -103,32 +110,26 @@ ActiveReport11::ActiveReport11() : Report_Base(QStringLiteral("ActiveReport11"))
     Detail().addCheckBox(QStringLiteral("CheckBox1"), 2409, 0, 426, 450, QStringLiteral("Garanty"));
 }
 
-ActiveReport11::Variant ActiveReport11::variant(int reportCode)
-{
-    if (reportCode == 33)
-        return {QStringLiteral("گزارش گارانتي"), QStringLiteral("استفاده گارانتي"), QStringLiteral("تاريخ استفاده"),
-                QStringLiteral("Garanty"), QStringLiteral("Date")};
-    if (reportCode == 35)
-        return {QStringLiteral("گزارش کارت هوشمند"), QStringLiteral("دريافت کارت هوشمند"), QStringLiteral("تاريخ دريافت"),
-                QStringLiteral("sharp_card"), QStringLiteral("sharp_date")};
-    return {};
-}
-
 void ActiveReport11::ActiveReport_ReportStart()
 {
     tk::silent({
         [this] { pageSettings().orientation = 1; },
         [this] { setCompanyTitle(); },
+        // Guarantee use (33) or smart-card receipt (35); any other code keeps the layout's.
         [this] {
-            const Variant v = variant(shell::Report_Code);
-            if (v.title.isEmpty())
+            if (shell::Report_Code != 33 && shell::Report_Code != 35)
                 return;
-            label(QStringLiteral("Label2")).setCaption(v.title);
-            setTitle(v.title);
-            label(QStringLiteral("Label10")).setCaption(v.tickHeading);
-            label(QStringLiteral("Label9")).setCaption(v.dateHeading);
-            checkBox(QStringLiteral("CheckBox1")).dataField = v.tickField;
-            field(QStringLiteral("Field13")).dataField = v.dateField;
+            const bool card = shell::Report_Code == 35;
+            auto either = [card](const char* guarantee, const char* smartCard) {
+                return QString::fromUtf8(card ? smartCard : guarantee);
+            };
+            const QString title = either("گزارش گارانتي", "گزارش کارت هوشمند");
+            label(QStringLiteral("Label2")).setCaption(title);
+            setTitle(title);
+            label(QStringLiteral("Label10")).setCaption(either("استفاده گارانتي", "دريافت کارت هوشمند"));
+            label(QStringLiteral("Label9")).setCaption(either("تاريخ استفاده", "تاريخ دريافت"));
+            checkBox(QStringLiteral("CheckBox1")).dataField = either("Garanty", "sharp_card");
+            field(QStringLiteral("Field13")).dataField = either("Date", "sharp_date");
         },
         [this] { openDataOrThrow(kSql); },
         [this] { setPrintDate(); },
@@ -182,7 +183,8 @@ ActiveReport48::ActiveReport48() : Report_Base(QStringLiteral("ActiveReport48"))
 
 QString ActiveReport48::insuranceSql(const QString& dealerCode)
 {
-    const QString where = dealerCode.isEmpty() ? QString() : QStringLiteral(" Where buy_daily_Q.kandid_code=") + sqlText(dealerCode);
+    const QString where =
+        dealerCode.isEmpty() ? QString() : QStringLiteral(" Where buy_daily_Q.kandid_code=") + sqlText(dealerCode);
     return kInsuranceSelect + kInsuranceFrom + where + kInsuranceOrder;
 }
 

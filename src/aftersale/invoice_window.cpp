@@ -111,7 +111,8 @@ void Form29::buildControls(QWidget* body)
 
     c_.DbGrid1 = grid(body, QStringLiteral("DbGrid1"), 120, 1080, 5745, 4935);
     c_.DBGrid2 = grid(body, QStringLiteral("DBGrid2"), 120, 6000, 5745, 3135);
-    for (auto [rs, g, model] : {std::tuple{&RsUp, c_.DbGrid1, &upModel_}, std::tuple{&RsDown, c_.DBGrid2, &downModel_}}) {
+    for (auto [rs, g, model] :
+         {std::tuple{&RsUp, c_.DbGrid1, &upModel_}, std::tuple{&RsDown, c_.DBGrid2, &downModel_}}) {
         auto* m = new platform::data::RecordsetModel(*rs, g);
         for (int i = 0; i < kGridColumns.size(); ++i)
             m->setCaption(i, kGridColumns[i].caption);
@@ -192,7 +193,8 @@ void Form29::Text1_KeyPress(int& KeyAscii)
     requery();
     // The order's motorcycles, then those of them with a buyer.
     const QString count = QStringLiteral("SELECT order_no, Buy_Name From buy_order_Q where order_no=") + sqlText(order_);
-    for (auto [box, sql] : {std::pair{c_.Text2, count}, std::pair{c_.Text3, count + QStringLiteral(" AND Buy_Name Is Not Null")}})
+    const QString withBuyer = count + QStringLiteral(" AND Buy_Name Is Not Null");
+    for (auto [box, sql] : {std::pair{c_.Text2, count}, std::pair{c_.Text3, withBuyer}})
         tk::attempt([&] {
             kit::cancelAndClose(Rs);
             Rs.Open(sql);
