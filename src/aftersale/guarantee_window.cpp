@@ -5,7 +5,6 @@
 
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/forms.h"
-#include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/prompter.h"
 #include "platform/toolkit/record_steps.h"

@@ -5,7 +5,6 @@
 #include "platform/toolkit/house.h"
 #include "production/daily_make.h"
 
-#include "platform/data/connection.h"
 #include "platform/data/sql_text.h"
 #include "platform/data/recordset_model.h"
 #include "platform/report/report.h"
@@ -77,8 +76,6 @@ QTableView* grid(QWidget* body, const QString& name, int left, int top, int widt
 }
 
 } // namespace
-
-Form29::Form29() = default;
 
 Form29::~Form29()
 {

@@ -11,7 +11,6 @@
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/prompter.h"
-#include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "platform/toolkit/money_rule.h"
 #include "shell/module1.h"

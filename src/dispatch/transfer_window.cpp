@@ -15,7 +15,6 @@
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
-#include "shell/save_checks.h"
 
 #include <QComboBox>
 #include <QLineEdit>

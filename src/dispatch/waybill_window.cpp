@@ -7,7 +7,6 @@
 #include "platform/toolkit/house.h"
 #include "production/daily_make.h"
 #include "platform/core/vb.h"
-#include "platform/data/connection.h"
 #include "platform/data/recordset_model.h"
 #include "platform/data/sql_text.h"
 #include "platform/toolkit/controls.h"
@@ -17,7 +16,6 @@
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
-#include "shell/navigation.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -72,8 +70,6 @@ const std::array<Form12::Accessory, Form12::kAccessories>& Form12::accessories()
     }};
     return table;
 }
-
-Form12::Form12() = default;
 
 void Form12::buildControls(QWidget* body)
 {

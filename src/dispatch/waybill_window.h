@@ -17,8 +17,6 @@ namespace dispatch {
 class Form12 : public DispatchWindow {
     Q_OBJECT
 public:
-    Form12();
-
     platform::data::Recordset Rs2, Rs3;
 
     static constexpr int kAccessories = 17;
