@@ -7,10 +7,10 @@
 #include "platform/data/sql_text.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/key_router.h"
+#include "platform/toolkit/prompter.h"
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
-#include "platform/toolkit/masked_box.h"
 #include "shell/save_checks.h"
 
 #include <QFrame>
@@ -19,7 +19,6 @@
 namespace aftersale {
 
 using platform::data::sqlText;
-
 
 DateState dateState(const QString& maskText)
 {
@@ -87,15 +86,35 @@ platform::toolkit::RecordField choice(const QString& name, const QString& text, 
     return f;
 }
 
-platform::toolkit::RecordFields layMotorcycleArea(QWidget* body, const QString& plateBox,
-                                                  platform::toolkit::RecordField::Kind plateKind)
+namespace {
+
+// The window is this wide (twips), for its numbers.
+constexpr int kWindowWidth = 7560;
+
+// A framed area behind the controls made after it.
+void area(QWidget* body, const QString& name, int left, int top, int width, int height)
 {
-    area(body, QStringLiteral("Frame1"), 90, 120, kNumbersWindowWidth - 180, 2220);
-    area(body, QStringLiteral("Frame2"), 90, 2460, kNumbersWindowWidth - 180, 1560);
+    auto* f = platform::toolkit::control<QFrame>(body, name);
+    f->setFrameShape(QFrame::Box);
+    f->setFrameShadow(QFrame::Sunken);
+    platform::toolkit::place(f, left, top, width, height);
+    f->lower();
+}
+
+} // namespace
+
+void MotorcycleForm::layMotorcycleArea(QWidget* body, const QString& caption, const QString& plateBox,
+                                       platform::toolkit::RecordField::Kind plateKind, MotorcycleBoxes& boxes)
+{
+    setCaption(caption);
+    setClientTwips(kWindowWidth, 5040);
+    platform::toolkit::house::paintBody(body);
+    area(body, QStringLiteral("Frame1"), 90, 120, kWindowWidth - 180, 2220);
+    area(body, QStringLiteral("Frame2"), 90, 2460, kWindowWidth - 180, 1560);
     // Two columns of boxes with their labels at their right; "NVB200 1402024001" needs some
     // 1750 twips in the window's font.
     constexpr int width = 2040, right = 4020, left = 180;
-    platform::toolkit::RecordFields numbers({
+    numbers_ = platform::toolkit::RecordFields({
         box(1, plateBox, QStringLiteral("شماره پلاك"), right, 300, width, plateKind).on("Pelak"),
         box(2, QStringLiteral("txtPelak_Serial"), QStringLiteral("شماره سريال پلاك"), left, 300, width).on("Pelak_Serial"),
         box(3, QStringLiteral("txtMotor_No"), QStringLiteral("شماره موتور"), right, 720, width).on("motor_No"),
@@ -103,55 +122,18 @@ platform::toolkit::RecordFields layMotorcycleArea(QWidget* body, const QString& 
         box(5, QStringLiteral("Text1"), QStringLiteral("شماره سند"), right, 1140, width).on("doc_No"),
         box(6, QStringLiteral("txtKandid_Name"), QStringLiteral("نمايندگي"), left, 1560, right + width - left).on("Kandid_Name"),
     });
-    numbers.build(body, Qt::white);
-    return numbers;
+    numbers_.build(body, Qt::white);
+    QWidget* plate = nullptr;
+    numbers_.bind(plate, boxes.txtPelak_Serial, boxes.txtMotor_No, boxes.txtCover_NO, boxes.Text1, boxes.txtKandid_Name);
 }
 
-QFrame* area(QWidget* body, const QString& name, int left, int top, int width, int height)
+void MotorcycleForm::layButtons(QWidget* body, MotorcycleBoxes& boxes, int okLeft, int exitLeft)
 {
-    auto* f = platform::toolkit::control<QFrame>(body, name);
-    f->setFrameShape(QFrame::Box);
-    f->setFrameShadow(QFrame::Sunken);
-    platform::toolkit::place(f, left, top, width, height);
-    f->lower();
-    return f;
-}
-
-bool showMotorcycle(platform::data::Recordset& rs, const platform::toolkit::RecordFields& numbers, const QString& key,
-                    bool oneOnly)
-{
-    const QStringList others = numbers.names({key});
-    numbers.clear(others);
-    QString column;
-    for (const platform::toolkit::RecordField& f : numbers.fields())
-        if (f.boxName() == key)
-            column = f.column;
-    const QString typed = platform::toolkit::boxValue(numbers.widget(key)).toString();
-    platform::toolkit::house::cancelAndClose(rs);
-    int count = 0;
-    if (!shell::readOrTell([&] {
-            rs.Open(QStringLiteral("SELECT * FROM Kandid_Q WHERE %1=").arg(column) + sqlText(typed));
-            count = rs.RecordCount();
-        }))
-        return false;
-    if (count == 0) {
-        platform::toolkit::house::notice(kNoSuchPlate);
-        return false;
-    }
-    if (oneOnly && count > 1) {
-        platform::toolkit::house::notice(kSeveralPlates);
-        return false;
-    }
-    rs.MoveFirst();
-    numbers.show(rs, others);
-    return true;
-}
-
-bool registered(platform::data::Recordset& rs, const QString& doc, const QString& engine, const QString& frame)
-{
-    platform::toolkit::house::cancelAndClose(rs);
-    rs.Open(production::daily_make::byNumbers(doc, engine, frame));
-    return rs.RecordCount() >= 1;
+    namespace kit = platform::toolkit::house;
+    boxes.cmdOK = kit::button(body, QStringLiteral("cmdOK"), QStringLiteral("ثبت"), okLeft, 4260, 1260, 435);
+    boxes.cmdExit = kit::button(body, QStringLiteral("cmdExit"), QStringLiteral("خروج"), exitLeft, 4260, 1260, 435);
+    platform::toolkit::onClick(boxes.cmdOK, [this] { cmdOK_Click(); });
+    platform::toolkit::onClick(boxes.cmdExit, [this] { Unload(); });
 }
 
 void MotorcycleForm::Form_Load()
@@ -160,6 +142,11 @@ void MotorcycleForm::Form_Load()
     platform::toolkit::prepareSkippingFailures(Rs2, shell::Sql_Conn());
     setKeyPreview(true);
     setEscUnloads(true);
+}
+
+void MotorcycleForm::Form_Activate()
+{
+    platform::toolkit::attempt([this] { platform::toolkit::setFocusTo(numbers_.boxes().front()); });
 }
 
 void MotorcycleForm::lookUpOnEnter(std::initializer_list<QWidget*> keys)
@@ -174,9 +161,32 @@ void MotorcycleForm::lookUpOnEnter(std::initializer_list<QWidget*> keys)
 MotorcycleForm::Found MotorcycleForm::showRow(QWidget* key, const std::function<QString()>& rowSql)
 {
     own_.clear();
-    const QString plate = numbers_.fields().front().boxName();
-    if (!showMotorcycle(Rs2, numbers_, key->objectName(), key->objectName() == plate))
+    const QString name = key->objectName();
+    const QStringList others = numbers_.names({name});
+    numbers_.clear(others);
+    QString column;
+    for (const platform::toolkit::RecordField& f : numbers_.fields())
+        if (f.boxName() == name)
+            column = f.column;
+    const QString typed = platform::toolkit::boxValue(key).toString();
+    platform::toolkit::house::cancelAndClose(Rs2);
+    int count = 0;
+    if (!shell::readOrTell([&] {
+            Rs2.Open(QStringLiteral("SELECT * FROM Kandid_Q WHERE %1=").arg(column) + sqlText(typed));
+            count = Rs2.RecordCount();
+        }))
         return Found::Nothing;
+    if (count == 0) {
+        platform::toolkit::msgBox(kNoSuchPlate);
+        return Found::Nothing;
+    }
+    // The plate alone may name several motorcycles.
+    if (count > 1 && key == numbers_.boxes().front()) {
+        platform::toolkit::msgBox(kSeveralPlates);
+        return Found::Nothing;
+    }
+    Rs2.MoveFirst();
+    numbers_.show(Rs2, others);
     platform::toolkit::house::cancelAndClose(Rs1);
     bool hit = false;
     platform::toolkit::attempt([&] {
@@ -195,7 +205,9 @@ bool MotorcycleForm::saveRow(const QString& rowSql, const std::function<void()>&
     if (!shell::writeOrTell(
             shell::Sql_Conn(),
             [&] {
-                if (!registered(Rs1, typed("Text1"), typed("txtMotor_No"), typed("txtCover_NO")))
+                platform::toolkit::house::cancelAndClose(Rs1);
+                Rs1.Open(production::daily_make::byNumbers(typed("Text1"), typed("txtMotor_No"), typed("txtCover_NO")));
+                if (Rs1.RecordCount() == 0)
                     throw platform::Failure(kUnknownMotorcycle);
                 platform::toolkit::house::cancelAndClose(Rs1);
                 Rs1.Open(rowSql);

@@ -42,28 +42,17 @@ platform::toolkit::RecordField box(int number, const QString& name, const QStrin
 platform::toolkit::RecordField choice(const QString& name, const QString& text, int top,
                                       platform::toolkit::RecordField::Kind kind, const char* column, int value = 1);
 
-// The guarantee and insurance windows are this wide (twips), for their numbers.
-inline constexpr int kNumbersWindowWidth = 7560;
-// Their two framed areas and, in the upper one, the motorcycle's numbers: plate (`plateBox`, a
-// list where `plateKind` says so) and plate series, engine and frame, document, dealer, each on
-// its Kandid_Q column. The boxes hold the longest engine and frame numbers whole, and are white,
-// as a box the user may type in is.
-platform::toolkit::RecordFields layMotorcycleArea(QWidget* body, const QString& plateBox,
-                                                  platform::toolkit::RecordField::Kind plateKind);
-// A framed area behind the controls made after it.
-QFrame* area(QWidget* body, const QString& name, int left, int top, int width, int height);
-
-// Enter in the key box `key` of the motorcycle area `numbers`: the other boxes emptied, `rs`
-// reset and opened on Kandid_Q by the key's column = what it holds, and the motorcycle shown in
-// the other boxes. Shows the not-found notice when no row holds it and, for the plate
-// (`oneOnly`), the several-motorcycles notice when more than one does; a look-up that cannot run
-// is told with the store's message. True when `rs` stands on the motorcycle.
-bool showMotorcycle(platform::data::Recordset& rs, const platform::toolkit::RecordFields& numbers, const QString& key,
-                    bool oneOnly);
-
-// Whether the main store registers a motorcycle with these three numbers (each as given),
-// read through `rs` on Sql_Conn. Throws platform::Failure when the read fails.
-bool registered(platform::data::Recordset& rs, const QString& doc, const QString& engine, const QString& frame);
+// The guarantee and insurance windows' boxes of the motorcycle's numbers, but the plate (a list
+// in one, a text box in the other), and their two buttons.
+struct MotorcycleBoxes {
+    QLineEdit* txtPelak_Serial = nullptr;
+    QLineEdit* txtMotor_No = nullptr;
+    QLineEdit* txtCover_NO = nullptr;
+    QLineEdit* Text1 = nullptr; // document
+    QLineEdit* txtKandid_Name = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdExit = nullptr;
+};
 
 // The guarantee and insurance windows: the motorcycle area over the boxes of the window's own
 // row, one motorcycle at a time.
@@ -75,14 +64,28 @@ public:
 protected:
     // Both record sets on Sql_Conn; the window sees its keys first, and Esc closes it.
     void Form_Load() override;
+    // The plate box takes the focus.
+    void Form_Activate() override;
+
+    // The window and, in its upper framed area, the motorcycle's numbers: plate (`plateBox`, a
+    // list where `plateKind` says so) and plate series, engine and frame, document, dealer, each
+    // on its Kandid_Q column. The boxes hold the longest engine and frame numbers whole, and are
+    // white, as a box the user may type in is.
+    void layMotorcycleArea(QWidget* body, const QString& caption, const QString& plateBox,
+                           platform::toolkit::RecordField::Kind plateKind, MotorcycleBoxes& boxes);
+    // Save at `okLeft` and exit at `exitLeft` (twips), on the window's bottom row.
+    void layButtons(QWidget* body, MotorcycleBoxes& boxes, int okLeft, int exitLeft);
+    virtual void cmdOK_Click() = 0;
 
     // Enter in any of `keys` looks the motorcycle up.
     void lookUpOnEnter(std::initializer_list<QWidget*> keys);
     virtual void lookUp(QWidget* key) = 0;
     enum class Found { Nothing, Motorcycle, Row };
-    // The window's own boxes emptied, the motorcycle of the key box shown (see showMotorcycle;
-    // the plate box finds one only), then the window's own row, `rowSql` of the motorcycle
-    // shown, in its boxes. A row that cannot be read is shown as none.
+    // Enter in the key box `key`: the window's own boxes and the other numbers emptied, Rs2
+    // opened on Kandid_Q by the key's column = what it holds, and the motorcycle shown in the
+    // other boxes; then the window's own row, `rowSql` of the motorcycle shown, in its boxes. No
+    // motorcycle is told, so are several for the plate; a look-up that cannot run is told with
+    // the store's message. A row that cannot be read is shown as none.
     Found showRow(QWidget* key, const std::function<QString()>& rowSql);
     // The row of `rowSql` overwritten, or added: the own boxes' columns, then what `fill` writes.
     // The numbers must name a registered motorcycle, checked inside the write; a write that fails

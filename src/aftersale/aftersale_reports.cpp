@@ -18,6 +18,13 @@ using platform::data::sqlText;
 
 namespace {
 
+// A boxed cell of a ruled table: its heading label over its Detail control.
+struct Cell {
+    QString label, heading;
+    QString field, dataField; // field empty: the cell holds a control made apart (a tick box)
+    double left, width;
+};
+
 // Headings in `header` from headTop, the cells' controls in Detail, every cell boxed by lines
 // that run on through the heading row. Unlike Report_Base::addTable, every heading keeps the
 // label name its report start switches by (Label10, Label9), and a cell may hold a tick box.
@@ -54,9 +61,11 @@ void ruledTable(Section& header, double headTop, double headHeight, Section& det
     }
 }
 
-void titles(Section& s, double companyLeft, double companyWidth, const QString& title, double titleLeft,
+// The company's name over the report's title, which the viewer and the PDF carry too.
+void titles(Report& r, Section& s, double companyLeft, double companyWidth, const QString& title, double titleLeft,
             double titleTop, double titleWidth)
 {
+    r.setTitle(title);
     s.addLabel(QStringLiteral("Label1"), companyLeft, 0, companyWidth, 425).setFont(14, true).setAlignment(Align::Center);
     s.addLabel(QStringLiteral("Label2"), titleLeft, titleTop, titleWidth, 425, title).setFont(12, true).setAlignment(Align::Center);
 }
@@ -81,16 +90,11 @@ const QString ActiveReport11::kSql = QStringLiteral(" SELECT * FROM Garanti2_Q O
 ActiveReport11::ActiveReport11() : Report_Base(QStringLiteral("ActiveReport11"))
 {
     setCounterFields(QStringLiteral("Field8"), QStringLiteral("Field14"));
-    auto& page = pageSettings();
-    page.leftMargin = 600;
-    page.rightMargin = 100;
-    page.topMargin = 400;
-    page.bottomMargin = 400;
+    pageSettings() = {.leftMargin = 600, .rightMargin = 100, .topMargin = 400, .bottomMargin = 400};
     PageHeader().setHeight(1290);
     Detail().setHeight(450);
     PageFooter().setHeight(360);
-    titles(PageHeader(), 5244, 5386, QStringLiteral("گزارش گارانتي"), 7795, 425, 2835);
-    setTitle(QStringLiteral("گزارش گارانتي"));
+    titles(*this, PageHeader(), 5244, 5386, QStringLiteral("گزارش گارانتي"), 7795, 425, 2835);
     dateAndPage(PageHeader(), 1559, 142, 425, 10);
     ruledTable(PageHeader(), 850, 440, Detail(), 450,
                {
@@ -106,32 +110,26 @@ ActiveReport11::ActiveReport11() : Report_Base(QStringLiteral("ActiveReport11"))
     Detail().addCheckBox(QStringLiteral("CheckBox1"), 2409, 0, 426, 450, QStringLiteral("Garanty"));
 }
 
-ActiveReport11::Variant ActiveReport11::variant(int reportCode)
-{
-    if (reportCode == 33)
-        return {QStringLiteral("گزارش گارانتي"), QStringLiteral("استفاده گارانتي"), QStringLiteral("تاريخ استفاده"),
-                QStringLiteral("Garanty"), QStringLiteral("Date")};
-    if (reportCode == 35)
-        return {QStringLiteral("گزارش کارت هوشمند"), QStringLiteral("دريافت کارت هوشمند"), QStringLiteral("تاريخ دريافت"),
-                QStringLiteral("sharp_card"), QStringLiteral("sharp_date")};
-    return {};
-}
-
 void ActiveReport11::ActiveReport_ReportStart()
 {
     tk::silent({
         [this] { pageSettings().orientation = 1; },
         [this] { setCompanyTitle(); },
+        // Guarantee use (33) or smart-card receipt (35); any other code keeps the layout's.
         [this] {
-            const Variant v = variant(shell::Report_Code);
-            if (v.title.isEmpty())
+            if (shell::Report_Code != 33 && shell::Report_Code != 35)
                 return;
-            label(QStringLiteral("Label2")).setCaption(v.title);
-            setTitle(v.title);
-            label(QStringLiteral("Label10")).setCaption(v.tickHeading);
-            label(QStringLiteral("Label9")).setCaption(v.dateHeading);
-            checkBox(QStringLiteral("CheckBox1")).dataField = v.tickField;
-            field(QStringLiteral("Field13")).dataField = v.dateField;
+            const bool card = shell::Report_Code == 35;
+            auto either = [card](const char* guarantee, const char* smartCard) {
+                return QString::fromUtf8(card ? smartCard : guarantee);
+            };
+            const QString title = either("گزارش گارانتي", "گزارش کارت هوشمند");
+            label(QStringLiteral("Label2")).setCaption(title);
+            setTitle(title);
+            label(QStringLiteral("Label10")).setCaption(either("استفاده گارانتي", "دريافت کارت هوشمند"));
+            label(QStringLiteral("Label9")).setCaption(either("تاريخ استفاده", "تاريخ دريافت"));
+            checkBox(QStringLiteral("CheckBox1")).dataField = either("Garanty", "sharp_card");
+            field(QStringLiteral("Field13")).dataField = either("Date", "sharp_date");
         },
         [this] { openDataOrThrow(kSql); },
         [this] { setPrintDate(); },
@@ -155,19 +153,14 @@ const QString kInsuranceOrder = QStringLiteral(" ORDER BY buy_daily_Q.kandid_cod
 ActiveReport48::ActiveReport48() : Report_Base(QStringLiteral("ActiveReport48"))
 {
     setCounterFields(QStringLiteral("Field8"), QStringLiteral("Field9"));
-    auto& page = pageSettings();
-    page.leftMargin = 400;
-    page.rightMargin = 200;
-    page.topMargin = 500;
-    page.bottomMargin = 400;
+    pageSettings() = {.leftMargin = 400, .rightMargin = 200, .topMargin = 500, .bottomMargin = 400};
     PageHeader().setHeight(0);
     Section& head = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"));
     head.setHeight(1290);
     GroupFooter(1).setHeight(360);
     Detail().setHeight(300);
     PageFooter().setHeight(360);
-    titles(head, 5102, 5953, QStringLiteral("گزارش اسناد ثبت بيمه نامه"), 7937, 283, 3118);
-    setTitle(QStringLiteral("گزارش اسناد ثبت بيمه نامه"));
+    titles(*this, head, 5102, 5953, QStringLiteral("گزارش اسناد ثبت بيمه نامه"), 7937, 283, 3118);
     dateAndPage(head, 992, 0, 283, 8);
     captioned(head, 11055, 709, 283, QStringLiteral("Label21"), QStringLiteral("نماينده"), 1134, QStringLiteral("Field15"),
               QStringLiteral("kandid_code"), 850)
@@ -190,10 +183,9 @@ ActiveReport48::ActiveReport48() : Report_Base(QStringLiteral("ActiveReport48"))
 
 QString ActiveReport48::insuranceSql(const QString& dealerCode)
 {
-    if (dealerCode.isEmpty())
-        return kInsuranceSelect + kInsuranceFrom + kInsuranceOrder;
-    return kInsuranceSelect + kInsuranceFrom + QStringLiteral(" Where buy_daily_Q.kandid_code=") + sqlText(dealerCode)
-           + kInsuranceOrder;
+    const QString where =
+        dealerCode.isEmpty() ? QString() : QStringLiteral(" Where buy_daily_Q.kandid_code=") + sqlText(dealerCode);
+    return kInsuranceSelect + kInsuranceFrom + where + kInsuranceOrder;
 }
 
 void ActiveReport48::ActiveReport_ReportStart()
@@ -219,14 +211,8 @@ ActiveReport28::ActiveReport28() : Report_Base(QStringLiteral("ActiveReport28"))
     setCounterFields(QString(), QStringLiteral("Field5"));
     // Pre-printed paper has no title of its own: the viewer takes the invoice window's caption.
     setTitle(QStringLiteral("چاپ فاكتور"));
-    auto& page = pageSettings();
-    page.paperSize = PaperCustom;
-    page.paperWidth = 8100;
-    page.paperHeight = 12000;
-    page.leftMargin = 400;
-    page.rightMargin = 100;
-    page.topMargin = 400;
-    page.bottomMargin = 0;
+    pageSettings() = {.paperSize = PaperCustom, .paperWidth = 8100, .paperHeight = 12000,
+                      .leftMargin = 400, .rightMargin = 100, .topMargin = 400, .bottomMargin = 0};
     PageHeader().setHeight(0);
     Section& head = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"), QStringLiteral("doc_no"));
     head.setHeight(4650);

@@ -6,13 +6,6 @@
 // The guarantee, smart-card, insurance and invoice reports.
 namespace aftersale {
 
-// A boxed cell of a ruled table: its heading label over its Detail control.
-struct Cell {
-    QString label, heading;
-    QString field, dataField; // field empty: the cell holds a control made apart (a tick box)
-    double left, width;
-};
-
 // Guarantee use (Report_Code 33) or smart-card receipt (35) of every guarantee row.
 class ActiveReport11 : public shell::Report_Base {
 public:
@@ -20,11 +13,6 @@ public:
     void ActiveReport_ReportStart() override;
 
     static const QString kSql;
-    // What report start sets for a report code; any other code keeps the layout's.
-    struct Variant {
-        QString title, tickHeading, dateHeading, tickField, dateField;
-    };
-    static Variant variant(int reportCode);
 };
 
 // Insurance rows, for one dealer or all.

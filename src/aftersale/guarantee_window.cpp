@@ -5,8 +5,8 @@
 
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/forms.h"
-#include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
+#include "platform/toolkit/prompter.h"
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 
@@ -23,22 +23,11 @@ namespace kit = platform::toolkit::house;
 
 VELMAR_FORM(Form13);
 
-Form13::Form13() = default;
-Form13::~Form13() = default;
-
 void Form13::buildControls(QWidget* body)
 {
     c_ = {};
-    setCaption(QStringLiteral("ثبت گارانتي"));
-    setClientTwips(kNumbersWindowWidth, 5040);
-    kit::paintBody(body);
-    numbers_ = layMotorcycleArea(body, QStringLiteral("txtPelak"), platform::toolkit::RecordField::List);
-    c_.txtPelak = body->findChild<QComboBox*>(QStringLiteral("txtPelak"));
-    c_.txtPelak_Serial = body->findChild<QLineEdit*>(QStringLiteral("txtPelak_Serial"));
-    c_.txtMotor_No = body->findChild<QLineEdit*>(QStringLiteral("txtMotor_No"));
-    c_.txtCover_NO = body->findChild<QLineEdit*>(QStringLiteral("txtCover_NO"));
-    c_.Text1 = body->findChild<QLineEdit*>(QStringLiteral("Text1"));
-    c_.txtKandid_Name = body->findChild<QLineEdit*>(QStringLiteral("txtKandid_Name"));
+    layMotorcycleArea(body, QStringLiteral("ثبت گارانتي"), QStringLiteral("txtPelak"), tk::RecordField::List, c_);
+    c_.txtPelak = numbers_.box<QComboBox>(QStringLiteral("txtPelak"));
 
     // The garanty row's own boxes: use and its date, smart card and its date.
     own_ = tk::RecordFields({
@@ -48,34 +37,23 @@ void Form13::buildControls(QWidget* body)
         box(9, QStringLiteral("Mask3"), QStringLiteral("تاريخ دريافت"), 2340, 3480, 1380, tk::RecordField::Date, 1260).on("sharp_Date"),
     });
     own_.build(body);
-    c_.Option1 = own_.box<QRadioButton>(QStringLiteral("Option1"));
-    c_.txtDate = own_.box<tk::MaskedBox>(QStringLiteral("txtDate"));
-    c_.Check1 = own_.box<QCheckBox>(QStringLiteral("Check1"));
-    c_.Mask3 = own_.box<tk::MaskedBox>(QStringLiteral("Mask3"));
+    own_.bind(c_.Option1, c_.txtDate, c_.Check1, c_.Mask3);
     kit::label(body, QStringLiteral("Label8"), QStringLiteral("تاريخ استفاده"), 3780, 2985, 1260, 255)
         ->setFont(tk::uiFont(8.25, true));
 
     // From right to left: save, exit.
-    c_.cmdOK = kit::button(body, QStringLiteral("cmdOK"), QStringLiteral("ثبت"), 4140, 4260, 1260, 435);
-    c_.cmdExit = kit::button(body, QStringLiteral("cmdExit"), QStringLiteral("خروج"), 2160, 4260, 1260, 435);
+    layButtons(body, c_, 4140, 2160);
 
     kit::tabOrder({c_.txtPelak, c_.txtPelak_Serial, c_.txtMotor_No, c_.txtCover_NO, c_.Text1, c_.txtKandid_Name,
                    c_.Option1, c_.txtDate, c_.Check1, c_.Mask3, c_.cmdOK, c_.cmdExit});
 
     lookUpOnEnter({c_.txtPelak, c_.txtMotor_No, c_.txtCover_NO});
-    tk::onClick(c_.cmdOK, [this] { cmdOK_Click(); });
-    tk::onClick(c_.cmdExit, [this] { cmdExit_Click(); });
 }
 
 void Form13::Form_Load()
 {
     MotorcycleForm::Form_Load();
     tk::fillListSkippingFailures(c_.txtPelak, Rs2, QStringLiteral("SELECT * FROM Kandid_Q ORDER BY Pelak"), QStringLiteral("Pelak"));
-}
-
-void Form13::Form_Activate()
-{
-    tk::attempt([this] { tk::setFocusTo(c_.txtPelak); });
 }
 
 // Enter in a key box: the motorcycle from Kandid_Q, then its own garanty row, always found by
@@ -99,7 +77,7 @@ void Form13::cmdOK_Click()
     const QString engine = c_.txtMotor_No->text();
     const QString frame = c_.txtCover_NO->text();
     if (engine.isEmpty() || frame.isEmpty()) {
-        kit::notice(kIncompleteInput);
+        tk::msgBox(kIncompleteInput);
         return;
     }
     const std::pair<tk::MaskedBox*, bool> dates[] = {{c_.txtDate, c_.Option1->isChecked()},
@@ -107,7 +85,7 @@ void Form13::cmdOK_Click()
     for (const auto& [box, needed] : dates) {
         const DateState state = dateState(box->Text());
         if (state == DateState::Invalid || (needed && state == DateState::Empty)) {
-            kit::notice(kDateNeeded);
+            tk::msgBox(kDateNeeded);
             tk::attempt([box = box] { tk::setFocusTo(box); });
             return;
         }
@@ -120,7 +98,5 @@ void Form13::cmdOK_Click()
         Rs1.Fields(QStringLiteral("cover_no")) = frame;
     });
 }
-
-void Form13::cmdExit_Click() { Unload(); }
 
 } // namespace aftersale

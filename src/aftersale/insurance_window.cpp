@@ -7,6 +7,7 @@
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
+#include "platform/toolkit/prompter.h"
 #include "platform/toolkit/steps.h"
 #include "shell/navigation.h"
 
@@ -20,23 +21,11 @@ namespace kit = platform::toolkit::house;
 
 VELMAR_FORM(Form32);
 
-Form32::Form32() = default;
-Form32::~Form32() = default;
-
 void Form32::buildControls(QWidget* body)
 {
     c_ = {};
-    setCaption(QStringLiteral("ثبت بيمه نامه"));
-    setClientTwips(kNumbersWindowWidth, 5040);
-    kit::paintBody(body);
-    numbers_ = layMotorcycleArea(body, QStringLiteral("Text2"), platform::toolkit::RecordField::Text);
-    auto found = [body](const char* name) { return body->findChild<QLineEdit*>(QString::fromLatin1(name)); };
-    c_.Text2 = found("Text2");
-    c_.txtPelak_Serial = found("txtPelak_Serial");
-    c_.txtMotor_No = found("txtMotor_No");
-    c_.txtCover_NO = found("txtCover_NO");
-    c_.Text1 = found("Text1");
-    c_.txtKandid_Name = found("txtKandid_Name");
+    layMotorcycleArea(body, QStringLiteral("ثبت بيمه نامه"), QStringLiteral("Text2"), tk::RecordField::Text, c_);
+    c_.Text2 = numbers_.box<QLineEdit>(QStringLiteral("Text2"));
 
     // The bime row's own boxes: whether a policy exists and when it was sent.
     own_ = tk::RecordFields({
@@ -46,27 +35,17 @@ void Form32::buildControls(QWidget* body)
             .on("bime_date"),
     });
     own_.build(body);
-    c_.Option2 = own_.box<QRadioButton>(QStringLiteral("Option2"));
-    c_.Option1 = own_.box<QRadioButton>(QStringLiteral("Option1"));
-    c_.Mask3 = own_.box<tk::MaskedBox>(QStringLiteral("Mask3"));
+    own_.bind(c_.Option2, c_.Option1, c_.Mask3);
 
     // From right to left: save, report, exit.
-    c_.cmdOK = kit::button(body, QStringLiteral("cmdOK"), QStringLiteral("ثبت"), 4920, 4260, 1260, 435);
+    layButtons(body, c_, 4920, 1380);
     c_.Command1 = kit::button(body, QStringLiteral("Command1"), QStringLiteral("گزارش"), 3150, 4260, 1260, 435);
-    c_.cmdExit = kit::button(body, QStringLiteral("cmdExit"), QStringLiteral("خروج"), 1380, 4260, 1260, 435);
 
     kit::tabOrder({c_.Text2, c_.txtPelak_Serial, c_.txtMotor_No, c_.txtCover_NO, c_.Text1, c_.txtKandid_Name,
                    c_.Option2, c_.Option1, c_.Mask3, c_.cmdOK, c_.Command1, c_.cmdExit});
 
     lookUpOnEnter({c_.Text1, c_.txtMotor_No, c_.txtCover_NO, c_.Text2});
-    tk::onClick(c_.cmdOK, [this] { cmdOK_Click(); });
-    tk::onClick(c_.Command1, [this] { Command1_Click(); });
-    tk::onClick(c_.cmdExit, [this] { cmdExit_Click(); });
-}
-
-void Form32::Form_Activate()
-{
-    tk::attempt([this] { tk::setFocusTo(c_.Text2); });
+    tk::onClick(c_.Command1, [] { shell::showReport(QStringLiteral("ActiveReport48")); });
 }
 
 // Enter in a key box: the motorcycle from Kandid_Q into the other boxes, then its bime row.
@@ -83,12 +62,12 @@ void Form32::cmdOK_Click()
 {
     const QString doc = c_.Text1->text();
     if (c_.txtMotor_No->text().isEmpty() || c_.txtCover_NO->text().isEmpty() || doc.isEmpty()) {
-        kit::notice(kIncompleteInput);
+        tk::msgBox(kIncompleteInput);
         return;
     }
     const bool policy = c_.Option1->isChecked();
     if (policy && dateState(c_.Mask3->Text()) != DateState::Complete) {
-        kit::notice(kDateNeeded);
+        tk::msgBox(kDateNeeded);
         tk::attempt([this] { tk::setFocusTo(c_.Mask3); });
         return;
     }
@@ -101,9 +80,5 @@ void Form32::cmdOK_Click()
         return;
     tk::attempt([this] { tk::setFocusTo(c_.Text1); });
 }
-
-void Form32::Command1_Click() { shell::showReport(QStringLiteral("ActiveReport48")); }
-
-void Form32::cmdExit_Click() { Unload(); }
 
 } // namespace aftersale

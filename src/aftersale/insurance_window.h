@@ -8,34 +8,21 @@ namespace aftersale {
 class Form32 : public MotorcycleForm {
     Q_OBJECT
 public:
-    Form32();
-    ~Form32() override;
-
-    struct Controls {
-        QLineEdit* Text2 = nullptr; // plate
-        QLineEdit* txtPelak_Serial = nullptr;
-        QLineEdit* txtMotor_No = nullptr;
-        QLineEdit* txtCover_NO = nullptr;
-        QLineEdit* Text1 = nullptr; // document
-        QLineEdit* txtKandid_Name = nullptr;
+    struct Controls : MotorcycleBoxes {
+        QLineEdit* Text2 = nullptr;      // plate
         QRadioButton* Option2 = nullptr; // no policy
         QRadioButton* Option1 = nullptr; // a policy exists
         platform::toolkit::MaskedBox* Mask3 = nullptr;
-        QPushButton* cmdOK = nullptr;
         QPushButton* Command1 = nullptr;
-        QPushButton* cmdExit = nullptr;
     };
     const Controls& controls() const { return c_; }
 
 protected:
     void buildControls(QWidget* body) override;
-    void Form_Activate() override;
 
 private:
     void lookUp(QWidget* key) override;
-    void cmdOK_Click();
-    void Command1_Click();
-    void cmdExit_Click();
+    void cmdOK_Click() override;
 
     Controls c_;
 };

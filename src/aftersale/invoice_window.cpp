@@ -5,7 +5,6 @@
 #include "platform/toolkit/house.h"
 #include "production/daily_make.h"
 
-#include "platform/data/connection.h"
 #include "platform/data/sql_text.h"
 #include "platform/data/recordset_model.h"
 #include "platform/report/report.h"
@@ -14,6 +13,7 @@
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
+#include "platform/toolkit/prompter.h"
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
@@ -24,6 +24,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
+
+#include <tuple>
 
 namespace aftersale {
 
@@ -40,19 +42,6 @@ const QString kBadInvoiceNumber = QStringLiteral("شماره فاکتور باي
 const QString kNumberTaken = QStringLiteral("اين شماره فاکتور قبلا به موتور ديگري داده شده است");
 const QString kAlreadyInvoiced = QStringLiteral("فاکتور اين موتور در اين فاصله صادر شده است");
 const QString kBadPrice = QStringLiteral("مبلغ ثبتي اين موتور ثبت نشده يا عدد نيست");
-
-const QList<tk::RecordField>& boxes()
-{
-    using F = tk::RecordField;
-    static const QList<F> list = {
-        box(1, QStringLiteral("Text1"), QStringLiteral(":شماره مجوز"), 3240, 0, 1215, F::Text, 1380, 375),
-        box(2, QStringLiteral("Mask1"), QStringLiteral(":تاريخ"), 720, 0, 1335, F::Date, 1080, 375),
-        box(3, QStringLiteral("Text2"), QStringLiteral(":تعداد موتور"), 3240, 360, 1215, F::Locked, 1380, 375),
-        box(4, QStringLiteral("Text3"), QStringLiteral(":تعداد خريدار"), 720, 360, 1335, F::Locked, 1080, 375),
-        box(5, QStringLiteral("Text4"), QStringLiteral(":شماره فاکتور"), 3240, 720, 1215, F::Text, 1380, 375),
-    };
-    return list;
-}
 
 // The grids' first four columns; the fifth (doc_no) and the upper grid's sixth are hidden.
 struct GridColumn {
@@ -88,8 +77,6 @@ QTableView* grid(QWidget* body, const QString& name, int left, int top, int widt
 
 } // namespace
 
-Form29::Form29() = default;
-
 Form29::~Form29()
 {
     delete upModel_;
@@ -108,25 +95,27 @@ void Form29::buildControls(QWidget* body)
     setCaption(QStringLiteral("چاپ فاكتور"));
     setClientTwips(5955, 9120);
     kit::paintBody(body);
-    tk::RecordFields(boxes()).build(body, kit::boxBack);
-    c_.Text1 = body->findChild<QLineEdit*>(QStringLiteral("Text1"));
-    c_.Mask1 = body->findChild<tk::MaskedBox*>(QStringLiteral("Mask1"));
-    c_.Text2 = body->findChild<QLineEdit*>(QStringLiteral("Text2"));
-    c_.Text3 = body->findChild<QLineEdit*>(QStringLiteral("Text3"));
-    c_.Text4 = body->findChild<QLineEdit*>(QStringLiteral("Text4"));
+    using F = tk::RecordField;
+    tk::RecordFields boxes({
+        box(1, QStringLiteral("Text1"), QStringLiteral(":شماره مجوز"), 3240, 0, 1215, F::Text, 1380, 375),
+        box(2, QStringLiteral("Mask1"), QStringLiteral(":تاريخ"), 720, 0, 1335, F::Date, 1080, 375),
+        box(3, QStringLiteral("Text2"), QStringLiteral(":تعداد موتور"), 3240, 360, 1215, F::Locked, 1380, 375),
+        box(4, QStringLiteral("Text3"), QStringLiteral(":تعداد خريدار"), 720, 360, 1335, F::Locked, 1080, 375),
+        box(5, QStringLiteral("Text4"), QStringLiteral(":شماره فاکتور"), 3240, 720, 1215, F::Text, 1380, 375),
+    });
+    boxes.build(body, kit::boxBack);
+    boxes.bind(c_.Text1, c_.Mask1, c_.Text2, c_.Text3, c_.Text4);
 
     c_.DbGrid1 = grid(body, QStringLiteral("DbGrid1"), 120, 1080, 5745, 4935);
     c_.DBGrid2 = grid(body, QStringLiteral("DBGrid2"), 120, 6000, 5745, 3135);
-    auto* up = new platform::data::RecordsetModel(RsUp, c_.DbGrid1);
-    auto* down = new platform::data::RecordsetModel(RsDown, c_.DBGrid2);
-    for (int i = 0; i < kGridColumns.size(); ++i) {
-        up->setCaption(i, kGridColumns[i].caption);
-        down->setCaption(i, kGridColumns[i].caption);
+    for (auto [rs, g, model] :
+         {std::tuple{&RsUp, c_.DbGrid1, &upModel_}, std::tuple{&RsDown, c_.DBGrid2, &downModel_}}) {
+        auto* m = new platform::data::RecordsetModel(*rs, g);
+        for (int i = 0; i < kGridColumns.size(); ++i)
+            m->setCaption(i, kGridColumns[i].caption);
+        *model = m;
+        g->setModel(m);
     }
-    upModel_ = up;
-    downModel_ = down;
-    c_.DbGrid1->setModel(up);
-    c_.DBGrid2->setModel(down);
 
     kit::tabOrder({c_.Text1, c_.Mask1, c_.DbGrid1, c_.DBGrid2, c_.Text2, c_.Text3, c_.Text4});
     tk::onKeyPress(c_.Text1, [this](int& k) { Text1_KeyPress(k); });
@@ -199,17 +188,15 @@ void Form29::Text1_KeyPress(int& KeyAscii)
         return;
     order_ = c_.Text1->text();
     requery();
+    // The order's motorcycles, then those of them with a buyer.
     const QString count = QStringLiteral("SELECT order_no, Buy_Name From buy_order_Q where order_no=") + sqlText(order_);
-    tk::attempt([&] {
-        kit::cancelAndClose(Rs);
-        Rs.Open(count);
-        c_.Text2->setText(QString::number(Rs.RecordCount()));
-    });
-    tk::attempt([&] {
-        kit::cancelAndClose(Rs);
-        Rs.Open(count + QStringLiteral(" AND Buy_Name Is Not Null"));
-        c_.Text3->setText(QString::number(Rs.RecordCount()));
-    });
+    const QString withBuyer = count + QStringLiteral(" AND Buy_Name Is Not Null");
+    for (auto [box, sql] : {std::pair{c_.Text2, count}, std::pair{c_.Text3, withBuyer}})
+        tk::attempt([&] {
+            kit::cancelAndClose(Rs);
+            Rs.Open(sql);
+            box->setText(QString::number(Rs.RecordCount()));
+        });
     tk::attempt([this] { tk::setFocusTo(c_.Mask1); });
 }
 
@@ -259,13 +246,13 @@ bool Form29::mark(bool numbered, QString& doc)
     if (row < 0 || !RsUp.isOpen() || row >= RsUp.RecordCount())
         return false; // no motorcycle to mark
     if (dateState(c_.Mask1->Text()) != DateState::Complete) {
-        kit::notice(kDateNeeded);
+        tk::msgBox(kDateNeeded);
         tk::attempt([this] { tk::setFocusTo(c_.Mask1); });
         return false;
     }
     qint64 typed = 0;
     if (numbered && !platform::wholeNumber(c_.Text4->text(), &typed)) {
-        kit::notice(kBadInvoiceNumber);
+        tk::msgBox(kBadInvoiceNumber);
         tk::attempt([this] { tk::setFocusTo(c_.Text4); });
         return false;
     }
@@ -292,11 +279,11 @@ bool Form29::mark(bool numbered, QString& doc)
             return false;
         }
         if (!priced) {
-            kit::notice(kBadPrice);
+            tk::msgBox(kBadPrice);
             return false;
         }
     }
-    enum class Refusal { None, AlreadyInvoiced, NumberTaken } refusal = Refusal::None;
+    QString refusal; // the notice of a mark refused
     if (!shell::writeOrTell(
             shell::Mdb_Conn(),
             [&] {
@@ -304,7 +291,7 @@ bool Form29::mark(bool numbered, QString& doc)
                 Rs.Open(QStringLiteral("SELECT print FROM buy_order_Q WHERE doc_no=") + sqlText(doc)
                         + QStringLiteral(" AND motor_no=") + sqlText(engine));
                 if (Rs.RecordCount() == 0 || Rs.Fields(QStringLiteral("print")).Value().toInt() != 0) {
-                    refusal = Refusal::AlreadyInvoiced;
+                    refusal = kAlreadyInvoiced;
                     return;
                 }
                 qint64 number = 0;
@@ -316,7 +303,7 @@ bool Form29::mark(bool numbered, QString& doc)
                         kit::cancelAndClose(Rs);
                         Rs.Open(production::daily_make::byInvoice(typed));
                         if (Rs.RecordCount() > 0) {
-                            refusal = Refusal::NumberTaken;
+                            refusal = kNumberTaken;
                             return;
                         }
                         number = typed;
@@ -334,17 +321,14 @@ bool Form29::mark(bool numbered, QString& doc)
         return false;
     }
     // The refusals are told once the write lock is released.
-    if (refusal == Refusal::AlreadyInvoiced) {
-        kit::notice(kAlreadyInvoiced);
+    if (refusal.isEmpty())
+        return true;
+    tk::msgBox(refusal);
+    if (refusal == kAlreadyInvoiced)
         requery();
-        return false;
-    }
-    if (refusal == Refusal::NumberTaken) {
-        kit::notice(kNumberTaken);
+    else
         tk::attempt([this] { tk::setFocusTo(c_.Text4); });
-        return false;
-    }
-    return true;
+    return false;
 }
 
 } // namespace aftersale

@@ -14,7 +14,6 @@ namespace aftersale {
 class Form29 : public platform::toolkit::Form {
     Q_OBJECT
 public:
-    Form29();
     ~Form29() override;
 
     platform::data::Recordset Rs;     // counts and the next invoice number

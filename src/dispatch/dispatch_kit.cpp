@@ -5,7 +5,6 @@
 #include "platform/data/recordset.h"
 #include "platform/data/sql_text.h"
 #include "platform/toolkit/controls.h"
-#include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/prompter.h"
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
@@ -69,17 +68,29 @@ platform::toolkit::RecordField box(const QString& name, platform::toolkit::Recor
                                         QStringLiteral("lbl") + name, caption, {captionWidth, 60, 30, 285});
 }
 
-void MovementWindow::Form_Load()
+void DispatchWindow::Form_Load()
 {
     platform::toolkit::prepareSkippingFailures(Rs1, shell::Sql_Conn());
     setKeyPreview(true);
     setEscUnloads(true);
-    looked_.clear();
 }
 
-void MovementWindow::focusEngine()
+void DispatchWindow::focusFirstBox()
 {
-    platform::toolkit::attempt([this] { platform::toolkit::setFocusTo(table_.widget(QStringLiteral("Text1"))); });
+    platform::toolkit::attempt([this] { platform::toolkit::setFocusTo(table_.boxes().value(0)); });
+}
+
+void DispatchWindow::showFrom(const QString& sql, const QStringList& boxes)
+{
+    platform::toolkit::house::cancelAndClose(Rs1);
+    platform::toolkit::attempt([&] { Rs1.Open(sql); });
+    table_.show(Rs1, boxes);
+}
+
+void MovementWindow::Form_Load()
+{
+    DispatchWindow::Form_Load();
+    looked_.clear();
 }
 
 bool MovementWindow::lookedUp(const QString& sql, const QString& notFound, const QString& several)
@@ -92,20 +103,13 @@ bool MovementWindow::lookedUp(const QString& sql, const QString& notFound, const
     });
     if (count == 0) {
         platform::toolkit::msgBox(notFound);
-        focusEngine();
+        focusFirstBox();
         return false;
     }
     if (count > 1)
         platform::toolkit::msgBox(several);
     Rs1.MoveFirst();
     return true;
-}
-
-void MovementWindow::showFrom(const QString& sql, const QStringList& boxes)
-{
-    platform::toolkit::house::cancelAndClose(Rs1);
-    platform::toolkit::attempt([&] { Rs1.Open(sql); });
-    table_.show(Rs1, boxes);
 }
 
 bool MovementWindow::moved(const QString& sql, const QString& waybill,
@@ -129,7 +133,7 @@ bool MovementWindow::moved(const QString& sql, const QString& waybill,
         return false;
     }
     looked_.clear();
-    focusEngine();
+    focusFirstBox();
     Last_Bar_No = waybill;
     return true;
 }

@@ -61,13 +61,31 @@ void addMovement(platform::data::Connection& conn, const Movement& m);
 platform::toolkit::RecordField box(const QString& name, platform::toolkit::RecordField::Kind kind,
                                    const QString& caption, int left, int top, int width = 0, int captionWidth = 1150);
 
-// What the transfer and return windows share: their record set, the waybill of the last save,
-// the motorcycle the last look-up found, and the steps around their look-up and their save. The
-// engine number box is Text1 in both.
-class MovementWindow : public platform::toolkit::Form {
+// What the waybill, transfer and return windows share: their record set, their box table whose
+// first box takes the focus, and the look-up that shows a row in some of the boxes.
+class DispatchWindow : public platform::toolkit::Form {
     Q_OBJECT
 public:
     platform::data::Recordset Rs1;
+
+protected:
+    // Rs1 on Sql_Conn; the window sees its keys first, and Esc closes it.
+    void Form_Load() override;
+    void Form_Activate() override { focusFirstBox(); }
+    void focusFirstBox();
+    // The boxes named, from the first row of `sql`; a box whose column cannot be read keeps
+    // what it showed.
+    void showFrom(const QString& sql, const QStringList& boxes);
+
+    platform::toolkit::RecordFields table_;
+};
+
+// What the transfer and return windows add: the waybill of the last save, the motorcycle the
+// last look-up found, and the steps around their look-up and their save. The engine number box
+// is Text1 in both, the first of their table.
+class MovementWindow : public DispatchWindow {
+    Q_OBJECT
+public:
     // The waybill of the last save, offered again for the whole run.
     QString Last_Bar_No;
 
@@ -76,21 +94,15 @@ protected:
     static constexpr int pairLeft(int j) { return 6100 - j * 2850; }
 
     void Form_Load() override;
-    void Form_Activate() override { focusEngine(); }
-    void focusEngine();
 
     // Opens `sql` on Rs1 and stands on its first row. None found is told and puts the focus
     // back in the engine box; more than one is told and the look-up goes on.
     bool lookedUp(const QString& sql, const QString& notFound, const QString& several = texts::kSeveralEngines);
-    // The boxes named, from the first row of `sql`; a box whose column cannot be read keeps
-    // what it showed.
-    void showFrom(const QString& sql, const QStringList& boxes);
     // The save after its question: the motorcycle's row found again by `sql` inside one
     // transaction, where `write` moves it. A row no longer there writes nothing and is told;
     // after a move the engine box takes the focus for the next one and `waybill` is remembered.
     bool moved(const QString& sql, const QString& waybill, const std::function<void(platform::data::Connection&)>& write);
 
-    platform::toolkit::RecordFields table_;
     // The engine number the last completed look-up found; the save moves only that one.
     QString looked_;
 };

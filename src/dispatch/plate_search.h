@@ -34,8 +34,9 @@ public:
     Match serialEntered(const QString& plate);
 
 private:
-    int find(const QString& plate);
-    void list(QComboBox* box, const QString& column);
+    // The plate looked up; several matches fill `box` with their `column` (a NULL adds
+    // nothing) and give it the focus.
+    Match offer(const QString& plate, QComboBox* box, const QString& column);
 
     platform::data::Recordset& rs_;
     QComboBox* serials_;

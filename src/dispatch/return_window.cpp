@@ -11,7 +11,6 @@
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/prompter.h"
-#include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "platform/toolkit/money_rule.h"
 #include "shell/module1.h"
@@ -62,12 +61,8 @@ void Form27::buildControls(QWidget* body)
         box(QStringLiteral("Text20"), F::Date, QStringLiteral("تاريخ برگشت"), pairLeft(2), 1580),
     });
     table_.build(body, kit::boxBack);
-    const auto& b = table_.boxes();
-    QLineEdit** boxes[] = {&c_.Text1, &c_.Text2, &c_.Text3, &c_.Text4, &c_.Text5, &c_.Text8,
-                           &c_.Combo1, &c_.Text13, &c_.Text19, &c_.Text6, &c_.Text7};
-    for (int i = 0; i < 11; ++i)
-        *boxes[i] = static_cast<QLineEdit*>(b[i]);
-    c_.Text20 = static_cast<MaskedBox*>(b[11]);
+    table_.bind(c_.Text1, c_.Text2, c_.Text3, c_.Text4, c_.Text5, c_.Text8, c_.Combo1, c_.Text13, c_.Text19, c_.Text6,
+                c_.Text7, c_.Text20);
     c_.Command1 = kit::button(body, QStringLiteral("Command1"), QStringLiteral("ثبت"), 6900, 2250, 1500, 450);
     c_.Command4 = kit::button(body, QStringLiteral("Command4"), QStringLiteral("حذف از ليست مرجوعي"), 4700, 2250, 1900, 450);
     c_.Command3 = kit::button(body, QStringLiteral("Command3"), QStringLiteral("جديد"), 2900, 2250, 1500, 450);

@@ -15,7 +15,6 @@
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
-#include "shell/save_checks.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -29,11 +28,6 @@ namespace {
 
 // What a look-up shows of the motorcycle's row: its numbers, and the order and waybill it left on.
 const QStringList kFromMotorcycle = boxNames({"Text1", "Text2", "Text3", "Text5", "Text8"});
-
-struct LookupTexts {
-    QString notFound;
-    QString several;
-};
 
 } // namespace
 
@@ -64,19 +58,8 @@ void Form26::buildControls(QWidget* body)
         box(QStringLiteral("Text10"), F::Date, QStringLiteral("تاريخ سفارش"), pairLeft(1), 2130),
     });
     table_.build(body, kit::boxBack);
-    const auto& b = table_.boxes();
-    c_.Text1 = static_cast<QLineEdit*>(b[0]);
-    c_.Text2 = static_cast<QComboBox*>(b[1]);
-    c_.Text3 = static_cast<QComboBox*>(b[2]);
-    c_.Text4 = static_cast<QLineEdit*>(b[3]);
-    c_.Text5 = static_cast<QLineEdit*>(b[4]);
-    c_.Text8 = static_cast<QLineEdit*>(b[5]);
-    c_.Text6 = static_cast<QLineEdit*>(b[6]);
-    c_.Text7 = static_cast<QLineEdit*>(b[7]);
-    c_.Combo1 = static_cast<QComboBox*>(b[8]);
-    c_.Text13 = static_cast<MaskedBox*>(b[9]);
-    c_.Text9 = static_cast<QLineEdit*>(b[10]);
-    c_.Text10 = static_cast<MaskedBox*>(b[11]);
+    table_.bind(c_.Text1, c_.Text2, c_.Text3, c_.Text4, c_.Text5, c_.Text8, c_.Text6, c_.Text7, c_.Combo1, c_.Text13,
+                c_.Text9, c_.Text10);
     c_.Command1 = kit::button(body, QStringLiteral("Command1"), QStringLiteral("ثبت"), 6700, 2750, 1500, 450);
     c_.Command3 = kit::button(body, QStringLiteral("Command3"), QStringLiteral("جديد"), 3750, 2750, 1500, 450);
     c_.Command2 = kit::button(body, QStringLiteral("Command2"), QStringLiteral("خروج"), 800, 2750, 1500, 450);
@@ -101,12 +84,13 @@ void Form26::buildControls(QWidget* body)
 
 void Form26::lookup(By by)
 {
-    static const LookupTexts table[] = {
+    // Nothing found, and more than one found.
+    static const std::pair<QString, QString> told[] = {
         {texts::kNoEngine, texts::kSeveralEngines},
         {QStringLiteral("چنين شماره سندي تعريف نشده است"), QStringLiteral("از اين شماره سند بيش از يكي ثبت شده است")},
         {QStringLiteral("چنين شماره بدنه اي تعريف نشده است"), QStringLiteral("از اين شماره بدنه بيش از يكي ثبت شده است")},
     };
-    const LookupTexts& t = table[int(by)];
+    const auto& [notFound, several] = told[int(by)];
     looked_.clear();
     QComboBox* typed = by == By::Document ? c_.Text2 : by == By::Frame ? c_.Text3 : nullptr;
     const QString key = typed ? typed->currentText() : c_.Text1->text();
@@ -118,7 +102,7 @@ void Form26::lookup(By by)
     if (!lookedUp(by == By::Engine     ? production::daily_make::byEngine(key)
                   : by == By::Document ? production::daily_make::byDocument(key)
                                        : production::daily_make::byFrame(key),
-                  t.notFound, t.several))
+                  notFound, several))
         return;
     // The numbers as the register holds them, whatever letter case was typed.
     const QString engine = platform::toolkit::textOrEmpty(Rs1, QStringLiteral("motor_no"));

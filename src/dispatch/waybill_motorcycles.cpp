@@ -7,11 +7,9 @@
 #include "platform/core/failure.h"
 #include "platform/core/vb.h"
 #include "platform/data/connection.h"
-#include "platform/data/recordset_model.h"
 #include "platform/data/sql_text.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/key_router.h"
-#include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/money_rule.h"
 #include "platform/toolkit/prompter.h"
 #include "platform/toolkit/record_steps.h"
@@ -40,7 +38,12 @@ const QString kNoSuchPlate = QStringLiteral("اين شماره پلاك وجود
 const QString kBadEngine = QStringLiteral("شماره موتور معتبر نميباشد");
 const QString kBadFrame = QStringLiteral("شماره بدنه معتبر نميباشد");
 
-enum class Refusal { None, NoOrder, NoMotorcycle, OnWaybill, OverLimit };
+bool onWaybill(platform::data::Recordset& rs)
+{
+    bool sold = false;
+    attempt([&] { sold = rs.Fields(QStringLiteral("Sailled")).Value().toInt() != 0; });
+    return sold;
+}
 
 } // namespace
 
@@ -48,16 +51,14 @@ enum class Refusal { None, NoOrder, NoMotorcycle, OnWaybill, OverLimit };
 
 void Form12::showMotorcycle(bool withEngine)
 {
+    // A motorcycle already on a waybill is refused, by its engine number as by its plate.
+    if (onWaybill(Rs1)) {
+        msgBox(texts::kAlreadyOnWaybill);
+        return;
+    }
     // The box the motorcycle was found by keeps what was typed: the engine box, else the plate.
     band_.show(Rs1, band_.names(boxNames({withEngine ? "Text22" : "Text20"})));
     attempt([this] { setFocusTo(c_.cmdOK); });
-}
-
-static bool onWaybill(platform::data::Recordset& rs)
-{
-    bool sold = false;
-    attempt([&] { sold = rs.Fields(QStringLiteral("Sailled")).Value().toInt() != 0; });
-    return sold;
 }
 
 void Form12::Text20_KeyPress(int& KeyAscii)
@@ -79,10 +80,6 @@ void Form12::Text20_KeyPress(int& KeyAscii)
     Clear(c_.Text21);
     platform::toolkit::fillListSkippingFailures(c_.Text21, Rs3, production::daily_make::byEngine(engine),
                   QStringLiteral("Cover_No"));
-    if (onWaybill(Rs1)) {
-        msgBox(texts::kAlreadyOnWaybill);
-        return;
-    }
     showMotorcycle(false);
 }
 
@@ -100,11 +97,6 @@ void Form12::Text22_KeyPress(int& KeyAscii)
     case PlateSearch::Several:
         return;
     case PlateSearch::One:
-        // A motorcycle already on a waybill is refused here as by its engine number.
-        if (onWaybill(Rs1)) {
-            msgBox(texts::kAlreadyOnWaybill);
-            return;
-        }
         showMotorcycle(true);
     }
 }
@@ -120,19 +112,12 @@ void Form12::Text23_KeyPress(int& KeyAscii)
 
 void Form12::DataGrid1_Click()
 {
-    table_.clear(boxNames({"Text20", "Text21", "Text22", "Text23", "Text24"}));
     const int row = c_.DataGrid1->currentIndex().row();
     if (row < 0 || !Rs2.isOpen() || row >= Rs2.RecordCount())
         return;
-    auto cell = [&](int column) {
-        const QVariant v = Rs2.value(row, column);
-        return v.isNull() ? QString() : v.toString();
-    };
-    c_.Text20->setEditText(cell(0));
-    c_.Text21->setEditText(cell(1));
-    c_.Text22->setText(cell(2));
-    c_.Text23->setEditText(cell(3));
-    c_.Text24->setText(cell(4));
+    // The grid's columns are the band's first five boxes.
+    for (int column = 0; column < 5; ++column)
+        showText(band_.boxes()[column], textOrEmpty(Rs2.value(row, column)));
 }
 
 // ---- the save --------------------------------------------------------------------------
@@ -158,24 +143,24 @@ void Form12::cmdOK_Click()
         return;
     const bool noMotorcycle = c_.Text20->currentText().isEmpty() || c_.Text21->currentText().isEmpty();
     auto& conn = shell::Sql_Conn();
-    Refusal refusal = Refusal::None;
+    QString refusal; // the notice of a save refused
     // The deciding checks run under the write lock; their notices wait until it is released.
     if (!shell::writeOrTell(
             conn,
             [&] {
                 if (!production::orderr::exists(conn, order)) {
-                    refusal = Refusal::NoOrder;
+                    refusal = texts::kNoSuchOrder;
                 } else if (!noMotorcycle) {
                     kit::cancelAndClose(Rs1);
                     Rs1.Open(motorcycleQuery());
                     if (Rs1.RecordCount() == 0)
-                        refusal = Refusal::NoMotorcycle;
+                        refusal = texts::kNoSuchEngine;
                     else if (onWaybill(Rs1))
-                        refusal = Refusal::OnWaybill;
+                        refusal = texts::kAlreadyOnWaybill;
                     else if (rows::motorcyclesOnOrder(conn, order) >= kOrderLimit)
-                        refusal = Refusal::OverLimit;
+                        refusal = texts::kOverThirty;
                 }
-                if (refusal != Refusal::None) {
+                if (!refusal.isEmpty()) {
                     kit::cancelAndClose(Rs1); // nothing written
                     return;
                 }
@@ -209,22 +194,11 @@ void Form12::cmdOK_Click()
                 kit::cancelAndClose(Rs3);
             }))
         return;
-    switch (refusal) {
-    case Refusal::NoOrder:
-        msgBox(texts::kNoSuchOrder);
-        attempt([this] { setFocusTo(c_.Text3); });
+    if (!refusal.isEmpty()) {
+        msgBox(refusal);
+        if (refusal == texts::kNoSuchOrder)
+            attempt([this] { setFocusTo(c_.Text3); });
         return;
-    case Refusal::NoMotorcycle:
-        msgBox(texts::kNoSuchEngine);
-        return;
-    case Refusal::OnWaybill:
-        msgBox(texts::kAlreadyOnWaybill);
-        return;
-    case Refusal::OverLimit:
-        msgBox(texts::kOverThirty);
-        return;
-    case Refusal::None:
-        break;
     }
     proposed_.clear();
     c_.Text12->setText(waybill);
@@ -255,7 +229,6 @@ void Form12::Command1_Click()
         msgBox(kit::incompleteInput);
         return;
     }
-    const QString where = QStringLiteral(" WHERE order_no=") + sqlText(order) + QStringLiteral(" and ");
     auto& conn = shell::Sql_Conn();
     if (!shell::writeOrTell(
             conn,
@@ -263,7 +236,8 @@ void Form12::Command1_Click()
                 kit::cancelAndClose(Rs1);
                 production::order_bar::remove(conn, order, waybill);
                 conn.execute(production::daily_make::clearWaybill(order, waybill));
-                conn.execute(QStringLiteral("DELETE FROM order_detail_orj") + where + QStringLiteral("barname=") + sqlText(waybill));
+                conn.execute(QStringLiteral("DELETE FROM order_detail_orj WHERE order_no=%1 and barname=%2")
+                                 .arg(sqlText(order), sqlText(waybill)));
             }))
         return;
     Grid_Init();

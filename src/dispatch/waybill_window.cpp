@@ -7,7 +7,6 @@
 #include "platform/toolkit/house.h"
 #include "production/daily_make.h"
 #include "platform/core/vb.h"
-#include "platform/data/connection.h"
 #include "platform/data/recordset_model.h"
 #include "platform/data/sql_text.h"
 #include "platform/toolkit/controls.h"
@@ -17,7 +16,6 @@
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
-#include "shell/navigation.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -73,8 +71,6 @@ const std::array<Form12::Accessory, Form12::kAccessories>& Form12::accessories()
     return table;
 }
 
-Form12::Form12() = default;
-
 void Form12::buildControls(QWidget* body)
 {
     c_ = {};
@@ -116,22 +112,11 @@ void Form12::buildControls(QWidget* body)
     });
     table_.build(body, kit::boxBack);
     band_.build(body, kit::boxBack);
-    auto edit = [&](const char* name) {
-        auto* box = table_.box<QLineEdit>(QString::fromLatin1(name));
-        return box ? box : band_.box<QLineEdit>(QString::fromLatin1(name));
-    };
-    auto list = [&](const char* name) { return band_.box<QComboBox>(QString::fromLatin1(name)); };
-    c_.Text3 = edit("Text3"), c_.Text4 = edit("Text4"), c_.Text1 = edit("Text1"), c_.Text6 = edit("Text6");
-    c_.Text12 = edit("Text12");
-    c_.Text13 = table_.box<MaskedBox>(QStringLiteral("Text13"));
-    c_.Text5 = edit("Text5"), c_.Text14 = edit("Text14"), c_.Text15 = edit("Text15"), c_.Text16 = edit("Text16");
-    c_.Text39 = edit("Text39"), c_.Text43 = edit("Text43");
-    c_.Text9 = edit("Text9"), c_.Text36 = edit("Text36"), c_.Text37 = edit("Text37"), c_.Text38 = edit("Text38");
+    table_.bind(c_.Text3, c_.Text4, c_.Text1, c_.Text6, c_.Text12, c_.Text13, c_.Text5, c_.Text14, c_.Text15, c_.Text16,
+                c_.Text39, c_.Text43, c_.Text9, c_.Text36, c_.Text37, c_.Text38);
+    band_.bind(c_.Text20, c_.Text21, c_.Text22, c_.Text23, c_.Text24, c_.Text25, c_.Text26, c_.Text2);
     c_.Text43->setMaxLength(200);
     c_.Text43->resize(c_.Text43->width(), twips(630));
-    c_.Text20 = list("Text20"), c_.Text21 = list("Text21"), c_.Text23 = list("Text23");
-    c_.Text22 = edit("Text22"), c_.Text24 = edit("Text24"), c_.Text25 = edit("Text25"), c_.Text26 = edit("Text26");
-    c_.Text2 = edit("Text2");
     c_.Command6 = kit::button(body, QStringLiteral("Command6"), QStringLiteral("جديد"), pairLeft(0), 1000, 450, 315, 8.25);
 
     // The accessories, four columns read from the right: 1-4 and 15; 5-8 and 16; 9-12 and 17; 13, 14.
@@ -210,16 +195,9 @@ void Form12::buildControls(QWidget* body)
 
 void Form12::Form_Load()
 {
-    platform::toolkit::prepareSkippingFailures(Rs3, shell::Sql_Conn());
-    platform::toolkit::prepareSkippingFailures(Rs1, shell::Sql_Conn());
-    platform::toolkit::prepareSkippingFailures(Rs2, shell::Sql_Conn());
-    setKeyPreview(true);
-    setEscUnloads(true);
-}
-
-void Form12::Form_Activate()
-{
-    attempt([this] { setFocusTo(c_.Text3); });
+    DispatchWindow::Form_Load();
+    for (auto* rs : {&Rs3, &Rs2})
+        platform::toolkit::prepareSkippingFailures(*rs, shell::Sql_Conn());
 }
 
 void Form12::Grid_Init()
@@ -244,18 +222,14 @@ void Form12::Text3_KeyPress(int& KeyAscii)
         return;
     const QString order = c_.Text3->text();
     proposed_.clear();
-    kit::cancelAndClose(Rs1);
-    attempt([&] { Rs1.Open(production::orderr::byNumber(order)); });
     table_.clear(table_.names({QStringLiteral("Text3")}));
     band_.clear();
     for (QLineEdit* box : c_.Quantity)
         box->clear();
     for (QCheckBox* box : c_.Check)
         setCheckValue(box, 0);
-    table_.show(Rs1, boxNames({"Text4", "Text1"}));
-    kit::cancelAndClose(Rs1);
-    attempt([&] { Rs1.Open(masterdata::dealers::byCode(c_.Text1->text())); });
-    table_.show(Rs1, boxNames({"Text6"}));
+    showFrom(production::orderr::byNumber(order), boxNames({"Text4", "Text1"}));
+    showFrom(masterdata::dealers::byCode(c_.Text1->text()), boxNames({"Text6"}));
     for (QLineEdit* box : {c_.Text4, c_.Text1, c_.Text6})
         box->setEnabled(false);
     shell::filter_row::writeSkipping(Rs3, [this] { kit::cancelAndClose(Rs3); }, shell::filter_row::kSql,
@@ -273,9 +247,7 @@ void Form12::Text3_KeyPress(int& KeyAscii)
                 silent({[&] { setCheckValue(c_.Check[i], 1); }});
             silent({[&] { c_.Quantity[i]->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("yadaki_amount%1").arg(i + 1))); }});
         }
-        kit::cancelAndClose(Rs1);
-        silent({[&] { Rs1.Open(waybillCount(order, c_.Text12->text())); },
-                [this] { c_.Text5->setText(Rs1.Fields(2).Value().toString()); }});
+        showCount();
         return;
     }
     kit::cancelAndClose(Rs1);

@@ -1,9 +1,7 @@
 #pragma once
 #include <QPointer>
+#include "dispatch/dispatch_kit.h"
 #include "dispatch/plate_search.h"
-#include "platform/data/recordset.h"
-#include "platform/toolkit/form.h"
-#include "platform/toolkit/record_fields.h"
 
 #include <array>
 
@@ -16,12 +14,10 @@ namespace dispatch {
 // Waybills: an order is loaded, its motorcycles are put on waybills of at most 30 per order
 // (driver, vehicle, papers and accessories with each waybill), a waybill or one motorcycle is
 // taken off again, and the order can be handed to the order window.
-class Form12 : public platform::toolkit::Form {
+class Form12 : public DispatchWindow {
     Q_OBJECT
 public:
-    Form12();
-
-    platform::data::Recordset Rs1, Rs2, Rs3;
+    platform::data::Recordset Rs2, Rs3;
 
     static constexpr int kAccessories = 17;
     struct Controls {
@@ -56,7 +52,6 @@ public:
 protected:
     void buildControls(QWidget* body) override;
     void Form_Load() override;
-    void Form_Activate() override;
 
 private:
     void Text3_KeyPress(int& KeyAscii);
@@ -73,15 +68,16 @@ private:
     void Command5_Click();
 
     void showCount();
-    // The motorcycle the record set stands on, into the motorcycle band (lookups).
+    // The motorcycle the record set stands on, into the motorcycle band (lookups); one already on
+    // a waybill is refused.
     void showMotorcycle(bool withEngine);
     // The save's motorcycle: its daily_make row, by engine with frame, or with serial when one
     // is chosen.
     QString motorcycleQuery() const;
 
     Controls c_;
-    // The boxes; those of the waybill's own row carry its order_bar columns.
-    platform::toolkit::RecordFields table_, band_;
+    // The motorcycle band; the table's boxes of the waybill's own row carry its order_bar columns.
+    platform::toolkit::RecordFields band_;
     QPointer<platform::data::RecordsetModel> model_;
     // The number this window proposed: the save takes the next free one in its place if
     // another office used it meanwhile.

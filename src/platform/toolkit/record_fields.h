@@ -78,6 +78,12 @@ public:
     QLineEdit* box(int number) const;
     // The boxes in table order.
     const QList<QWidget*>& boxes() const { return boxes_; }
+    // The first boxes, in table order, into a window's control members.
+    template <class... Box> void bind(Box*&... members) const
+    {
+        qsizetype i = 0;
+        ((members = qobject_cast<Box*>(boxes_.value(i++))), ...);
+    }
     // The boxes' names in table order, but those of `except`.
     QStringList names(const QStringList& except = {}) const;
     // The shown-only boxes' names, but those of `except`.

@@ -44,6 +44,24 @@ TEST_F(RecordFieldsTest, BuildsTheBoxesAndCaptionsOfTheTable)
     EXPECT_EQ(fields.box(3), nullptr);
 }
 
+// A window's control members take the boxes in table order; a member of another kind than its
+// box stays null rather than pointing at the wrong kind of box.
+TEST_F(RecordFieldsTest, BindsTheBoxesIntoMembersInTableOrder)
+{
+    QWidget body;
+    RecordFields fields({placedBox(QStringLiteral("Text1"), RecordField::Text, QRect(0, 0, 900, 300)),
+                         placedBox(QStringLiteral("Mask1"), RecordField::Date, QRect(0, 400, 900, 300)),
+                         placedBox(QStringLiteral("Combo1"), RecordField::List, QRect(0, 800, 900, 300))});
+    fields.build(&body);
+    QLineEdit* text = nullptr;
+    MaskedBox* date = nullptr;
+    QCheckBox* notAList = nullptr;
+    fields.bind(text, date, notAList);
+    EXPECT_EQ(text, fields.widget(QStringLiteral("Text1")));
+    EXPECT_EQ(date, fields.widget(QStringLiteral("Mask1")));
+    EXPECT_EQ(notAList, nullptr);
+}
+
 // A row shown in the boxes (a NULL leaves its box as it was, the skipped box too) and the boxes
 // written back, trimmed where the table says.
 TEST_F(RecordFieldsTest, ShowsARowAndWritesItBack)
