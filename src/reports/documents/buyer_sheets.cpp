@@ -149,15 +149,9 @@ BuyerSheet::BuyerSheet(const Design& d) : DocumentPrint(QString::fromLatin1(d.na
         c->setFont(10, true);
         keepDesignSize(*c);
     }
-    auto& ps = pageSettings();
+    letterPaper(d.left, d.right, d.top, d.bottom);
     if (d.driverPaper)
-        ps.paperSize = platform::report::PaperCustom;
-    ps.paperWidth = kLetterWidth;
-    ps.paperHeight = kLetterHeight;
-    ps.leftMargin = d.left;
-    ps.rightMargin = d.right;
-    ps.topMargin = d.top;
-    ps.bottomMargin = d.bottom;
+        pageSettings().paperSize = platform::report::PaperCustom;
 }
 
 QString BuyerSheet::documentSql(const DocumentBounds& b) const

@@ -80,6 +80,8 @@ void BuyerCover::addLetterHead(Section& s, bool withLetterNumber)
     captioned(s, 2826, 1701, 284, QStringLiteral("Label7"), QStringLiteral(":تاريخ"), 700, QStringLiteral("Field7"), {}, 1559, 11)
         .setFont(11);
     s.addLabel(QStringLiteral("Label8"), 9000, 1984, 2055, 284, QStringLiteral("با سلام")).setFont(11, true);
+    s.addLabel(QStringLiteral("Label9"), 7228, 2268, 3827, 284, QStringLiteral("احتراما بدينوسيله فهرست تعداد ")).setFont(11);
+    s.addField(QStringLiteral("Field30"), 6803, 2268, 567, 284).setFont(11, true).setAlignment(Align::Center);
 }
 
 void BuyerCover::addClosing(Section& s, double closingTop, double signTop, double addressTop)
@@ -139,8 +141,6 @@ ActiveReport15::ActiveReport15() : BuyerCover(QStringLiteral("ActiveReport15"), 
     Section& head = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"), QStringLiteral("kandid_code"));
     head.setHeight(2850).setNewPage(NewPage::Before);
     addLetterHead(head, true);
-    head.addLabel(QStringLiteral("Label9"), 7228, 2268, 3827, 284, QStringLiteral("احتراما بدينوسيله فهرست تعداد ")).setFont(11);
-    head.addField(QStringLiteral("Field30"), 6803, 2268, 567, 284).setFont(11, true).setAlignment(Align::Center);
     head.addLabel(QStringLiteral("Label55"), 4535, 2268, 2268, 284, QStringLiteral("فقره كارت شناسائي ")).setFont(11);
     head.addLabel(QStringLiteral("Label10"), 142, 2268, 4393, 284, QStringLiteral("موتور سيكلت وارک به درخواست  جنابعالي"))
         .setFont(11);
@@ -292,8 +292,6 @@ ActiveReport45::ActiveReport45() : BuyerCover(QStringLiteral("ActiveReport45"), 
     Section& head = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"), QStringLiteral("kandid_code"));
     head.setHeight(2640).setNewPage(NewPage::Before);
     addLetterHead(head, false);
-    head.addLabel(QStringLiteral("Label9"), 7228, 2268, 3827, 284, QStringLiteral("احتراما بدينوسيله فهرست تعداد ")).setFont(11);
-    head.addField(QStringLiteral("Field30"), 6803, 2268, 567, 284).setFont(11, true).setAlignment(Align::Center);
     head.addLabel(QStringLiteral("Label10"), 142, 2268, 6661, 284,
                   QStringLiteral(".فقره کارت هوشمند موتور سيكلت وارک به شرح زير ارسال ميگردد"))
         .setFont(11);

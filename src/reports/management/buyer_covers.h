@@ -22,7 +22,8 @@ protected:
     void askBottomMargin();
     // The data of the text the filter window set; Field30 := its number of rows.
     void openGivenData();
-    // The letter head of the two cover letters: logo, company title, dealer, date and number.
+    // The letter head of the two cover letters: logo, company title, dealer, date and number, and
+    // the opening words before the count of rows (Field30).
     void addLetterHead(platform::report::Section& s, bool withLetterNumber);
     // Closing, signatory and the company's address lines at the foot of a letter.
     void addClosing(platform::report::Section& s, double closingTop, double signTop, double addressTop);

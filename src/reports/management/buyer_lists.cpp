@@ -66,10 +66,7 @@ void ActiveReport47::ActiveReport_ReportStart()
     a.date2 = fullYearDate(tk::inputBox(QStringLiteral("تا تاريخ:"), title, QStringLiteral("99/99/99")));
     a.product = tk::inputBox(QStringLiteral("لطفا كد سيستم را وارد نمائيد. در غير اينصورت عدد صفر را وارد كنيد"),
                              QStringLiteral("انتخاب نوع سيستم"), QStringLiteral("0"));
-    openDataOrSay(buyerSql(a));
-    field(QStringLiteral("Field7")).setText(shell::Today_Date);
-    field(QStringLiteral("Field8")).setText(QStringLiteral("0"));
-    setCompanyTitle();
+    openWithToday(buyerSql(a));
 }
 
 void ActiveReport47::Detail_Format()
@@ -168,6 +165,7 @@ ActiveReport66::ActiveReport66() : StatReport(QStringLiteral("ActiveReport66"))
     rule(d, tableLeft, 0, tableLeft, 2 * h);
     rule(region, tableLeft, headTop, tableLeft, headTop + 2 * h);
     GroupFooter(1).setHeight(200);
+    numberRowsPerGroup(1, QStringLiteral("Field5"));
 }
 
 QString ActiveReport66::regionSql(const RegionAnswers& a)
@@ -191,8 +189,6 @@ void ActiveReport66::ActiveReport_ReportStart()
     field(QStringLiteral("Field1")).setText(shell::Today_Date + QLatin1Char(' ') + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
     resetCounters();
 }
-
-void ActiveReport66::GroupFooter1_Format() { field(QStringLiteral("Field5")).setText(QStringLiteral("0")); }
 
 void ActiveReport66::ActiveReport_ToolbarClick(const Tool& tool)
 {

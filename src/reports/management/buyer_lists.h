@@ -30,7 +30,6 @@ class ActiveReport66 : public StatReport {
 public:
     ActiveReport66();
     void ActiveReport_ReportStart() override;
-    void GroupFooter1_Format() override;
     void ActiveReport_ToolbarClick(const Tool& tool) override;
 
     // Without a region, every region; the year narrows one region's list only.

@@ -159,11 +159,7 @@ void ActiveReport51::ActiveReport_ReportStart()
     pageSettings().orientation = 2;
     const QString dealer = tk::inputBox(QStringLiteral("براي گرفتن اطلاعات يك نماينده كد آن را وارد نمائيد"),
                                         QStringLiteral("فيلتر گزارش"), QString());
-    openDataOrSay(followUpSql(dealer));
-    field(QStringLiteral("Field7")).setText(shell::Today_Date);
-    field(QStringLiteral("Field8")).setText(QStringLiteral("0"));
-    field(QStringLiteral("Field9")).setText(QStringLiteral("0"));
-    setCompanyTitle();
+    openWithToday(followUpSql(dealer));
 }
 
 VELMAR_REPORT(ActiveReport50);

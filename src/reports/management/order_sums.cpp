@@ -68,21 +68,16 @@ ActiveReport62::ActiveReport62() : StatReport(QStringLiteral("ActiveReport62"))
     label(QStringLiteral("Label11")).setGeometry(kRight - 800 - 4600, 450, 4600, kRow);
     GroupFooter(2).setHeight(kRow + 60);
     addSums(GroupFooter(2), 30, kRight, kRow, columns, SummaryType::SubTotal);
+    // Each group's dealers are numbered from 1.
+    numberRowsPerGroup(2, QStringLiteral("Field22"));
 }
 
 QString ActiveReport62::detailCall(const Bounds& b) { return QStringLiteral("sp_order_detail ") + orderBoundsArgs(b); }
 
 void ActiveReport62::ActiveReport_ReportStart()
 {
-    openDataOrSay(detailCall(FilterRowReader().read()));
-    field(QStringLiteral("Field22")).setText(QStringLiteral("0"));
-    field(QStringLiteral("Field7")).setText(shell::Today_Date);
-    setCompanyTitle();
-    field(QStringLiteral("Field8")).setText(QStringLiteral("0"));
+    openWithToday(detailCall(FilterRowReader().read()));
 }
-
-// Each group's dealers are numbered from 1.
-void ActiveReport62::GroupFooter2_Format() { field(QStringLiteral("Field22")).setText(QStringLiteral("0")); }
 
 // ---- per product and design -------------------------------------------------------------
 
@@ -119,10 +114,7 @@ void ActiveReport63::ActiveReport_ReportStart()
 {
     const QString product =
         tk::inputBox(QStringLiteral("در صورت تمايل کد سيستم را وارد نمائيد"), QStringLiteral("انتخاب کد سيستم"));
-    openDataOrSay(sumCall(FilterRowReader().read(), product));
-    field(QStringLiteral("Field7")).setText(shell::Today_Date);
-    setCompanyTitle();
-    field(QStringLiteral("Field8")).setText(QStringLiteral("0"));
+    openWithToday(sumCall(FilterRowReader().read(), product));
 }
 
 VELMAR_REPORT(ActiveReport62);

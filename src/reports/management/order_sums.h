@@ -12,7 +12,6 @@ class ActiveReport62 : public StatReport {
 public:
     ActiveReport62();
     void ActiveReport_ReportStart() override;
-    void GroupFooter2_Format() override;
 
     static QString detailCall(const Bounds& b);
 };

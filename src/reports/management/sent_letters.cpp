@@ -257,10 +257,7 @@ void ActiveReport29::ActiveReport_ReportStart()
 {
     askNames();
     pageSettings().orientation = 1;
-    setCompanyTitle();
-    openDataOrSay(receiptSql(FilterRowReader().read()));
-    setPrintDate();
-    resetCounters();
+    openWithPrintDate(receiptSql(FilterRowReader().read()));
 }
 
 VELMAR_REPORT(ActiveReport25);
