@@ -174,16 +174,14 @@ double BuyerSheet::leftForRight(double right)
 
 void BuyerSheet::ActiveReport_ReportStart()
 {
-    auto& ps = pageSettings();
-    ps.orientation = 1;
-    readBounds();
+    openDocuments([this](const DocumentBounds& b) { return documentSql(b); });
     if (d_.offsets) {
+        auto& ps = pageSettings();
         ps.topMargin = offset(bounds().top, d_.top);
         ps.rightMargin = offset(bounds().right, d_.right);
         // The right offset moves the form sideways: the print keeps its width from the right.
         ps.leftMargin = leftForRight(ps.rightMargin);
     }
-    openDataSkipping(documentSql(bounds()));
     if (d_.band == Band::PageHeader)
         fitToPaper(PageHeader());
 }

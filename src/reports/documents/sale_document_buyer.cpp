@@ -156,11 +156,8 @@ QString ActiveReport49::documentSql(const DocumentBounds& b)
 
 void ActiveReport49::ActiveReport_ReportStart()
 {
-    pageSettings().orientation = 1;
     label(QStringLiteral("Label1")).setCaption(shell::Company_Title);
-    fillParticulars();
-    readBounds();
-    openDataSkipping(documentSql(bounds()));
+    openDocuments(documentSql);
     // One document to a sheet: the documents follow one another at the band's height.
     fitToPaper(GroupHeader(1), GroupHeader(1).height);
 }

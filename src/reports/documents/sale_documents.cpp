@@ -216,13 +216,10 @@ QString SaleDocument::documentSql(const DocumentBounds& b)
 
 void SaleDocument::ActiveReport_ReportStart()
 {
-    pageSettings().orientation = 1;
     for (const Copy& c : copies_)
         for (const QString& t : c.titles)
             label(t).setCaption(shell::Company_Title);
-    fillParticulars();
-    readBounds();
-    openDataSkipping(documentSql(bounds()));
+    openDocuments(documentSql);
     if (copies_.size() > 1) {
         // The footer band is empty; the sheets hold a copy each between even margins.
         PageFooter().visible = false;

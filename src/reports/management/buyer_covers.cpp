@@ -14,15 +14,14 @@ QImage logo(double w, double h) { return shell::logoPicture(QSize(int(w / 15), i
 
 } // namespace
 
-BuyerCover::BuyerCover(const QString& name, int orientation, bool asksMargin)
-    : StatReport(name), orientation_(orientation), asksMargin_(asksMargin)
+BuyerCover::BuyerCover(const QString& name, int orientation, bool asksMargin) : StatReport(name), asksMargin_(asksMargin)
 {
+    pageSettings().orientation = orientation;
     setCounterFields({}, QStringLiteral("Field25"));
 }
 
 void BuyerCover::ActiveReport_ReportStart()
 {
-    pageSettings().orientation = orientation_;
     setCompanyTitle();
     if (hasControl(QStringLiteral("Label61"))) // a letter's foot
         fillLetterFoot(QStringLiteral("Label61"), QStringLiteral("Label62"), QStringLiteral("Label63"));

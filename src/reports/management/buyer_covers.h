@@ -32,7 +32,6 @@ protected:
                       double detailHeight = 0);
 
 private:
-    int orientation_;
     bool asksMargin_;
 };
 

@@ -179,7 +179,6 @@ QString ActiveReport66::regionSql(const RegionAnswers& a)
 
 void ActiveReport66::ActiveReport_ReportStart()
 {
-    pageSettings().orientation = 2;
     RegionAnswers a;
     a.region = tk::inputBox(QStringLiteral("لطفا منطقه پلاک را وارد نمائيد"), QStringLiteral("انتخاب منطقه پلاک"));
     // This year by default: a two-digit year matches no plating date.

@@ -32,12 +32,25 @@ ActiveReport43::ActiveReport43() : ManagementReport(QStringLiteral("ActiveReport
              }});
 }
 
+namespace {
+// The numbers the duplicates list counts, by the menu's code: heading and column.
+struct Repeated { int code; const char* heading; const char* column; };
+const Repeated kRepeated[] = {{29, "شماره سند", "doc_no"}, {30, "شماره موتور", "motor_no"}, {32, "شماره بدنه", "cover_no"}};
+const Repeated* repeated(int code)
+{
+    for (const Repeated& k : kRepeated)
+        if (k.code == code)
+            return &k;
+    return nullptr;
+}
+} // namespace
+
 QString ActiveReport43::duplicateSql(int code)
 {
-    const char* column = code == 29 ? "doc_no" : code == 30 ? "motor_no" : code == 32 ? "cover_no" : nullptr;
-    if (!column)
+    const Repeated* k = repeated(code);
+    if (!k)
         return {};
-    const QString c = QString::fromLatin1(column);
+    const QString c = QString::fromLatin1(k->column);
     return QStringLiteral("SELECT Count(daily_make.%1) AS Count_%1, daily_make.%1").arg(c) +
            QStringLiteral(" From daily_make GROUP BY daily_make.%1 HAVING Count(daily_make.%1)>1").arg(c);
 }
@@ -45,18 +58,12 @@ QString ActiveReport43::duplicateSql(int code)
 void ActiveReport43::ActiveReport_ReportStart()
 {
     pageSettings().orientation = 1;
-    struct Kind { int code; const char* heading; const char* column; };
-    static const Kind kinds[] = {{29, "شماره سند", "doc_no"}, {30, "شماره موتور", "motor_no"}, {32, "شماره بدنه", "cover_no"}};
-    QString sql;
-    for (const Kind& k : kinds) {
-        if (k.code != shell::Report_Code)
-            continue;
-        sql = duplicateSql(k.code);
-        label(QStringLiteral("Label6")).setCaption(QString::fromUtf8(k.heading));
-        field(QStringLiteral("Field2")).setDataField(QString::fromLatin1(k.column));
-        field(QStringLiteral("Field3")).setDataField(QStringLiteral("count_") + QString::fromLatin1(k.column));
+    if (const Repeated* k = repeated(shell::Report_Code)) {
+        label(QStringLiteral("Label6")).setCaption(QString::fromUtf8(k->heading));
+        field(QStringLiteral("Field2")).setDataField(QString::fromLatin1(k->column));
+        field(QStringLiteral("Field3")).setDataField(QStringLiteral("count_") + QString::fromLatin1(k->column));
     }
-    openWithPrintDate(sql);
+    openWithPrintDate(duplicateSql(shell::Report_Code));
 }
 
 // ---- missing plate, plate date, buyer ----

@@ -36,6 +36,7 @@ ActiveReport17::ActiveReport17()
     : ManagementReport(QStringLiteral("ActiveReport17"),
                        QStringLiteral("select * from transmit_Q order by kandid_code1,order_no1"))
 {
+    pageSettings().orientation = 1;
     PageHeader().setHeight(1100);
     addPageTitles(kRight, QStringLiteral("گزارش موتورهاي مرجوعي"), 4500);
     const QList<Column> columns{
@@ -54,12 +55,6 @@ ActiveReport17::ActiveReport17()
     // Under "پلاك" the plate and its serial.
     splitPlate(QStringLiteral("Field9"), QStringLiteral("Field12"), kRow)
         .setAlignment(Align::Center);
-}
-
-void ActiveReport17::ActiveReport_ReportStart()
-{
-    pageSettings().orientation = 1;
-    ManagementReport::ActiveReport_ReportStart();
 }
 
 // ---- the status card ----

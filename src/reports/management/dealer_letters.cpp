@@ -68,7 +68,6 @@ void ActiveReport50::ActiveReport_ReportStart()
     fillLetterFoot(QStringLiteral("Label14"), QStringLiteral("Label15"), QStringLiteral("Label16"));
     label(QStringLiteral("Label17")).setCaption(shell::particular(QStringLiteral("factory_line")));
     pageSettings().orientation = 1;
-    pageSettings().paperSize = PaperA5;
     // Each run fills the letter from its own answers only.
     for (const char* name : kFilled)
         label(QString::fromLatin1(name)).setCaption({});
@@ -156,7 +155,6 @@ QString ActiveReport51::followUpSql(const QString& dealer)
 
 void ActiveReport51::ActiveReport_ReportStart()
 {
-    pageSettings().orientation = 2;
     const QString dealer = tk::inputBox(QStringLiteral("براي گرفتن اطلاعات يك نماينده كد آن را وارد نمائيد"),
                                         QStringLiteral("فيلتر گزارش"), QString());
     openWithToday(followUpSql(dealer));
