@@ -24,11 +24,11 @@ QString documentRange(const QString& column, const DocumentBounds& bounds);
 // bounds are whole numbers.
 QString ownershipSql(const DocumentBounds& bounds, const QString& order);
 
-// One item of a document layout, in twips from the band's top and the printable width's left.
-// A Line keeps its points in (left, top) - (width, height).
 // US Letter in twips, the paper of the sale documents and buyer sheets.
 inline constexpr double kLetterWidth = 12240, kLetterHeight = 15840;
 
+// One item of a document layout, in twips from the band's top and the printable width's left.
+// A Line keeps its points in (left, top) - (width, height).
 struct Item {
     enum class Kind { Field, Text, Role, Title, Set, Frame, Line, Emblem, Watermark };
     Kind kind;

@@ -16,7 +16,6 @@ public:
     };
     SaleDocument(const QString& name, std::vector<Copy> copies, double blockHeight, int variant);
 
-    // The SQL text for those bounds.
     static QString documentSql(const DocumentBounds& b);
 
     void ActiveReport_ReportStart() override;

@@ -14,7 +14,8 @@ QImage logo(double w, double h) { return shell::logoPicture(QSize(int(w / 15), i
 
 } // namespace
 
-BuyerCover::BuyerCover(const QString& name, int orientation, bool asksMargin) : StatReport(name), asksMargin_(asksMargin)
+BuyerCover::BuyerCover(const QString& name, int orientation, bool asksMargin)
+    : ManagementReport(name), asksMargin_(asksMargin)
 {
     pageSettings().orientation = orientation;
     setCounterFields({}, QStringLiteral("Field25"));

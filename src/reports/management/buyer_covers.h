@@ -5,7 +5,7 @@ namespace management {
 
 // The buyer report's members: the report filter window gives each its SQL text before showing
 // it (by the kind of report the user answers), and each prints the rows of that text.
-class BuyerCover : public StatReport {
+class BuyerCover : public ManagementReport {
 public:
     // Printed in that orientation; asksMargin: the bottom margin is asked at each start.
     BuyerCover(const QString& name, int orientation, bool asksMargin = true);

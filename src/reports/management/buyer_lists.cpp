@@ -16,7 +16,7 @@ constexpr double kLandscapeRight = 16214; // landscape A4 within the default mar
 
 // ---- buyers by production date ----------------------------------------------------------
 
-ActiveReport47::ActiveReport47() : StatReport(QStringLiteral("ActiveReport47"))
+ActiveReport47::ActiveReport47() : ManagementReport(QStringLiteral("ActiveReport47"))
 {
     // Its columns span more than a portrait page: it prints landscape.
     pageSettings().orientation = 2;
@@ -85,7 +85,7 @@ void ActiveReport47::Detail_Format()
 
 // ---- buyers by plate region -------------------------------------------------------------
 
-ActiveReport66::ActiveReport66() : StatReport(QStringLiteral("ActiveReport66"))
+ActiveReport66::ActiveReport66() : ManagementReport(QStringLiteral("ActiveReport66"))
 {
     setTitle(QStringLiteral("گزارش ليست خريداران موتور بتفکيک منطقه پلاک"));
     pageSettings().orientation = 2;
@@ -191,7 +191,7 @@ void ActiveReport66::ActiveReport_ReportStart()
 
 void ActiveReport66::ActiveReport_ToolbarClick(const Tool& tool)
 {
-    StatReport::ActiveReport_ToolbarClick(tool);
+    ManagementReport::ActiveReport_ToolbarClick(tool);
     if (tool.caption == QLatin1String("Copy")) {
         tk::silent({
             [this] { shell::Export_Sql = exportSql(); },

@@ -17,7 +17,7 @@ const char* const kFilled[] = {"Label21", "Label22", "Label24", "Label25", "Labe
 
 // ---- request letter ---------------------------------------------------------------------
 
-ActiveReport50::ActiveReport50() : StatReport(QStringLiteral("ActiveReport50"))
+ActiveReport50::ActiveReport50() : ManagementReport(QStringLiteral("ActiveReport50"))
 {
     setTitle(QStringLiteral("نامه ارسال اسناد مالكيت"));
     setCounterFields({}, {});
@@ -107,7 +107,7 @@ void ActiveReport50::ActiveReport_ToolbarClick(const Tool&) {}
 
 // ---- dealer follow-up -------------------------------------------------------------------
 
-ActiveReport51::ActiveReport51() : StatReport(QStringLiteral("ActiveReport51"))
+ActiveReport51::ActiveReport51() : ManagementReport(QStringLiteral("ActiveReport51"))
 {
     setCounterFields(QStringLiteral("Field8"), QStringLiteral("Field9"));
     pageSettings().orientation = 2;

@@ -23,7 +23,7 @@ QString productsHaving(const Bounds& b)
 }
 
 // The total line's three sums under the last three columns, after ":جمع كل".
-void addTotalLine(Section& s, const QList<StatReport::Column>& columns)
+void addTotalLine(Section& s, const QList<ManagementReport::Column>& columns)
 {
     s.setHeight(kRow + 60);
     double x = kRight;
@@ -42,7 +42,7 @@ void addTotalLine(Section& s, const QList<StatReport::Column>& columns)
 } // namespace
 
 OrderDeliveryReport::OrderDeliveryReport(const QString& name, const QString& title, int deliveredColumn, bool runningTotal)
-    : StatReport(name), deliveredColumn_(deliveredColumn), runningTotal_(runningTotal)
+    : ManagementReport(name), deliveredColumn_(deliveredColumn), runningTotal_(runningTotal)
 {
     setTitle(title);
     setCounterFields({}, QStringLiteral("Field3"));
@@ -156,7 +156,7 @@ QString ActiveReport57::orderSql(const Bounds& b) const
 // ---- per product, colour and design -----------------------------------------------------------
 
 namespace {
-const QList<StatReport::Column> kSums58{
+const QList<ManagementReport::Column> kSums58{
     {QStringLiteral("رديف"), "Field3", {}, 600},
     {QStringLiteral("كد محصول"), "Field4", "pro_code", 1000},
     {QStringLiteral("سيستم"), "Field11", "pro_name", 2200, Align::Right},
@@ -166,7 +166,7 @@ const QList<StatReport::Column> kSums58{
     {QStringLiteral("تحويلي"), "Field17", {}, 1000},
     {QStringLiteral("مانده"), "Field8", {}, 1000},
 };
-const QList<StatReport::Column> kSums59{
+const QList<ManagementReport::Column> kSums59{
     {QStringLiteral("رديف"), "Field3", {}, 600},
     {QStringLiteral("مشتري"), "Field4", "kandid_code", 1000},
     {QStringLiteral("نام مشتري"), "Field11", "kandid_name", 3000, Align::Right},
@@ -174,7 +174,7 @@ const QList<StatReport::Column> kSums59{
     {QStringLiteral("تحويلي"), "Field17", {}, 1100},
     {QStringLiteral("مانده"), "Field8", {}, 1100},
 };
-const QList<StatReport::Column> kSums60{
+const QList<ManagementReport::Column> kSums60{
     {QStringLiteral("رديف"), "Field3", {}, 600},
     {QStringLiteral("محصول"), "Field4", "pro_code", 1000},
     {QStringLiteral("نام محصول"), "Field11", "pro_name", 3000, Align::Right},

@@ -6,7 +6,7 @@ namespace management {
 // Orders against deliveries: what the permit lines of an order-date range allow, what has been
 // delivered on them and what is left, from amar_order_tahvil_Q, with the bounds of the report
 // filter window.
-class OrderDeliveryReport : public StatReport {
+class OrderDeliveryReport : public ManagementReport {
 public:
     // The delivered quantity is read by position (0-based); the summing members keep a running
     // total of it in Field18.

@@ -7,13 +7,13 @@ namespace management {
 namespace {
 
 // The boxed page header both reports share: titles, date range, print date and page.
-void addOrderHeader(StatReport& r, Section& ph, const QString& title)
+void addOrderHeader(ManagementReport& r, Section& ph, const QString& title)
 {
     ph.addShape(QStringLiteral("Shape1"), kRight - 11000, 0, 11000, 1150);
     ph.addLabel(QStringLiteral("Label1"), kRight - 5200, 60, 5000, 480).setFont(14, true).setAlignment(Align::Center);
     ph.addLabel(QStringLiteral("Label2"), kRight - 5200, 560, 5000, 425, title).setFont(12, true).setAlignment(Align::Center);
     auto pair = [&](double right, double top, const char* label, const QString& caption, const char* field) {
-        StatReport::captioned(ph, right, top, 330, QString::fromLatin1(label), caption, 1200, QString::fromLatin1(field), {}, 1400)
+        r.captioned(ph, right, top, 330, QString::fromLatin1(label), caption, 1200, QString::fromLatin1(field), {}, 1400)
             .setFont(10);
     };
     pair(5900, 200, "Label3", QStringLiteral(":از تاريخ"), "Field9");
@@ -34,7 +34,7 @@ QString orderBoundsArgs(const Bounds& b)
 
 // ---- per product and dealer -------------------------------------------------------------
 
-ActiveReport62::ActiveReport62() : StatReport(QStringLiteral("ActiveReport62"))
+ActiveReport62::ActiveReport62() : ManagementReport(QStringLiteral("ActiveReport62"))
 {
     setCounterFields(QStringLiteral("Field8"), QStringLiteral("Field22"));
     PageHeader().setHeight(1250);
@@ -81,7 +81,7 @@ void ActiveReport62::ActiveReport_ReportStart()
 
 // ---- per product and design -------------------------------------------------------------
 
-ActiveReport63::ActiveReport63() : StatReport(QStringLiteral("ActiveReport63"))
+ActiveReport63::ActiveReport63() : ManagementReport(QStringLiteral("ActiveReport63"))
 {
     setCounterFields(QStringLiteral("Field8"), {});
     PageHeader().setHeight(1700);
