@@ -58,8 +58,10 @@ void BuyerCover::openGivenData()
         tk::attempt([this] { field(QStringLiteral("Field30")).setText(QString::number(Data1.Recordset().RecordCount())); });
 }
 
-void BuyerCover::addLetterHead(Section& s, bool withLetterNumber)
+BuyerCover::Section& BuyerCover::addLetterHead(double height, bool withLetterNumber)
 {
+    Section& s = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"), QStringLiteral("kandid_code"));
+    s.setHeight(height).setNewPage(NewPage::Before);
     s.addPicture(QStringLiteral("Image1"), 8787, 0, 2268, 1134, logo(2268, 1134));
     s.addLabel(QStringLiteral("Label1"), 2409, 0, 6237, 425).setFont(14, true).setAlignment(Align::Center);
     s.addLabel(QStringLiteral("Label2"), 2409, 425, 6237, 425, QStringLiteral("با مسئوليت محدود")).setAlignment(Align::Center);
@@ -82,10 +84,14 @@ void BuyerCover::addLetterHead(Section& s, bool withLetterNumber)
     s.addLabel(QStringLiteral("Label8"), 9000, 1984, 2055, 284, QStringLiteral("با سلام")).setFont(11, true);
     s.addLabel(QStringLiteral("Label9"), 7228, 2268, 3827, 284, QStringLiteral("احتراما بدينوسيله فهرست تعداد ")).setFont(11);
     s.addField(QStringLiteral("Field30"), 6803, 2268, 567, 284).setFont(11, true).setAlignment(Align::Center);
+    return s;
 }
 
-void BuyerCover::addClosing(Section& s, double closingTop, double signTop, double addressTop)
+void BuyerCover::addClosing(double height, double closingTop, double signTop, double addressTop)
 {
+    GroupFooter(2).setHeight(0);
+    Section& s = GroupFooter(1);
+    s.setHeight(height);
     s.addLabel(QStringLiteral("Label60"), 1276, closingTop, 2500, 330, QStringLiteral("با تقديم احترام")).setFont(11, true);
     // The signatory and the addresses are the installation's particulars, filled at the start.
     s.addLabel(QStringLiteral("Label61"), 500, signTop, 3900, 330)
@@ -138,9 +144,7 @@ ActiveReport15::ActiveReport15() : BuyerCover(QStringLiteral("ActiveReport15"), 
     setTitle(QStringLiteral("ارسال كارت شناسائي موتور سيكلت"));
     PageHeader().setHeight(0);
     ReportFooter().setHeight(615);
-    Section& head = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"), QStringLiteral("kandid_code"));
-    head.setHeight(2850).setNewPage(NewPage::Before);
-    addLetterHead(head, true);
+    Section& head = addLetterHead(2850, true);
     head.addLabel(QStringLiteral("Label55"), 4535, 2268, 2268, 284, QStringLiteral("فقره كارت شناسائي ")).setFont(11);
     head.addLabel(QStringLiteral("Label10"), 142, 2268, 4393, 284, QStringLiteral("موتور سيكلت وارک به درخواست  جنابعالي"))
         .setFont(11);
@@ -175,9 +179,7 @@ ActiveReport15::ActiveReport15() : BuyerCover(QStringLiteral("ActiveReport15"), 
     // Rows are low: numbers in small type stay on one line.
     for (const char* name : {"Field25", "Field9", "Field16", "Field17", "Field19", "Field20", "Field21", "Field22", "Field23"})
         field(QString::fromLatin1(name)).setFont(8);
-    GroupFooter(2).setHeight(0);
-    GroupFooter(1).setHeight(2505);
-    addClosing(GroupFooter(1), 283, 709, 2126);
+    addClosing(2505, 283, 709, 2126);
 }
 
 void ActiveReport15::askBeforeData()
@@ -289,9 +291,7 @@ ActiveReport45::ActiveReport45() : BuyerCover(QStringLiteral("ActiveReport45"), 
     setTitle(QStringLiteral("ارسال كارت هوشمند موتور سيكلت"));
     PageHeader().setHeight(0);
     PageFooter().setHeight(360);
-    Section& head = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"), QStringLiteral("kandid_code"));
-    head.setHeight(2640).setNewPage(NewPage::Before);
-    addLetterHead(head, false);
+    Section& head = addLetterHead(2640, false);
     head.addLabel(QStringLiteral("Label10"), 142, 2268, 6661, 284,
                   QStringLiteral(".فقره کارت هوشمند موتور سيكلت وارک به شرح زير ارسال ميگردد"))
         .setFont(11);
@@ -307,9 +307,7 @@ ActiveReport45::ActiveReport45() : BuyerCover(QStringLiteral("ActiveReport45"), 
                      {QStringLiteral("پلاك"), "Field12", "pelak", 3400},
                  });
     splitPlate(QStringLiteral("Field12"), QStringLiteral("Field13"), 435);
-    GroupFooter(2).setHeight(0);
-    GroupFooter(1).setHeight(3540);
-    addClosing(GroupFooter(1), 992, 1417, 3260);
+    addClosing(3540, 992, 1417, 3260);
 }
 
 VELMAR_REPORT(ActiveReport9);
