@@ -28,9 +28,6 @@ protected:
     // The letter's foot (GroupFooter1 under an empty GroupFooter2): closing, signatory and the
     // company's address lines.
     void addClosing(double height, double closingTop, double signTop, double addressTop);
-    // Headings in `header` and the cells in Detail, ruled, right to left.
-    void addRuledList(platform::report::Section& header, double headTop, double rowHeight, const QList<Column>& columns,
-                      double detailHeight = 0);
 
 private:
     bool asksMargin_;
