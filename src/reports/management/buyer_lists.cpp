@@ -106,8 +106,7 @@ ActiveReport66::ActiveReport66() : ManagementReport(QStringLiteral("ActiveReport
     region.addField(QStringLiteral("Field4"), x - 3000, 0, 3000, 400, QStringLiteral("serial_name")).setFont(10);
 
     // Two ruled lines of headings and of fields, the row number spanning both at the right.
-    struct Cell { QString heading, field, dataField; double width; Align align = Align::Center; };
-    const QList<QList<Cell>> lines{
+    const QList<QList<Column>> lines{
         {{QStringLiteral("نام خريدار"), "Field6", "Buy_Name", 2200, Align::Right},
          {QStringLiteral("نام پدر"), "Field7", "Buy_Father", 1500, Align::Right},
          {QStringLiteral("محل صدور"), "Field8", "Buy_Sodor", 1500},
@@ -133,7 +132,7 @@ ActiveReport66::ActiveReport66() : ManagementReport(QStringLiteral("ActiveReport
     double tableLeft = right;
     for (int l = 0; l < lines.size(); ++l) {
         double cx = right - rowNo;
-        for (const Cell& c : lines[l]) {
+        for (const Column& c : lines[l]) {
             cx -= c.width;
             region.addLabel(QStringLiteral("Label%1").arg(label++), cx, headTop + l * h, c.width, h, c.heading)
                 .setFont(9, true)
