@@ -149,15 +149,9 @@ BuyerSheet::BuyerSheet(const Design& d) : DocumentPrint(QString::fromLatin1(d.na
         c->setFont(10, true);
         keepDesignSize(*c);
     }
-    auto& ps = pageSettings();
+    letterPaper(d.left, d.right, d.top, d.bottom);
     if (d.driverPaper)
-        ps.paperSize = platform::report::PaperCustom;
-    ps.paperWidth = kLetterWidth;
-    ps.paperHeight = kLetterHeight;
-    ps.leftMargin = d.left;
-    ps.rightMargin = d.right;
-    ps.topMargin = d.top;
-    ps.bottomMargin = d.bottom;
+        pageSettings().paperSize = platform::report::PaperCustom;
 }
 
 QString BuyerSheet::documentSql(const DocumentBounds& b) const
@@ -180,16 +174,14 @@ double BuyerSheet::leftForRight(double right)
 
 void BuyerSheet::ActiveReport_ReportStart()
 {
-    auto& ps = pageSettings();
-    ps.orientation = 1;
-    readBounds();
+    openDocuments([this](const DocumentBounds& b) { return documentSql(b); });
     if (d_.offsets) {
+        auto& ps = pageSettings();
         ps.topMargin = offset(bounds().top, d_.top);
         ps.rightMargin = offset(bounds().right, d_.right);
         // The right offset moves the form sideways: the print keeps its width from the right.
         ps.leftMargin = leftForRight(ps.rightMargin);
     }
-    openDataSkipping(documentSql(bounds()));
     if (d_.band == Band::PageHeader)
         fitToPaper(PageHeader());
 }

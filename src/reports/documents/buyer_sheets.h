@@ -29,7 +29,6 @@ public:
     };
     explicit BuyerSheet(const Design& d);
 
-    // The SQL text for those bounds.
     QString documentSql(const DocumentBounds& b) const;
     // Top and right margins for the typed offsets; a text that is not wholly a number keeps the
     // form's own margin.

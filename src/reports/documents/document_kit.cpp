@@ -227,6 +227,14 @@ void DocumentPrint::fitTexts(Section& band)
     }
 }
 
+void DocumentPrint::openDocuments(const std::function<QString(const DocumentBounds&)>& sql)
+{
+    pageSettings().orientation = 1;
+    fillParticulars();
+    bounds_ = filters::DocumentPrintReader().read();
+    openDataSkipping(sql(bounds_));
+}
+
 void DocumentPrint::fillParticulars()
 {
     for (auto it = roles_.cbegin(); it != roles_.cend(); ++it)

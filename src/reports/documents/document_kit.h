@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <span>
 
 namespace documents {
@@ -23,11 +24,11 @@ QString documentRange(const QString& column, const DocumentBounds& bounds);
 // bounds are whole numbers.
 QString ownershipSql(const DocumentBounds& bounds, const QString& order);
 
-// One item of a document layout, in twips from the band's top and the printable width's left.
-// A Line keeps its points in (left, top) - (width, height).
 // US Letter in twips, the paper of the sale documents and buyer sheets.
 inline constexpr double kLetterWidth = 12240, kLetterHeight = 15840;
 
+// One item of a document layout, in twips from the band's top and the printable width's left.
+// A Line keeps its points in (left, top) - (width, height).
 struct Item {
     enum class Kind { Field, Text, Role, Title, Set, Frame, Line, Emblem, Watermark };
     Kind kind;
@@ -56,16 +57,16 @@ public:
 protected:
     // Lays the items into the band, `dy` lower; Title items take the names in `titles` in order.
     void lay(Section& band, std::span<const Item> items, double dy = 0, QStringList titles = {});
-    // Reads the window's bounds.
-    void readBounds() { bounds_ = filters::DocumentPrintReader().read(); }
+    // The start every document print makes: portrait, the installation's particulars, the
+    // window's bounds read once and the rows of `sql` for them (a text the store refuses prints
+    // no document).
+    void openDocuments(const std::function<QString(const DocumentBounds&)>& sql);
     // A band (or a run of bands `pitch` apart) taller than the page body: a band whose printed
     // part fits is cut to the body, else top and bottom margins share what the paper leaves, so
     // each document or copy keeps one sheet instead of spilling a blank page after it.
     void fitToPaper(Section& band, double pitch = 0);
     // Letter paper with these margins (twips).
     void letterPaper(double left, double right, double top, double bottom);
-    // The installation's particulars into the labels that print them, by role (shell::particular).
-    void fillParticulars();
     // Hides or shows the waybill captions and values for the "كاردكس" tick.
     void showWaybill(bool show);
     // A value too long for its box on the form prints in a smaller type rather than cut short
@@ -79,6 +80,8 @@ protected:
     QString value(const QString& column);
 
 private:
+    // The installation's particulars into the labels that print them, by role (shell::particular).
+    void fillParticulars();
     DocumentBounds bounds_;
     int autoName_ = 0;
     QStringList waybill_;

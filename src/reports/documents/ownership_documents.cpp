@@ -202,10 +202,7 @@ OwnershipDocument::OwnershipDocument(const Design& d) : DocumentPrint(QString::f
 
 void OwnershipDocument::ActiveReport_ReportStart()
 {
-    pageSettings().orientation = 1;
-    fillParticulars();
-    readBounds();
-    openDataSkipping(documentSql(bounds()));
+    openDocuments([this](const DocumentBounds& b) { return documentSql(b); });
     if (d_.kardex)
         showWaybill(!bounds().kardex);
     if (d_.manager)

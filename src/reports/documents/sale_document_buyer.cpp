@@ -1,7 +1,5 @@
 #include "reports/documents/sale_documents.h"
 
-#include "shell/module1.h"
-
 namespace documents {
 
 namespace {
@@ -131,17 +129,10 @@ const Item kAR49Page[] = {
 
 } // namespace
 
-ActiveReport49::ActiveReport49() : DocumentPrint(QStringLiteral("ActiveReport49"))
+ActiveReport49::ActiveReport49()
+    : SaleDocument(QStringLiteral("ActiveReport49"), {{nullptr, {QStringLiteral("Label1")}}}, 15390, 49, kAR49Page,
+                   documentSql)
 {
-    setTitle(QStringLiteral("سند فروش وسيله نقليه"));
-    PageHeader().setHeight(0);
-    Section& header = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"), QStringLiteral("doc_no"));
-    header.setHeight(15390);
-    Detail().setHeight(0);
-    GroupFooter(1).setHeight(0);
-    PageFooter().setHeight(0);
-    lay(header, kAR49Page, 0, {QStringLiteral("Label1")});
-    letterPaper(200, 200, 400, 400);
 }
 
 QString ActiveReport49::documentSql(const DocumentBounds& b)
@@ -152,17 +143,6 @@ QString ActiveReport49::documentSql(const DocumentBounds& b)
                           "Daily_Make_Date_Q.doc_no = buy_Q.doc_no  where ") +
            documentRange(QStringLiteral("Daily_Make_Date_Q.doc_no"), b) +
            QStringLiteral(" ORDER BY convert(integer,Daily_Make_Date_Q.doc_no)");
-}
-
-void ActiveReport49::ActiveReport_ReportStart()
-{
-    pageSettings().orientation = 1;
-    label(QStringLiteral("Label1")).setCaption(shell::Company_Title);
-    fillParticulars();
-    readBounds();
-    openDataSkipping(documentSql(bounds()));
-    // One document to a sheet: the documents follow one another at the band's height.
-    fitToPaper(GroupHeader(1), GroupHeader(1).height);
 }
 
 VELMAR_REPORT(ActiveReport49);

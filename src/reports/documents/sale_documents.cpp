@@ -163,9 +163,9 @@ const Item kEndorsementBlock[] = {
 
 // One copy block: the layout with this copy's caption band; the one-copy prints hide the buyer
 // box's top postal-code caption and move a few values as their layouts do.
-std::vector<Item> copyBlock(const char* caption, bool oneCopy, int variant)
+std::vector<Item> copyBlock(std::span<const Item> layout, const char* caption, bool oneCopy, int variant)
 {
-    std::vector<Item> block(std::begin(kCopyBlock), std::end(kCopyBlock));
+    std::vector<Item> block(layout.begin(), layout.end());
     for (Item& it : block) {
         const QString what = it.what ? QString::fromUtf8(it.what) : QString();
         if (it.kind == K::Text && it.top == 13465)
@@ -188,9 +188,12 @@ std::vector<Item> copyBlock(const char* caption, bool oneCopy, int variant)
 
 } // namespace
 
-SaleDocument::SaleDocument(const QString& name, std::vector<Copy> copies, double blockHeight, int variant)
-    : DocumentPrint(name), copies_(std::move(copies))
+SaleDocument::SaleDocument(const QString& name, std::vector<Copy> copies, double blockHeight, int variant,
+                           std::span<const Item> block, Sql sql)
+    : DocumentPrint(name), copies_(std::move(copies)), sql_(sql)
 {
+    if (block.empty())
+        block = kCopyBlock;
     setTitle(QStringLiteral("سند فروش وسيله نقليه"));
     PageHeader().setHeight(0);
     Section& header = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"), QStringLiteral("doc_no"));
@@ -201,10 +204,9 @@ SaleDocument::SaleDocument(const QString& name, std::vector<Copy> copies, double
     Detail().setHeight(0);
     GroupFooter(1).setHeight(0);
     PageFooter().setHeight(continuous ? 360 : 0);
-    for (size_t i = 0; i < copies_.size(); ++i) {
-        const std::vector<Item> block = copyBlock(copies_[i].caption, !continuous, variant);
-        lay(header, block, kCopyPitch * double(i), copies_[i].titles);
-    }
+    for (size_t i = 0; i < copies_.size(); ++i)
+        lay(header, copyBlock(block, copies_[i].caption, !continuous, variant), kCopyPitch * double(i),
+            copies_[i].titles);
     letterPaper(200, 200, 400, 400);
 }
 
@@ -216,13 +218,10 @@ QString SaleDocument::documentSql(const DocumentBounds& b)
 
 void SaleDocument::ActiveReport_ReportStart()
 {
-    pageSettings().orientation = 1;
     for (const Copy& c : copies_)
         for (const QString& t : c.titles)
             label(t).setCaption(shell::Company_Title);
-    fillParticulars();
-    readBounds();
-    openDataSkipping(documentSql(bounds()));
+    openDocuments(sql_);
     if (copies_.size() > 1) {
         // The footer band is empty; the sheets hold a copy each between even margins.
         PageFooter().visible = false;

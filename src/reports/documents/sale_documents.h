@@ -9,14 +9,16 @@ namespace documents {
 // one block per document number and addressee copy.
 class SaleDocument : public DocumentPrint {
 public:
-    // One copy: its caption band and the names of its two company-title labels.
+    // One copy: its caption band and the names of its company-title labels.
     struct Copy {
         const char* caption;
         QStringList titles;
     };
-    SaleDocument(const QString& name, std::vector<Copy> copies, double blockHeight, int variant);
+    using Sql = QString (*)(const DocumentBounds&);
+    // `block`: the layout of a copy when it is not the addressee copies' own.
+    SaleDocument(const QString& name, std::vector<Copy> copies, double blockHeight, int variant,
+                 std::span<const Item> block = {}, Sql sql = documentSql);
 
-    // The SQL text for those bounds.
     static QString documentSql(const DocumentBounds& b);
 
     void ActiveReport_ReportStart() override;
@@ -26,6 +28,7 @@ public:
 
 private:
     std::vector<Copy> copies_;
+    Sql sql_;
 };
 
 // All four copies of every document, one after another (continuous paper).
@@ -63,11 +66,10 @@ private:
 };
 
 // The sale document naming its buyer and the traffic-police office typed for the print.
-class ActiveReport49 : public DocumentPrint {
+class ActiveReport49 : public SaleDocument {
 public:
     ActiveReport49();
     static QString documentSql(const DocumentBounds& b);
-    void ActiveReport_ReportStart() override;
 };
 
 } // namespace documents

@@ -31,12 +31,8 @@ ActiveReport52::ActiveReport52() : ManagementReport(QStringLiteral("ActiveReport
         {QStringLiteral("طرح"), "Field3", "design_name", 2500, Align::Right},
         {QStringLiteral("تعداد"), "Field4", "CountOfdoc_no", 1300, Align::Center, {}, "Field23"},
     };
-    Section& dealer = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"), QStringLiteral("kandid_code"));
-    dealer.setHeight(2 * kRow + 80);
-    captioned(dealer, kRight, 20, 340, QStringLiteral("Label30"), QStringLiteral("نماينده"), 900, QStringLiteral("Field30"),
-                 QStringLiteral("kandid_code"), 900);
-    dealer.addField(QStringLiteral("Field31"), kRight - 5000, 20, 3200, kRow, QStringLiteral("kandid_name"));
-    addTable(dealer, kRow + 60, kRight, kRow, columns);
+    addDealerGroup(columns);
+    numberRowsPerGroup(1, QStringLiteral("Field22"));
     Detail().setHeight(kRow);
     GroupFooter(1).setHeight(kRow + 60);
     GroupFooter(1).addLabel(QStringLiteral("Label31"), kRight - tableWidth(columns) + 1300, 20, 900, kRow, QStringLiteral("جمع"))
@@ -47,14 +43,8 @@ ActiveReport52::ActiveReport52() : ManagementReport(QStringLiteral("ActiveReport
 void ActiveReport52::ActiveReport_ReportStart()
 {
     shell::Branch_Choice = masterdata::BranchQuestion::normalised(shell::Branch_Choice);
-    openDataOrSay(branchCall(QStringLiteral("sp_sum_reror_kandid_Q"), shell::Branch_Choice, ReportFilterReader().read()));
-    field(QStringLiteral("Field22")).setText(QStringLiteral("0"));
-    field(QStringLiteral("Field7")).setText(shell::Today_Date);
-    setCompanyTitle();
-    field(QStringLiteral("Field8")).setText(QStringLiteral("0"));
+    openWithToday(branchCall(QStringLiteral("sp_sum_reror_kandid_Q"), shell::Branch_Choice, ReportFilterReader().read()));
 }
-
-void ActiveReport52::GroupFooter1_Format() { field(QStringLiteral("Field22")).setText(QStringLiteral("0")); }
 
 ActiveReport53::ActiveReport53() : ManagementReport(QStringLiteral("ActiveReport53"))
 {
@@ -84,11 +74,7 @@ void ActiveReport53::ActiveReport_ReportStart()
 {
     // The branch question: "0" every dealer, "1" Tehran, "2" Varkan; kept for the dealer part.
     masterdata::BranchQuestion().read();
-    openDataOrSay(branchCall(QStringLiteral("sp_sum_sum_reror_kandid_Q"), shell::Branch_Choice, ReportFilterReader().read()));
-    field(QStringLiteral("Field22")).setText(QStringLiteral("0"));
-    field(QStringLiteral("Field7")).setText(shell::Today_Date);
-    setCompanyTitle();
-    field(QStringLiteral("Field8")).setText(QStringLiteral("0"));
+    openWithToday(branchCall(QStringLiteral("sp_sum_sum_reror_kandid_Q"), shell::Branch_Choice, ReportFilterReader().read()));
     subReport(QStringLiteral("SubReport1")).setReport(&reports::get<ActiveReport52>());
 }
 

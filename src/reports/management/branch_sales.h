@@ -13,7 +13,6 @@ public:
     ActiveReport52();
     void ActiveReport_Initialize() override {}
     void ActiveReport_ReportStart() override;
-    void GroupFooter1_Format() override;
 };
 
 // Motorcycles sent per product and design for all dealers or one branch, asked at each start,

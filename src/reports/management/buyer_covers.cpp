@@ -10,19 +10,22 @@ namespace management {
 
 namespace {
 
+// The ruled lists' headings are Label70, Label71, ...
+constexpr int kFirstHeading = 70;
+
 QImage logo(double w, double h) { return shell::logoPicture(QSize(int(w / 15), int(h / 15)), QRect(0, 0, int(w / 15), int(h / 15))).toImage(); }
 
 } // namespace
 
 BuyerCover::BuyerCover(const QString& name, int orientation, bool asksMargin)
-    : StatReport(name), orientation_(orientation), asksMargin_(asksMargin)
+    : ManagementReport(name), asksMargin_(asksMargin)
 {
+    pageSettings().orientation = orientation;
     setCounterFields({}, QStringLiteral("Field25"));
 }
 
 void BuyerCover::ActiveReport_ReportStart()
 {
-    pageSettings().orientation = orientation_;
     setCompanyTitle();
     if (hasControl(QStringLiteral("Label61"))) // a letter's foot
         fillLetterFoot(QStringLiteral("Label61"), QStringLiteral("Label62"), QStringLiteral("Label63"));
@@ -58,8 +61,10 @@ void BuyerCover::openGivenData()
         tk::attempt([this] { field(QStringLiteral("Field30")).setText(QString::number(Data1.Recordset().RecordCount())); });
 }
 
-void BuyerCover::addLetterHead(Section& s, bool withLetterNumber)
+BuyerCover::Section& BuyerCover::addLetterHead(double height, bool withLetterNumber)
 {
+    Section& s = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"), QStringLiteral("kandid_code"));
+    s.setHeight(height).setNewPage(NewPage::Before);
     s.addPicture(QStringLiteral("Image1"), 8787, 0, 2268, 1134, logo(2268, 1134));
     s.addLabel(QStringLiteral("Label1"), 2409, 0, 6237, 425).setFont(14, true).setAlignment(Align::Center);
     s.addLabel(QStringLiteral("Label2"), 2409, 425, 6237, 425, QStringLiteral("با مسئوليت محدود")).setAlignment(Align::Center);
@@ -80,10 +85,16 @@ void BuyerCover::addLetterHead(Section& s, bool withLetterNumber)
     captioned(s, 2826, 1701, 284, QStringLiteral("Label7"), QStringLiteral(":تاريخ"), 700, QStringLiteral("Field7"), {}, 1559, 11)
         .setFont(11);
     s.addLabel(QStringLiteral("Label8"), 9000, 1984, 2055, 284, QStringLiteral("با سلام")).setFont(11, true);
+    s.addLabel(QStringLiteral("Label9"), 7228, 2268, 3827, 284, QStringLiteral("احتراما بدينوسيله فهرست تعداد ")).setFont(11);
+    s.addField(QStringLiteral("Field30"), 6803, 2268, 567, 284).setFont(11, true).setAlignment(Align::Center);
+    return s;
 }
 
-void BuyerCover::addClosing(Section& s, double closingTop, double signTop, double addressTop)
+void BuyerCover::addClosing(double height, double closingTop, double signTop, double addressTop)
 {
+    GroupFooter(2).setHeight(0);
+    Section& s = GroupFooter(1);
+    s.setHeight(height);
     s.addLabel(QStringLiteral("Label60"), 1276, closingTop, 2500, 330, QStringLiteral("با تقديم احترام")).setFont(11, true);
     // The signatory and the addresses are the installation's particulars, filled at the start.
     s.addLabel(QStringLiteral("Label61"), 500, signTop, 3900, 330)
@@ -91,12 +102,6 @@ void BuyerCover::addClosing(Section& s, double closingTop, double signTop, doubl
         .setAlignment(Align::Center);
     s.addLabel(QStringLiteral("Label62"), 2551, addressTop, 8504, 280).setFont(9);
     s.addLabel(QStringLiteral("Label63"), 142, addressTop, 3543, 280).setFont(9);
-}
-
-void BuyerCover::addRuledList(Section& header, double headTop, double rowHeight, const QList<Column>& columns,
-                              double detailHeight)
-{
-    addTable(header, headTop, kRight, rowHeight, columns, 70, detailHeight);
 }
 
 // ---- buyer list -------------------------------------------------------------------------
@@ -108,20 +113,20 @@ ActiveReport9::ActiveReport9() : BuyerCover(QStringLiteral("ActiveReport9"), 1, 
     Detail().setHeight(435);
     PageFooter().setHeight(360);
     addPageTitles(kRight, QStringLiteral("گزارش خريدار"), 4961);
-    addRuledList(PageHeader(), 1010, 435,
-                 {
-                     {QStringLiteral("رديف"), "Field25", {}, 600},
-                     {QStringLiteral("شماره سند"), "Field9", "doc_No", 900},
-                     {QStringLiteral("نماينده"), "Field10", "kandid_code", 800},
-                     {QStringLiteral("كارت"), "Field11", {}, 500},
-                     {QStringLiteral("خريدار"), "Field12", "buy_Name", 1700, Align::Right},
-                     {QStringLiteral("نام پدر"), "Field13", "Buy_Father", 1000, Align::Right},
-                     {QStringLiteral("كد ملي"), "Field14", "Buy_National_Code", 1200},
-                     {QStringLiteral("شماره شناسنامه"), "Field15", "Buy_ID_No", 1300},
-                     {QStringLiteral("تاريخ تولد"), "Field16", "Buy_Reg_Date", 1000},
-                     {QStringLiteral("محل صدور"), "Field17", "Buy_Sodor", 1000},
-                     {QStringLiteral("تلفن"), "Field18", "Buy_Tel", 1000},
-                 });
+    addTable(PageHeader(), 1010, kRight, 435,
+             {
+                 {QStringLiteral("رديف"), "Field25", {}, 600},
+                 {QStringLiteral("شماره سند"), "Field9", "doc_No", 900},
+                 {QStringLiteral("نماينده"), "Field10", "kandid_code", 800},
+                 {QStringLiteral("كارت"), "Field11", {}, 500},
+                 {QStringLiteral("خريدار"), "Field12", "buy_Name", 1700, Align::Right},
+                 {QStringLiteral("نام پدر"), "Field13", "Buy_Father", 1000, Align::Right},
+                 {QStringLiteral("كد ملي"), "Field14", "Buy_National_Code", 1200},
+                 {QStringLiteral("شماره شناسنامه"), "Field15", "Buy_ID_No", 1300},
+                 {QStringLiteral("تاريخ تولد"), "Field16", "Buy_Reg_Date", 1000},
+                 {QStringLiteral("محل صدور"), "Field17", "Buy_Sodor", 1000},
+                 {QStringLiteral("تلفن"), "Field18", "Buy_Tel", 1000},
+             }, kFirstHeading);
     // An empty box under "كارت", ticked by hand.
     const Field& card = field(QStringLiteral("Field11"));
     Detail().addCheckBox(QStringLiteral("Check1"), card.left + 120, 80, 260, 260);
@@ -136,11 +141,7 @@ ActiveReport15::ActiveReport15() : BuyerCover(QStringLiteral("ActiveReport15"), 
     setTitle(QStringLiteral("ارسال كارت شناسائي موتور سيكلت"));
     PageHeader().setHeight(0);
     ReportFooter().setHeight(615);
-    Section& head = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"), QStringLiteral("kandid_code"));
-    head.setHeight(2850).setNewPage(NewPage::Before);
-    addLetterHead(head, true);
-    head.addLabel(QStringLiteral("Label9"), 7228, 2268, 3827, 284, QStringLiteral("احتراما بدينوسيله فهرست تعداد ")).setFont(11);
-    head.addField(QStringLiteral("Field30"), 6803, 2268, 567, 284).setFont(11, true).setAlignment(Align::Center);
+    Section& head = addLetterHead(2850, true);
     head.addLabel(QStringLiteral("Label55"), 4535, 2268, 2268, 284, QStringLiteral("فقره كارت شناسائي ")).setFont(11);
     head.addLabel(QStringLiteral("Label10"), 142, 2268, 4393, 284, QStringLiteral("موتور سيكلت وارک به درخواست  جنابعالي"))
         .setFont(11);
@@ -151,18 +152,17 @@ ActiveReport15::ActiveReport15() : BuyerCover(QStringLiteral("ActiveReport15"), 
     headings.setHeight(435);
     // Headings 435 high over rows of 300: each row's rules close at its own foot.
     Detail().setHeight(300);
-    addRuledList(headings, 0, 435,
-                 {
-                     {QStringLiteral("رديف"), "Field25", {}, 600},
-                     {QStringLiteral("شماره سند"), "Field9", "doc_No", 1000},
-                     {QStringLiteral("خريدار"), "Field16", "Buy_name", 2000, Align::Right},
-                     {QStringLiteral("نام پدر"), "Field17", "Buy_father", 1200, Align::Right},
-                     {QStringLiteral("ش شناسنامه"), "Field19", "Buy_ID_No", 1100},
-                     {QStringLiteral("شماره موتور"), "Field20", "motor_no", 1700},
-                     {QStringLiteral("شماره شاسي"), "Field21", "cover_no", 1900},
-                     {QStringLiteral("پلاك"), "Field22", "pelak", 1700},
-                 },
-                 300);
+    addTable(headings, 0, kRight, 435,
+             {
+                 {QStringLiteral("رديف"), "Field25", {}, 600},
+                 {QStringLiteral("شماره سند"), "Field9", "doc_No", 1000},
+                 {QStringLiteral("خريدار"), "Field16", "Buy_name", 2000, Align::Right},
+                 {QStringLiteral("نام پدر"), "Field17", "Buy_father", 1200, Align::Right},
+                 {QStringLiteral("ش شناسنامه"), "Field19", "Buy_ID_No", 1100},
+                 {QStringLiteral("شماره موتور"), "Field20", "motor_no", 1700},
+                 {QStringLiteral("شماره شاسي"), "Field21", "cover_no", 1900},
+                 {QStringLiteral("پلاك"), "Field22", "pelak", 1700},
+             }, kFirstHeading, 300);
     // The headings the filter window re-captions go by their own names.
     for (auto [from, to] : {std::pair{"Label72", "Label46"}, std::pair{"Label73", "Label51"}, std::pair{"Label74", "Label52"}}) {
         Label& drawn = label(QString::fromLatin1(from));
@@ -175,9 +175,7 @@ ActiveReport15::ActiveReport15() : BuyerCover(QStringLiteral("ActiveReport15"), 
     // Rows are low: numbers in small type stay on one line.
     for (const char* name : {"Field25", "Field9", "Field16", "Field17", "Field19", "Field20", "Field21", "Field22", "Field23"})
         field(QString::fromLatin1(name)).setFont(8);
-    GroupFooter(2).setHeight(0);
-    GroupFooter(1).setHeight(2505);
-    addClosing(GroupFooter(1), 283, 709, 2126);
+    addClosing(2505, 283, 709, 2126);
 }
 
 void ActiveReport15::askBeforeData()
@@ -207,22 +205,22 @@ ActiveReport33::ActiveReport33() : BuyerCover(QStringLiteral("ActiveReport33"), 
     headings.setHeight(585);
     Detail().setHeight(600);
     // Thirteen columns on the engine's default page: small type, long values wrap.
-    addRuledList(headings, 0, 600,
-                 {
-                     {QStringLiteral("رديف"), "Field25", {}, 400},
-                     {QStringLiteral("شماره سند"), "Field9", "doc_No", 700},
-                     {QStringLiteral("شماره موتور"), "Field10", "motor_no", 1300},
-                     {QStringLiteral("شماره شاسي"), "Field11", "cover_no", 1450},
-                     {QStringLiteral("شماره بارنامه"), "Field12", "barname", 550},
-                     {QStringLiteral("رنگ"), "Field13", "color_name", 550},
-                     {QStringLiteral("پلاك"), "Field14", "pelak", 1000},
-                     {QStringLiteral("خريدار"), "Field15", "buy_Name", 1000, Align::Right},
-                     {QStringLiteral("نام پدر"), "Field16", "Buy_Father", 700, Align::Right},
-                     {QStringLiteral("شماره شناسنامه"), "Field17", "Buy_ID_No", 700},
-                     {QStringLiteral("تاريخ تولد"), "Field18", "Buy_reg_date", 950},
-                     {QStringLiteral("محل صدور"), "Field19", "Buy_sodor", 650},
-                     {QStringLiteral("آدرس"), "Field20", "Buy_address", 900, Align::Right},
-                 });
+    addTable(headings, 0, kRight, 600,
+             {
+                 {QStringLiteral("رديف"), "Field25", {}, 400},
+                 {QStringLiteral("شماره سند"), "Field9", "doc_No", 700},
+                 {QStringLiteral("شماره موتور"), "Field10", "motor_no", 1300},
+                 {QStringLiteral("شماره شاسي"), "Field11", "cover_no", 1450},
+                 {QStringLiteral("شماره بارنامه"), "Field12", "barname", 550},
+                 {QStringLiteral("رنگ"), "Field13", "color_name", 550},
+                 {QStringLiteral("پلاك"), "Field14", "pelak", 1000},
+                 {QStringLiteral("خريدار"), "Field15", "buy_Name", 1000, Align::Right},
+                 {QStringLiteral("نام پدر"), "Field16", "Buy_Father", 700, Align::Right},
+                 {QStringLiteral("شماره شناسنامه"), "Field17", "Buy_ID_No", 700},
+                 {QStringLiteral("تاريخ تولد"), "Field18", "Buy_reg_date", 950},
+                 {QStringLiteral("محل صدور"), "Field19", "Buy_sodor", 650},
+                 {QStringLiteral("آدرس"), "Field20", "Buy_address", 900, Align::Right},
+             }, kFirstHeading);
     for (int i = 70; i <= 82; ++i)
         label(QStringLiteral("Label%1").arg(i)).setFont(8, true);
     for (int i = 9; i <= 20; ++i)
@@ -259,17 +257,17 @@ ActiveReport44::ActiveReport44() : BuyerCover(QStringLiteral("ActiveReport44"), 
     captioned(day, kRight, 60, 330, QStringLiteral("Label7"), QStringLiteral("تاريخ ثبت"), 900, QStringLiteral("Field4"),
               QStringLiteral("recive_date"), 1500);
     Detail().setHeight(450);
-    addRuledList(day, 450, 450,
-                 {
-                     {QStringLiteral("رديف"), "Field25", {}, 600},
-                     {QStringLiteral("شماره سند"), "Field9", "doc_No", 1000},
-                     {QStringLiteral("خريدار"), "Field10", "buy_Name", 1800, Align::Right},
-                     {QStringLiteral("نام پدر"), "Field11", "Buy_Father", 1100, Align::Right},
-                     {QStringLiteral("شماره شناسنامه"), "Field12", "Buy_ID_No", 1400},
-                     {QStringLiteral("شماره موتور"), "Field13", "motor_no", 1700},
-                     {QStringLiteral("شماره شاسي"), "Field14", "cover_no", 1900},
-                     {QStringLiteral("پلاك"), "Field15", "pelak", 1700},
-                 });
+    addTable(day, 450, kRight, 450,
+             {
+                 {QStringLiteral("رديف"), "Field25", {}, 600},
+                 {QStringLiteral("شماره سند"), "Field9", "doc_No", 1000},
+                 {QStringLiteral("خريدار"), "Field10", "buy_Name", 1800, Align::Right},
+                 {QStringLiteral("نام پدر"), "Field11", "Buy_Father", 1100, Align::Right},
+                 {QStringLiteral("شماره شناسنامه"), "Field12", "Buy_ID_No", 1400},
+                 {QStringLiteral("شماره موتور"), "Field13", "motor_no", 1700},
+                 {QStringLiteral("شماره شاسي"), "Field14", "cover_no", 1900},
+                 {QStringLiteral("پلاك"), "Field15", "pelak", 1700},
+             }, kFirstHeading);
     splitPlate(QStringLiteral("Field15"), QStringLiteral("Field16"), 450);
     for (const char* name : {"Field25", "Field9", "Field10", "Field11", "Field12", "Field13", "Field14", "Field15", "Field16"})
         field(QString::fromLatin1(name)).setFont(8);
@@ -289,29 +287,23 @@ ActiveReport45::ActiveReport45() : BuyerCover(QStringLiteral("ActiveReport45"), 
     setTitle(QStringLiteral("ارسال كارت هوشمند موتور سيكلت"));
     PageHeader().setHeight(0);
     PageFooter().setHeight(360);
-    Section& head = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"), QStringLiteral("kandid_code"));
-    head.setHeight(2640).setNewPage(NewPage::Before);
-    addLetterHead(head, false);
-    head.addLabel(QStringLiteral("Label9"), 7228, 2268, 3827, 284, QStringLiteral("احتراما بدينوسيله فهرست تعداد ")).setFont(11);
-    head.addField(QStringLiteral("Field30"), 6803, 2268, 567, 284).setFont(11, true).setAlignment(Align::Center);
+    Section& head = addLetterHead(2640, false);
     head.addLabel(QStringLiteral("Label10"), 142, 2268, 6661, 284,
                   QStringLiteral(".فقره کارت هوشمند موتور سيكلت وارک به شرح زير ارسال ميگردد"))
         .setFont(11);
     Section& headings = addGroup(QStringLiteral("GroupHeader2"), QStringLiteral("GroupFooter2"));
     headings.setHeight(585);
     Detail().setHeight(435);
-    addRuledList(headings, 75, 435,
-                 {
-                     {QStringLiteral("رديف"), "Field25", {}, 700},
-                     {QStringLiteral("بارنامه"), "Field9", "barname", 1400},
-                     {QStringLiteral("شماره موتور"), "Field10", "motor_no", 2400},
-                     {QStringLiteral("شماره شاسي"), "Field11", "cover_no", 2800},
-                     {QStringLiteral("پلاك"), "Field12", "pelak", 3400},
-                 });
+    addTable(headings, 75, kRight, 435,
+             {
+                 {QStringLiteral("رديف"), "Field25", {}, 700},
+                 {QStringLiteral("بارنامه"), "Field9", "barname", 1400},
+                 {QStringLiteral("شماره موتور"), "Field10", "motor_no", 2400},
+                 {QStringLiteral("شماره شاسي"), "Field11", "cover_no", 2800},
+                 {QStringLiteral("پلاك"), "Field12", "pelak", 3400},
+             }, kFirstHeading);
     splitPlate(QStringLiteral("Field12"), QStringLiteral("Field13"), 435);
-    GroupFooter(2).setHeight(0);
-    GroupFooter(1).setHeight(3540);
-    addClosing(GroupFooter(1), 992, 1417, 3260);
+    addClosing(3540, 992, 1417, 3260);
 }
 
 VELMAR_REPORT(ActiveReport9);

@@ -5,7 +5,7 @@ namespace management {
 
 // The buyer report's members: the report filter window gives each its SQL text before showing
 // it (by the kind of report the user answers), and each prints the rows of that text.
-class BuyerCover : public StatReport {
+class BuyerCover : public ManagementReport {
 public:
     // Printed in that orientation; asksMargin: the bottom margin is asked at each start.
     BuyerCover(const QString& name, int orientation, bool asksMargin = true);
@@ -22,16 +22,14 @@ protected:
     void askBottomMargin();
     // The data of the text the filter window set; Field30 := its number of rows.
     void openGivenData();
-    // The letter head of the two cover letters: logo, company title, dealer, date and number.
-    void addLetterHead(platform::report::Section& s, bool withLetterNumber);
-    // Closing, signatory and the company's address lines at the foot of a letter.
-    void addClosing(platform::report::Section& s, double closingTop, double signTop, double addressTop);
-    // Headings in `header` and the cells in Detail, ruled, right to left.
-    void addRuledList(platform::report::Section& header, double headTop, double rowHeight, const QList<Column>& columns,
-                      double detailHeight = 0);
+    // The letter head of the two cover letters, a new page per dealer (GroupHeader1): logo,
+    // company title, dealer, date and number, and the opening words before the count of rows.
+    Section& addLetterHead(double height, bool withLetterNumber);
+    // The letter's foot (GroupFooter1 under an empty GroupFooter2): closing, signatory and the
+    // company's address lines.
+    void addClosing(double height, double closingTop, double signTop, double addressTop);
 
 private:
-    int orientation_;
     bool asksMargin_;
 };
 

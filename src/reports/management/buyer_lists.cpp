@@ -16,7 +16,7 @@ constexpr double kLandscapeRight = 16214; // landscape A4 within the default mar
 
 // ---- buyers by production date ----------------------------------------------------------
 
-ActiveReport47::ActiveReport47() : StatReport(QStringLiteral("ActiveReport47"))
+ActiveReport47::ActiveReport47() : ManagementReport(QStringLiteral("ActiveReport47"))
 {
     // Its columns span more than a portrait page: it prints landscape.
     pageSettings().orientation = 2;
@@ -66,10 +66,7 @@ void ActiveReport47::ActiveReport_ReportStart()
     a.date2 = fullYearDate(tk::inputBox(QStringLiteral("تا تاريخ:"), title, QStringLiteral("99/99/99")));
     a.product = tk::inputBox(QStringLiteral("لطفا كد سيستم را وارد نمائيد. در غير اينصورت عدد صفر را وارد كنيد"),
                              QStringLiteral("انتخاب نوع سيستم"), QStringLiteral("0"));
-    openDataOrSay(buyerSql(a));
-    field(QStringLiteral("Field7")).setText(shell::Today_Date);
-    field(QStringLiteral("Field8")).setText(QStringLiteral("0"));
-    setCompanyTitle();
+    openWithToday(buyerSql(a));
 }
 
 void ActiveReport47::Detail_Format()
@@ -88,7 +85,7 @@ void ActiveReport47::Detail_Format()
 
 // ---- buyers by plate region -------------------------------------------------------------
 
-ActiveReport66::ActiveReport66() : StatReport(QStringLiteral("ActiveReport66"))
+ActiveReport66::ActiveReport66() : ManagementReport(QStringLiteral("ActiveReport66"))
 {
     setTitle(QStringLiteral("گزارش ليست خريداران موتور بتفکيک منطقه پلاک"));
     pageSettings().orientation = 2;
@@ -109,8 +106,7 @@ ActiveReport66::ActiveReport66() : StatReport(QStringLiteral("ActiveReport66"))
     region.addField(QStringLiteral("Field4"), x - 3000, 0, 3000, 400, QStringLiteral("serial_name")).setFont(10);
 
     // Two ruled lines of headings and of fields, the row number spanning both at the right.
-    struct Cell { QString heading, field, dataField; double width; Align align = Align::Center; };
-    const QList<QList<Cell>> lines{
+    const QList<QList<Column>> lines{
         {{QStringLiteral("نام خريدار"), "Field6", "Buy_Name", 2200, Align::Right},
          {QStringLiteral("نام پدر"), "Field7", "Buy_Father", 1500, Align::Right},
          {QStringLiteral("محل صدور"), "Field8", "Buy_Sodor", 1500},
@@ -136,7 +132,7 @@ ActiveReport66::ActiveReport66() : StatReport(QStringLiteral("ActiveReport66"))
     double tableLeft = right;
     for (int l = 0; l < lines.size(); ++l) {
         double cx = right - rowNo;
-        for (const Cell& c : lines[l]) {
+        for (const Column& c : lines[l]) {
             cx -= c.width;
             region.addLabel(QStringLiteral("Label%1").arg(label++), cx, headTop + l * h, c.width, h, c.heading)
                 .setFont(9, true)
@@ -168,6 +164,7 @@ ActiveReport66::ActiveReport66() : StatReport(QStringLiteral("ActiveReport66"))
     rule(d, tableLeft, 0, tableLeft, 2 * h);
     rule(region, tableLeft, headTop, tableLeft, headTop + 2 * h);
     GroupFooter(1).setHeight(200);
+    numberRowsPerGroup(1, QStringLiteral("Field5"));
 }
 
 QString ActiveReport66::regionSql(const RegionAnswers& a)
@@ -181,7 +178,6 @@ QString ActiveReport66::regionSql(const RegionAnswers& a)
 
 void ActiveReport66::ActiveReport_ReportStart()
 {
-    pageSettings().orientation = 2;
     RegionAnswers a;
     a.region = tk::inputBox(QStringLiteral("لطفا منطقه پلاک را وارد نمائيد"), QStringLiteral("انتخاب منطقه پلاک"));
     // This year by default: a two-digit year matches no plating date.
@@ -192,11 +188,9 @@ void ActiveReport66::ActiveReport_ReportStart()
     resetCounters();
 }
 
-void ActiveReport66::GroupFooter1_Format() { field(QStringLiteral("Field5")).setText(QStringLiteral("0")); }
-
 void ActiveReport66::ActiveReport_ToolbarClick(const Tool& tool)
 {
-    StatReport::ActiveReport_ToolbarClick(tool);
+    ManagementReport::ActiveReport_ToolbarClick(tool);
     if (tool.caption == QLatin1String("Copy")) {
         tk::silent({
             [this] { shell::Export_Sql = exportSql(); },

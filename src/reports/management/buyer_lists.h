@@ -9,7 +9,7 @@ struct BuyerListAnswers : shell::Bounds {
 };
 
 // The buyers of the motorcycles produced in a date range, for one product or all (buy_Q).
-class ActiveReport47 : public StatReport {
+class ActiveReport47 : public ManagementReport {
 public:
     ActiveReport47();
     void ActiveReport_ReportStart() override;
@@ -26,11 +26,10 @@ struct RegionAnswers {
 
 // The buyers of one plate region (or of all), one group per region (Detail_Buy_Q). Its viewer's
 // "Copy" also hands its SQL text to the workbook window.
-class ActiveReport66 : public StatReport {
+class ActiveReport66 : public ManagementReport {
 public:
     ActiveReport66();
     void ActiveReport_ReportStart() override;
-    void GroupFooter1_Format() override;
     void ActiveReport_ToolbarClick(const Tool& tool) override;
 
     // Without a region, every region; the year narrows one region's list only.

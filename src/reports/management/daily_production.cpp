@@ -39,6 +39,7 @@ ActiveReport10::ActiveReport10() : ManagementReport(QStringLiteral("ActiveReport
               QStringLiteral("Make_Date"), 1000)
         .setSummary(SummaryType::GrandTotal, SummaryFunc::Count)
         .setAlignment(Align::Center);
+    numberRowsPerGroup(1, QStringLiteral("Field1"));
 }
 
 QString ActiveReport10::dailySql(int code, const DateDocBounds& b)
@@ -58,7 +59,6 @@ QString ActiveReport10::dailySql(int code, const DateDocBounds& b)
 void ActiveReport10::ActiveReport_ReportStart()
 {
     pageSettings().orientation = 1;
-    setCompanyTitle();
     const int code = shell::Report_Code;
     QString sql;
     if (code == 26 || code == 27) {
@@ -67,12 +67,8 @@ void ActiveReport10::ActiveReport_ReportStart()
         label(QStringLiteral("Label19")).setCaption(code == 26 ? QStringLiteral("تاريخ توليد") : QStringLiteral("تاريخ نصب"));
         sql = dailySql(code, DateDocReader().read());
     }
-    openDataOrSay(sql);
-    setPrintDate();
-    resetCounters();
+    openWithPrintDate(sql);
 }
-
-void ActiveReport10::GroupFooter1_Format() { field(QStringLiteral("Field1")).setText(QStringLiteral("0")); }
 
 VELMAR_REPORT(ActiveReport10);
 

@@ -9,7 +9,6 @@ class ActiveReport10 : public ManagementReport {
 public:
     ActiveReport10();
     void ActiveReport_ReportStart() override;
-    void GroupFooter1_Format() override;
     // Empty for any other code: nothing is listed.
     static QString dailySql(int reportCode, const DateDocBounds& bounds);
 };

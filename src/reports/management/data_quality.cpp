@@ -32,12 +32,25 @@ ActiveReport43::ActiveReport43() : ManagementReport(QStringLiteral("ActiveReport
              }});
 }
 
+namespace {
+// The numbers the duplicates list counts, by the menu's code: heading and column.
+struct Repeated { int code; const char* heading; const char* column; };
+const Repeated kRepeated[] = {{29, "شماره سند", "doc_no"}, {30, "شماره موتور", "motor_no"}, {32, "شماره بدنه", "cover_no"}};
+const Repeated* repeated(int code)
+{
+    for (const Repeated& k : kRepeated)
+        if (k.code == code)
+            return &k;
+    return nullptr;
+}
+} // namespace
+
 QString ActiveReport43::duplicateSql(int code)
 {
-    const char* column = code == 29 ? "doc_no" : code == 30 ? "motor_no" : code == 32 ? "cover_no" : nullptr;
-    if (!column)
+    const Repeated* k = repeated(code);
+    if (!k)
         return {};
-    const QString c = QString::fromLatin1(column);
+    const QString c = QString::fromLatin1(k->column);
     return QStringLiteral("SELECT Count(daily_make.%1) AS Count_%1, daily_make.%1").arg(c) +
            QStringLiteral(" From daily_make GROUP BY daily_make.%1 HAVING Count(daily_make.%1)>1").arg(c);
 }
@@ -45,21 +58,12 @@ QString ActiveReport43::duplicateSql(int code)
 void ActiveReport43::ActiveReport_ReportStart()
 {
     pageSettings().orientation = 1;
-    setCompanyTitle();
-    struct Kind { int code; const char* heading; const char* column; };
-    static const Kind kinds[] = {{29, "شماره سند", "doc_no"}, {30, "شماره موتور", "motor_no"}, {32, "شماره بدنه", "cover_no"}};
-    QString sql;
-    for (const Kind& k : kinds) {
-        if (k.code != shell::Report_Code)
-            continue;
-        sql = duplicateSql(k.code);
-        label(QStringLiteral("Label6")).setCaption(QString::fromUtf8(k.heading));
-        field(QStringLiteral("Field2")).setDataField(QString::fromLatin1(k.column));
-        field(QStringLiteral("Field3")).setDataField(QStringLiteral("count_") + QString::fromLatin1(k.column));
+    if (const Repeated* k = repeated(shell::Report_Code)) {
+        label(QStringLiteral("Label6")).setCaption(QString::fromUtf8(k->heading));
+        field(QStringLiteral("Field2")).setDataField(QString::fromLatin1(k->column));
+        field(QStringLiteral("Field3")).setDataField(QStringLiteral("count_") + QString::fromLatin1(k->column));
     }
-    openDataOrSay(sql);
-    setPrintDate();
-    resetCounters();
+    openWithPrintDate(duplicateSql(shell::Report_Code));
 }
 
 // ---- missing plate, plate date, buyer ----
@@ -83,6 +87,17 @@ MissingBounds MissingQuestions::read() const
 }
 
 namespace {
+
+// The sort and from-date answers, the date printed in Field16, portrait, the company title
+// (also on the page a list without a valid sort leaves).
+MissingBounds askFromDate(ManagementReport& r, const QString& sortPrompt)
+{
+    const MissingBounds b = MissingQuestions(sortPrompt).read();
+    r.field(QStringLiteral("Field16")).setText(b.date1);
+    r.pageSettings().orientation = 1;
+    r.label(QStringLiteral("Label1")).setCaption(shell::Company_Title);
+    return b;
+}
 
 // The column a sort answer names, or none.
 QString sortColumn(const QString& answer, const char* third)
@@ -130,18 +145,13 @@ QString ActiveReport24::missingSql(int code, const MissingBounds& b)
 void ActiveReport24::ActiveReport_ReportStart()
 {
     const MissingBounds b =
-        MissingQuestions(QStringLiteral("ترتيب شماره سند 1 --- ترتيب شماره موتور 2 --- ترتيب شماره شاسي 3")).read();
-    field(QStringLiteral("Field16")).setText(b.date1);
-    pageSettings().orientation = 1;
-    setCompanyTitle();
+        askFromDate(*this, QStringLiteral("ترتيب شماره سند 1 --- ترتيب شماره موتور 2 --- ترتيب شماره شاسي 3"));
     const int code = shell::Report_Code;
     if (code == 114)
         label(QStringLiteral("Label2")).setCaption(QStringLiteral("ليست اسناد فاقد پلاك"));
     else if (code == 115)
         label(QStringLiteral("Label2")).setCaption(QStringLiteral("ليست اسناد فاقد تاريخ ثبت پلاك"));
-    openDataOrSay(missingSql(code, b));
-    setPrintDate();
-    resetCounters();
+    openWithPrintDate(missingSql(code, b));
 }
 
 ActiveReport26::ActiveReport26() : ManagementReport(QStringLiteral("ActiveReport26"))
@@ -172,19 +182,13 @@ QString ActiveReport26::noBuyerSql(const MissingBounds& b)
 
 void ActiveReport26::ActiveReport_ReportStart()
 {
-    const MissingBounds b =
-        MissingQuestions(QStringLiteral("ترتيب شماره سند 1 --- ترتيب شماره موتور 2 --- ترتيب پلاك 3")).read();
-    field(QStringLiteral("Field16")).setText(b.date1);
-    pageSettings().orientation = 1;
-    setCompanyTitle();
+    const MissingBounds b = askFromDate(*this, QStringLiteral("ترتيب شماره سند 1 --- ترتيب شماره موتور 2 --- ترتيب پلاك 3"));
     const QString sql = noBuyerSql(b);
     if (sql.isEmpty()) {
         reports::unload(this);
         return;
     }
-    openDataOrSay(sql);
-    setPrintDate();
-    resetCounters();
+    openWithPrintDate(sql);
 }
 
 VELMAR_REPORT(ActiveReport43);

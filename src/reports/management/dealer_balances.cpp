@@ -36,6 +36,7 @@ ActiveReport17::ActiveReport17()
     : ManagementReport(QStringLiteral("ActiveReport17"),
                        QStringLiteral("select * from transmit_Q order by kandid_code1,order_no1"))
 {
+    pageSettings().orientation = 1;
     PageHeader().setHeight(1100);
     addPageTitles(kRight, QStringLiteral("گزارش موتورهاي مرجوعي"), 4500);
     const QList<Column> columns{
@@ -49,22 +50,11 @@ ActiveReport17::ActiveReport17()
         {QStringLiteral("انتقال با سفارش"), "Field10", "order_no2", 1400, Align::Center, kMoney},
         {QStringLiteral("انتقال با بارنامه"), "Field11", "bar_no2", 1400, Align::Center, kMoney},
     };
-    Section& dealer = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"), QStringLiteral("kandid_code1"));
-    dealer.setNewPage(NewPage::Before).setHeight(2 * kRow + 80);
-    captioned(dealer, kRight, 20, 340, QStringLiteral("Label30"), QStringLiteral("نماينده"), 900, QStringLiteral("Field30"),
-                 QStringLiteral("kandid_code1"), 900);
-    dealer.addField(QStringLiteral("Field31"), kRight - 5000, 20, 3200, kRow, QStringLiteral("kandid_name1"));
-    addTable(dealer, kRow + 60, kRight, kRow, columns);
+    addDealerGroup(columns, QStringLiteral("kandid_code1"), QStringLiteral("kandid_name1")).setNewPage(NewPage::Before);
     Detail().setHeight(kRow);
     // Under "پلاك" the plate and its serial.
     splitPlate(QStringLiteral("Field9"), QStringLiteral("Field12"), kRow)
         .setAlignment(Align::Center);
-}
-
-void ActiveReport17::ActiveReport_ReportStart()
-{
-    pageSettings().orientation = 1;
-    ManagementReport::ActiveReport_ReportStart();
 }
 
 // ---- the status card ----
@@ -162,9 +152,7 @@ ActiveReport18::ActiveReport18()
 
 void ActiveReport18::ActiveReport_ReportStart()
 {
-    openDataOrSay(reportSql());
-    label(QStringLiteral("Label2")).setCaption(shell::Company_Title);
-    field(QStringLiteral("Field1")).setText(shell::Today_Date);
+    openWithToday(reportSql(), QStringLiteral("Field1"), QStringLiteral("Label2"));
     subReport(QStringLiteral("SubReport1")).setReport(&reports::get<ActiveReport22>());
     subReport(QStringLiteral("SubReport2")).setReport(&reports::get<ActiveReport23>());
 }

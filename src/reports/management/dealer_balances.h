@@ -13,7 +13,6 @@ public:
 class ActiveReport17 : public ManagementReport {
 public:
     ActiveReport17();
-    void ActiveReport_ReportStart() override;
 };
 
 // The dealer's orders on its status card.

@@ -17,7 +17,7 @@ const char* const kFilled[] = {"Label21", "Label22", "Label24", "Label25", "Labe
 
 // ---- request letter ---------------------------------------------------------------------
 
-ActiveReport50::ActiveReport50() : StatReport(QStringLiteral("ActiveReport50"))
+ActiveReport50::ActiveReport50() : ManagementReport(QStringLiteral("ActiveReport50"))
 {
     setTitle(QStringLiteral("نامه ارسال اسناد مالكيت"));
     setCounterFields({}, {});
@@ -68,7 +68,6 @@ void ActiveReport50::ActiveReport_ReportStart()
     fillLetterFoot(QStringLiteral("Label14"), QStringLiteral("Label15"), QStringLiteral("Label16"));
     label(QStringLiteral("Label17")).setCaption(shell::particular(QStringLiteral("factory_line")));
     pageSettings().orientation = 1;
-    pageSettings().paperSize = PaperA5;
     // Each run fills the letter from its own answers only.
     for (const char* name : kFilled)
         label(QString::fromLatin1(name)).setCaption({});
@@ -108,7 +107,7 @@ void ActiveReport50::ActiveReport_ToolbarClick(const Tool&) {}
 
 // ---- dealer follow-up -------------------------------------------------------------------
 
-ActiveReport51::ActiveReport51() : StatReport(QStringLiteral("ActiveReport51"))
+ActiveReport51::ActiveReport51() : ManagementReport(QStringLiteral("ActiveReport51"))
 {
     setCounterFields(QStringLiteral("Field8"), QStringLiteral("Field9"));
     pageSettings().orientation = 2;
@@ -156,14 +155,9 @@ QString ActiveReport51::followUpSql(const QString& dealer)
 
 void ActiveReport51::ActiveReport_ReportStart()
 {
-    pageSettings().orientation = 2;
     const QString dealer = tk::inputBox(QStringLiteral("براي گرفتن اطلاعات يك نماينده كد آن را وارد نمائيد"),
                                         QStringLiteral("فيلتر گزارش"), QString());
-    openDataOrSay(followUpSql(dealer));
-    field(QStringLiteral("Field7")).setText(shell::Today_Date);
-    field(QStringLiteral("Field8")).setText(QStringLiteral("0"));
-    field(QStringLiteral("Field9")).setText(QStringLiteral("0"));
-    setCompanyTitle();
+    openWithToday(followUpSql(dealer));
 }
 
 VELMAR_REPORT(ActiveReport50);

@@ -10,7 +10,7 @@ struct RequestLetterAnswers {
 
 // The letter that sends a dealer the series of ownership documents it asked for: one A5 page,
 // filled from the answers and the dealer's row.
-class ActiveReport50 : public StatReport {
+class ActiveReport50 : public ManagementReport {
 public:
     ActiveReport50();
     void ActiveReport_ReportStart() override;
@@ -19,7 +19,7 @@ public:
 };
 
 // Every motorcycle per dealer with its buyer, plate and four after-sale dates.
-class ActiveReport51 : public StatReport {
+class ActiveReport51 : public ManagementReport {
 public:
     ActiveReport51();
     void ActiveReport_ReportStart() override;

@@ -42,6 +42,7 @@ ActiveReport20::ActiveReport20() : ManagementReport(QStringLiteral("ActiveReport
              });
     Detail().setHeight(kRow);
     GroupFooter(2).setHeight(120);
+    numberRowsPerGroup(2, QStringLiteral("Field38"));
 }
 
 QString ActiveReport20::dispatchedSql(const ReportBounds& b)
@@ -53,13 +54,8 @@ QString ActiveReport20::dispatchedSql(const ReportBounds& b)
 void ActiveReport20::ActiveReport_ReportStart()
 {
     pageSettings().orientation = 1;
-    setCompanyTitle();
-    openDataOrSay(dispatchedSql(ReportFilterReader().read()));
-    setPrintDate();
-    resetCounters();
+    openWithPrintDate(dispatchedSql(ReportFilterReader().read()));
 }
-
-void ActiveReport20::GroupFooter2_Format() { field(QStringLiteral("Field38")).setText(QStringLiteral("0")); }
 
 ActiveReport65::ActiveReport65() : ManagementReport(QStringLiteral("ActiveReport65"))
 {
@@ -76,12 +72,8 @@ ActiveReport65::ActiveReport65() : ManagementReport(QStringLiteral("ActiveReport
         {QStringLiteral("تيپ"), "Field6", "design_name", 1700, Align::Right},
         {QStringLiteral("تعداد"), "Field11", "doc_count", 1000},
     };
-    Section& dealer = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"), QStringLiteral("kandid_code"));
-    dealer.setHeight(2 * kRow + 80);
-    captioned(dealer, kRight, 20, 340, QStringLiteral("Label30"), QStringLiteral("نماينده"), 900, QStringLiteral("Field30"),
-                 QStringLiteral("kandid_code"), 900);
-    dealer.addField(QStringLiteral("Field31"), kRight - 5000, 20, 3200, kRow, QStringLiteral("kandid_name"));
-    addTable(dealer, kRow + 60, kRight, kRow, columns);
+    addDealerGroup(columns);
+    numberRowsPerGroup(1, QStringLiteral("Field22"));
     // "نوع محصول" heads the code and the name together.
     spanHeading(QStringLiteral("Label8"), QStringLiteral("Label9"));
     Detail().setHeight(kRow);
@@ -108,14 +100,8 @@ QString ActiveReport65::sentCountSql(const ReportBounds& b)
 
 void ActiveReport65::ActiveReport_ReportStart()
 {
-    openDataOrSay(sentCountSql(ReportFilterReader().read()));
-    field(QStringLiteral("Field22")).setText(QStringLiteral("0"));
-    field(QStringLiteral("Field7")).setText(shell::Today_Date);
-    setCompanyTitle();
-    field(QStringLiteral("Field8")).setText(QStringLiteral("0"));
+    openWithToday(sentCountSql(ReportFilterReader().read()));
 }
-
-void ActiveReport65::GroupFooter1_Format() { field(QStringLiteral("Field22")).setText(QStringLiteral("0")); }
 
 VELMAR_REPORT(ActiveReport20);
 VELMAR_REPORT(ActiveReport65);

@@ -8,7 +8,6 @@ class ActiveReport20 : public ManagementReport {
 public:
     ActiveReport20();
     void ActiveReport_ReportStart() override;
-    void GroupFooter2_Format() override;
     static QString dispatchedSql(const ReportBounds& bounds);
 };
 
@@ -17,7 +16,6 @@ class ActiveReport65 : public ManagementReport {
 public:
     ActiveReport65();
     void ActiveReport_ReportStart() override;
-    void GroupFooter1_Format() override;
     static QString sentCountSql(const ReportBounds& bounds);
 };
 

@@ -19,12 +19,46 @@ QString waybillRanges(const ReportBounds& b)
            textRange(QStringLiteral("order_no"), b.order1, b.order2, Spelling::Tight);
 }
 
-void ManagementReport::ActiveReport_ReportStart()
+void ManagementReport::ActiveReport_ReportStart() { openWithPrintDate(reportSql()); }
+
+void ManagementReport::openWithPrintDate(const QString& sql)
 {
     setCompanyTitle();
-    openDataOrSay(reportSql());
+    openDataOrSay(sql);
     setPrintDate();
     resetCounters();
+}
+
+void ManagementReport::openWithToday(const QString& sql, const QString& dateField, const QString& companyLabel)
+{
+    openDataOrSay(sql);
+    resetCounters();
+    field(dateField).setText(shell::Today_Date);
+    label(companyLabel).setCaption(shell::Company_Title);
+}
+
+void ManagementReport::numberRowsPerGroup(int level, const QString& rowCounter)
+{
+    rowsPerGroup_ = level;
+    groupRowCounter_ = rowCounter;
+}
+
+void ManagementReport::restartRows(int level)
+{
+    if (level == rowsPerGroup_)
+        field(groupRowCounter_).setText(QStringLiteral("0"));
+}
+
+ManagementReport::Section& ManagementReport::addDealerGroup(const QList<Column>& columns, const QString& code,
+                                                            const QString& name)
+{
+    Section& dealer = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"), code);
+    dealer.setHeight(2 * kRow + 80);
+    captioned(dealer, kRight, 20, 340, QStringLiteral("Label30"), QStringLiteral("نماينده"), 900, QStringLiteral("Field30"),
+              code, 900);
+    dealer.addField(QStringLiteral("Field31"), kRight - 5000, 20, 3200, kRow, name);
+    addTable(dealer, kRow + 60, kRight, kRow, columns);
+    return dealer;
 }
 
 void ManagementReport::placeInGaps(const QString& sentenceLabel, const QStringList& fields)

@@ -41,8 +41,23 @@ public:
     using Column = shell::Report_Base::Column;
 
     void ActiveReport_ReportStart() override;
+    void GroupFooter1_Format() override { restartRows(1); }
+    void GroupFooter2_Format() override { restartRows(2); }
 
 protected:
+    // The start of the list reports: company title, the rows of `sql` (a text the store refuses
+    // is said), the print date, counters at "0".
+    void openWithPrintDate(const QString& sql);
+    // The start of the statistics reports: the rows of `sql`, counters at "0", the session's
+    // date in `dateField` and the company title in `companyLabel`.
+    void openWithToday(const QString& sql, const QString& dateField = QStringLiteral("Field7"),
+                       const QString& companyLabel = QStringLiteral("Label1"));
+    // Rows numbered from 1 in each group of that level: its footer sets `rowCounter` back to "0".
+    void numberRowsPerGroup(int level, const QString& rowCounter);
+    // A group per dealer: "نماينده" with the dealer's code and name over the headings of
+    // `columns`, the rows in Detail under them.
+    Section& addDealerGroup(const QList<Column>& columns, const QString& code = QStringLiteral("kandid_code"),
+                            const QString& name = QStringLiteral("kandid_name"));
     // The page header's "from date / to date" pair the filter window fills (Field9, Field10),
     // with their captions, right edge at `right`.
     void addDateRange(double right, double top, const QString& fromCaption = QStringLiteral(":از تاريخ"),
@@ -76,6 +91,11 @@ protected:
     static QList<Column> sumsNamed(QList<Column> columns, const QHash<QString, QString>& names);
     // A money or count value as it came from the store, not as its field prints it ("1,000").
     static double wholeValue(const platform::report::Field& f);
+
+private:
+    void restartRows(int level);
+    int rowsPerGroup_ = 0;
+    QString groupRowCounter_;
 };
 
 } // namespace management

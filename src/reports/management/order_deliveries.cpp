@@ -23,7 +23,7 @@ QString productsHaving(const Bounds& b)
 }
 
 // The total line's three sums under the last three columns, after ":جمع كل".
-void addTotalLine(Section& s, const QList<StatReport::Column>& columns)
+void addTotalLine(Section& s, const QList<ManagementReport::Column>& columns)
 {
     s.setHeight(kRow + 60);
     double x = kRight;
@@ -41,11 +41,32 @@ void addTotalLine(Section& s, const QList<StatReport::Column>& columns)
 
 } // namespace
 
-OrderDeliveryReport::OrderDeliveryReport(const QString& name, const QString& title) : StatReport(name)
+OrderDeliveryReport::OrderDeliveryReport(const QString& name, const QString& title, int deliveredColumn, bool runningTotal)
+    : ManagementReport(name), deliveredColumn_(deliveredColumn), runningTotal_(runningTotal)
 {
     setTitle(title);
     setCounterFields({}, QStringLiteral("Field3"));
     setDateField(QStringLiteral("Field1"));
+}
+
+Section& OrderDeliveryReport::addKeyGroup(const QString& key, const QString& caption, const QString& name,
+                                          const QList<Column>& columns)
+{
+    Section& group = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"), key);
+    group.setHeight(850);
+    captioned(group, kRight, 0, 400, QStringLiteral("Label40"), caption, 900, QStringLiteral("Field15"), key, 900);
+    group.addField(QStringLiteral("Field16"), kRight - 1800 - 3500, 0, 3500, 400, name).setFont(10);
+    addTable(group, 420, kRight, kRow, columns);
+    return group;
+}
+
+void OrderDeliveryReport::addSummedTable(const QList<Column>& columns)
+{
+    addHeader(1450);
+    Detail().setHeight(kRow);
+    addTable(PageHeader(), 1000, kRight, kRow, columns);
+    addTotalLine(ReportFooter(), columns);
+    field(QStringLiteral("Field19")).setSummary(SummaryType::GrandTotal);
 }
 
 void OrderDeliveryReport::addHeader(double height)
@@ -64,10 +85,7 @@ void OrderDeliveryReport::addHeader(double height)
 void OrderDeliveryReport::ActiveReport_ReportStart()
 {
     pageSettings().orientation = 1;
-    openDataOrSay(orderSql(FilterRowReader().read()));
-    label(QStringLiteral("Label2")).setCaption(shell::Company_Title);
-    field(QStringLiteral("Field1")).setText(shell::Today_Date);
-    field(QStringLiteral("Field3")).setText(QStringLiteral("0"));
+    openWithToday(orderSql(FilterRowReader().read()), QStringLiteral("Field1"), QStringLiteral("Label2"));
     if (runningTotal_)
         field(QStringLiteral("Field18")).setText(QStringLiteral("0"));
 }
@@ -122,12 +140,7 @@ ActiveReport57::ActiveReport57() : OrderDeliveryReport(QStringLiteral("ActiveRep
         {QStringLiteral("تحويلي"), "Field17", {}, 900},
         {QStringLiteral("مانده"), "Field8", "remain", 900},
     };
-    Section& dealer = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"), QStringLiteral("kandid_code"));
-    dealer.setHeight(850);
-    captioned(dealer, kRight, 0, 400, QStringLiteral("Label40"), QStringLiteral(":نماينده"), 900, QStringLiteral("Field15"),
-              QStringLiteral("kandid_code"), 900);
-    dealer.addField(QStringLiteral("Field16"), kRight - 1800 - 3500, 0, 3500, 400, QStringLiteral("kandid_name")).setFont(10);
-    addTable(dealer, 420, kRight, kRow, columns);
+    addKeyGroup(QStringLiteral("kandid_code"), QStringLiteral(":نماينده"), QStringLiteral("kandid_name"), columns);
     GroupFooter(1).setHeight(0);
 }
 
@@ -143,7 +156,7 @@ QString ActiveReport57::orderSql(const Bounds& b) const
 // ---- per product, colour and design -----------------------------------------------------------
 
 namespace {
-const QList<StatReport::Column> kSums58{
+const QList<ManagementReport::Column> kSums58{
     {QStringLiteral("رديف"), "Field3", {}, 600},
     {QStringLiteral("كد محصول"), "Field4", "pro_code", 1000},
     {QStringLiteral("سيستم"), "Field11", "pro_name", 2200, Align::Right},
@@ -153,7 +166,7 @@ const QList<StatReport::Column> kSums58{
     {QStringLiteral("تحويلي"), "Field17", {}, 1000},
     {QStringLiteral("مانده"), "Field8", {}, 1000},
 };
-const QList<StatReport::Column> kSums59{
+const QList<ManagementReport::Column> kSums59{
     {QStringLiteral("رديف"), "Field3", {}, 600},
     {QStringLiteral("مشتري"), "Field4", "kandid_code", 1000},
     {QStringLiteral("نام مشتري"), "Field11", "kandid_name", 3000, Align::Right},
@@ -161,7 +174,7 @@ const QList<StatReport::Column> kSums59{
     {QStringLiteral("تحويلي"), "Field17", {}, 1100},
     {QStringLiteral("مانده"), "Field8", {}, 1100},
 };
-const QList<StatReport::Column> kSums60{
+const QList<ManagementReport::Column> kSums60{
     {QStringLiteral("رديف"), "Field3", {}, 600},
     {QStringLiteral("محصول"), "Field4", "pro_code", 1000},
     {QStringLiteral("نام محصول"), "Field11", "pro_name", 3000, Align::Right},
@@ -171,15 +184,10 @@ const QList<StatReport::Column> kSums60{
 };
 } // namespace
 
-ActiveReport58::ActiveReport58() : OrderDeliveryReport(QStringLiteral("ActiveReport58"), QStringLiteral("آمار سفارشات بتفكيك محصول"))
+ActiveReport58::ActiveReport58()
+    : OrderDeliveryReport(QStringLiteral("ActiveReport58"), QStringLiteral("آمار سفارشات بتفكيك محصول"), 5, true)
 {
-    deliveredColumn_ = 5;
-    runningTotal_ = true;
-    addHeader(1450);
-    Detail().setHeight(kRow);
-    addTable(PageHeader(), 1000, kRight, kRow, kSums58);
-    addTotalLine(ReportFooter(), kSums58);
-    field(QStringLiteral("Field19")).setSummary(SummaryType::GrandTotal);
+    addSummedTable(kSums58);
 }
 
 QString ActiveReport58::orderSql(const Bounds& b) const
@@ -190,18 +198,12 @@ QString ActiveReport58::orderSql(const Bounds& b) const
 }
 
 ActiveReport59::ActiveReport59()
-    : OrderDeliveryReport(QStringLiteral("ActiveReport59"), QStringLiteral("آمار سفارشات كلي مشتريان بتفكيك محصول"))
+    : OrderDeliveryReport(QStringLiteral("ActiveReport59"), QStringLiteral("آمار سفارشات كلي مشتريان بتفكيك محصول"), 5,
+                          true)
 {
-    deliveredColumn_ = 5;
-    runningTotal_ = true;
     addHeader(1000);
     Detail().setHeight(kRow);
-    Section& product = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"), QStringLiteral("pro_code"));
-    product.setHeight(850);
-    captioned(product, kRight, 0, 400, QStringLiteral("Label40"), QStringLiteral(":محصول"), 900, QStringLiteral("Field15"),
-              QStringLiteral("pro_code"), 900);
-    product.addField(QStringLiteral("Field16"), kRight - 1800 - 3500, 0, 3500, 400, QStringLiteral("pro_name")).setFont(10);
-    addTable(product, 420, kRight, kRow, kSums59);
+    addKeyGroup(QStringLiteral("pro_code"), QStringLiteral(":محصول"), QStringLiteral("pro_name"), kSums59);
     addTotalLine(GroupFooter(1), kSums59);
     field(QStringLiteral("Field19")).setSummary(SummaryType::SubTotal);
 }
@@ -216,15 +218,10 @@ QString ActiveReport59::orderSql(const Bounds& b) const
            + QStringLiteral(" order by pro_code");
 }
 
-ActiveReport60::ActiveReport60() : OrderDeliveryReport(QStringLiteral("ActiveReport60"), QStringLiteral("آمار سفارشات كلي محصولات"))
+ActiveReport60::ActiveReport60()
+    : OrderDeliveryReport(QStringLiteral("ActiveReport60"), QStringLiteral("آمار سفارشات كلي محصولات"), 3, true)
 {
-    deliveredColumn_ = 3;
-    runningTotal_ = true;
-    addHeader(1450);
-    Detail().setHeight(kRow);
-    addTable(PageHeader(), 1000, kRight, kRow, kSums60);
-    addTotalLine(ReportFooter(), kSums60);
-    field(QStringLiteral("Field19")).setSummary(SummaryType::GrandTotal);
+    addSummedTable(kSums60);
 }
 
 QString ActiveReport60::orderSql(const Bounds& b) const

@@ -6,9 +6,11 @@ namespace management {
 // Orders against deliveries: what the permit lines of an order-date range allow, what has been
 // delivered on them and what is left, from amar_order_tahvil_Q, with the bounds of the report
 // filter window.
-class OrderDeliveryReport : public StatReport {
+class OrderDeliveryReport : public ManagementReport {
 public:
-    OrderDeliveryReport(const QString& name, const QString& title);
+    // The delivered quantity is read by position (0-based); the summing members keep a running
+    // total of it in Field18.
+    OrderDeliveryReport(const QString& name, const QString& title, int deliveredColumn = 9, bool runningTotal = false);
     void ActiveReport_ReportStart() override;
     void Detail_Format() override;
 
@@ -18,10 +20,12 @@ public:
 protected:
     // The page header: company title, the report's title, the date range, print date and page.
     void addHeader(double height);
-    // The column where the delivered quantity is read: by position (0-based).
-    int deliveredColumn_ = 9;
-    // The summing members keep a running total of the delivered quantities in Field18.
-    bool runningTotal_ = false;
+    // A group on `key`: `caption` with the key's value and `name`, over the headings of `columns`.
+    Section& addKeyGroup(const QString& key, const QString& caption, const QString& name, const QList<Column>& columns);
+    // The summing page: header, headings at its foot, the total line in the report footer.
+    void addSummedTable(const QList<Column>& columns);
+    const int deliveredColumn_;
+    const bool runningTotal_;
     // The total line: Field20 := Field19 (ordered) less Field18 (delivered).
     void closeTotal();
 };

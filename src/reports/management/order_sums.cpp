@@ -7,13 +7,13 @@ namespace management {
 namespace {
 
 // The boxed page header both reports share: titles, date range, print date and page.
-void addOrderHeader(StatReport& r, Section& ph, const QString& title)
+void addOrderHeader(ManagementReport& r, Section& ph, const QString& title)
 {
     ph.addShape(QStringLiteral("Shape1"), kRight - 11000, 0, 11000, 1150);
     ph.addLabel(QStringLiteral("Label1"), kRight - 5200, 60, 5000, 480).setFont(14, true).setAlignment(Align::Center);
     ph.addLabel(QStringLiteral("Label2"), kRight - 5200, 560, 5000, 425, title).setFont(12, true).setAlignment(Align::Center);
     auto pair = [&](double right, double top, const char* label, const QString& caption, const char* field) {
-        StatReport::captioned(ph, right, top, 330, QString::fromLatin1(label), caption, 1200, QString::fromLatin1(field), {}, 1400)
+        r.captioned(ph, right, top, 330, QString::fromLatin1(label), caption, 1200, QString::fromLatin1(field), {}, 1400)
             .setFont(10);
     };
     pair(5900, 200, "Label3", QStringLiteral(":از تاريخ"), "Field9");
@@ -34,7 +34,7 @@ QString orderBoundsArgs(const Bounds& b)
 
 // ---- per product and dealer -------------------------------------------------------------
 
-ActiveReport62::ActiveReport62() : StatReport(QStringLiteral("ActiveReport62"))
+ActiveReport62::ActiveReport62() : ManagementReport(QStringLiteral("ActiveReport62"))
 {
     setCounterFields(QStringLiteral("Field8"), QStringLiteral("Field22"));
     PageHeader().setHeight(1250);
@@ -68,25 +68,20 @@ ActiveReport62::ActiveReport62() : StatReport(QStringLiteral("ActiveReport62"))
     label(QStringLiteral("Label11")).setGeometry(kRight - 800 - 4600, 450, 4600, kRow);
     GroupFooter(2).setHeight(kRow + 60);
     addSums(GroupFooter(2), 30, kRight, kRow, columns, SummaryType::SubTotal);
+    // Each group's dealers are numbered from 1.
+    numberRowsPerGroup(2, QStringLiteral("Field22"));
 }
 
 QString ActiveReport62::detailCall(const Bounds& b) { return QStringLiteral("sp_order_detail ") + orderBoundsArgs(b); }
 
 void ActiveReport62::ActiveReport_ReportStart()
 {
-    openDataOrSay(detailCall(FilterRowReader().read()));
-    field(QStringLiteral("Field22")).setText(QStringLiteral("0"));
-    field(QStringLiteral("Field7")).setText(shell::Today_Date);
-    setCompanyTitle();
-    field(QStringLiteral("Field8")).setText(QStringLiteral("0"));
+    openWithToday(detailCall(FilterRowReader().read()));
 }
-
-// Each group's dealers are numbered from 1.
-void ActiveReport62::GroupFooter2_Format() { field(QStringLiteral("Field22")).setText(QStringLiteral("0")); }
 
 // ---- per product and design -------------------------------------------------------------
 
-ActiveReport63::ActiveReport63() : StatReport(QStringLiteral("ActiveReport63"))
+ActiveReport63::ActiveReport63() : ManagementReport(QStringLiteral("ActiveReport63"))
 {
     setCounterFields(QStringLiteral("Field8"), {});
     PageHeader().setHeight(1700);
@@ -119,10 +114,7 @@ void ActiveReport63::ActiveReport_ReportStart()
 {
     const QString product =
         tk::inputBox(QStringLiteral("در صورت تمايل کد سيستم را وارد نمائيد"), QStringLiteral("انتخاب کد سيستم"));
-    openDataOrSay(sumCall(FilterRowReader().read(), product));
-    field(QStringLiteral("Field7")).setText(shell::Today_Date);
-    setCompanyTitle();
-    field(QStringLiteral("Field8")).setText(QStringLiteral("0"));
+    openWithToday(sumCall(FilterRowReader().read(), product));
 }
 
 VELMAR_REPORT(ActiveReport62);

@@ -8,17 +8,16 @@ QString orderBoundsArgs(const Bounds& b);
 
 // Per product and design, the quantity each dealer ordered (sp_order_detail), the group's total
 // at its head and at its foot.
-class ActiveReport62 : public StatReport {
+class ActiveReport62 : public ManagementReport {
 public:
     ActiveReport62();
     void ActiveReport_ReportStart() override;
-    void GroupFooter2_Format() override;
 
     static QString detailCall(const Bounds& b);
 };
 
 // One line per product and design (sp_order_sum_sum), for every product or the one typed.
-class ActiveReport63 : public StatReport {
+class ActiveReport63 : public ManagementReport {
 public:
     ActiveReport63();
     void ActiveReport_ReportStart() override;

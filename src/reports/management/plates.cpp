@@ -32,6 +32,7 @@ ActiveReport61::ActiveReport61() : ManagementReport(QStringLiteral("ActiveReport
         .setAlignment(Align::Center);
     GroupFooter(2).setHeight(120);
     GroupFooter(1).setHeight(120);
+    numberRowsPerGroup(2, QStringLiteral("Field19"));
 }
 
 QString ActiveReport61::platesSql(const ReportBounds& b)
@@ -43,13 +44,8 @@ QString ActiveReport61::platesSql(const ReportBounds& b)
 void ActiveReport61::ActiveReport_ReportStart()
 {
     pageSettings().orientation = 1;
-    openDataOrSay(platesSql(ReportFilterReader().read()));
-    label(QStringLiteral("Label2")).setCaption(shell::Company_Title);
-    field(QStringLiteral("Field1")).setText(shell::Today_Date);
-    resetCounters();
+    openWithToday(platesSql(ReportFilterReader().read()), QStringLiteral("Field1"), QStringLiteral("Label2"));
 }
-
-void ActiveReport61::GroupFooter2_Format() { field(QStringLiteral("Field19")).setText(QStringLiteral("0")); }
 
 ActiveReport64::ActiveReport64() : ManagementReport(QStringLiteral("ActiveReport64"))
 {

@@ -8,7 +8,6 @@ class ActiveReport61 : public ManagementReport {
 public:
     ActiveReport61();
     void ActiveReport_ReportStart() override;
-    void GroupFooter2_Format() override;
     static QString platesSql(const ReportBounds& bounds);
 };
 

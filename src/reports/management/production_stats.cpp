@@ -48,10 +48,7 @@ StockReport::StockReport(const QString& name, const QList<Column>& columns)
 void StockReport::ActiveReport_ReportStart()
 {
     pageSettings().orientation = 1;
-    openDataOrSay(reportSql());
-    label(QStringLiteral("Label2")).setCaption(shell::Company_Title);
-    field(QStringLiteral("Field1")).setText(shell::Today_Date);
-    field(QStringLiteral("Field3")).setText(QStringLiteral("0"));
+    openWithToday(reportSql(), QStringLiteral("Field1"), QStringLiteral("Label2"));
 }
 
 ActiveReport19::ActiveReport19() : StockReport(QStringLiteral("ActiveReport19"), stockColumns(true)) {}

@@ -3,7 +3,6 @@
 
 #include "platform/core/failure.h"
 #include "platform/core/vb.h"
-#include "platform/data/recordset.h"
 
 #include <QRegularExpression>
 
@@ -30,20 +29,6 @@ QString fullYearDate(const QString& answer)
     if (typed == filters::kLowDate || typed == filters::kHighDate || !shortYear.match(typed).hasMatch())
         return typed;
     return QStringLiteral("13") + typed;
-}
-
-QString StatReport::firstValue(const QString& sql, const QString& fallback)
-{
-    try {
-        platform::data::Recordset rs;
-        rs.Open(sql, shell::Sql_Conn());
-        if (rs.Eof())
-            return fallback;
-        const QVariant v = rs.Fields(0).Value();
-        return v.isNull() ? fallback : v.toString();
-    } catch (const platform::Failure&) {
-        return fallback;
-    }
 }
 
 } // namespace management

@@ -18,15 +18,4 @@ public:
 // "99/99/99" and any other text stay as typed. Persian digits count as digits.
 QString fullYearDate(const QString& typed);
 
-// The statistics reports and letters: management reports that also read single values.
-class StatReport : public ManagementReport {
-public:
-    using ManagementReport::ManagementReport;
-
-protected:
-    // The first column of the first row of `sql` on the main store as text; `fallback` when the
-    // statement finds no row or fails.
-    static QString firstValue(const QString& sql, const QString& fallback);
-};
-
 } // namespace management

@@ -1,5 +1,7 @@
 #include "reports/management/sent_letters.h"
 
+#include "platform/core/failure.h"
+#include "platform/data/recordset.h"
 #include "platform/toolkit/prompter.h"
 
 namespace management {
@@ -29,6 +31,22 @@ const QString kTail = QStringLiteral(
 
 const QString kDealer = QStringLiteral("جناب آقاي");
 
+// The first column of the first row of `sql` on the main store as text; `fallback` when the
+// statement finds no row or fails.
+QString firstValue(const QString& sql, const QString& fallback)
+{
+    try {
+        platform::data::Recordset rs;
+        rs.Open(sql, shell::Sql_Conn());
+        if (rs.Eof())
+            return fallback;
+        const QVariant v = rs.Fields(0).Value();
+        return v.isNull() ? fallback : v.toString();
+    } catch (const platform::Failure&) {
+        return fallback;
+    }
+}
+
 // The letters go to the dealers of the filter's range.
 QString dealers(const Bounds& b)
 {
@@ -37,7 +55,7 @@ QString dealers(const Bounds& b)
 
 } // namespace
 
-SentLetter::SentLetter(const QString& name) : StatReport(name) {}
+SentLetter::SentLetter(const QString& name) : ManagementReport(name) {}
 
 void SentLetter::askNames()
 {
@@ -257,10 +275,7 @@ void ActiveReport29::ActiveReport_ReportStart()
 {
     askNames();
     pageSettings().orientation = 1;
-    setCompanyTitle();
-    openDataOrSay(receiptSql(FilterRowReader().read()));
-    setPrintDate();
-    resetCounters();
+    openWithPrintDate(receiptSql(FilterRowReader().read()));
 }
 
 VELMAR_REPORT(ActiveReport25);

@@ -14,7 +14,7 @@ struct LetterStep {
 
 // Dispatch letters: per dealer and step date, one letter listing the motorcycles whose step was
 // done that day, their count written into the letter's text, and a hand-over block.
-class SentLetter : public StatReport {
+class SentLetter : public ManagementReport {
 public:
     explicit SentLetter(const QString& name);
     void GroupHeader2_Format() override;

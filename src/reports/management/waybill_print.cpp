@@ -13,6 +13,7 @@ constexpr int kAccessories = 17;
 ActiveReport13::ActiveReport13() : ManagementReport(QStringLiteral("ActiveReport13"))
 {
     setCounterFields({}, QStringLiteral("Field18"));
+    numberRowsPerGroup(2, QStringLiteral("Field18"));
     setTitle(QStringLiteral("بارنامه"));
     auto& ph = PageHeader();
     ph.setHeight(700);
@@ -169,8 +170,6 @@ void ActiveReport13::GroupHeader2_Format()
     }
     field(QStringLiteral("Field39")).setText(accessories(names, quantities));
 }
-
-void ActiveReport13::GroupFooter2_Format() { field(QStringLiteral("Field18")).setText(QStringLiteral("0")); }
 
 VELMAR_REPORT(ActiveReport13);
 

@@ -14,7 +14,6 @@ public:
     ActiveReport13();
     void ActiveReport_ReportStart() override;
     void GroupHeader2_Format() override;
-    void GroupFooter2_Format() override;
 
     static QString waybillSql(const ReportBounds& bounds);
     // The accessory text: "name  quantity  عدد- " for each named pair, in order; a pair whose
