@@ -26,29 +26,21 @@ namespace {
 const QString branchVarkan = QStringLiteral("0102"); // Option1
 const QString branchTehran = QStringLiteral("0101"); // Option2
 
-// A box after the code and name, Text<n> unless named, its caption Label<n> at its right.
-tk::RecordField detail(int n, const QString& caption, QRect place, int labelWidth, const QString& name = {},
-                       tk::RecordField::Kind kind = tk::RecordField::Text)
-{
-    tk::RecordField f = tk::placedBox(name, kind, place, QStringLiteral("Label%1").arg(n), caption, {labelWidth, 105, 0, 195});
-    f.number = n;
-    return f;
-}
-
 // In the order the save writes their columns.
 QList<tk::RecordField> details()
 {
     return {
-        detail(3, QStringLiteral("آدرس"), QRect(360, 1320, 7695, 375), 375).on("Address"),
-        detail(4, QStringLiteral("تلفن"), QRect(360, 2280, 7695, 375), 315).on("tel"),
-        detail(5, QStringLiteral("فكس"), QRect(5160, 2760, 2895, 375), 375).on("fax"),
-        detail(6, QStringLiteral("Email"), QRect(5160, 3240, 2895, 375), 360).on("email"),
-        detail(7, QStringLiteral("كد اقتصادي"), QRect(5160, 3720, 2895, 375), 795).on("ec_code"),
-        detail(8, QStringLiteral("حساب تفصيلي"), QRect(6600, 4200, 1455, 375), 1065).on("tafsili"),
-        detail(9, QStringLiteral("نام فروشگاه"), QRect(360, 1800, 7695, 375), 840).on("market"),
-        detail(11, QStringLiteral("کد پستي"), QRect(1080, 2760, 2895, 375), 660).on("PostCode"),
-        detail(12, QStringLiteral("شماره ثبت"), QRect(1080, 3240, 2895, 375), 750).on("RegNo"),
-        detail(10, QStringLiteral("تاريخ ثبت"), QRect(2520, 3720, 1455, 375), 615, QStringLiteral("Mask1"), tk::RecordField::Date)
+        detail(3, QStringLiteral("آدرس"), QRect(360, 1320, 7695, 375), {375, 195}).on("Address"),
+        detail(4, QStringLiteral("تلفن"), QRect(360, 2280, 7695, 375), {315, 195}).on("tel"),
+        detail(5, QStringLiteral("فكس"), QRect(5160, 2760, 2895, 375), {375, 195}).on("fax"),
+        detail(6, QStringLiteral("Email"), QRect(5160, 3240, 2895, 375), {360, 195}).on("email"),
+        detail(7, QStringLiteral("كد اقتصادي"), QRect(5160, 3720, 2895, 375), {795, 195}).on("ec_code"),
+        detail(8, QStringLiteral("حساب تفصيلي"), QRect(6600, 4200, 1455, 375), {1065, 195}).on("tafsili"),
+        detail(9, QStringLiteral("نام فروشگاه"), QRect(360, 1800, 7695, 375), {840, 195}).on("market"),
+        detail(11, QStringLiteral("کد پستي"), QRect(1080, 2760, 2895, 375), {660, 195}).on("PostCode"),
+        detail(12, QStringLiteral("شماره ثبت"), QRect(1080, 3240, 2895, 375), {750, 195}).on("RegNo"),
+        detail(10, QStringLiteral("تاريخ ثبت"), QRect(2520, 3720, 1455, 375), {615, 195}, QStringLiteral("Mask1"),
+               tk::RecordField::Date)
             .on("RegDate"),
     };
 }
@@ -81,13 +73,13 @@ void Form2::buildControls(QWidget* body)
     QComboBox* Text2 = kit::nameBox(body, QStringLiteral("Text2"), 3360, 360, 4695, 315);
     c_.Text[1] = kit::textBox(body, QStringLiteral("Text1"), 6600, 840, 1455, 375);
     tabs << std::pair<int, QWidget*>{18, Text2} << std::pair<int, QWidget*>{1, c_.Text[1]};
-    fields_ = tk::RecordFields(details());
-    fields_.build(body, kit::boxBack);
+    details_ = tk::RecordFields(details());
+    details_.build(body, kit::boxBack);
     for (const auto& [n, tab] : tabIndex) {
-        c_.Text[n] = fields_.box(n);
+        c_.Text[n] = details_.box(n);
         tabs << std::pair<int, QWidget*>{tab, c_.Text[n]};
     }
-    c_.Mask1 = fields_.box<tk::MaskedBox>(QStringLiteral("Mask1"));
+    c_.Mask1 = details_.box<tk::MaskedBox>(QStringLiteral("Mask1"));
     tabs << std::pair<int, QWidget*>{28, c_.Mask1};
 
     c_.Option1 = tk::control<QRadioButton>(body, QStringLiteral("Option1"));
@@ -123,19 +115,14 @@ QString Form2::byName() const
 // Both look-ups empty the details before they read the row.
 void Form2::lookUpStarts()
 {
-    emptyOtherBoxes();
-}
-
-void Form2::emptyOtherBoxes()
-{
-    fields_.clear();
+    details_.clear();
 }
 
 // The row's details into the boxes, and its branch into the options, so that saving the
 // dealer again keeps the branch it has. A branch that is neither leaves both options off.
 void Form2::showRow()
 {
-    fields_.show(Rs1);
+    CodeWindow::showRow();
     tk::attempt([&] {
         const QString branch = tk::textOrEmpty(Rs1, QStringLiteral("Branch"));
         tk::setOptionValue(c_.Option1, branch == branchVarkan);
@@ -151,7 +138,7 @@ void Form2::codeNotFound()
 
 void Form2::writeRow()
 {
-    fields_.write(Rs1);
+    CodeWindow::writeRow();
     // With neither option on, a dealer looked up without a known branch keeps the one it has.
     if (c_.Option1->isChecked())
         Rs1.Fields(QStringLiteral("Branch")) = branchVarkan;
@@ -164,7 +151,7 @@ void Form2::afterDelete()
 {
     codeBox()->clear();
     nameBox()->setEditText(QString());
-    emptyOtherBoxes();
+    details_.clear();
     tk::attempt([&] { tk::setFocusTo(codeBox()); });
 }
 

@@ -38,12 +38,10 @@ private:
     // This load's controls; Text[1] to Text[15].
     struct Controls {
         std::array<QLineEdit*, 16> Text{};
-        std::array<QLabel*, 16> Label{};
         QPushButton* Command1 = nullptr;
         QPushButton* Command2 = nullptr;
         QPushButton* Command3 = nullptr;
         QTableView* DataGrid1 = nullptr;
-        QFrame* Shape1 = nullptr;
     } c_;
     // The boxes as one table: layout, showing a row, writing it.
     platform::toolkit::RecordFields fields_;
