@@ -1,5 +1,4 @@
 #include "buyers/buyer_window.h"
-#include "buyers/buyer_texts.h"
 
 #include "aftersale/bime.h"
 #include "aftersale/garanty.h"
@@ -24,9 +23,10 @@ namespace buyers {
 using namespace platform::toolkit;
 using platform::data::sqlText;
 namespace kit = platform::toolkit::house;
-using namespace texts;
 
 namespace {
+
+const QString kNotDispatched = QStringLiteral("اين موتور سيكلت به نماينده ارسال نشده است");
 
 // A date box holding part of a date: some places typed, some blank.
 bool partial(const MaskedBox* box)

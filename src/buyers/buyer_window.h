@@ -64,6 +64,8 @@ protected:
     void Form_Activate() override;
 
 private:
+    // Told by the look-ups and by a save that finds no motorcycle of the document.
+    static inline const QString kNoSuchDoc = QStringLiteral("چنين سندي تعريف نشده است");
     enum class Key { Document, Engine, Plate, Serial };
     void lookup(Key key);
     void emptyWindow(Key key);

@@ -1,7 +1,6 @@
 #include "masterdata/code_table.h"
 #include "masterdata/window_kit.h"
 
-#include "platform/toolkit/controls.h"
 #include "platform/toolkit/forms.h"
 
 #include <QComboBox>

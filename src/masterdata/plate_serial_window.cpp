@@ -2,7 +2,6 @@
 #include "masterdata/window_kit.h"
 #include "platform/toolkit/record_steps.h"
 
-#include "platform/core/vb.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/key_router.h"
