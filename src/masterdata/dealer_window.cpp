@@ -45,9 +45,6 @@ QList<tk::RecordField> details()
     };
 }
 
-// Tab indexes of the boxes, by number.
-const QList<std::pair<int, int>> tabIndex = {{3, 4}, {4, 6}, {5, 8}, {6, 10}, {7, 12}, {8, 14}, {9, 19}, {11, 23}, {12, 24}};
-
 // Enter moves on: address, shop, telephone, fax, e-mail, economic code, ledger, save.
 const QList<std::pair<int, int>> enterChain = {{3, 9}, {9, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}};
 
@@ -67,20 +64,16 @@ void Form2::buildControls(QWidget* body)
     c_ = {};
     kit::shape(body, QStringLiteral("Shape1"), kit::panelFill, 120, 120, 9255, 5295);
 
-    QList<std::pair<int, QWidget*>> tabs;
     kit::label(body, QStringLiteral("Label2"), QStringLiteral("نام"), 8160, 360, 195, 195);
     kit::label(body, QStringLiteral("Label1"), QStringLiteral("كد نمايندگي"), 8160, 840, 840, 195);
     QComboBox* Text2 = kit::nameBox(body, QStringLiteral("Text2"), 3360, 360, 4695, 315);
     c_.Text[1] = kit::textBox(body, QStringLiteral("Text1"), 6600, 840, 1455, 375);
-    tabs << std::pair<int, QWidget*>{18, Text2} << std::pair<int, QWidget*>{1, c_.Text[1]};
     details_ = tk::RecordFields(details());
     details_.build(body, kit::boxBack);
-    for (const auto& [n, tab] : tabIndex) {
-        c_.Text[n] = details_.box(n);
-        tabs << std::pair<int, QWidget*>{tab, c_.Text[n]};
-    }
+    for (const tk::RecordField& f : details_.fields())
+        if (f.kind == tk::RecordField::Text)
+            c_.Text[f.number] = details_.box(f.number);
     c_.Mask1 = details_.box<tk::MaskedBox>(QStringLiteral("Mask1"));
-    tabs << std::pair<int, QWidget*>{28, c_.Mask1};
 
     c_.Option1 = tk::control<QRadioButton>(body, QStringLiteral("Option1"));
     c_.Option1->setText(QStringLiteral("نماينده ورکان"));
@@ -89,14 +82,14 @@ void Form2::buildControls(QWidget* body)
     c_.Option2->setText(QStringLiteral("نماينده تهران"));
     tk::place(c_.Option2, 5040, 4800, 1215, 255);
     c_.Option1->setChecked(true);
-    tabs << std::pair<int, QWidget*>{21, c_.Option1} << std::pair<int, QWidget*>{22, c_.Option2};
 
     auto* Command1 = kit::button(body, QStringLiteral("Command1"), QStringLiteral("ثبت"), 8280, 5520, 1000, 450, 9.75);
     auto* Command2 = kit::button(body, QStringLiteral("Command2"), QStringLiteral("حذف"), 6720, 5520, 1000, 450, 9.75);
     auto* Command3 = kit::button(body, QStringLiteral("Command3"), QStringLiteral("خروج"), 5160, 5520, 1000, 450, 9.75);
-    tabs << std::pair<int, QWidget*>{15, Command1} << std::pair<int, QWidget*>{16, Command2}
-         << std::pair<int, QWidget*>{17, Command3};
-    kit::tabOrderByIndex(tabs);
+    const auto& t = c_.Text;
+    kit::tabOrderByIndex({{1, t[1]}, {4, t[3]}, {6, t[4]}, {8, t[5]}, {10, t[6]}, {12, t[7]}, {14, t[8]}, {15, Command1},
+                          {16, Command2}, {17, Command3}, {18, Text2}, {19, t[9]}, {21, c_.Option1}, {22, c_.Option2},
+                          {23, t[11]}, {24, t[12]}, {28, c_.Mask1}});
 
     connectFamily(c_.Text[1], Text2, Command1, Command2, Command3);
     for (const auto& [from, to] : enterChain) {
