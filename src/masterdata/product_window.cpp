@@ -86,8 +86,6 @@ Form1::Form1() : fields_(columns())
     setFixedBorder(true);
 }
 
-Form1::~Form1() = default;
-
 void Form1::buildControls(QWidget* body)
 {
     setCaption(QStringLiteral("كدينگ محصول"));
@@ -105,8 +103,7 @@ void Form1::buildControls(QWidget* body)
     c_.Command3 = kit::button(body, QStringLiteral("Command3"), QStringLiteral("خروج"), 6900, 4320, 1000, 400, 8.25);
 
     c_.DataGrid1 = tk::control<QTableView>(body, QStringLiteral("DataGrid1"));
-    gridModel_ = new platform::data::RecordsetModel(Rs2, c_.DataGrid1);
-    c_.DataGrid1->setModel(gridModel_);
+    c_.DataGrid1->setModel(new platform::data::RecordsetModel(Rs2, c_.DataGrid1));
     c_.DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     c_.DataGrid1->verticalHeader()->setDefaultSectionSize(20);
     tk::place(c_.DataGrid1, 105, 4800, 10215, 3975);
