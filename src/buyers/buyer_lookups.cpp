@@ -95,9 +95,7 @@ void Form18::notFoundOrRefused(Key key)
 
 void Form18::lookup(Key key)
 {
-    foundDoc_.clear();
-    foundEngine_.clear();
-    foundFrame_.clear();
+    found_ = {};
     // Persian digits typed into a key box become the number they spell, in the box too, so the
     // save writes the number found.
     if (key == Key::Document)
@@ -155,9 +153,7 @@ void Form18::lookup(Key key)
         return;
     }
     showBuyer();
-    foundDoc_ = c_.txtDoc_No->text();
-    foundEngine_ = engine;
-    foundFrame_ = frame;
+    found_ = {c_.txtDoc_No->text(), engine, frame};
     if (key != Key::Serial)
         return;
     if (c_.Label26->text().isEmpty()) {

@@ -41,7 +41,7 @@ void Form18::cmdOK_Click()
 {
     const QString doc = c_.txtDoc_No->text();
     // Only the motorcycle a look-up found and accepted is written, and only with whole dates.
-    bool complete = !foundDoc_.isEmpty() && doc == foundDoc_;
+    bool complete = !found_.doc.isEmpty() && doc == found_.doc;
     for (const MaskedBox* box : {c_.Mask3, c_.txtBuy_Reg_Date, c_.Mask11})
         complete = complete && !partial(box);
     for (int s = 0; s < kSteps; ++s)
@@ -61,7 +61,7 @@ void Form18::cmdOK_Click()
             kit::cancelAndClose(Rs1);
             Rs1.Open(byDoc);
             // A retail buyer buys from a dealer: a motorcycle still in the maker's stock has none.
-            if (Rs1.RecordCount() == 0 && !dispatch::rows::takenToDealer(conn, foundEngine_, doc))
+            if (Rs1.RecordCount() == 0 && !dispatch::rows::takenToDealer(conn, found_.engine, doc))
                 throw platform::Failure(kNotDispatched);
             writeRows(doc);
         },
@@ -93,13 +93,13 @@ void Form18::writeRows(const QString& doc)
 
     // The guarantee row belongs to the motorcycle as stored, whatever case was typed.
     kit::cancelAndClose(Rs1);
-    Rs1.Open(aftersale::garanty::byKey(foundEngine_, foundFrame_));
+    Rs1.Open(aftersale::garanty::byKey(found_.engine, found_.frame));
     firstOrNew(Rs1);
     set("Pelak", c_.txtPelak->text());
     set("Pelak_Serial", c_.txtPelak_Serial->currentText());
     set("doc_no", doc);
-    set("motor_no", foundEngine_);
-    set("cover_no", foundFrame_);
+    set("motor_no", found_.engine);
+    set("cover_no", found_.frame);
     Rs1.Update();
 
     kit::cancelAndClose(Rs1);
@@ -113,7 +113,7 @@ void Form18::writeRows(const QString& doc)
 
 void Form18::clearAfterSave()
 {
-    foundDoc_.clear();
+    found_ = {};
     c_.Shape3->hide();
     // The dealer's name, the waybill and the request number stay for the next buyer.
     boxes_.clear(boxes_.names(boxNames({"Text7", "Text6", "Text4"})));
@@ -138,7 +138,7 @@ void Form18::Command2_Click()
         [this] { kit::cancelAndClose(Rs1); });
     if (!deleted)
         return;
-    foundDoc_.clear();
+    found_ = {};
     // The motorcycle's numbers and type, and the buyer's own boxes.
     boxes_.clear(boxNames({"txtDoc_No", "txtPelak", "txtPelak_Serial", "txtMotor_No", "txtCover_NO", "txtPro_Code",
                            "txtDesign", "txtColor", "txtBuy_Name", "txtBuy_Father", "txtBuy_National_Code",

@@ -192,7 +192,7 @@ void Form18::Form_Load()
     platform::toolkit::prepareSkippingFailures(Rs2, shell::Sql_Conn());
     setKeyPreview(true);
     setEscUnloads(true);
-    foundDoc_.clear();
+    found_ = {};
     // The registered document numbers are offered as the user types one.
     QStringList docs;
     silent({[this] { Rs2.Open(QStringLiteral("SELECT * FROM Buy_Sabt_Q ORDER BY Doc_No")); },

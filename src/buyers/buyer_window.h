@@ -87,7 +87,9 @@ private:
     platform::toolkit::RecordFields steps_;
     // The motorcycle of the last lookup that found it and was not refused: its document number
     // and its engine and frame numbers as stored. A save needs it and writes by it.
-    QString foundDoc_, foundEngine_, foundFrame_;
+    struct {
+        QString doc, engine, frame;
+    } found_;
 };
 
 } // namespace buyers
