@@ -85,10 +85,10 @@ void Form18::showBuyer()
 
 void Form18::notFoundOrRefused(Key key)
 {
-    boxes_.clear(boxNames({"txtPelak", "txtPelak_Serial", "txtMotor_No", "txtPro_Code", "txtDesign", "txtColor", "Text1",
-                           "Text2", "txtCover_NO", "txtBuy_Name", "txtBuy_Father", "txtBuy_National_Code", "txtBuy_ID_No",
-                           "txtBuy_Reg_Date", "txtBuy_Sodor", "txtBuy_Address", "txtBuy_Job", "txtBuy_Tel",
-                           "txtBuy_Pro_Code"}));
+    // All but the document, the dealer's name, the waybill, the plate's fixing date and receipt,
+    // the birthplace, issue date and mobile, the request number and the void flag.
+    boxes_.clear(boxes_.names(boxNames({"txtDoc_No", "Text7", "Text6", "Mask3", "Text5", "Text8", "Mask11", "Text9",
+                                        "Text4", "Check1"})));
     attempt([&] { setFocusTo(key == Key::Engine ? static_cast<QWidget*>(c_.txtMotor_No) : c_.txtDoc_No); });
     msgBox(kNoSuchDoc);
 }

@@ -139,11 +139,9 @@ void Form18::Command2_Click()
     if (!deleted)
         return;
     found_ = {};
-    // The motorcycle's numbers and type, and the buyer's own boxes.
-    boxes_.clear(boxNames({"txtDoc_No", "txtPelak", "txtPelak_Serial", "txtMotor_No", "txtCover_NO", "txtPro_Code",
-                           "txtDesign", "txtColor", "txtBuy_Name", "txtBuy_Father", "txtBuy_National_Code",
-                           "txtBuy_ID_No", "txtBuy_Reg_Date", "Text8", "Mask11", "txtBuy_Sodor", "txtBuy_Pro_Code",
-                           "txtBuy_Job", "txtBuy_Tel", "Text9", "txtBuy_Address"}));
+    // The motorcycle's numbers and type, and the buyer's own boxes: all but the dealer, the
+    // waybill, the permit, the plate's fixing date and receipt, the request number and the void flag.
+    boxes_.clear(boxes_.names(boxNames({"Text1", "Text7", "Text6", "Text2", "Mask3", "Text5", "Text4", "Check1"})));
     attempt([this] { setFocusTo(c_.txtDoc_No); });
 }
 

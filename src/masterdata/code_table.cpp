@@ -73,6 +73,7 @@ void CodeTable::buildControls(QWidget* body)
     const QRect& s = d.shape1;
     kit::shape(body, QStringLiteral("Shape1"), kit::panelFill, s.x(), s.y(), s.width(), s.height());
 
+    // The name box Text2 and the code box Text1, each with its caption.
     tk::RecordFields boxes({{2, {}, d.nameCaption, 0, false, d.text2, d.label2, tk::RecordField::List},
                             {1, {}, d.codeCaption, 0, false, d.text1, d.label1}});
     boxes.build(body, kit::boxBack);

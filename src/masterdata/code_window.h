@@ -17,8 +17,8 @@ struct CodeFamily {
     bool focusBack = true;
 };
 
-// A box after the code and the name, Text<n> unless named, its caption Label<n> of `caption`'s
-// size standing at its right.
+// A box after the code and the name, Text<n> unless named, its caption Label<n> of
+// `captionSize` standing at its right.
 platform::toolkit::RecordField detail(int n, const QString& caption, const QRect& place, QSize captionSize,
                                       const QString& name = {},
                                       platform::toolkit::RecordField::Kind kind =
