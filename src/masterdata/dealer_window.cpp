@@ -87,9 +87,9 @@ void Form2::buildControls(QWidget* body)
     auto* Command2 = kit::button(body, QStringLiteral("Command2"), QStringLiteral("حذف"), 6720, 5520, 1000, 450, 9.75);
     auto* Command3 = kit::button(body, QStringLiteral("Command3"), QStringLiteral("خروج"), 5160, 5520, 1000, 450, 9.75);
     const auto& t = c_.Text;
-    kit::tabOrderByIndex({{1, t[1]}, {4, t[3]}, {6, t[4]}, {8, t[5]}, {10, t[6]}, {12, t[7]}, {14, t[8]}, {15, Command1},
-                          {16, Command2}, {17, Command3}, {18, Text2}, {19, t[9]}, {21, c_.Option1}, {22, c_.Option2},
-                          {23, t[11]}, {24, t[12]}, {28, c_.Mask1}});
+    kit::tabOrderByIndex({{1, t[1]}, {4, t[3]}, {6, t[4]}, {8, t[5]}, {10, t[6]}, {12, t[7]}, {14, t[8]},
+                          {15, Command1}, {16, Command2}, {17, Command3}, {18, Text2}, {19, t[9]},
+                          {21, c_.Option1}, {22, c_.Option2}, {23, t[11]}, {24, t[12]}, {28, c_.Mask1}});
 
     connectFamily(c_.Text[1], Text2, Command1, Command2, Command3);
     for (const auto& [from, to] : enterChain) {
