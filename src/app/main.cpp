@@ -21,8 +21,7 @@ int main(int argc, char** argv)
 
     if (!shell::persianFontInstalled()) {
         const char* text = "No Persian font is installed (install fonts-noto-core).";
-        std::fputs(text, stderr);
-        std::fputs("\n", stderr);
+        std::fprintf(stderr, "%s\n", text);
         QMessageBox::critical(nullptr, QStringLiteral("velmar"), QString::fromLatin1(text));
         return 1;
     }

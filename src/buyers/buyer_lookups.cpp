@@ -1,10 +1,8 @@
 #include "buyers/buyer_window.h"
 #include "masterdata/dealers.h"
 #include "production/dealer_orders.h"
-#include "buyers/buyer_texts.h"
 
 #include "aftersale/bime.h"
-#include "dispatch/dispatch_kit.h"
 #include "dispatch/plate_search.h"
 #include "production/daily_make.h"
 #include "platform/toolkit/house.h"
@@ -26,25 +24,25 @@ using namespace platform::toolkit;
 using dispatch::PlateSearch;
 using platform::data::sqlText;
 namespace kit = platform::toolkit::house;
-using namespace texts;
+
+namespace {
+
+const QString kOtherDealerDoc = QStringLiteral("سند وارد شده براي اين نماينده نميباشد");
+const QString kOtherDealerEngine = QStringLiteral("شماره موتور وارد شده براي اين نماينده نميباشد");
+
+} // namespace
 
 void Form18::emptyWindow(Key key)
 {
-    if (key == Key::Plate || key == Key::Serial || key == Key::Engine)
-        c_.txtDoc_No->clear();
-    if (key != Key::Plate && key != Key::Serial) {
-        c_.txtPelak->clear();
-        c_.txtPelak_Serial->setEditText(QString());
-    }
-    if (key == Key::Document || key == Key::Plate)
-        c_.txtMotor_No->setEditText(QString());
+    // Every box but those the look-up starts from, the dealer's name where the key is not the
+    // document, and the void flag, which a motorcycle not found leaves as it was.
+    const QStringList kept = key == Key::Document ? boxNames({"txtDoc_No", "Check1"})
+                             : key == Key::Engine ? boxNames({"txtMotor_No", "Text7", "Check1"})
+                                                  : boxNames({"txtPelak", "txtPelak_Serial", "Text7", "Check1"});
+    // The serial look-up lists its own engines.
     if (key == Key::Serial)
         Clear(c_.txtMotor_No);
-    if (key == Key::Document)
-        c_.Text7->clear();
-    // Every box but those a look-up starts from, emptied above by the key, and the void flag,
-    // which a motorcycle not found leaves as it was.
-    boxes_.clear(boxes_.names(boxNames({"txtDoc_No", "Text7", "txtMotor_No", "txtPelak", "txtPelak_Serial", "Check1"})));
+    boxes_.clear(boxes_.names(kept));
     emptySteps();
 }
 
@@ -87,19 +85,17 @@ void Form18::showBuyer()
 
 void Form18::notFoundOrRefused(Key key)
 {
-    boxes_.clear(boxNames({"txtPelak", "txtPelak_Serial", "txtMotor_No", "txtPro_Code", "txtDesign", "txtColor", "Text1",
-                           "Text2", "txtCover_NO", "txtBuy_Name", "txtBuy_Father", "txtBuy_National_Code", "txtBuy_ID_No",
-                           "txtBuy_Reg_Date", "txtBuy_Sodor", "txtBuy_Address", "txtBuy_Job", "txtBuy_Tel",
-                           "txtBuy_Pro_Code"}));
+    // All but the document, the dealer's name, the waybill, the plate's fixing date and receipt,
+    // the birthplace, issue date and mobile, the request number and the void flag.
+    boxes_.clear(boxes_.names(boxNames({"txtDoc_No", "Text7", "Text6", "Mask3", "Text5", "Text8", "Mask11", "Text9",
+                                        "Text4", "Check1"})));
     attempt([&] { setFocusTo(key == Key::Engine ? static_cast<QWidget*>(c_.txtMotor_No) : c_.txtDoc_No); });
     msgBox(kNoSuchDoc);
 }
 
 void Form18::lookup(Key key)
 {
-    foundDoc_.clear();
-    foundEngine_.clear();
-    foundFrame_.clear();
+    found_ = {};
     // Persian digits typed into a key box become the number they spell, in the box too, so the
     // save writes the number found.
     if (key == Key::Document)
@@ -157,9 +153,7 @@ void Form18::lookup(Key key)
         return;
     }
     showBuyer();
-    foundDoc_ = c_.txtDoc_No->text();
-    foundEngine_ = engine;
-    foundFrame_ = frame;
+    found_ = {c_.txtDoc_No->text(), engine, frame};
     if (key != Key::Serial)
         return;
     if (c_.Label26->text().isEmpty()) {

@@ -1,5 +1,4 @@
 #include "buyers/buyer_window.h"
-#include "buyers/buyer_texts.h"
 
 #include "aftersale/bime.h"
 #include "aftersale/garanty.h"
@@ -24,9 +23,10 @@ namespace buyers {
 using namespace platform::toolkit;
 using platform::data::sqlText;
 namespace kit = platform::toolkit::house;
-using namespace texts;
 
 namespace {
+
+const QString kNotDispatched = QStringLiteral("اين موتور سيكلت به نماينده ارسال نشده است");
 
 // A date box holding part of a date: some places typed, some blank.
 bool partial(const MaskedBox* box)
@@ -41,7 +41,7 @@ void Form18::cmdOK_Click()
 {
     const QString doc = c_.txtDoc_No->text();
     // Only the motorcycle a look-up found and accepted is written, and only with whole dates.
-    bool complete = !foundDoc_.isEmpty() && doc == foundDoc_;
+    bool complete = !found_.doc.isEmpty() && doc == found_.doc;
     for (const MaskedBox* box : {c_.Mask3, c_.txtBuy_Reg_Date, c_.Mask11})
         complete = complete && !partial(box);
     for (int s = 0; s < kSteps; ++s)
@@ -61,7 +61,7 @@ void Form18::cmdOK_Click()
             kit::cancelAndClose(Rs1);
             Rs1.Open(byDoc);
             // A retail buyer buys from a dealer: a motorcycle still in the maker's stock has none.
-            if (Rs1.RecordCount() == 0 && !dispatch::rows::takenToDealer(conn, foundEngine_, doc))
+            if (Rs1.RecordCount() == 0 && !dispatch::rows::takenToDealer(conn, found_.engine, doc))
                 throw platform::Failure(kNotDispatched);
             writeRows(doc);
         },
@@ -93,13 +93,13 @@ void Form18::writeRows(const QString& doc)
 
     // The guarantee row belongs to the motorcycle as stored, whatever case was typed.
     kit::cancelAndClose(Rs1);
-    Rs1.Open(aftersale::garanty::byKey(foundEngine_, foundFrame_));
+    Rs1.Open(aftersale::garanty::byKey(found_.engine, found_.frame));
     firstOrNew(Rs1);
     set("Pelak", c_.txtPelak->text());
     set("Pelak_Serial", c_.txtPelak_Serial->currentText());
     set("doc_no", doc);
-    set("motor_no", foundEngine_);
-    set("cover_no", foundFrame_);
+    set("motor_no", found_.engine);
+    set("cover_no", found_.frame);
     Rs1.Update();
 
     kit::cancelAndClose(Rs1);
@@ -113,7 +113,7 @@ void Form18::writeRows(const QString& doc)
 
 void Form18::clearAfterSave()
 {
-    foundDoc_.clear();
+    found_ = {};
     c_.Shape3->hide();
     // The dealer's name, the waybill and the request number stay for the next buyer.
     boxes_.clear(boxes_.names(boxNames({"Text7", "Text6", "Text4"})));
@@ -138,12 +138,10 @@ void Form18::Command2_Click()
         [this] { kit::cancelAndClose(Rs1); });
     if (!deleted)
         return;
-    foundDoc_.clear();
-    // The motorcycle's numbers and type, and the buyer's own boxes.
-    boxes_.clear(boxNames({"txtDoc_No", "txtPelak", "txtPelak_Serial", "txtMotor_No", "txtCover_NO", "txtPro_Code",
-                           "txtDesign", "txtColor", "txtBuy_Name", "txtBuy_Father", "txtBuy_National_Code",
-                           "txtBuy_ID_No", "txtBuy_Reg_Date", "Text8", "Mask11", "txtBuy_Sodor", "txtBuy_Pro_Code",
-                           "txtBuy_Job", "txtBuy_Tel", "Text9", "txtBuy_Address"}));
+    found_ = {};
+    // The motorcycle's numbers and type, and the buyer's own boxes: all but the dealer, the
+    // waybill, the permit, the plate's fixing date and receipt, the request number and the void flag.
+    boxes_.clear(boxes_.names(boxNames({"Text1", "Text7", "Text6", "Text2", "Mask3", "Text5", "Text4", "Check1"})));
     attempt([this] { setFocusTo(c_.txtDoc_No); });
 }
 

@@ -2,12 +2,8 @@
 #include "masterdata/dealers.h"
 
 #include "dispatch/dispatch_kit.h"
-#include "dispatch/plate_search.h"
-#include "production/daily_make.h"
 #include "platform/toolkit/house.h"
 #include "platform/core/vb.h"
-#include "platform/data/connection.h"
-#include "platform/data/sql_text.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/key_router.h"
@@ -16,7 +12,6 @@
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
-#include "shell/save_checks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,8 +22,6 @@
 namespace buyers {
 
 using namespace platform::toolkit;
-using dispatch::PlateSearch;
-using platform::data::sqlText;
 namespace kit = platform::toolkit::house;
 
 namespace {
@@ -45,6 +38,13 @@ RecordField tick(const char* name, const QString& caption, const QRect& place)
     RecordField f = placedBox(QLatin1String(name), RecordField::Check, place);
     f.caption = caption;
     return f;
+}
+
+// The boxes a table built, into the window's controls, in table order.
+template <class... Box> void keep(const QList<QWidget*>& built, Box*&... controls)
+{
+    qsizetype i = 0;
+    ((controls = qobject_cast<Box*>(built.at(i++))), ...);
 }
 
 // The request number is stored as the number 0 when none is typed.
@@ -126,39 +126,12 @@ void Form18::buildControls(QWidget* body)
         tick("Check1", QStringLiteral("باطل است"), QRect(pairLeft(2) + 1200, 150, 1400, 315)).shown("batel").readAs(flag),
     });
     boxes_.build(body, kit::boxBack);
-    const auto& b = boxes_.boxes();
-    int i = 0;
-    auto next = [&]() -> QWidget* { return b[i++]; };
-    c_.txtDoc_No = static_cast<QLineEdit*>(next());
-    c_.Text1 = static_cast<QLineEdit*>(next());
-    c_.Text7 = static_cast<QLineEdit*>(next());
-    c_.txtMotor_No = static_cast<QComboBox*>(next());
-    c_.txtCover_NO = static_cast<QLineEdit*>(next());
-    c_.Text6 = static_cast<QLineEdit*>(next());
-    c_.txtPelak = static_cast<QLineEdit*>(next());
-    c_.txtPelak_Serial = static_cast<QComboBox*>(next());
-    c_.Text2 = static_cast<QLineEdit*>(next());
-    c_.Mask3 = static_cast<MaskedBox*>(next());
-    c_.Text5 = static_cast<QLineEdit*>(next());
-    c_.txtPro_Code = static_cast<QLineEdit*>(next());
-    c_.txtDesign = static_cast<QLineEdit*>(next());
-    c_.txtColor = static_cast<QLineEdit*>(next());
-    c_.txtBuy_Name = static_cast<QLineEdit*>(next());
-    c_.txtBuy_Father = static_cast<QLineEdit*>(next());
-    c_.txtBuy_National_Code = static_cast<QLineEdit*>(next());
-    c_.txtBuy_ID_No = static_cast<QLineEdit*>(next());
-    c_.txtBuy_Reg_Date = static_cast<MaskedBox*>(next());
-    c_.Text8 = static_cast<QLineEdit*>(next());
-    c_.Mask11 = static_cast<MaskedBox*>(next());
-    c_.txtBuy_Sodor = static_cast<QLineEdit*>(next());
-    c_.txtBuy_Pro_Code = static_cast<QLineEdit*>(next());
-    c_.txtBuy_Job = static_cast<QLineEdit*>(next());
-    c_.txtBuy_Tel = static_cast<QLineEdit*>(next());
-    c_.Text9 = static_cast<QLineEdit*>(next());
-    c_.txtBuy_Address = static_cast<QLineEdit*>(next());
+    keep(boxes_.boxes(), c_.txtDoc_No, c_.Text1, c_.Text7, c_.txtMotor_No, c_.txtCover_NO, c_.Text6, c_.txtPelak,
+         c_.txtPelak_Serial, c_.Text2, c_.Mask3, c_.Text5, c_.txtPro_Code, c_.txtDesign, c_.txtColor, c_.txtBuy_Name,
+         c_.txtBuy_Father, c_.txtBuy_National_Code, c_.txtBuy_ID_No, c_.txtBuy_Reg_Date, c_.Text8, c_.Mask11,
+         c_.txtBuy_Sodor, c_.txtBuy_Pro_Code, c_.txtBuy_Job, c_.txtBuy_Tel, c_.Text9, c_.txtBuy_Address, c_.Text4,
+         c_.Check1);
     c_.txtBuy_Address->setMaxLength(254);
-    c_.Text4 = static_cast<QLineEdit*>(next());
-    c_.Check1 = static_cast<QCheckBox*>(next());
 
     c_.Shape3 = control<QLabel>(body, QStringLiteral("Shape3"));
     c_.Shape3->setStyleSheet(QStringLiteral("background: red; border-radius: 7px;"));
@@ -219,7 +192,7 @@ void Form18::Form_Load()
     platform::toolkit::prepareSkippingFailures(Rs2, shell::Sql_Conn());
     setKeyPreview(true);
     setEscUnloads(true);
-    foundDoc_.clear();
+    found_ = {};
     // The registered document numbers are offered as the user types one.
     QStringList docs;
     silent({[this] { Rs2.Open(QStringLiteral("SELECT * FROM Buy_Sabt_Q ORDER BY Doc_No")); },

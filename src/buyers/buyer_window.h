@@ -64,6 +64,8 @@ protected:
     void Form_Activate() override;
 
 private:
+    // Told by the look-ups and by a save that finds no motorcycle of the document.
+    static inline const QString kNoSuchDoc = QStringLiteral("چنين سندي تعريف نشده است");
     enum class Key { Document, Engine, Plate, Serial };
     void lookup(Key key);
     void emptyWindow(Key key);
@@ -85,7 +87,9 @@ private:
     platform::toolkit::RecordFields steps_;
     // The motorcycle of the last lookup that found it and was not refused: its document number
     // and its engine and frame numbers as stored. A save needs it and writes by it.
-    QString foundDoc_, foundEngine_, foundFrame_;
+    struct {
+        QString doc, engine, frame;
+    } found_;
 };
 
 } // namespace buyers

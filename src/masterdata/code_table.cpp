@@ -1,10 +1,9 @@
 #include "masterdata/code_table.h"
 #include "masterdata/window_kit.h"
 
-#include "platform/toolkit/controls.h"
 #include "platform/toolkit/forms.h"
 
-#include <QLabel>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -53,11 +52,6 @@ const CodeTableDesign offices{
     {0, 1, 2, 3, 4},
 };
 
-void place(QWidget* w, const Twips& t)
-{
-    tk::place(w, t.left, t.top, t.width, t.height);
-}
-
 } // namespace
 
 Form7::Form7() : CodeTable(colours) {}
@@ -76,22 +70,21 @@ void CodeTable::buildControls(QWidget* body)
     setCaption(d.caption);
     setClientTwips(d.clientWidth, d.clientHeight);
     kit::paintBody(body);
+    const QRect& s = d.shape1;
+    kit::shape(body, QStringLiteral("Shape1"), kit::panelFill, s.x(), s.y(), s.width(), s.height());
 
-    kit::shape(body, QStringLiteral("Shape1"), kit::panelFill, d.shape1.left, d.shape1.top, d.shape1.width,
-               d.shape1.height);
-    auto* Text2 = kit::nameBox(body, QStringLiteral("Text2"), 0, 0, 0, 0);
-    place(Text2, d.text2);
-    auto* Text1 = kit::textBox(body, QStringLiteral("Text1"), 0, 0, 0, 0);
-    place(Text1, d.text1);
-    auto* Command1 = kit::button(body, QStringLiteral("Command1"), QStringLiteral("ثبت"), 0, 0, 0, 0);
-    place(Command1, d.command1);
-    auto* Command2 = kit::button(body, QStringLiteral("Command2"), QStringLiteral("حذف"), 0, 0, 0, 0);
-    place(Command2, d.command2);
-    auto* Command3 = kit::button(body, QStringLiteral("Command3"), QStringLiteral("خروج"), 0, 0, 0, 0);
-    place(Command3, d.command3);
-    place(kit::label(body, QStringLiteral("Label2"), d.nameCaption, 0, 0, 0, 0), d.label2);
-    place(kit::label(body, QStringLiteral("Label1"), d.codeCaption, 0, 0, 0, 0), d.label1);
-
+    // The name box Text2 and the code box Text1, each with its caption.
+    tk::RecordFields boxes({{2, {}, d.nameCaption, 0, false, d.text2, d.label2, tk::RecordField::List},
+                            {1, {}, d.codeCaption, 0, false, d.text1, d.label1}});
+    boxes.build(body, kit::boxBack);
+    auto button = [body](const char* name, const QString& caption, const QRect& r) {
+        return kit::button(body, QLatin1String(name), caption, r.x(), r.y(), r.width(), r.height());
+    };
+    QPushButton* Command1 = button("Command1", QStringLiteral("ثبت"), d.command1);
+    QPushButton* Command2 = button("Command2", QStringLiteral("حذف"), d.command2);
+    QPushButton* Command3 = button("Command3", QStringLiteral("خروج"), d.command3);
+    auto* Text2 = boxes.box<QComboBox>(QStringLiteral("Text2"));
+    auto* Text1 = boxes.box(1);
     kit::tabOrderByIndex({{d.tabIndex[0], Text2},
                           {d.tabIndex[1], Text1},
                           {d.tabIndex[2], Command1},

@@ -1,14 +1,10 @@
 #pragma once
 #include "masterdata/code_window.h"
 
+#include <QRect>
 #include <QString>
 
 namespace masterdata {
-
-// Left, top, width, height in twips.
-struct Twips {
-    int left, top, width, height;
-};
 
 // What tells one code table from another: its table, columns, texts and layout.
 struct CodeTableDesign {
@@ -17,7 +13,8 @@ struct CodeTableDesign {
     QString codeCaption;
     QString nameCaption;
     int clientWidth, clientHeight;
-    Twips text2, text1, command1, command2, command3, label2, label1, shape1;
+    // Left, top, width, height in twips.
+    QRect text2, text1, command1, command2, command3, label2, label1, shape1;
     // Tab indexes of Text2, Text1, Command1, Command2, Command3.
     int tabIndex[5];
 };
@@ -27,7 +24,6 @@ class CodeTable : public CodeWindow {
     Q_OBJECT
 public:
     explicit CodeTable(const CodeTableDesign& design);
-    const CodeTableDesign& design() const { return design_; }
 
 protected:
     void buildControls(QWidget* body) override;

@@ -18,6 +18,15 @@ namespace masterdata {
 namespace tk = platform::toolkit;
 using platform::data::sqlText;
 
+tk::RecordField detail(int n, const QString& caption, const QRect& place, QSize captionSize,
+                       const QString& name, tk::RecordField::Kind kind)
+{
+    tk::RecordField f = tk::placedBox(name, kind, place, QStringLiteral("Label%1").arg(n), caption,
+                                      {captionSize.width(), 105, 0, captionSize.height()});
+    f.number = n;
+    return f;
+}
+
 CodeWindow::CodeWindow(CodeFamily family) : family_(std::move(family))
 {
     setFixedBorder(true);
@@ -123,7 +132,7 @@ void CodeWindow::emptyAndRelist()
 {
     f_.Text1->clear();
     f_.Text2->setEditText(QString());
-    emptyOtherBoxes();
+    details_.clear();
     tk::attempt([&] { tk::setFocusTo(f_.Text2); });
     tk::Clear(f_.Text2);
     listRefill();

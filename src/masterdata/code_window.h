@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/data/recordset.h"
 #include "platform/toolkit/form.h"
+#include "platform/toolkit/record_fields.h"
 
 #include <QString>
 
@@ -16,10 +17,17 @@ struct CodeFamily {
     bool focusBack = true;
 };
 
+// A box after the code and the name, Text<n> unless named, its caption Label<n> of
+// `captionSize` standing at its right.
+platform::toolkit::RecordField detail(int n, const QString& caption, const QRect& place, QSize captionSize,
+                                      const QString& name = {},
+                                      platform::toolkit::RecordField::Kind kind =
+                                          platform::toolkit::RecordField::Text);
+
 // A code window: a code box `Text1` and a name box `Text2` that lists every name, each looking
 // its row up on Enter; save (asking before an overwrite), delete (asking first) and exit; Esc
 // closes. One record set, `Rs1`, closed before every query. A window with more
-// columns adds them through the hooks below.
+// columns lays them out in its table of details; the hooks below add what a table cannot say.
 class CodeWindow : public platform::toolkit::Form {
     Q_OBJECT
 public:
@@ -49,19 +57,21 @@ protected:
     // Both look-ups, once their query ran: the boxes they empty before reading the row.
     virtual void lookUpStarts() {}
     // Both look-ups: the other boxes from the row found.
-    virtual void showRow() {}
+    virtual void showRow() { details_.show(Rs1); }
     // The look-up by code found nothing: on to the save button.
     virtual void codeNotFound();
     // The save: the other columns, after the code and the name.
-    virtual void writeRow() {}
-    // After a save or delete: the other boxes.
-    virtual void emptyOtherBoxes() {}
+    virtual void writeRow() { details_.write(Rs1); }
     // After a delete: as after a save.
     virtual void afterDelete();
 
     QString byCode() const;
     // Every box emptied, the focus on the name box, the list read again.
     void emptyAndRelist();
+
+    // The boxes after the code and the name, laid out by buildControls: shown, written and
+    // emptied with them.
+    platform::toolkit::RecordFields details_;
 
 private:
     void listRefill();

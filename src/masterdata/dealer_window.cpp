@@ -26,35 +26,24 @@ namespace {
 const QString branchVarkan = QStringLiteral("0102"); // Option1
 const QString branchTehran = QStringLiteral("0101"); // Option2
 
-// A box after the code and name, Text<n> unless named, its caption Label<n> at its right.
-tk::RecordField detail(int n, const QString& caption, QRect place, int labelWidth, const QString& name = {},
-                       tk::RecordField::Kind kind = tk::RecordField::Text)
-{
-    tk::RecordField f = tk::placedBox(name, kind, place, QStringLiteral("Label%1").arg(n), caption, {labelWidth, 105, 0, 195});
-    f.number = n;
-    return f;
-}
-
 // In the order the save writes their columns.
 QList<tk::RecordField> details()
 {
     return {
-        detail(3, QStringLiteral("آدرس"), QRect(360, 1320, 7695, 375), 375).on("Address"),
-        detail(4, QStringLiteral("تلفن"), QRect(360, 2280, 7695, 375), 315).on("tel"),
-        detail(5, QStringLiteral("فكس"), QRect(5160, 2760, 2895, 375), 375).on("fax"),
-        detail(6, QStringLiteral("Email"), QRect(5160, 3240, 2895, 375), 360).on("email"),
-        detail(7, QStringLiteral("كد اقتصادي"), QRect(5160, 3720, 2895, 375), 795).on("ec_code"),
-        detail(8, QStringLiteral("حساب تفصيلي"), QRect(6600, 4200, 1455, 375), 1065).on("tafsili"),
-        detail(9, QStringLiteral("نام فروشگاه"), QRect(360, 1800, 7695, 375), 840).on("market"),
-        detail(11, QStringLiteral("کد پستي"), QRect(1080, 2760, 2895, 375), 660).on("PostCode"),
-        detail(12, QStringLiteral("شماره ثبت"), QRect(1080, 3240, 2895, 375), 750).on("RegNo"),
-        detail(10, QStringLiteral("تاريخ ثبت"), QRect(2520, 3720, 1455, 375), 615, QStringLiteral("Mask1"), tk::RecordField::Date)
+        detail(3, QStringLiteral("آدرس"), QRect(360, 1320, 7695, 375), {375, 195}).on("Address"),
+        detail(4, QStringLiteral("تلفن"), QRect(360, 2280, 7695, 375), {315, 195}).on("tel"),
+        detail(5, QStringLiteral("فكس"), QRect(5160, 2760, 2895, 375), {375, 195}).on("fax"),
+        detail(6, QStringLiteral("Email"), QRect(5160, 3240, 2895, 375), {360, 195}).on("email"),
+        detail(7, QStringLiteral("كد اقتصادي"), QRect(5160, 3720, 2895, 375), {795, 195}).on("ec_code"),
+        detail(8, QStringLiteral("حساب تفصيلي"), QRect(6600, 4200, 1455, 375), {1065, 195}).on("tafsili"),
+        detail(9, QStringLiteral("نام فروشگاه"), QRect(360, 1800, 7695, 375), {840, 195}).on("market"),
+        detail(11, QStringLiteral("کد پستي"), QRect(1080, 2760, 2895, 375), {660, 195}).on("PostCode"),
+        detail(12, QStringLiteral("شماره ثبت"), QRect(1080, 3240, 2895, 375), {750, 195}).on("RegNo"),
+        detail(10, QStringLiteral("تاريخ ثبت"), QRect(2520, 3720, 1455, 375), {615, 195}, QStringLiteral("Mask1"),
+               tk::RecordField::Date)
             .on("RegDate"),
     };
 }
-
-// Tab indexes of the boxes, by number.
-const QList<std::pair<int, int>> tabIndex = {{3, 4}, {4, 6}, {5, 8}, {6, 10}, {7, 12}, {8, 14}, {9, 19}, {11, 23}, {12, 24}};
 
 // Enter moves on: address, shop, telephone, fax, e-mail, economic code, ledger, save.
 const QList<std::pair<int, int>> enterChain = {{3, 9}, {9, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}};
@@ -75,20 +64,16 @@ void Form2::buildControls(QWidget* body)
     c_ = {};
     kit::shape(body, QStringLiteral("Shape1"), kit::panelFill, 120, 120, 9255, 5295);
 
-    QList<std::pair<int, QWidget*>> tabs;
     kit::label(body, QStringLiteral("Label2"), QStringLiteral("نام"), 8160, 360, 195, 195);
     kit::label(body, QStringLiteral("Label1"), QStringLiteral("كد نمايندگي"), 8160, 840, 840, 195);
     QComboBox* Text2 = kit::nameBox(body, QStringLiteral("Text2"), 3360, 360, 4695, 315);
     c_.Text[1] = kit::textBox(body, QStringLiteral("Text1"), 6600, 840, 1455, 375);
-    tabs << std::pair<int, QWidget*>{18, Text2} << std::pair<int, QWidget*>{1, c_.Text[1]};
-    fields_ = tk::RecordFields(details());
-    fields_.build(body, kit::boxBack);
-    for (const auto& [n, tab] : tabIndex) {
-        c_.Text[n] = fields_.box(n);
-        tabs << std::pair<int, QWidget*>{tab, c_.Text[n]};
-    }
-    c_.Mask1 = fields_.box<tk::MaskedBox>(QStringLiteral("Mask1"));
-    tabs << std::pair<int, QWidget*>{28, c_.Mask1};
+    details_ = tk::RecordFields(details());
+    details_.build(body, kit::boxBack);
+    for (const tk::RecordField& f : details_.fields())
+        if (f.kind == tk::RecordField::Text)
+            c_.Text[f.number] = details_.box(f.number);
+    c_.Mask1 = details_.box<tk::MaskedBox>(QStringLiteral("Mask1"));
 
     c_.Option1 = tk::control<QRadioButton>(body, QStringLiteral("Option1"));
     c_.Option1->setText(QStringLiteral("نماينده ورکان"));
@@ -97,14 +82,14 @@ void Form2::buildControls(QWidget* body)
     c_.Option2->setText(QStringLiteral("نماينده تهران"));
     tk::place(c_.Option2, 5040, 4800, 1215, 255);
     c_.Option1->setChecked(true);
-    tabs << std::pair<int, QWidget*>{21, c_.Option1} << std::pair<int, QWidget*>{22, c_.Option2};
 
     auto* Command1 = kit::button(body, QStringLiteral("Command1"), QStringLiteral("ثبت"), 8280, 5520, 1000, 450, 9.75);
     auto* Command2 = kit::button(body, QStringLiteral("Command2"), QStringLiteral("حذف"), 6720, 5520, 1000, 450, 9.75);
     auto* Command3 = kit::button(body, QStringLiteral("Command3"), QStringLiteral("خروج"), 5160, 5520, 1000, 450, 9.75);
-    tabs << std::pair<int, QWidget*>{15, Command1} << std::pair<int, QWidget*>{16, Command2}
-         << std::pair<int, QWidget*>{17, Command3};
-    kit::tabOrderByIndex(tabs);
+    const auto& t = c_.Text;
+    kit::tabOrderByIndex({{1, t[1]}, {4, t[3]}, {6, t[4]}, {8, t[5]}, {10, t[6]}, {12, t[7]}, {14, t[8]},
+                          {15, Command1}, {16, Command2}, {17, Command3}, {18, Text2}, {19, t[9]},
+                          {21, c_.Option1}, {22, c_.Option2}, {23, t[11]}, {24, t[12]}, {28, c_.Mask1}});
 
     connectFamily(c_.Text[1], Text2, Command1, Command2, Command3);
     for (const auto& [from, to] : enterChain) {
@@ -123,19 +108,14 @@ QString Form2::byName() const
 // Both look-ups empty the details before they read the row.
 void Form2::lookUpStarts()
 {
-    emptyOtherBoxes();
-}
-
-void Form2::emptyOtherBoxes()
-{
-    fields_.clear();
+    details_.clear();
 }
 
 // The row's details into the boxes, and its branch into the options, so that saving the
 // dealer again keeps the branch it has. A branch that is neither leaves both options off.
 void Form2::showRow()
 {
-    fields_.show(Rs1);
+    CodeWindow::showRow();
     tk::attempt([&] {
         const QString branch = tk::textOrEmpty(Rs1, QStringLiteral("Branch"));
         tk::setOptionValue(c_.Option1, branch == branchVarkan);
@@ -151,7 +131,7 @@ void Form2::codeNotFound()
 
 void Form2::writeRow()
 {
-    fields_.write(Rs1);
+    CodeWindow::writeRow();
     // With neither option on, a dealer looked up without a known branch keeps the one it has.
     if (c_.Option1->isChecked())
         Rs1.Fields(QStringLiteral("Branch")) = branchVarkan;
@@ -164,7 +144,7 @@ void Form2::afterDelete()
 {
     codeBox()->clear();
     nameBox()->setEditText(QString());
-    emptyOtherBoxes();
+    details_.clear();
     tk::attempt([&] { tk::setFocusTo(codeBox()); });
 }
 

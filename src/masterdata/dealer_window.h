@@ -1,6 +1,5 @@
 #pragma once
 #include "masterdata/code_window.h"
-#include "platform/toolkit/record_fields.h"
 
 #include <array>
 
@@ -20,7 +19,6 @@ protected:
     void showRow() override;
     void codeNotFound() override;
     void writeRow() override;
-    void emptyOtherBoxes() override;
     void afterDelete() override;
 
 private:
@@ -33,8 +31,6 @@ private:
         QRadioButton* Option1 = nullptr;
         QRadioButton* Option2 = nullptr;
     } c_;
-    // The boxes after the code and name: laid out, shown, written and emptied from one table.
-    platform::toolkit::RecordFields fields_;
 };
 
 } // namespace masterdata

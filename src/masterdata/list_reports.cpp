@@ -8,7 +8,8 @@ namespace {
 const QString kRowHeading = QStringLiteral("رديف");
 } // namespace
 
-ActiveReport5::ActiveReport5() : Report_Base(QStringLiteral("ActiveReport5"))
+ActiveReport5::ActiveReport5()
+    : Report_Base(QStringLiteral("ActiveReport5"), QStringLiteral("SELECT * FROM Produce ORDER BY Pro_Code"))
 {
     addList({QStringLiteral("گزارش محصول"), 8925, 1710, 450, 360,
              {
@@ -20,9 +21,8 @@ ActiveReport5::ActiveReport5() : Report_Base(QStringLiteral("ActiveReport5"))
              }});
 }
 
-QString ActiveReport5::reportSql() { return QStringLiteral("SELECT * FROM Produce ORDER BY Pro_Code"); }
-
-ActiveReport7::ActiveReport7() : Report_Base(QStringLiteral("ActiveReport7"))
+ActiveReport7::ActiveReport7()
+    : Report_Base(QStringLiteral("ActiveReport7"), QStringLiteral("SELECT * FROM Design ORDER BY Design_Code"))
 {
     addList({QStringLiteral("گزارش طرح ها"), 8955, 1575, 435, 360,
              {
@@ -32,9 +32,8 @@ ActiveReport7::ActiveReport7() : Report_Base(QStringLiteral("ActiveReport7"))
              }});
 }
 
-QString ActiveReport7::reportSql() { return QStringLiteral("SELECT * FROM Design ORDER BY Design_Code"); }
-
-ActiveReport8::ActiveReport8() : Report_Base(QStringLiteral("ActiveReport8"))
+ActiveReport8::ActiveReport8()
+    : Report_Base(QStringLiteral("ActiveReport8"), QStringLiteral("SELECT * FROM Rahvar ORDER BY Rahvar_Code"))
 {
     addList({QStringLiteral("گزارش راهنمايي و رانندگي"), 8940, 1575, 435, 360,
              {
@@ -44,9 +43,8 @@ ActiveReport8::ActiveReport8() : Report_Base(QStringLiteral("ActiveReport8"))
              }});
 }
 
-QString ActiveReport8::reportSql() { return QStringLiteral("SELECT * FROM Rahvar ORDER BY Rahvar_Code"); }
-
-ActiveReport14::ActiveReport14() : Report_Base(QStringLiteral("ActiveReport14"))
+ActiveReport14::ActiveReport14()
+    : Report_Base(QStringLiteral("ActiveReport14"), QStringLiteral("SELECT * FROM serial ORDER BY serial_Code"))
 {
     addList({QStringLiteral("گزارش سريال پلاكها"), 10545, 1575, 450, 0,
              {
@@ -58,8 +56,6 @@ ActiveReport14::ActiveReport14() : Report_Base(QStringLiteral("ActiveReport14"))
                  {QStringLiteral("رئيس شماره گذاري"), "Field6", "Officer", 3118, Align::Right},
              }});
 }
-
-QString ActiveReport14::reportSql() { return QStringLiteral("SELECT * FROM serial ORDER BY serial_Code"); }
 
 VELMAR_REPORT(ActiveReport5);
 VELMAR_REPORT(ActiveReport7);

@@ -10,28 +10,24 @@ namespace masterdata {
 class ActiveReport5 : public shell::Report_Base {
 public:
     ActiveReport5();
-    QString reportSql() override;
 };
 
 // Designs.
 class ActiveReport7 : public shell::Report_Base {
 public:
     ActiveReport7();
-    QString reportSql() override;
 };
 
 // Traffic-police offices.
 class ActiveReport8 : public shell::Report_Base {
 public:
     ActiveReport8();
-    QString reportSql() override;
 };
 
 // Plate serials.
 class ActiveReport14 : public shell::Report_Base {
 public:
     ActiveReport14();
-    QString reportSql() override;
 };
 
 } // namespace masterdata

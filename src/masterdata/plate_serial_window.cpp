@@ -2,7 +2,6 @@
 #include "masterdata/window_kit.h"
 #include "platform/toolkit/record_steps.h"
 
-#include "platform/core/vb.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/key_router.h"
@@ -16,6 +15,7 @@
 namespace masterdata {
 
 namespace tk = platform::toolkit;
+namespace data = platform::data;
 
 VELMAR_FORM(Form25);
 
@@ -31,20 +31,27 @@ void Form25::buildControls(QWidget* body)
     setCaption(QStringLiteral("كدينگ سريال پلاكها"));
     setClientTwips(5640, 4575);
     kit::paintBody(body);
-    c_ = {};
     kit::shape(body, QStringLiteral("Shape1"), kit::panelFill, 120, 120, 5415, 3255);
 
     kit::label(body, QStringLiteral("Label2"), QStringLiteral("سريال پلاك"), 3960, 360, 1215, 255);
     QComboBox* Text2 = kit::nameBox(body, QStringLiteral("Text2"), 1320, 360, 2535, 315);
     kit::label(body, QStringLiteral("Label1"), QStringLiteral("كد سريال"), 3960, 840, 1215, 255);
     QLineEdit* Text1 = kit::textBox(body, QStringLiteral("Text1"), 2400, 840, 1455, 375);
-    kit::label(body, QStringLiteral("Label3"), QStringLiteral("استان"), 3960, 1440, 615, 255);
-    c_.Text3 = kit::textBox(body, QStringLiteral("Text3"), 720, 1440, 3135, 375);
-    kit::label(body, QStringLiteral("Label5"), QStringLiteral("شهر"), 3960, 2040, 615, 255);
-    c_.Text5 = kit::textBox(body, QStringLiteral("Text5"), 720, 2040, 3135, 375);
-    QLabel* head = kit::label(body, QStringLiteral("Label4"), QStringLiteral("رئيس شماره گذاري"), 3960, 2640, 1335, 495);
-    head->setWordWrap(true);
-    c_.Text4 = kit::textBox(body, QStringLiteral("Text4"), 720, 2640, 3135, 375);
+    // Province, city and head of numbering, written trimmed. An empty column empties its box,
+    // so a save after a look-up never writes another series' values.
+    auto place = [](int n, const QString& caption, int top, QSize captionSize, const char* column) {
+        tk::RecordField f = detail(n, caption, QRect(720, top, 3135, 375), captionSize).on(column);
+        f.trimmed = true;
+        return f.readAs([](data::Recordset& row, const QString& c) { return tk::textOrEmpty(row, c); });
+    };
+    details_ = tk::RecordFields({
+        place(3, QStringLiteral("استان"), 1440, {615, 255}, "ostan"),
+        place(5, QStringLiteral("شهر"), 2040, {615, 255}, "city_name"),
+        place(4, QStringLiteral("رئيس شماره گذاري"), 2640, {1335, 495}, "officer"),
+    });
+    details_.build(body, kit::boxBack);
+    details_.label(4)->setWordWrap(true);
+    c_ = {details_.box(3), details_.box(4), details_.box(5)};
     auto* Command1 = kit::button(body, QStringLiteral("Command1"), QStringLiteral("ثبت"), 4440, 3480, 1000, 450, 8.25);
     auto* Command2 = kit::button(body, QStringLiteral("Command2"), QStringLiteral("حذف"), 3000, 3480, 1000, 450, 8.25);
     auto* Command3 = kit::button(body, QStringLiteral("Command3"), QStringLiteral("خروج"), 1560, 3480, 1000, 450, 8.25);
@@ -61,32 +68,10 @@ void Form25::buildControls(QWidget* body)
     }
 }
 
-// Province, city and head of numbering from the row found; an empty column empties its box,
-// so a save after a look-up never writes another series' values.
-void Form25::showRow()
-{
-    tk::attempt([&] { c_.Text5->setText(tk::textOrEmpty(Rs1, QStringLiteral("city_name"))); });
-    tk::attempt([&] { c_.Text3->setText(tk::textOrEmpty(Rs1, QStringLiteral("ostan"))); });
-    tk::attempt([&] { c_.Text4->setText(tk::textOrEmpty(Rs1, QStringLiteral("officer"))); });
-}
-
 // A new code goes on to the province.
 void Form25::codeNotFound()
 {
     tk::attempt([&] { tk::setFocusTo(c_.Text3); });
-}
-
-void Form25::writeRow()
-{
-    Rs1.Fields(QStringLiteral("ostan")) = vb::Trim(c_.Text3->text());
-    Rs1.Fields(QStringLiteral("officer")) = vb::Trim(c_.Text4->text());
-    Rs1.Fields(QStringLiteral("city_name")) = vb::Trim(c_.Text5->text());
-}
-
-void Form25::emptyOtherBoxes()
-{
-    for (QLineEdit* box : {c_.Text3, c_.Text4, c_.Text5})
-        box->clear();
 }
 
 } // namespace masterdata

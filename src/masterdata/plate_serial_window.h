@@ -12,10 +12,7 @@ public:
 protected:
     void buildControls(QWidget* body) override;
 
-    void showRow() override;
     void codeNotFound() override;
-    void writeRow() override;
-    void emptyOtherBoxes() override;
 
 private:
     // This load's controls beyond the family's.

@@ -86,29 +86,24 @@ Form1::Form1() : fields_(columns())
     setFixedBorder(true);
 }
 
-Form1::~Form1() = default;
-
 void Form1::buildControls(QWidget* body)
 {
     setCaption(QStringLiteral("كدينگ محصول"));
     setClientTwips(10425, 8865);
     kit::paintBody(body);
     c_ = {};
-    c_.Shape1 = kit::shape(body, QStringLiteral("Shape1"), kit::buttonBack, 105, 120, 10215, 4095);
+    kit::shape(body, QStringLiteral("Shape1"), kit::buttonBack, 105, 120, 10215, 4095);
 
     fields_.build(body, productBoxBack);
-    for (const tk::RecordField& f : fields_.fields()) {
+    for (const tk::RecordField& f : fields_.fields())
         c_.Text[f.number] = fields_.box(f.number);
-        c_.Label[f.number] = fields_.label(f.number);
-    }
 
     c_.Command1 = kit::button(body, QStringLiteral("Command1"), QStringLiteral("ثبت"), 9180, 4320, 1000, 400, 8.25);
     c_.Command2 = kit::button(body, QStringLiteral("Command2"), QStringLiteral("حذف"), 8040, 4320, 1000, 400, 8.25);
     c_.Command3 = kit::button(body, QStringLiteral("Command3"), QStringLiteral("خروج"), 6900, 4320, 1000, 400, 8.25);
 
     c_.DataGrid1 = tk::control<QTableView>(body, QStringLiteral("DataGrid1"));
-    gridModel_ = new platform::data::RecordsetModel(Rs2, c_.DataGrid1);
-    c_.DataGrid1->setModel(gridModel_);
+    c_.DataGrid1->setModel(new platform::data::RecordsetModel(Rs2, c_.DataGrid1));
     c_.DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     c_.DataGrid1->verticalHeader()->setDefaultSectionSize(20);
     tk::place(c_.DataGrid1, 105, 4800, 10215, 3975);
@@ -162,8 +157,8 @@ void Form1::Text1_KeyPress(int& KeyAscii)
         return;
     kit::cancelAndClose(Rs1);
     tk::attempt([&] { Rs1.Open(byCode()); });
-    for (int i = 2; i <= 15; ++i)
-        c_.Text[i]->setText(i == 9 ? QStringLiteral("   ") : QString());
+    fields_.clear(fields_.names({QStringLiteral("Text1")}));
+    c_.Text[9]->setText(QStringLiteral("   "));
     if (!tk::foundOrUnknown(Rs1)) {
         tk::attempt([&] { tk::setFocusTo(c_.Text[1]); });
         return;
@@ -174,8 +169,7 @@ void Form1::Text1_KeyPress(int& KeyAscii)
 
 void Form1::emptyBoxes()
 {
-    for (int i = 1; i <= 15; ++i)
-        c_.Text[i]->clear();
+    fields_.clear();
     tk::attempt([&] { tk::setFocusTo(c_.Text[1]); });
 }
 

@@ -3,8 +3,6 @@
 #include "platform/data/recordset.h"
 #include "platform/toolkit/form.h"
 
-#include <QAbstractItemModel>
-#include <QPointer>
 #include <array>
 
 namespace masterdata {
@@ -15,7 +13,6 @@ class Form1 : public platform::toolkit::Form {
     Q_OBJECT
 public:
     Form1();
-    ~Form1() override;
 
     platform::data::Recordset Rs1; // look-up, save, delete
     platform::data::Recordset Rs2; // the grid
@@ -38,17 +35,13 @@ private:
     // This load's controls; Text[1] to Text[15].
     struct Controls {
         std::array<QLineEdit*, 16> Text{};
-        std::array<QLabel*, 16> Label{};
         QPushButton* Command1 = nullptr;
         QPushButton* Command2 = nullptr;
         QPushButton* Command3 = nullptr;
         QTableView* DataGrid1 = nullptr;
-        QFrame* Shape1 = nullptr;
     } c_;
     // The boxes as one table: layout, showing a row, writing it.
     platform::toolkit::RecordFields fields_;
-    // The grid's view of Rs2; it must go before Rs2 does.
-    QPointer<QAbstractItemModel> gridModel_;
 };
 
 } // namespace masterdata

@@ -13,9 +13,10 @@ using MasterDataLayout = WindowTest;
 using MasterDataWindows = WindowTest;
 
 // Each window shows its Persian texts in a font that has their letters (a missing font draws
-// boxes without a warning), keeps every control inside its client area, and lets no two
-// controls the user works with cover each other. With VELMAR_SHOT_DIR set, each window is
-// also saved there as a picture for a look by eye.
+// boxes without a warning) and whole (no caption cut at its side or bottom), keeps every
+// control inside its client area, and lets no two controls the user works with cover each
+// other. With VELMAR_SHOT_DIR set, each window is also saved there as a picture for a look by
+// eye.
 TEST_F(MasterDataLayout, PersianTextsShowAndControlsStayApart)
 {
     stores.insert(QStringLiteral("color"), {{QStringLiteral("color_code"), QStringLiteral("1")},
@@ -54,8 +55,10 @@ TEST_F(MasterDataLayout, PersianTextsShowAndControlsStayApart)
             for (QChar ch : text)
                 EXPECT_TRUE(ch.isSpace() || metrics.inFont(ch))
                     << c->objectName().toStdString() << " has no glyph for U+" << std::hex << int(ch.unicode());
-            if (!text.isEmpty() && qobject_cast<QLabel*>(c))
+            if (!text.isEmpty() && qobject_cast<QLabel*>(c)) {
                 EXPECT_GE(c->width(), metrics.horizontalAdvance(text)) << c->objectName().toStdString();
+                EXPECT_GE(c->height(), metrics.height()) << c->objectName().toStdString() << " cuts its letters";
+            }
             working << c;
         }
         for (int i = 0; i < working.size(); ++i)
