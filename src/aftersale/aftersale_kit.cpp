@@ -8,6 +8,7 @@
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/record_steps.h"
+#include "platform/toolkit/prompter.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
 #include "platform/toolkit/masked_box.h"
@@ -135,11 +136,11 @@ bool showMotorcycle(platform::data::Recordset& rs, const platform::toolkit::Reco
         }))
         return false;
     if (count == 0) {
-        platform::toolkit::house::notice(kNoSuchPlate);
+        platform::toolkit::msgBox(kNoSuchPlate);
         return false;
     }
     if (oneOnly && count > 1) {
-        platform::toolkit::house::notice(kSeveralPlates);
+        platform::toolkit::msgBox(kSeveralPlates);
         return false;
     }
     rs.MoveFirst();

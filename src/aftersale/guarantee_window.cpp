@@ -8,6 +8,7 @@
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/record_steps.h"
+#include "platform/toolkit/prompter.h"
 #include "platform/toolkit/steps.h"
 
 #include <QCheckBox>
@@ -99,7 +100,7 @@ void Form13::cmdOK_Click()
     const QString engine = c_.txtMotor_No->text();
     const QString frame = c_.txtCover_NO->text();
     if (engine.isEmpty() || frame.isEmpty()) {
-        kit::notice(kIncompleteInput);
+        tk::msgBox(kIncompleteInput);
         return;
     }
     const std::pair<tk::MaskedBox*, bool> dates[] = {{c_.txtDate, c_.Option1->isChecked()},
@@ -107,7 +108,7 @@ void Form13::cmdOK_Click()
     for (const auto& [box, needed] : dates) {
         const DateState state = dateState(box->Text());
         if (state == DateState::Invalid || (needed && state == DateState::Empty)) {
-            kit::notice(kDateNeeded);
+            tk::msgBox(kDateNeeded);
             tk::attempt([box = box] { tk::setFocusTo(box); });
             return;
         }

@@ -7,6 +7,7 @@
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
+#include "platform/toolkit/prompter.h"
 #include "platform/toolkit/steps.h"
 #include "shell/navigation.h"
 
@@ -83,12 +84,12 @@ void Form32::cmdOK_Click()
 {
     const QString doc = c_.Text1->text();
     if (c_.txtMotor_No->text().isEmpty() || c_.txtCover_NO->text().isEmpty() || doc.isEmpty()) {
-        kit::notice(kIncompleteInput);
+        tk::msgBox(kIncompleteInput);
         return;
     }
     const bool policy = c_.Option1->isChecked();
     if (policy && dateState(c_.Mask3->Text()) != DateState::Complete) {
-        kit::notice(kDateNeeded);
+        tk::msgBox(kDateNeeded);
         tk::attempt([this] { tk::setFocusTo(c_.Mask3); });
         return;
     }

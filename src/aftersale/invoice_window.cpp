@@ -15,6 +15,7 @@
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/record_steps.h"
+#include "platform/toolkit/prompter.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
 #include "shell/navigation.h"
@@ -259,13 +260,13 @@ bool Form29::mark(bool numbered, QString& doc)
     if (row < 0 || !RsUp.isOpen() || row >= RsUp.RecordCount())
         return false; // no motorcycle to mark
     if (dateState(c_.Mask1->Text()) != DateState::Complete) {
-        kit::notice(kDateNeeded);
+        tk::msgBox(kDateNeeded);
         tk::attempt([this] { tk::setFocusTo(c_.Mask1); });
         return false;
     }
     qint64 typed = 0;
     if (numbered && !platform::wholeNumber(c_.Text4->text(), &typed)) {
-        kit::notice(kBadInvoiceNumber);
+        tk::msgBox(kBadInvoiceNumber);
         tk::attempt([this] { tk::setFocusTo(c_.Text4); });
         return false;
     }
@@ -292,7 +293,7 @@ bool Form29::mark(bool numbered, QString& doc)
             return false;
         }
         if (!priced) {
-            kit::notice(kBadPrice);
+            tk::msgBox(kBadPrice);
             return false;
         }
     }
@@ -335,12 +336,12 @@ bool Form29::mark(bool numbered, QString& doc)
     }
     // The refusals are told once the write lock is released.
     if (refusal == Refusal::AlreadyInvoiced) {
-        kit::notice(kAlreadyInvoiced);
+        tk::msgBox(kAlreadyInvoiced);
         requery();
         return false;
     }
     if (refusal == Refusal::NumberTaken) {
-        kit::notice(kNumberTaken);
+        tk::msgBox(kNumberTaken);
         tk::attempt([this] { tk::setFocusTo(c_.Text4); });
         return false;
     }

@@ -165,19 +165,19 @@ void Form23::Command1_Click()
     bar->setRange(0, 0);
     bar->setValue(0);
     bar->show();
-    QString failure;
-    try {
-        if (!Data1.isOpen())
-            bindAccessFile(Data1);
-        writeTransferFile(Data1, transferPath(), from, to, barProgress(bar, std::make_shared<Repaint>(QList<QWidget*>{bar})));
-    } catch (const Failure& f) {
-        failure = f.message();
-    }
-    bar->hide();
-    if (failure.isEmpty())
+    const auto hide = [bar] { bar->hide(); };
+    const bool made = tk::readOrTell(
+        [&] {
+            if (!Data1.isOpen())
+                bindAccessFile(Data1);
+            writeTransferFile(Data1, transferPath(), from, to,
+                              barProgress(bar, std::make_shared<Repaint>(QList<QWidget*>{bar})));
+        },
+        hide, QStringLiteral("فايل انتقالي ساخته نشد:"));
+    if (made) {
+        hide();
         tk::msgBox(QStringLiteral("فايل آماده ميباشد."), tk::vbOKOnly);
-    else
-        tk::notice(QStringLiteral("فايل انتقالي ساخته نشد:\n") + failure);
+    }
 }
 
 // ---- Form24 ---------------------------------------------------------------------------------
@@ -266,16 +266,17 @@ void Form24::File1_DblClick()
     auto* combo = table_.box<QComboBox>(QStringLiteral("Combo1"));
     Data2.reset();
     tk::Clear(combo);
-    try {
-        Data2 = std::make_unique<ReceivedFile>(chosenPath());
-        text1->setText(QString::number(Data2->productionRows()));
-        for (const QString& date : Data2->productionDates())
-            tk::AddItem(combo, date);
-    } catch (const Failure& f) {
-        Data2.reset();
-        text1->clear();
-        tk::notice(f.message());
-    }
+    tk::readOrTell(
+        [&] {
+            Data2 = std::make_unique<ReceivedFile>(chosenPath());
+            text1->setText(QString::number(Data2->productionRows()));
+            for (const QString& date : Data2->productionDates())
+                tk::AddItem(combo, date);
+        },
+        [&] {
+            Data2.reset();
+            text1->clear();
+        });
 }
 
 void Form24::Command1_Click()
@@ -284,7 +285,7 @@ void Form24::Command1_Click()
         return;
     const QString path = chosenPath();
     if (path.isEmpty()) {
-        tk::notice(QStringLiteral("هيچ فايلي انتخاب نشده است"));
+        tk::msgBox(QStringLiteral("هيچ فايلي انتخاب نشده است"));
         return;
     }
     auto* text1 = table_.box<QLineEdit>(QStringLiteral("Text1"));
@@ -294,37 +295,32 @@ void Form24::Command1_Click()
     const QString date = table_.box<QComboBox>(QStringLiteral("Combo1"))->currentText();
 
     Data2.reset();
-    try {
-        Data2 = std::make_unique<ReceivedFile>(path);
-    } catch (const Failure& f) {
-        tk::notice(f.message());
+    if (!tk::readOrTell([&] { Data2 = std::make_unique<ReceivedFile>(path); }))
         return;
-    }
     bar->setRange(0, 0);
     bar->show();
-    QString failure;
-    try {
-        text1->setText(QString::number(Data2->productionRows(date)));
-        const auto repaint = std::make_shared<Repaint>(QList<QWidget*>{text1, mask1, text2, bar});
-        auto shown = [&](const QVariant& makeDate, const QVariant& docNo) {
-            if (!makeDate.isNull())
-                tk::attempt([&] { mask1->setText(makeDate.toString()); });
-            text2->setText(docNo.toString());
-        };
-        const Progress production = barProgress(bar, repaint);
-        const Progress buyers = [&](int row, int rows) {
-            text1->setText(QString::number(rows));
-            production(row, rows);
-        };
-        if (!Data1.isOpen())
-            bindAccessFile(Data1);
-        Data2->mergeInto(Data1, date, shown, production, buyers);
-    } catch (const Failure& f) {
-        failure = f.message();
-    }
-    bar->hide();
-    if (!failure.isEmpty())
-        tk::notice(QStringLiteral("فايل در سيستم ثبت نشد و اطلاعات سيستم تغييري نكرد:\n") + failure);
+    const auto hide = [bar] { bar->hide(); };
+    const bool merged = tk::readOrTell(
+        [&] {
+            text1->setText(QString::number(Data2->productionRows(date)));
+            const auto repaint = std::make_shared<Repaint>(QList<QWidget*>{text1, mask1, text2, bar});
+            auto shown = [&](const QVariant& makeDate, const QVariant& docNo) {
+                if (!makeDate.isNull())
+                    tk::attempt([&] { mask1->setText(makeDate.toString()); });
+                text2->setText(docNo.toString());
+            };
+            const Progress production = barProgress(bar, repaint);
+            const Progress buyers = [&](int row, int rows) {
+                text1->setText(QString::number(rows));
+                production(row, rows);
+            };
+            if (!Data1.isOpen())
+                bindAccessFile(Data1);
+            Data2->mergeInto(Data1, date, shown, production, buyers);
+        },
+        hide, QStringLiteral("فايل در سيستم ثبت نشد و اطلاعات سيستم تغييري نكرد:"));
+    if (merged)
+        hide();
 }
 
 void Form24::Command3_Click()
@@ -341,7 +337,7 @@ void Form24::Command3_Click()
     QFile file(source);
     // Moved, not copied and deleted: the received file goes only once it is safe at its new place.
     if (!QDir().mkpath(receivedFolder()) || !file.rename(target))
-        tk::notice(QStringLiteral("فايل به پوشه فايلهاي رسيده منتقل نشد:\n") + file.errorString());
+        tk::msgBox(QStringLiteral("فايل به پوشه فايلهاي رسيده منتقل نشد:\n") + file.errorString());
     Dir1_Change();
 }
 

@@ -64,18 +64,14 @@ void Report_Base::openDataOrThrow(const QString& sql)
 
 bool Report_Base::openDataOrSay(const QString& sql)
 {
-    try {
+    return platform::toolkit::readOrTell([&] {
         if (sql.isEmpty()) {
             Data1.setConnectionString(Sql_ConnStr);
             Data1.setRecordSource(sql);
         } else {
             openDataOrThrow(sql);
         }
-        return true;
-    } catch (const platform::Failure& f) {
-        platform::toolkit::msgBox(f.message(), 0);
-        return false;
-    }
+    });
 }
 
 void Report_Base::openDataSkipping(const QString& sql)
