@@ -95,13 +95,23 @@ Progress barProgress(QProgressBar* bar, const std::shared_ptr<Repaint>& repaint)
 
 } // namespace
 
-// ---- Form23 ---------------------------------------------------------------------------------
-
-Form23::Form23()
+TransferWindow::TransferWindow(const QString& caption)
 {
-    setCaption(QStringLiteral("ايجاد فايل انتقالي"));
+    setCaption(caption);
     setFixedBorder(true);
 }
+
+void TransferWindow::Form_Load()
+{
+    tk::attempt([this] { bindAccessFile(Data1); });
+}
+
+// The window object outlives its showing: its connection must not.
+void TransferWindow::Form_Unload(int&) { Data1.Close(); }
+
+// ---- Form23 ---------------------------------------------------------------------------------
+
+Form23::Form23() : TransferWindow(QStringLiteral("ايجاد فايل انتقالي")) {}
 
 void Form23::buildControls(QWidget* body)
 {
@@ -130,18 +140,10 @@ void Form23::buildControls(QWidget* body)
     tk::onClick(leave, [this] { Unload(); });
 }
 
-void Form23::Form_Load()
-{
-    tk::attempt([this] { bindAccessFile(Data1); });
-}
-
 void Form23::Form_Activate()
 {
     tk::attempt([this] { tk::setFocusTo(table_.box<QWidget>(QStringLiteral("Mask1"))); });
 }
-
-// The window object outlives its showing: its connection must not.
-void Form23::Form_Unload(int&) { Data1.Close(); }
 
 void Form23::Command1_Click()
 {
@@ -182,11 +184,7 @@ void Form23::Command1_Click()
 
 // ---- Form24 ---------------------------------------------------------------------------------
 
-Form24::Form24()
-{
-    setCaption(QStringLiteral("ثبت فايل دريافتي در سيستم"));
-    setFixedBorder(true);
-}
+Form24::Form24() : TransferWindow(QStringLiteral("ثبت فايل دريافتي در سيستم")) {}
 
 Form24::~Form24() = default;
 
@@ -220,11 +218,6 @@ void Form24::buildControls(QWidget* body)
             [this] { tk::dispatch([this] { File1_DblClick(); }, "File1_DblClick"); });
 }
 
-void Form24::Form_Load()
-{
-    tk::attempt([this] { bindAccessFile(Data1); });
-}
-
 void Form24::Form_Activate()
 {
     // Every activation goes back to the folder received files arrive in.
@@ -235,10 +228,10 @@ void Form24::Form_Activate()
     Dir1_Change();
 }
 
-void Form24::Form_Unload(int&)
+void Form24::Form_Unload(int& Cancel)
 {
     Data2.reset();
-    Data1.Close();
+    TransferWindow::Form_Unload(Cancel);
 }
 
 QString Form24::folder() const { return tk::folderPath(table_.box<QTreeView>(QStringLiteral("Dir1"))); }

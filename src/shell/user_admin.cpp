@@ -71,12 +71,6 @@ void UserView_Form::fillMenuList()
 
 // ---- users -----------------------------------------------------------------------------------
 
-void UserView_Form::Text1_KeyPress(int& KeyAscii)
-{
-    if (KeyAscii == tk::vbKeyReturn)
-        tk::setFocusTo(c_->Text2);
-}
-
 void UserView_Form::Text2_KeyPress(int& KeyAscii)
 {
     if (KeyAscii != tk::vbKeyReturn)
@@ -100,18 +94,6 @@ void UserView_Form::Text2_KeyPress(int& KeyAscii)
         return;
     attempt([this] { Combo1_Click(); });
     attempt([&] { tk::setFocusTo(c.Combo1); });
-}
-
-void UserView_Form::Text3_KeyPress(int& KeyAscii)
-{
-    if (KeyAscii == tk::vbKeyReturn)
-        tk::setFocusTo(c_->Text4);
-}
-
-void UserView_Form::Text4_KeyPress(int& KeyAscii)
-{
-    if (KeyAscii == tk::vbKeyReturn)
-        tk::setFocusTo(c_->Text5);
 }
 
 void UserView_Form::Text5_KeyPress(int& KeyAscii)

@@ -32,10 +32,7 @@ private:
     struct Controls;
 
     // users
-    void Text1_KeyPress(int& KeyAscii);
     void Text2_KeyPress(int& KeyAscii);
-    void Text3_KeyPress(int& KeyAscii);
-    void Text4_KeyPress(int& KeyAscii);
     void Text5_KeyPress(int& KeyAscii);
     void Command3_Click();
     void Command4_Click();

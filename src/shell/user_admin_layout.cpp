@@ -151,10 +151,11 @@ void UserView_Form::buildControls(QWidget* body)
 
     setTabOrder(c.Text1, c.Text2);
 
-    tk::onKeyPress(c.Text1, [this](int& k) { Text1_KeyPress(k); });
+    // Enter moves from the name to the password, and on through the three password boxes.
+    const std::pair<QLineEdit*, QLineEdit*> chain[] = {{c.Text1, c.Text2}, {c.Text3, c.Text4}, {c.Text4, c.Text5}};
+    for (const auto& [from, to] : chain)
+        tk::onKeyPress(from, [next = to](int& k) { Enter_Next(k, next); });
     tk::onKeyPress(c.Text2, [this](int& k) { Text2_KeyPress(k); });
-    tk::onKeyPress(c.Text3, [this](int& k) { Text3_KeyPress(k); });
-    tk::onKeyPress(c.Text4, [this](int& k) { Text4_KeyPress(k); });
     tk::onKeyPress(c.Text5, [this](int& k) { Text5_KeyPress(k); });
     tk::onKeyPress(c.MSGrid1, [this](int& k) { MSGrid1_KeyPress(k); });
     tk::onKeyPress(c.MSGrid2, [this](int& k) { MSGrid2_KeyPress(k); });
