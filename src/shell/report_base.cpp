@@ -65,12 +65,10 @@ void Report_Base::openDataOrThrow(const QString& sql)
 bool Report_Base::openDataOrSay(const QString& sql)
 {
     return platform::toolkit::readOrTell([&] {
-        if (sql.isEmpty()) {
-            Data1.setConnectionString(Sql_ConnStr);
-            Data1.setRecordSource(sql);
-        } else {
-            openDataOrThrow(sql);
-        }
+        Data1.setConnectionString(Sql_ConnStr);
+        Data1.setRecordSource(sql);
+        if (!sql.isEmpty())
+            Data1.Refresh();
     });
 }
 
