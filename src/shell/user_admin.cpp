@@ -316,22 +316,6 @@ void UserView_Form::gridFormat(FlexGrid* grid)
 void UserView_Form::GridFill() { gridFormat(c_->MSGrid1); }
 void UserView_Form::GridFill2() { gridFormat(c_->MSGrid2); }
 
-void UserView_Form::MSGrid1_KeyPress(int& KeyAscii)
-{
-    if (KeyAscii != tk::vbKeyReturn)
-        return;
-    c_->Option1->setChecked(true);
-    c_->Frame2->show();
-}
-
-void UserView_Form::MSGrid2_KeyPress(int& KeyAscii)
-{
-    if (KeyAscii != tk::vbKeyReturn)
-        return;
-    c_->Option3->setChecked(true);
-    c_->Frame3->show();
-}
-
 // Opens Data2 on the rights row of the grid's current row; false when there is none.
 bool UserView_Form::findRight(FlexGrid* grid)
 {

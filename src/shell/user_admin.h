@@ -44,8 +44,6 @@ private:
     // rights
     void Combo1_Click();
     void MSGrid1_RowColChange();
-    void MSGrid1_KeyPress(int& KeyAscii);
-    void MSGrid2_KeyPress(int& KeyAscii);
     void Command1_Click();
     void Command2_Click();
     void MSGrid1_DblClick();
