@@ -61,9 +61,12 @@ struct Button {
     const char* caption;
 };
 constexpr Button kButtons[] = {
-    {vbOK, QMessageBox::Ok, "تأیید"},       {vbCancel, QMessageBox::Cancel, "انصراف"},
-    {vbAbort, QMessageBox::Abort, "لغو"},   {vbRetry, QMessageBox::Retry, "تلاش دوباره"},
-    {vbIgnore, QMessageBox::Ignore, "نادیده گرفتن"}, {vbYes, QMessageBox::Yes, "بله"},
+    {vbOK, QMessageBox::Ok, "تأیید"},
+    {vbCancel, QMessageBox::Cancel, "انصراف"},
+    {vbAbort, QMessageBox::Abort, "لغو"},
+    {vbRetry, QMessageBox::Retry, "تلاش دوباره"},
+    {vbIgnore, QMessageBox::Ignore, "نادیده گرفتن"},
+    {vbYes, QMessageBox::Yes, "بله"},
     {vbNo, QMessageBox::No, "خیر"},
 };
 
