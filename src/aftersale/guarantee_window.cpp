@@ -8,6 +8,7 @@
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/prompter.h"
 #include "platform/toolkit/record_steps.h"
+#include "platform/toolkit/prompter.h"
 #include "platform/toolkit/steps.h"
 
 #include <QCheckBox>

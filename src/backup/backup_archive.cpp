@@ -8,7 +8,7 @@
 #include "platform/data/session.h"
 #include "platform/data/stores.h"
 #include "platform/toolkit/folder_lists.h"
-#include "platform/toolkit/window_parts.h"
+#include "platform/toolkit/steps.h"
 #include "shell/main_window.h"
 #include "shell/module1.h"
 
@@ -302,15 +302,13 @@ void writeArchive(const QString& path, int compressionLevel)
 
 bool backUpInto(const QString& folder, const QString& persianDate, bool makeFolder)
 {
-    try {
-        if (makeFolder && !QDir().mkpath(folder))
-            failWriting(errno ? errno : EACCES, folder);
-        writeArchive(archivePath(folder, persianDate));
-        return true;
-    } catch (const Failure& f) {
-        platform::toolkit::notice(QStringLiteral("تهيه نسخه پشتيبان انجام نشد:\n") + f.message());
-        return false;
-    }
+    return platform::toolkit::readOrTell(
+        [&] {
+            if (makeFolder && !QDir().mkpath(folder))
+                failWriting(errno ? errno : EACCES, folder);
+            writeArchive(archivePath(folder, persianDate));
+        },
+        {}, QStringLiteral("تهيه نسخه پشتيبان انجام نشد:"));
 }
 
 void BackUp_Reror()

@@ -95,13 +95,23 @@ Progress barProgress(QProgressBar* bar, const std::shared_ptr<Repaint>& repaint)
 
 } // namespace
 
-// ---- Form23 ---------------------------------------------------------------------------------
-
-Form23::Form23()
+TransferWindow::TransferWindow(const QString& caption)
 {
-    setCaption(QStringLiteral("ايجاد فايل انتقالي"));
+    setCaption(caption);
     setFixedBorder(true);
 }
+
+void TransferWindow::Form_Load()
+{
+    tk::attempt([this] { bindAccessFile(Data1); });
+}
+
+// The window object outlives its showing: its connection must not.
+void TransferWindow::Form_Unload(int&) { Data1.Close(); }
+
+// ---- Form23 ---------------------------------------------------------------------------------
+
+Form23::Form23() : TransferWindow(QStringLiteral("ايجاد فايل انتقالي")) {}
 
 void Form23::buildControls(QWidget* body)
 {
@@ -130,18 +140,10 @@ void Form23::buildControls(QWidget* body)
     tk::onClick(leave, [this] { Unload(); });
 }
 
-void Form23::Form_Load()
-{
-    tk::attempt([this] { bindAccessFile(Data1); });
-}
-
 void Form23::Form_Activate()
 {
     tk::attempt([this] { tk::setFocusTo(table_.box<QWidget>(QStringLiteral("Mask1"))); });
 }
-
-// The window object outlives its showing: its connection must not.
-void Form23::Form_Unload(int&) { Data1.Close(); }
 
 void Form23::Command1_Click()
 {
@@ -165,28 +167,24 @@ void Form23::Command1_Click()
     bar->setRange(0, 0);
     bar->setValue(0);
     bar->show();
-    QString failure;
-    try {
-        if (!Data1.isOpen())
-            bindAccessFile(Data1);
-        writeTransferFile(Data1, transferPath(), from, to, barProgress(bar, std::make_shared<Repaint>(QList<QWidget*>{bar})));
-    } catch (const Failure& f) {
-        failure = f.message();
-    }
-    bar->hide();
-    if (failure.isEmpty())
+    const auto hide = [bar] { bar->hide(); };
+    const bool made = tk::readOrTell(
+        [&] {
+            if (!Data1.isOpen())
+                bindAccessFile(Data1);
+            writeTransferFile(Data1, transferPath(), from, to,
+                              barProgress(bar, std::make_shared<Repaint>(QList<QWidget*>{bar})));
+        },
+        hide, QStringLiteral("فايل انتقالي ساخته نشد:"));
+    if (made) {
+        hide();
         tk::msgBox(QStringLiteral("فايل آماده ميباشد."), tk::vbOKOnly);
-    else
-        tk::notice(QStringLiteral("فايل انتقالي ساخته نشد:\n") + failure);
+    }
 }
 
 // ---- Form24 ---------------------------------------------------------------------------------
 
-Form24::Form24()
-{
-    setCaption(QStringLiteral("ثبت فايل دريافتي در سيستم"));
-    setFixedBorder(true);
-}
+Form24::Form24() : TransferWindow(QStringLiteral("ثبت فايل دريافتي در سيستم")) {}
 
 Form24::~Form24() = default;
 
@@ -220,11 +218,6 @@ void Form24::buildControls(QWidget* body)
             [this] { tk::dispatch([this] { File1_DblClick(); }, "File1_DblClick"); });
 }
 
-void Form24::Form_Load()
-{
-    tk::attempt([this] { bindAccessFile(Data1); });
-}
-
 void Form24::Form_Activate()
 {
     // Every activation goes back to the folder received files arrive in.
@@ -235,10 +228,10 @@ void Form24::Form_Activate()
     Dir1_Change();
 }
 
-void Form24::Form_Unload(int&)
+void Form24::Form_Unload(int& Cancel)
 {
     Data2.reset();
-    Data1.Close();
+    TransferWindow::Form_Unload(Cancel);
 }
 
 QString Form24::folder() const { return tk::folderPath(table_.box<QTreeView>(QStringLiteral("Dir1"))); }
@@ -266,16 +259,17 @@ void Form24::File1_DblClick()
     auto* combo = table_.box<QComboBox>(QStringLiteral("Combo1"));
     Data2.reset();
     tk::Clear(combo);
-    try {
-        Data2 = std::make_unique<ReceivedFile>(chosenPath());
-        text1->setText(QString::number(Data2->productionRows()));
-        for (const QString& date : Data2->productionDates())
-            tk::AddItem(combo, date);
-    } catch (const Failure& f) {
-        Data2.reset();
-        text1->clear();
-        tk::notice(f.message());
-    }
+    tk::readOrTell(
+        [&] {
+            Data2 = std::make_unique<ReceivedFile>(chosenPath());
+            text1->setText(QString::number(Data2->productionRows()));
+            for (const QString& date : Data2->productionDates())
+                tk::AddItem(combo, date);
+        },
+        [&] {
+            Data2.reset();
+            text1->clear();
+        });
 }
 
 void Form24::Command1_Click()
@@ -284,7 +278,7 @@ void Form24::Command1_Click()
         return;
     const QString path = chosenPath();
     if (path.isEmpty()) {
-        tk::notice(QStringLiteral("هيچ فايلي انتخاب نشده است"));
+        tk::msgBox(QStringLiteral("هيچ فايلي انتخاب نشده است"));
         return;
     }
     auto* text1 = table_.box<QLineEdit>(QStringLiteral("Text1"));
@@ -294,37 +288,32 @@ void Form24::Command1_Click()
     const QString date = table_.box<QComboBox>(QStringLiteral("Combo1"))->currentText();
 
     Data2.reset();
-    try {
-        Data2 = std::make_unique<ReceivedFile>(path);
-    } catch (const Failure& f) {
-        tk::notice(f.message());
+    if (!tk::readOrTell([&] { Data2 = std::make_unique<ReceivedFile>(path); }))
         return;
-    }
     bar->setRange(0, 0);
     bar->show();
-    QString failure;
-    try {
-        text1->setText(QString::number(Data2->productionRows(date)));
-        const auto repaint = std::make_shared<Repaint>(QList<QWidget*>{text1, mask1, text2, bar});
-        auto shown = [&](const QVariant& makeDate, const QVariant& docNo) {
-            if (!makeDate.isNull())
-                tk::attempt([&] { mask1->setText(makeDate.toString()); });
-            text2->setText(docNo.toString());
-        };
-        const Progress production = barProgress(bar, repaint);
-        const Progress buyers = [&](int row, int rows) {
-            text1->setText(QString::number(rows));
-            production(row, rows);
-        };
-        if (!Data1.isOpen())
-            bindAccessFile(Data1);
-        Data2->mergeInto(Data1, date, shown, production, buyers);
-    } catch (const Failure& f) {
-        failure = f.message();
-    }
-    bar->hide();
-    if (!failure.isEmpty())
-        tk::notice(QStringLiteral("فايل در سيستم ثبت نشد و اطلاعات سيستم تغييري نكرد:\n") + failure);
+    const auto hide = [bar] { bar->hide(); };
+    const bool merged = tk::readOrTell(
+        [&] {
+            text1->setText(QString::number(Data2->productionRows(date)));
+            const auto repaint = std::make_shared<Repaint>(QList<QWidget*>{text1, mask1, text2, bar});
+            auto shown = [&](const QVariant& makeDate, const QVariant& docNo) {
+                if (!makeDate.isNull())
+                    tk::attempt([&] { mask1->setText(makeDate.toString()); });
+                text2->setText(docNo.toString());
+            };
+            const Progress production = barProgress(bar, repaint);
+            const Progress buyers = [&](int row, int rows) {
+                text1->setText(QString::number(rows));
+                production(row, rows);
+            };
+            if (!Data1.isOpen())
+                bindAccessFile(Data1);
+            Data2->mergeInto(Data1, date, shown, production, buyers);
+        },
+        hide, QStringLiteral("فايل در سيستم ثبت نشد و اطلاعات سيستم تغييري نكرد:"));
+    if (merged)
+        hide();
 }
 
 void Form24::Command3_Click()
@@ -341,7 +330,7 @@ void Form24::Command3_Click()
     QFile file(source);
     // Moved, not copied and deleted: the received file goes only once it is safe at its new place.
     if (!QDir().mkpath(receivedFolder()) || !file.rename(target))
-        tk::notice(QStringLiteral("فايل به پوشه فايلهاي رسيده منتقل نشد:\n") + file.errorString());
+        tk::msgBox(QStringLiteral("فايل به پوشه فايلهاي رسيده منتقل نشد:\n") + file.errorString());
     Dir1_Change();
 }
 

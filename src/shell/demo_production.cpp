@@ -82,10 +82,9 @@ void generateProduction(Connection& mainDb, int rows, unsigned seed)
         if (i % 40 == 0)
             product = rng.range(0, int(products.size()) - 1);
         const Prefixes& p = products[size_t(rng.chance(85) ? product : rng.range(0, int(products.size()) - 1))];
-        const QString typedEngine = QString::number(7'000'000 + docNo);
         const QString typedFrame = yearText + QString::number(docNo).rightJustified(6, QLatin1Char('0'));
 
-        QVariantList row{QString::number(docNo), docNo, dayText, p.code, p.motor.isEmpty() ? typedEngine : p.motor + typedEngine,
+        QVariantList row{QString::number(docNo), docNo, dayText, p.code, engineNo(p.motor, docNo),
                          p.shasi.isEmpty() ? typedFrame : p.shasi + QLatin1Char(' ') + typedFrame, rng.pick(colors), rng.pick(designs),
                          yearText, QString()};
         if (day <= plateLimit && rng.chance(70)) {

@@ -10,6 +10,7 @@
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/prompter.h"
+#include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 
 #include <QDesktopServices>
@@ -85,11 +86,7 @@ platform::excel::Progress barProgress(QProgressBar* bar)
 
 void runQuery(Recordset& rs)
 {
-    rs.Close();
-    rs.setCursorLocation(platform::data::adUseClient);
-    rs.setCursorType(platform::data::adOpenDynamic);
-    rs.setLockType(platform::data::adLockOptimistic);
-    rs.setActiveConnection(Sql_Conn());
+    tk::prepareSkippingFailures(rs, Sql_Conn());
     rs.Open(Export_Sql);
     attempt([&] {
         rs.MoveFirst();

@@ -87,7 +87,7 @@ void Form10::buildControls(QWidget* body)
     place(c_.Text2, 3720, 960, 1695, 285);
     QWidget::setTabOrder(c_.Text1, c_.Text2);
 
-    onKeyPress(c_.Text1, [this](int& KeyAscii) { Text1_KeyPress(KeyAscii); });
+    onKeyPress(c_.Text1, [this](int& KeyAscii) { Enter_Next(KeyAscii, c_.Text2); });
     onKeyPress(c_.Text2, [this](int& KeyAscii) { Text2_KeyPress(KeyAscii); });
     body->installEventFilter(this);
 }
@@ -106,12 +106,6 @@ void Form10::Form_Activate()
         [this] { setFocusTo(c_.Text1); },
         [] { Today_Date = Persian_Date(shortDate(QDate::currentDate())); },
     });
-}
-
-void Form10::Text1_KeyPress(int& KeyAscii)
-{
-    if (KeyAscii == vbKeyReturn)
-        setFocusTo(c_.Text2);
 }
 
 void Form10::Text2_KeyPress(int& KeyAscii)

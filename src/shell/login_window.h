@@ -30,7 +30,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Text1_KeyPress(int& KeyAscii);
     void Text2_KeyPress(int& KeyAscii);
     void Form_MouseDown(int Button);
 

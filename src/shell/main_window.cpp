@@ -42,26 +42,6 @@ std::function<void()>& backupRoutine()
     return routine;
 }
 
-using Handler = void (MDIForm1::*)(int);
-
-const std::map<QString, Handler>& clickHandlers()
-{
-    static const std::map<QString, Handler> handlers = {
-        {QStringLiteral("info"), &MDIForm1::info_Click},
-        {QStringLiteral("actions"), &MDIForm1::actions_Click},
-        {QStringLiteral("allreports"), &MDIForm1::allreports_Click},
-        {QStringLiteral("allreports1"), &MDIForm1::allreports1_Click},
-        {QStringLiteral("allreports2"), &MDIForm1::allreports2_Click},
-        {QStringLiteral("allreports3"), &MDIForm1::allreports3_Click},
-        {QStringLiteral("allreports4"), &MDIForm1::allreports4_Click},
-        {QStringLiteral("allreports6"), &MDIForm1::allreports6_Click},
-        {QStringLiteral("allreports7"), &MDIForm1::allreports7_Click},
-        {QStringLiteral("allreports8"), &MDIForm1::allreports8_Click},
-        {QStringLiteral("emkan"), &MDIForm1::emkan_Click},
-    };
-    return handlers;
-}
-
 template <class W> W* controlOf(Form& window, const QString& name)
 {
     W* w = window.findChild<W*>(name);
@@ -123,8 +103,7 @@ void MDIForm1::buildMenus()
         MenuArray*& array = arrays[item.array];
         if (!array) {
             array = new MenuArray(item.array, body());
-            const Handler handler = clickHandlers().at(item.array);
-            array->onClick([this, handler](int index) { (this->*handler)(index); });
+            array->onClick([this, name = item.array](int index) { runMenuItem(name, index); });
         }
         QMenu* container = menus.at({item.parentArray, item.parentIndex});
         if (item.action == MenuAction::SubMenu) {
@@ -203,19 +182,7 @@ void MDIForm1::BackUp_Reror()
         platform::toolkit::attempt(backupRoutine());
 }
 
-void MDIForm1::info_Click(int Index) { runMenuItem(QStringLiteral("info"), Index, false); }
-void MDIForm1::actions_Click(int Index) { runMenuItem(QStringLiteral("actions"), Index, false); }
-void MDIForm1::allreports_Click(int Index) { runMenuItem(QStringLiteral("allreports"), Index, false); }
-void MDIForm1::allreports1_Click(int Index) { runMenuItem(QStringLiteral("allreports1"), Index, false); }
-void MDIForm1::allreports2_Click(int Index) { runMenuItem(QStringLiteral("allreports2"), Index, true); }
-void MDIForm1::allreports3_Click(int Index) { runMenuItem(QStringLiteral("allreports3"), Index, false); }
-void MDIForm1::allreports4_Click(int Index) { runMenuItem(QStringLiteral("allreports4"), Index, false); }
-void MDIForm1::allreports6_Click(int Index) { runMenuItem(QStringLiteral("allreports6"), Index, false); }
-void MDIForm1::allreports7_Click(int Index) { runMenuItem(QStringLiteral("allreports7"), Index, false); }
-void MDIForm1::allreports8_Click(int Index) { runMenuItem(QStringLiteral("allreports8"), Index, false); }
-void MDIForm1::emkan_Click(int Index) { runMenuItem(QStringLiteral("emkan"), Index, false); }
-
-void MDIForm1::runMenuItem(const QString& array, int Index, bool silentMode)
+void MDIForm1::runMenuItem(const QString& array, int Index)
 {
     const MenuItem* item = findMenuItem(array, Index);
     if (!item)
@@ -283,7 +250,7 @@ void MDIForm1::runMenuItem(const QString& array, int Index, bool silentMode)
         break;
     }
     for (const Step& step : steps) {
-        if (silentMode)
+        if (array == QLatin1String("allreports2"))
             platform::toolkit::attempt(step);
         else
             step(); // a handler without error handling stops at its first failure

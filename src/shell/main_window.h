@@ -28,19 +28,6 @@ public:
     // The backup subsystem installs what BackUp_Reror does; until then it does nothing.
     static void setBackupRoutine(std::function<void()> routine);
 
-    // The click handlers of the menu arrays, given the chosen item's index.
-    void info_Click(int Index);
-    void actions_Click(int Index);
-    void allreports_Click(int Index);
-    void allreports1_Click(int Index);
-    void allreports2_Click(int Index);
-    void allreports3_Click(int Index);
-    void allreports4_Click(int Index);
-    void allreports6_Click(int Index);
-    void allreports7_Click(int Index);
-    void allreports8_Click(int Index);
-    void emkan_Click(int Index);
-
     // The object is destroyed: the exit backup (unless it ran already), then the end.
     void MDIForm_Terminate();
 
@@ -60,8 +47,9 @@ private:
     void MDIForm_Activate();
     void MDIForm_Unload(int& Cancel);
     void buildMenus();
-    // Runs the action the menu tree gives the item; the allreports2 handler in silent mode.
-    void runMenuItem(const QString& array, int Index, bool silentMode);
+    // The click handler of every menu array: runs the action the menu tree gives the chosen
+    // item; the operational reports' array (allreports2) in silent mode.
+    void runMenuItem(const QString& array, int Index);
     void resetFilter();
 
     platform::toolkit::StatusPanels* panels_ = nullptr;

@@ -59,16 +59,11 @@ OpenHook& openHook()
     return hook;
 }
 
-bool isRegisteredWindow(const QString& name)
-{
-    return forms::peek(name) || forms::isRegistered(name);
-}
-
 } // namespace
 
 Form& windowNamed(const QString& name)
 {
-    if (isRegisteredWindow(name))
+    if (forms::peek(name) || forms::isRegistered(name))
         return forms::get(name);
     return placeholder(name);
 }

@@ -64,18 +64,12 @@ void Report_Base::openDataOrThrow(const QString& sql)
 
 bool Report_Base::openDataOrSay(const QString& sql)
 {
-    try {
-        if (sql.isEmpty()) {
-            Data1.setConnectionString(Sql_ConnStr);
-            Data1.setRecordSource(sql);
-        } else {
-            openDataOrThrow(sql);
-        }
-        return true;
-    } catch (const platform::Failure& f) {
-        platform::toolkit::msgBox(f.message(), 0);
-        return false;
-    }
+    return platform::toolkit::readOrTell([&] {
+        Data1.setConnectionString(Sql_ConnStr);
+        Data1.setRecordSource(sql);
+        if (!sql.isEmpty())
+            Data1.Refresh();
+    });
 }
 
 void Report_Base::openDataSkipping(const QString& sql)

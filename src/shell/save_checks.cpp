@@ -5,25 +5,11 @@
 #include "platform/data/recordset.h"
 #include "platform/toolkit/prompter.h"
 #include "platform/toolkit/record_steps.h"
-#include "platform/toolkit/steps.h"
 #include "platform/toolkit/window_parts.h"
 
 namespace shell {
 
 namespace tk = platform::toolkit;
-
-namespace {
-
-// A step that did not happen: `undo` run (its failure skipped), the store's reason told once.
-bool told(const platform::Failure& f, const std::function<void()>& undo)
-{
-    if (undo)
-        tk::attempt(undo);
-    tk::msgBox(f.message(), tk::vbOKOnly);
-    return false;
-}
-
-} // namespace
 
 SaveChecks::SaveChecks(platform::data::Recordset& rs, QString title, QList<SaveCheck> checks)
     : rs_(rs), title_(std::move(title)), checks_(std::move(checks))
@@ -65,16 +51,6 @@ bool SaveChecks::unchanged()
     return true;
 }
 
-bool readOrTell(const std::function<void()>& read, const std::function<void()>& undo)
-{
-    try {
-        read();
-        return true;
-    } catch (const platform::Failure& f) {
-        return told(f, undo);
-    }
-}
-
 void changedMeanwhile()
 {
     throw platform::Failure(kChangedMeanwhile);
@@ -91,14 +67,13 @@ void stillThere(platform::data::Connection& conn, const QString& sql)
 bool writeOrTell(platform::data::Connection& conn, const std::function<void()>& write,
                  const std::function<void()>& undo)
 {
-    try {
-        platform::data::Transaction tx(conn);
-        write();
-        tx.commit();
-        return true;
-    } catch (const platform::Failure& f) {
-        return told(f, undo);
-    }
+    return readOrTell(
+        [&] {
+            platform::data::Transaction tx(conn);
+            write();
+            tx.commit();
+        },
+        undo);
 }
 
 bool saveAsked(SaveChecks& checks, platform::data::Connection& conn, const std::function<void()>& write,

@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/toolkit/steps.h"
+
 namespace platform::data {
 class Connection;
 class Recordset;
@@ -48,9 +50,8 @@ private:
     std::vector<std::optional<QString>> seen_;
 };
 
-// The reads before a write, or a step that writes in its own transaction: true when `read`
-// ran; a failure runs `undo` and is told once with the store's message, as a failed write's is.
-bool readOrTell(const std::function<void()>& read, const std::function<void()>& undo = {});
+// The reads before a write, told as a failed write is.
+using platform::toolkit::readOrTell;
 
 // Thrown by a write that finds, under the write lock, what decided it changed meanwhile.
 [[noreturn]] void changedMeanwhile();

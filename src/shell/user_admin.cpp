@@ -71,12 +71,6 @@ void UserView_Form::fillMenuList()
 
 // ---- users -----------------------------------------------------------------------------------
 
-void UserView_Form::Text1_KeyPress(int& KeyAscii)
-{
-    if (KeyAscii == tk::vbKeyReturn)
-        tk::setFocusTo(c_->Text2);
-}
-
 void UserView_Form::Text2_KeyPress(int& KeyAscii)
 {
     if (KeyAscii != tk::vbKeyReturn)
@@ -100,18 +94,6 @@ void UserView_Form::Text2_KeyPress(int& KeyAscii)
         return;
     attempt([this] { Combo1_Click(); });
     attempt([&] { tk::setFocusTo(c.Combo1); });
-}
-
-void UserView_Form::Text3_KeyPress(int& KeyAscii)
-{
-    if (KeyAscii == tk::vbKeyReturn)
-        tk::setFocusTo(c_->Text4);
-}
-
-void UserView_Form::Text4_KeyPress(int& KeyAscii)
-{
-    if (KeyAscii == tk::vbKeyReturn)
-        tk::setFocusTo(c_->Text5);
 }
 
 void UserView_Form::Text5_KeyPress(int& KeyAscii)
@@ -333,22 +315,6 @@ void UserView_Form::gridFormat(FlexGrid* grid)
 
 void UserView_Form::GridFill() { gridFormat(c_->MSGrid1); }
 void UserView_Form::GridFill2() { gridFormat(c_->MSGrid2); }
-
-void UserView_Form::MSGrid1_KeyPress(int& KeyAscii)
-{
-    if (KeyAscii != tk::vbKeyReturn)
-        return;
-    c_->Option1->setChecked(true);
-    c_->Frame2->show();
-}
-
-void UserView_Form::MSGrid2_KeyPress(int& KeyAscii)
-{
-    if (KeyAscii != tk::vbKeyReturn)
-        return;
-    c_->Option3->setChecked(true);
-    c_->Frame3->show();
-}
 
 // Opens Data2 on the rights row of the grid's current row; false when there is none.
 bool UserView_Form::findRight(FlexGrid* grid)

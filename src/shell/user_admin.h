@@ -32,10 +32,7 @@ private:
     struct Controls;
 
     // users
-    void Text1_KeyPress(int& KeyAscii);
     void Text2_KeyPress(int& KeyAscii);
-    void Text3_KeyPress(int& KeyAscii);
-    void Text4_KeyPress(int& KeyAscii);
     void Text5_KeyPress(int& KeyAscii);
     void Command3_Click();
     void Command4_Click();
@@ -47,8 +44,6 @@ private:
     // rights
     void Combo1_Click();
     void MSGrid1_RowColChange();
-    void MSGrid1_KeyPress(int& KeyAscii);
-    void MSGrid2_KeyPress(int& KeyAscii);
     void Command1_Click();
     void Command2_Click();
     void MSGrid1_DblClick();

@@ -27,6 +27,8 @@
 #include <QStyle>
 #include <QTableView>
 
+#include <tuple>
+
 namespace shell {
 
 namespace tk = platform::toolkit;
@@ -151,13 +153,22 @@ void UserView_Form::buildControls(QWidget* body)
 
     setTabOrder(c.Text1, c.Text2);
 
-    tk::onKeyPress(c.Text1, [this](int& k) { Text1_KeyPress(k); });
+    // Enter moves from the name to the password, and on through the three password boxes.
+    const std::pair<QLineEdit*, QLineEdit*> chain[] = {{c.Text1, c.Text2}, {c.Text3, c.Text4}, {c.Text4, c.Text5}};
+    for (const auto& [from, to] : chain)
+        tk::onKeyPress(from, [next = to](int& k) { Enter_Next(k, next); });
     tk::onKeyPress(c.Text2, [this](int& k) { Text2_KeyPress(k); });
-    tk::onKeyPress(c.Text3, [this](int& k) { Text3_KeyPress(k); });
-    tk::onKeyPress(c.Text4, [this](int& k) { Text4_KeyPress(k); });
     tk::onKeyPress(c.Text5, [this](int& k) { Text5_KeyPress(k); });
-    tk::onKeyPress(c.MSGrid1, [this](int& k) { MSGrid1_KeyPress(k); });
-    tk::onKeyPress(c.MSGrid2, [this](int& k) { MSGrid2_KeyPress(k); });
+    // Enter on a grid opens its choice panel with "show" chosen.
+    const std::tuple<FlexGrid*, QRadioButton*, QGroupBox*> choices[] = {{c.MSGrid1, c.Option1, c.Frame2},
+                                                                         {c.MSGrid2, c.Option3, c.Frame3}};
+    for (const auto& [grid, show, panel] : choices)
+        tk::onKeyPress(grid, [option = show, frame = panel](int& k) {
+            if (k != tk::vbKeyReturn)
+                return;
+            option->setChecked(true);
+            frame->show();
+        });
     tk::onClick(c.Command1, [this] { Command1_Click(); });
     tk::onClick(c.Command2, [this] { Command2_Click(); });
     tk::onClick(c.Command3, [this] { Command3_Click(); });

@@ -17,28 +17,28 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool exists(data::Connection& side, const QString& sql)
-{
-    data::Recordset rs;
-    rs.Open(sql, side);
-    return rs.RecordCount() > 0;
-}
-
 QString byNameAndPassword(const QString& table, const QString& name, const QString& password)
 {
     return u"select * from "_s + table + u" where username="_s + sqlText(name) + u" and password="_s
         + sqlText(password);
 }
 
+// The pair's row in `table` (password or password_) unless it is there: whether it wrote.
+bool addPair(data::Connection& side, const QString& table, const QString& name, const QString& password)
+{
+    data::Recordset rs;
+    rs.Open(byNameAndPassword(table, name, password), side);
+    if (rs.RecordCount() > 0)
+        return false;
+    side.execute(u"insert into %1 (username, password) values (%2, %3)"_s.arg(table, sqlText(name), sqlText(password)));
+    return true;
+}
+
 // The main store's part of a user, in one transaction on that file alone. True when it wrote.
 bool writeMain(data::Connection& side, const QString& name, const QString& password, bool withRights)
 {
     data::Transaction tx(side);
-    bool wrote = false;
-    if (!exists(side, byNameAndPassword(u"password"_s, name, password))) {
-        side.execute(u"insert into password (username, password) values (%1, %2)"_s.arg(sqlText(name), sqlText(password)));
-        wrote = true;
-    }
+    bool wrote = addPair(side, u"password"_s, name, password);
     if (withRights) {
         data::Recordset held;
         held.Open(u"select mnusubname, mnuindex from user_access where username="_s + sqlText(name), side);
@@ -99,8 +99,7 @@ void create(data::Connection& side, const QString& name, const QString& password
     const bool wrote = writeMain(side, name, password, withRights);
     try {
         data::Transaction tx(side);
-        if (!exists(side, byNameAndPassword(u"password_"_s, name, password)))
-            side.execute(u"insert into password_ (username, password) values (%1, %2)"_s.arg(sqlText(name), sqlText(password)));
+        addPair(side, u"password_"_s, name, password);
         tx.commit();
     } catch (const platform::Failure&) {
         if (wrote) {

@@ -54,8 +54,6 @@ QTreeView* folderList(QWidget* parent, const QString& name)
     return dir;
 }
 
-QListWidget* fileList(QWidget* parent, const QString& name) { return control<QListWidget>(parent, name); }
-
 void setDrive(QComboBox* drive, const QString& path)
 {
     const QString root = driveOf(path);

@@ -18,7 +18,6 @@ QString driveOf(const QString& path);
 // A drive list filled with drives(), and one folder list with its own file-system model.
 QComboBox* driveList(QWidget* parent, const QString& name);
 QTreeView* folderList(QWidget* parent, const QString& name);
-QListWidget* fileList(QWidget* parent, const QString& name);
 
 // Chooses the drive that holds `path` (adding it when it is not listed), without its change
 // handler running.

@@ -39,7 +39,6 @@ inline QPushButton* button(QWidget* body, const QString& name, const QString& ca
 using toolkit::confirm;
 using toolkit::dateBox;
 using toolkit::label;
-using toolkit::notice;
 using toolkit::shape;
 using toolkit::tabOrder;
 using toolkit::tabOrderByIndex;

@@ -54,33 +54,33 @@ QString boxTitle(const QString& title)
     return name.isEmpty() ? QStringLiteral(" ") : name;
 }
 
-QMessageBox::StandardButton standardButton(int answer)
+// Each answer's button and its caption.
+struct Button {
+    int answer;
+    QMessageBox::StandardButton standard;
+    const char* caption;
+};
+constexpr Button kButtons[] = {
+    {vbOK, QMessageBox::Ok, "تأیید"},
+    {vbCancel, QMessageBox::Cancel, "انصراف"},
+    {vbAbort, QMessageBox::Abort, "لغو"},
+    {vbRetry, QMessageBox::Retry, "تلاش دوباره"},
+    {vbIgnore, QMessageBox::Ignore, "نادیده گرفتن"},
+    {vbYes, QMessageBox::Yes, "بله"},
+    {vbNo, QMessageBox::No, "خیر"},
+};
+
+const Button& buttonOf(int answer)
 {
-    switch (answer) {
-    case vbOK: return QMessageBox::Ok;
-    case vbCancel: return QMessageBox::Cancel;
-    case vbAbort: return QMessageBox::Abort;
-    case vbRetry: return QMessageBox::Retry;
-    case vbIgnore: return QMessageBox::Ignore;
-    case vbYes: return QMessageBox::Yes;
-    case vbNo: return QMessageBox::No;
-    default: return QMessageBox::NoButton;
-    }
+    static constexpr Button none{0, QMessageBox::NoButton, ""};
+    for (const Button& b : kButtons)
+        if (b.answer == answer)
+            return b;
+    return none;
 }
 
-QString buttonText(int answer)
-{
-    switch (answer) {
-    case vbOK: return QStringLiteral("تأیید");
-    case vbCancel: return QStringLiteral("انصراف");
-    case vbAbort: return QStringLiteral("لغو");
-    case vbRetry: return QStringLiteral("تلاش دوباره");
-    case vbIgnore: return QStringLiteral("نادیده گرفتن");
-    case vbYes: return QStringLiteral("بله");
-    case vbNo: return QStringLiteral("خیر");
-    default: return {};
-    }
-}
+QMessageBox::StandardButton standardButton(int answer) { return buttonOf(answer).standard; }
+QString buttonText(int answer) { return QString::fromUtf8(buttonOf(answer).caption); }
 
 QtPrompter& qtPrompter()
 {

@@ -25,24 +25,11 @@ QString RecordField::captionName() const
     return labelName.isEmpty() ? QStringLiteral("Label%1").arg(number) : labelName;
 }
 
-RecordField RecordField::on(const char* column) const
+RecordField RecordField::on(const char* column, std::function<QVariant(const QString&)> written) const
 {
     RecordField f = *this;
     f.column = QString::fromLatin1(column);
-    return f;
-}
-
-RecordField RecordField::on(const char* column, std::function<QVariant(const QString&)> written) const
-{
-    RecordField f = on(column);
     f.convert = std::move(written);
-    return f;
-}
-
-RecordField RecordField::shown(const char* column) const
-{
-    RecordField f = on(column);
-    f.shownOnly = true;
     return f;
 }
 
@@ -62,6 +49,34 @@ RecordField RecordField::readAs(std::function<QString(data::Recordset& row, cons
 
 namespace {
 
+// A text into the box as its kind shows it: a check box checked on a number other than 0.
+void showText(QWidget* box, const QString& text)
+{
+    if (auto* date = qobject_cast<MaskedBox*>(box))
+        date->setText(text);
+    else if (auto* list = qobject_cast<QComboBox*>(box))
+        list->setEditText(text);
+    else if (auto* check = qobject_cast<QCheckBox*>(box))
+        setCheckValue(check, text.toInt() != 0 ? 1 : 0);
+    else if (auto* edit = qobject_cast<QLineEdit*>(box))
+        edit->setText(text);
+}
+
+// A box emptied as its kind is; a date box with its caret on the first place.
+void clearBox(QWidget* box)
+{
+    if (auto* date = qobject_cast<MaskedBox*>(box))
+        date->clear();
+    else if (auto* list = qobject_cast<QComboBox*>(box))
+        list->setEditText(QString());
+    else if (auto* check = qobject_cast<QCheckBox*>(box))
+        setCheckValue(check, 0);
+    else if (auto* option = qobject_cast<QRadioButton*>(box))
+        setOptionValue(option, false);
+    else if (auto* edit = qobject_cast<QLineEdit*>(box))
+        edit->clear();
+}
+
 // A box of a kind that sets its own look, put at its place.
 QWidget* placed(QWidget* box, const QRect& b)
 {
@@ -78,7 +93,7 @@ QWidget* make(QWidget* body, const RecordField& f, const QColor& boxBack)
     case RecordField::Folders:
         return placed(folderList(body, f.boxName()), b);
     case RecordField::Files:
-        return placed(fileList(body, f.boxName()), b);
+        return placed(control<QListWidget>(body, f.boxName()), b);
     case RecordField::Progress: {
         auto* bar = control<QProgressBar>(body, f.boxName());
         bar->setTextVisible(false);
@@ -274,18 +289,6 @@ QStringList boxNames(std::initializer_list<const char*> names)
     return all;
 }
 
-void showText(QWidget* box, const QString& text)
-{
-    if (auto* date = qobject_cast<MaskedBox*>(box))
-        date->setText(text);
-    else if (auto* list = qobject_cast<QComboBox*>(box))
-        list->setEditText(text);
-    else if (auto* check = qobject_cast<QCheckBox*>(box))
-        setCheckValue(check, text.toInt() != 0 ? 1 : 0);
-    else if (auto* edit = qobject_cast<QLineEdit*>(box))
-        edit->setText(text);
-}
-
 QVariant boxValue(const QWidget* box)
 {
     if (auto* date = qobject_cast<const MaskedBox*>(box))
@@ -299,20 +302,6 @@ QVariant boxValue(const QWidget* box)
     if (auto* edit = qobject_cast<const QLineEdit*>(box))
         return edit->text();
     return {};
-}
-
-void clearBox(QWidget* box)
-{
-    if (auto* date = qobject_cast<MaskedBox*>(box))
-        date->clear();
-    else if (auto* list = qobject_cast<QComboBox*>(box))
-        list->setEditText(QString());
-    else if (auto* check = qobject_cast<QCheckBox*>(box))
-        setCheckValue(check, 0);
-    else if (auto* option = qobject_cast<QRadioButton*>(box))
-        setOptionValue(option, false);
-    else if (auto* edit = qobject_cast<QLineEdit*>(box))
-        edit->clear();
 }
 
 } // namespace platform::toolkit

@@ -50,13 +50,10 @@ struct RecordField {
 
     QString boxName() const;
     QString captionName() const;
-    // This box showing and writing `column`.
-    RecordField on(const char* column) const;
-    RecordField on(const char* column, std::function<QVariant(const QString&)> written) const;
-    // This box showing `column` of a look-up's row, and never writing it.
-    RecordField shown(const char* column) const;
-    // The same, written through `written` where a write names it.
-    RecordField shown(const char* column, std::function<QVariant(const QString&)> written) const;
+    // This box showing and writing `column`, through `written` when given.
+    RecordField on(const char* column, std::function<QVariant(const QString&)> written = {}) const;
+    // This box showing `column` of a look-up's row, never writing it but where a write names it.
+    RecordField shown(const char* column, std::function<QVariant(const QString&)> written = {}) const;
     // This box shown through `reader`.
     RecordField readAs(std::function<QString(data::Recordset& row, const QString& column)> reader) const;
 };
@@ -137,11 +134,7 @@ RecordField boxBelowCaption(const QString& name, RecordField::Kind kind, const Q
 // Box names written as plain Latin text, for a table's `show`, `clear`.
 QStringList boxNames(std::initializer_list<const char*> names);
 
-// A text into the box as its kind shows it: a check box checked on a number other than 0.
-void showText(QWidget* box, const QString& text);
 // What a box holds, as its kind writes it: a date box's mask text, a list's text, 1/0.
 QVariant boxValue(const QWidget* box);
-// A box emptied as its kind is; a date box with its caret on the first place.
-void clearBox(QWidget* box);
 
 } // namespace platform::toolkit

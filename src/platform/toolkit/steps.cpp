@@ -1,5 +1,6 @@
 #include "platform/toolkit/steps.h"
 #include "platform/core/failure.h"
+#include "platform/toolkit/prompter.h"
 
 #include <QtGlobal>
 #include <exception>
@@ -34,6 +35,19 @@ bool attempt(const Step& step)
         return true;
     } catch (const platform::Failure& f) {
         qCInfo(lcSteps, "step skipped: %s", qPrintable(f.message()));
+        return false;
+    }
+}
+
+bool readOrTell(const Step& step, const Step& undo, const QString& lead)
+{
+    try {
+        step();
+        return true;
+    } catch (const platform::Failure& f) {
+        if (undo)
+            attempt(undo);
+        msgBox(lead.isEmpty() ? f.message() : lead + u'\n' + f.message(), vbOKOnly);
         return false;
     }
 }

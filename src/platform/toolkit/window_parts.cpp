@@ -153,9 +153,4 @@ bool confirm(const QString& question, const QString& title)
     return msgBox(question, vbYesNo | vbDefaultButton2, title) == vbYes;
 }
 
-void notice(const QString& message)
-{
-    msgBox(message, vbOKOnly);
-}
-
 } // namespace platform::toolkit

@@ -44,7 +44,5 @@ void tabOrderByIndex(QList<std::pair<int, QWidget*>> indexed);
 
 // The Yes/No confirmations of the windows (No the default, no icon): true on Yes.
 bool confirm(const QString& question, const QString& title);
-// A write the store refused: one notice with the store's message.
-void notice(const QString& message);
 
 } // namespace platform::toolkit

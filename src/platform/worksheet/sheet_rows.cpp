@@ -191,12 +191,7 @@ void SheetRows::openOnServer(platform::data::ServerSession& srv, const QString& 
     }
     next->count = n;
     next->pages.emplace_front(0, read.empty() ? Page() : std::move(read.front()));
-
-    if (aboutToChange)
-        aboutToChange();
-    s_ = std::move(next);
-    if (changed)
-        changed();
+    replace(std::move(next));
 }
 
 void SheetRows::Open(const QString& sql, const QString& unordered)
@@ -282,7 +277,11 @@ void SheetRows::Open(const QString& sql, const QString& unordered)
     }
     next->count = n;
     next->pages.emplace_front(0, std::move(first));
+    replace(std::move(next));
+}
 
+void SheetRows::replace(std::shared_ptr<State> next)
+{
     if (aboutToChange)
         aboutToChange();
     s_ = std::move(next);
@@ -294,13 +293,9 @@ void SheetRows::Close()
 {
     if (!s_)
         return;
-    if (aboutToChange)
-        aboutToChange();
     // The source text stays, as a closed ADO set keeps its Source.
     sourceAfterClose_ = s_->source;
-    s_.reset();
-    if (changed)
-        changed();
+    replace(nullptr);
 }
 
 bool SheetRows::isOpen() const { return bool(s_); }
@@ -320,11 +315,11 @@ QString SheetRows::fieldName(int column) const
 const SheetRows::Page* SheetRows::page(int index) const
 {
     auto& pages = s_->pages;
-    for (auto it = pages.begin(); it != pages.end(); ++it)
-        if (it->first == index) {
-            pages.splice(pages.begin(), pages, it);
-            return &pages.front().second;
-        }
+    const auto held = [&](int at) {
+        return std::any_of(pages.begin(), pages.end(), [at](const auto& p) { return p.first == at; });
+    };
+    if (held(index))
+        return keepPage(index);
     // The page is read by running the statement of the open again: the same text keeps the
     // same plan and so the same order, and rows of equal sort keys never move between pages.
     // Where no sort stands between the rows, the database skips to the page itself without
@@ -343,7 +338,7 @@ const SheetRows::Page* SheetRows::page(int index) const
                             qint64(index) * kPageRows, nullptr, hidden, read);
             for (size_t k = 0; k < read.size(); ++k) {
                 const int at = index + int(k);
-                if (std::none_of(pages.begin(), pages.end(), [&](const auto& p) { return p.first == at; }))
+                if (!held(at))
                     pages.emplace_back(at, std::move(read[k]));
             }
             return keepPage(index);
@@ -370,9 +365,7 @@ const SheetRows::Page* SheetRows::page(int index) const
                 readRow(q, columns, rows);
             if (r == 0 && k > 0)
                 break;
-            const bool held = std::any_of(pages.begin(), pages.end(),
-                                          [&](const auto& p) { return p.first == index + k; });
-            if (!held)
+            if (!held(index + k))
                 pages.emplace_back(index + k, std::move(rows));
             if (r < kPageRows)
                 break;

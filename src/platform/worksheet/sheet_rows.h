@@ -54,6 +54,8 @@ private:
     using Page = std::vector<QVariant>; // kPageRows x columns, row major
     const Page* page(int index) const;
     const Page* keepPage(int index) const;
+    // The rows of an open (none after a close) in place of the last ones, inside the two calls.
+    void replace(std::shared_ptr<State> next);
     void openOnServer(platform::data::ServerSession& srv, const QString& sql, const QString& unordered);
     std::shared_ptr<State> s_;
     QString sourceAfterClose_;

@@ -227,13 +227,7 @@ void Worksheet::Caption3() { place(); }
 
 bool Worksheet::show(const QString& sql, const QString& unordered)
 {
-    try {
-        Rs1.Open(sql, unordered);
-        return true;
-    } catch (const Failure& f) {
-        tk::msgBox(QStringLiteral("جستجو انجام نشد") + u'\n' + f.message(), 0);
-        return false;
-    }
+    return tk::readOrTell([&] { Rs1.Open(sql, unordered); }, {}, QStringLiteral("جستجو انجام نشد"));
 }
 
 void Worksheet::setCount()
@@ -276,13 +270,8 @@ void Worksheet::filterEnter(int column)
         case EmptyEnter::Search:
             break;
         }
-    } else {
-        try {
-            query_.store(column, boxText(column));
-        } catch (const Failure& f) {
-            tk::msgBox(f.message(), 0);
-            return;
-        }
+    } else if (!tk::readOrTell([&] { query_.store(column, boxText(column)); })) {
+        return;
     }
     Srch();
     showFilter(query_.filterSql(column), undo);

@@ -3,6 +3,7 @@
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/steps.h"
+#include "support/scripted_prompter.h"
 #include "support/ui.h"
 
 #include <QPushButton>
@@ -85,6 +86,52 @@ TEST(SilentSteps, OtherExceptionsAreNotSkippedButReachDispatch)
     EXPECT_EQ(unexpected, QStringList({QStringLiteral("Text1_KeyPress conversion"),
                                        QStringLiteral("Form_Load unknown exception")}));
     EXPECT_TRUE(warnings.isEmpty()); // logged as critical, not as an ordinary failure
+}
+
+// A step the user is told of: the box names what did not happen, then the store's reason, and
+// what the step left half-done is undone first. A bug is no store failure: it passes through.
+TEST(ToldSteps, AFailureRunsTheUndoAndIsToldOnceWithItsLead)
+{
+    const QString reason = QStringLiteral("database is locked");
+    struct Case {
+        const char* name;
+        std::function<void()> step;
+        QString lead;
+        bool undoFails;
+        bool done;
+        QString told; // empty: no box
+    };
+    const std::vector<Case> cases = {
+        {"ran", [] {}, QStringLiteral("جستجو انجام نشد"), false, true, {}},
+        {"lead", [&] { throw platform::Failure(reason); }, QStringLiteral("جستجو انجام نشد"), false, false,
+         QStringLiteral("جستجو انجام نشد\n") + reason},
+        {"no lead", [&] { throw platform::Failure(reason); }, {}, false, false, reason},
+        {"undo fails too", [&] { throw platform::Failure(reason); }, {}, true, false, reason},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPrompter prompter;
+        if (!c.told.isEmpty())
+            prompter.answer(1);
+        int undone = 0;
+        const bool done = readOrTell(c.step, [&] {
+            ++undone;
+            if (c.undoFails)
+                throw platform::Failure(QStringLiteral("no current row"));
+        }, c.lead);
+        EXPECT_EQ(done, c.done);
+        EXPECT_EQ(undone, c.done ? 0 : 1);
+        EXPECT_EQ(prompter.texts(), c.told.isEmpty() ? QStringList() : QStringList{c.told});
+        if (!c.told.isEmpty())
+            EXPECT_EQ(prompter.boxes()[0].flags, vbOKOnly);
+    }
+
+    ScriptedPrompter prompter;
+    bool undone = false;
+    EXPECT_THROW(readOrTell([] { throw std::runtime_error("conversion"); }, [&] { undone = true; }),
+                 std::runtime_error);
+    EXPECT_FALSE(undone);
+    EXPECT_TRUE(prompter.texts().isEmpty());
 }
 
 TEST(Dispatcher, CatchesEverythingAndLogsIt)
