@@ -47,8 +47,6 @@ RecordField RecordField::readAs(std::function<QString(data::Recordset& row, cons
     return f;
 }
 
-namespace {
-
 // A text into the box as its kind shows it: a check box checked on a number other than 0.
 void showText(QWidget* box, const QString& text)
 {
@@ -61,6 +59,8 @@ void showText(QWidget* box, const QString& text)
     else if (auto* edit = qobject_cast<QLineEdit*>(box))
         edit->setText(text);
 }
+
+namespace {
 
 // A box emptied as its kind is; a date box with its caret on the first place.
 void clearBox(QWidget* box)

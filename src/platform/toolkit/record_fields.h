@@ -134,6 +134,8 @@ RecordField boxBelowCaption(const QString& name, RecordField::Kind kind, const Q
 // Box names written as plain Latin text, for a table's `show`, `clear`.
 QStringList boxNames(std::initializer_list<const char*> names);
 
+// A text into the box as its kind shows it: a check box checked on a number other than 0.
+void showText(QWidget* box, const QString& text);
 // What a box holds, as its kind writes it: a date box's mask text, a list's text, 1/0.
 QVariant boxValue(const QWidget* box);
 
