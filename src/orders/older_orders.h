@@ -66,7 +66,6 @@ private:
     Controls c_;
     platform::toolkit::RecordFields boxes_;
     QPointer<GridModel> model_;
-    bool guarding_ = false;
 };
 
 } // namespace orders

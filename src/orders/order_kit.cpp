@@ -14,10 +14,12 @@
 #include "shell/module1.h"
 #include "shell/save_checks.h"
 
-#include <QHeaderView>
-#include <QKeyEvent>
+#include "platform/toolkit/key_router.h"
 #include "platform/toolkit/prompter.h"
 #include "platform/toolkit/steps.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QTableView>
 #include <cmath>
 
@@ -170,6 +172,32 @@ bool writeOn(platform::data::DataControl& control, const QString& first, const s
     const auto undo = [&control] { control.Recordset().CancelUpdate(); };
     return shell::readOrTell([&] { requery(control, first); }, undo)
            && shell::writeOrTell(control.connection(), write, undo);
+}
+
+void enterMovesOn(const QList<std::pair<QWidget*, QWidget*>>& steps)
+{
+    for (const auto& [from, to] : steps)
+        tk::onKeyPress(from, [to](int& k) { shell::Enter_Next(k, to); });
+}
+
+void lookUpOnEnter(QWidget* typed, platform::data::Recordset& rs, std::function<void()> open, const QString& column,
+                   std::function<void(const QString&)> show, QWidget* onward, const QString& notice)
+{
+    tk::onKeyPress(typed, [=, &rs](int& k) {
+        if (k != tk::vbKeyReturn)
+            return;
+        tk::attempt(open);
+        if (tk::foundOrUnknown(rs)) {
+            tk::silent({[&] { show(tk::textOrThrow(rs, column)); },
+                        [&] {
+                            if (onward)
+                                tk::setFocusTo(onward);
+                        }});
+            return;
+        }
+        tk::silent({[&] { show(QString()); }, [&] { tk::setFocusTo(typed); }});
+        tk::msgBox(notice);
+    });
 }
 
 } // namespace orders

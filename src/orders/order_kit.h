@@ -1,9 +1,11 @@
 #pragma once
 #include "platform/data/recordset_model.h"
+#include "production/lists.h"
 
 #include <QList>
 #include <QString>
 #include <functional>
+#include <utility>
 
 class QComboBox;
 class QTableView;
@@ -16,6 +18,8 @@ class Recordset;
 
 // What the order windows share: their grids, their masked boxes and the checks on typed numbers.
 namespace orders {
+
+using production::buttonRow;
 
 inline const QString kNoSuchDealer = QStringLiteral("چنين نماينده اي تعريف نشده است");
 inline const QString kBadDealer = QStringLiteral("كد نمايندگي غير معتبر است");
@@ -79,5 +83,16 @@ void fillList(QComboBox* list, platform::data::DataControl& control, const QStri
 // The control opened on `first`, which opens its connection, then `write` in one transaction
 // there. A failure of either is told once and the edit cancelled; true when committed.
 bool writeOn(platform::data::DataControl& control, const QString& first, const std::function<void()>& write);
+
+// Enter in each first box moves the focus to its second.
+void enterMovesOn(const QList<std::pair<QWidget*, QWidget*>>& steps);
+
+// Enter in `typed` looks up what it holds: `open` runs the query on `rs`, a count that cannot be
+// read counting as found. Found, `show` gets the row's `column` and the focus moves to `onward`
+// (none: it stays), each step skipped when it fails; not found, `show` gets "", the focus goes
+// back to `typed` and `notice` is told.
+void lookUpOnEnter(QWidget* typed, platform::data::Recordset& rs, std::function<void()> open,
+                   const QString& column, std::function<void(const QString&)> show, QWidget* onward,
+                   const QString& notice);
 
 } // namespace orders

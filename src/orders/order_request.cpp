@@ -19,6 +19,7 @@
 
 #include <QItemSelectionModel>
 #include <QTableView>
+#include <memory>
 
 namespace orders {
 
@@ -26,23 +27,30 @@ using namespace platform::toolkit;
 namespace kit = platform::toolkit::house;
 using platform::data::sqlText;
 
-namespace {
-}
-
 void bindMotorcycleGrid(platform::data::Recordset& rs)
 {
     rs.setWriteTarget(QStringLiteral("daily_make"),
                       {QStringLiteral("motor_No"), QStringLiteral("Cover_No"), QStringLiteral("doc_no")});
 }
 
-void guardMotorcycleCell(QTableView* grid, GridModel* model, bool editable)
+void guardMotorcycleCells(QTableView* grid, GridModel* model, std::function<bool()> editable)
 {
-    if (!grid || !model)
-        return;
-    model->setEditable(editable);
-    const QModelIndex current = grid->currentIndex();
-    if (current.isValid() && current.column() < 14 && model->columnCount() > 14)
-        grid->setCurrentIndex(model->index(current.row(), 14));
+    // Moving the cursor here moves it again: the guard does not run inside itself.
+    auto guarding = std::make_shared<bool>(false);
+    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, grid, [=] {
+        dispatch(
+            [&] {
+                if (*guarding)
+                    return;
+                *guarding = true;
+                model->setEditable(editable());
+                const QModelIndex current = grid->currentIndex();
+                if (current.isValid() && current.column() < 14 && model->columnCount() > 14)
+                    grid->setCurrentIndex(model->index(current.row(), 14));
+                *guarding = false;
+            },
+            "DataGrid1_RowColChange");
+    });
 }
 
 Form5::Form5() = default;
@@ -73,25 +81,26 @@ void Form5::buildControls(QWidget* body)
     model->check = [](int, const QVariant& value) { return numberCell(value); };
     bindMotorcycleGrid(Rs2);
 
-    auto button = [&](const QString& name, const QString& caption, int left) {
-        return kit::button(body, name, caption, left, 6600, 1200, 450, 9.75, QColor(227, 236, 251));
-    };
-    c_.Command9 = button(QStringLiteral("Command9"), QStringLiteral("ثبت سفارش"), 6600);
-    c_.Command1 = button(QStringLiteral("Command1"), QStringLiteral("ثبت پرداختها"), 4800);
-    c_.Command3 = button(QStringLiteral("Command3"), QStringLiteral("خروج"), 3000);
+    buttonRow(body, 6600, 1200, 450, 9.75, QColor(227, 236, 251),
+              {{c_.Command9, "Command9", QStringLiteral("ثبت سفارش"), 6600},
+               {c_.Command1, "Command1", QStringLiteral("ثبت پرداختها"), 4800},
+               {c_.Command3, "Command3", QStringLiteral("خروج"), 3000}});
     kit::tabOrderByIndex({{0, c_.Command3}, {1, c_.Text1}, {4, c_.Text3}, {5, c_.Text4}, {8, c_.Text6},
                           {9, c_.Command9}, {10, c_.Command1}, {11, c_.DataGrid1}});
 
     onKeyPress(c_.Text3, [this](int& k) { Text3_KeyPress(k); });
     onKeyPress(c_.Text4, [this](int& k) { shell::Enter_Next(k, c_.Text6); });
-    onKeyPress(c_.Text6, [this](int& k) { Text6_KeyPress(k); });
-    onKeyPress(c_.Text1, [this](int& k) { Text1_KeyPress(k); });
+    lookUpOnEnter(c_.Text1, Rs1, [this] { openDealer(masterdata::dealers::byCode(c_.Text1->text())); },
+                  QStringLiteral("Kandid_Name"), [this](const QString& name) { showDealerName(name); }, c_.Command9,
+                  kNoSuchDealer);
+    lookUpOnEnter(c_.Text6, Rs1, [this] { openDealer(masterdata::dealers::byName(vb::Trim(c_.Text6->currentText()))); },
+                  QStringLiteral("kandid_code"), [this](const QString& code) { c_.Text1->setText(code); }, nullptr,
+                  kNoSuchDealer);
     onGotFocus(c_.Text6, [this] { silent({[this] { dropDown(c_.Text6); }}); });
     onClick(c_.Command9, [this] { Command9_Click(); });
     onClick(c_.Command1, [] { forms::get(QStringLiteral("Form14")).Show(); });
     onClick(c_.Command3, [this] { Unload(); });
-    connect(c_.DataGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this] { dispatch([this] { DataGrid1_RowColChange(); }, "DataGrid1_RowColChange"); });
+    guardMotorcycleCells(c_.DataGrid1, model, [this] { return !c_.Text1->text().isEmpty(); });
 }
 
 void Form5::Form_Load()
@@ -149,51 +158,20 @@ void Form5::Text3_KeyPress(int& KeyAscii)
     }
     silent({[this] { c_.Text4->setText(textOrThrow(Rs1, QStringLiteral("order_date"))); },
             [this] { c_.Text1->setText(textOrThrow(Rs1, QStringLiteral("kandid_code"))); }});
-    kit::cancelAndClose(Rs1);
-    silent({[this] { Rs1.Open(masterdata::dealers::byCode(c_.Text1->text())); },
-            [this] { setListIndex(c_.Text6, c_.Text6->findText(textOrThrow(Rs1, QStringLiteral("Kandid_Name")))); }});
+    silent({[this] { openDealer(masterdata::dealers::byCode(c_.Text1->text())); },
+            [this] { showDealerName(textOrThrow(Rs1, QStringLiteral("Kandid_Name"))); }});
     showGrid(QStringLiteral("SELECT * FROM Daily_Make_Date_Q WHERE Order_No=") + number);
 }
 
-void Form5::Text1_KeyPress(int& KeyAscii)
+void Form5::openDealer(const QString& sql)
 {
-    if (KeyAscii != vbKeyReturn)
-        return;
     kit::cancelAndClose(Rs1);
-    attempt([this] { Rs1.Open(masterdata::dealers::byCode(c_.Text1->text())); });
-    if (foundOrUnknown(Rs1)) {
-        silent({[this] { setListIndex(c_.Text6, c_.Text6->findText(textOrThrow(Rs1, QStringLiteral("Kandid_Name")))); },
-                [&] { shell::Enter_Next(KeyAscii, c_.Command9); }});
-        return;
-    }
-    silent({[this] { setListIndex(c_.Text6, -1); }});
-    msgBox(kNoSuchDealer);
-    attempt([this] { setFocusTo(c_.Text1); });
+    Rs1.Open(sql);
 }
 
-void Form5::Text6_KeyPress(int& KeyAscii)
+void Form5::showDealerName(const QString& name)
 {
-    if (KeyAscii != vbKeyReturn)
-        return;
-    kit::cancelAndClose(Rs1);
-    attempt([this] {
-        Rs1.Open(masterdata::dealers::byName(vb::Trim(c_.Text6->currentText())));
-    });
-    if (foundOrUnknown(Rs1)) {
-        attempt([this] { c_.Text1->setText(textOrThrow(Rs1, QStringLiteral("kandid_code"))); });
-        return;
-    }
-    silent({[this] { c_.Text1->clear(); }, [this] { setFocusTo(c_.Text6); }});
-    msgBox(kNoSuchDealer);
-}
-
-void Form5::DataGrid1_RowColChange()
-{
-    if (guarding_)
-        return;
-    guarding_ = true;
-    guardMotorcycleCell(c_.DataGrid1, model_, !c_.Text1->text().isEmpty());
-    guarding_ = false;
+    setListIndex(c_.Text6, name.isEmpty() ? -1 : c_.Text6->findText(name));
 }
 
 // Header and stamping are one write: a stamping that fails leaves no header, and the dealer is

@@ -3,6 +3,7 @@
 #include "platform/toolkit/form.h"
 
 #include <QPointer>
+#include <functional>
 
 namespace orders {
 
@@ -39,22 +40,21 @@ protected:
 
 private:
     void Text3_KeyPress(int& KeyAscii);
-    void Text1_KeyPress(int& KeyAscii);
-    void Text6_KeyPress(int& KeyAscii);
+    // The dealer look-ups share Rs1, reset before each.
+    void openDealer(const QString& sql);
+    void showDealerName(const QString& name);
     void Command9_Click();
-    void DataGrid1_RowColChange();
     void showGrid(const QString& sql);
 
     Controls c_;
     QPointer<GridModel> model_;
-    bool guarding_ = false;
 };
 
 // The side-store grid over Daily_Make_Date_Q writes its edits to daily_make, finding the
 // motorcycle by these columns.
 void bindMotorcycleGrid(platform::data::Recordset& rs);
-// The grid's cell guard: the cursor rests only on the sold flag and the two amounts (from
-// column 14 on); edits only while `editable`.
-void guardMotorcycleCell(QTableView* grid, GridModel* model, bool editable);
+// The grid's cell guard, as its cursor moves: the cursor rests only on the sold flag and the two
+// amounts (from column 14 on); edits only while `editable` says.
+void guardMotorcycleCells(QTableView* grid, GridModel* model, std::function<bool()> editable);
 
 } // namespace orders

@@ -110,10 +110,8 @@ void Form14::buildControls(QWidget* body)
     labelAt(QStringLiteral("Label_Text13"), QStringLiteral("توضيحات"), 1, 2880);
     c_.Text13 = kit::textBox(body, QStringLiteral("Text13"), 450, 2880, 5655, 375, 254, Qt::white);
 
-    c_.Command9 = kit::button(body, QStringLiteral("Command9"), QStringLiteral("ثبت"), 8280, 3540, 1455, 450, 9,
-                              QColor(227, 236, 251));
-    c_.Command3 = kit::button(body, QStringLiteral("Command3"), QStringLiteral("خروج"), 6600, 3540, 1455, 450, 9,
-                              QColor(227, 236, 251));
+    buttonRow(body, 3540, 1455, 450, 9, QColor(227, 236, 251),
+              {{c_.Command9, "Command9", QStringLiteral("ثبت"), 8280}, {c_.Command3, "Command3", QStringLiteral("خروج"), 6600}});
 
     GridModel* model = nullptr;
     c_.DataGrid1 = grid(body, QStringLiteral("DataGrid1"), model, Data6.Recordset(), 120, 4140, 11160, 3540);
@@ -140,19 +138,12 @@ void Form14::buildControls(QWidget* body)
     kit::tabOrder({c_.Text3, c_.Text4, c_.Text6, c_.Text1, c_.Text5, c_.Text12, c_.Combo1, c_.Text9, c_.Text10,
                    c_.Mask2, c_.Text13, c_.Command9, c_.Command3, c_.DataGrid1});
 
-    auto next = [](QWidget* to) { return [to](int& k) { shell::Enter_Next(k, to); }; };
     onKeyPress(c_.Text3, [this](int& k) { Text3_KeyPress(k); });
-    onKeyPress(c_.Text4, next(c_.Text6));
     onKeyPress(c_.Text6, [this](int& k) { Text6_KeyPress(k); });
     onKeyPress(c_.Text1, [this](int& k) { Text1_KeyPress(k); });
-    onKeyPress(c_.Combo1, next(c_.Text9));
-    onKeyPress(c_.Text9, next(c_.Text10));
-    onKeyPress(c_.Text10, next(c_.Mask2));
-    onKeyPress(c_.Mask2, next(c_.Text13));
-    onKeyPress(c_.Text13, next(c_.Command9));
-    onKeyPress(c_.Text12, next(c_.Text13));
-    // Its Enter aims at the paid-on-order box, which never takes the focus: the notes instead.
-    onKeyPress(c_.Text5, next(c_.Text13));
+    // The dealer balance's Enter aims at the paid-on-order box, which never takes the focus: the notes instead.
+    enterMovesOn({{c_.Text4, c_.Text6}, {c_.Combo1, c_.Text9}, {c_.Text9, c_.Text10}, {c_.Text10, c_.Mask2},
+                  {c_.Mask2, c_.Text13}, {c_.Text13, c_.Command9}, {c_.Text12, c_.Text13}, {c_.Text5, c_.Text13}});
     onGotFocus(c_.Text6, [this] { silent({[this] { dropDown(c_.Text6); }}); });
     onClick(c_.Command9, [this] { Command9_Click(); });
     onClick(c_.Command3, [this] { Unload(); });

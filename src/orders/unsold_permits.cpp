@@ -10,6 +10,7 @@
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/prompter.h"
+#include "platform/toolkit/record_fields.h"
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
@@ -87,13 +88,11 @@ void Form16::buildControls(QWidget* body)
     c_.txtColor_Name = lineBoxes[3];
     c_.txtNote = lineBoxes[4];
 
-    auto button = [&](const QString& name, const QString& caption, int left) {
-        return kit::button(body, name, caption, left, 2400, 1335, 450, 9, QColor(227, 236, 251));
-    };
-    c_.cmdOK = button(QStringLiteral("cmdOK"), QStringLiteral("ثبت"), 9840);
-    c_.cmdExit = button(QStringLiteral("cmdExit"), QStringLiteral("خروج"), 8400);
-    c_.cmdDelete = button(QStringLiteral("cmdDelete"), QStringLiteral("حذف"), 6960);
-    c_.CmdOrder = button(QStringLiteral("CmdOrder"), QStringLiteral("پرداخت"), 5520);
+    buttonRow(body, 2400, 1335, 450, 9, QColor(227, 236, 251),
+              {{c_.cmdOK, "cmdOK", QStringLiteral("ثبت"), 9840},
+               {c_.cmdExit, "cmdExit", QStringLiteral("خروج"), 8400},
+               {c_.cmdDelete, "cmdDelete", QStringLiteral("حذف"), 6960},
+               {c_.CmdOrder, "CmdOrder", QStringLiteral("پرداخت"), 5520}});
 
     for (int k = 0; k < 8; ++k) {
         c_.sortButtons << kit::button(body, kButtons[k], kCaptions[k], 11160 - (k + 1) * 1200, 3000, kWidths[k], 375, 8.25,
@@ -125,7 +124,11 @@ void Form16::buildControls(QWidget* body)
                                      {QStringLiteral("Order_No"), QStringLiteral("Design"), QStringLiteral("pro_code"),
                                       QStringLiteral("Color"), QStringLiteral("Amount")});
 
-    onKeyPress(c_.txtKandid_Code, [this](int& k) { txtKandid_Code_KeyPress(k); });
+    // The dealer's name shows in the date box.
+    lookUpOnEnter(c_.txtKandid_Code, Data3.Recordset(),
+                  [this] { requery(Data3, masterdata::dealers::byCode(c_.txtKandid_Code->text())); },
+                  QStringLiteral("Kandid_Name"), [this](const QString& name) { c_.txtOrder_Date->setText(name); },
+                  c_.filters[6], kNoSuchDealer);
     onClick(c_.cmdDelete, [this] { cmdDelete_Click(); });
     onClick(c_.CmdOrder, [] { forms::get(QStringLiteral("Form14")).Show(); });
     onClick(c_.cmdExit, [this] { Unload(); });
@@ -133,16 +136,8 @@ void Form16::buildControls(QWidget* body)
 
 void Form16::Form_Load()
 {
-    silent({[this] { bindToSide(Data3); }, [this] { bindToSide(Data6); },
-            [this] { requery(Data3, QStringLiteral("SELECT * FROM Kandid")); }});
-    auto& rs = Data3.Recordset();
-    silent({[&] { rs.MoveFirst(); }, [&] { rs.MoveLast(); }, [&] { rs.MoveFirst(); }});
-    int count = 0;
-    attempt([&] { count = rs.RecordCount(); });
-    for (int i = 0; i < count; ++i) {
-        attempt([&] { AddItem(c_.cmbKandid_Name, textOrThrow(rs, QStringLiteral("Kandid_Name"))); });
-        attempt([&] { rs.MoveNext(); });
-    }
+    silent({[this] { bindToSide(Data3); }, [this] { bindToSide(Data6); }});
+    fillList(c_.cmbKandid_Name, Data3, QStringLiteral("SELECT * FROM Kandid"), QStringLiteral("Kandid_Name"));
 }
 
 void Form16::Form_Activate()
@@ -193,10 +188,6 @@ void Form16::filterKeyPress(int column, int& KeyAscii)
                                          QStringLiteral(" Kandid_Name="), QStringLiteral(" Amount="),
                                          QStringLiteral(" Design="), QStringLiteral(" Pro_Name="),
                                          QStringLiteral(" Color_Name="), QStringLiteral(" Note=")};
-    auto textOf = [this](int k) {
-        auto* masked = qobject_cast<MaskedBox*>(c_.filters[k]);
-        return masked ? masked->Text() : c_.filters[k]->text();
-    };
     auto empty = [&](int k) {
         if (auto* masked = qobject_cast<MaskedBox*>(c_.filters[k])) {
             for (QChar ch : masked->Text())
@@ -207,7 +198,7 @@ void Form16::filterKeyPress(int column, int& KeyAscii)
         return c_.filters[k]->text().isEmpty();
     };
     if (!empty(column))
-        conditions_[column] = prefixes[column] + sqlText(textOf(column)) + QStringLiteral(" And");
+        conditions_[column] = prefixes[column] + sqlText(boxValue(c_.filters[column]).toString()) + QStringLiteral(" And");
     for (int k = 0; k < 8; ++k)
         if (empty(k))
             conditions_[k].clear();
@@ -273,24 +264,6 @@ void Form16::cmdDelete_Click()
     silent({[this] { c_.txtOrder_No->clear(); }, [this] { c_.txtOrder_Date->clear(); }, [this] { c_.txtAmount->clear(); },
             [this] { c_.txtDesign->clear(); }, [this] { c_.txtPro_Name->clear(); }, [this] { c_.txtNote->clear(); },
             [this] { setFocusTo(c_.txtOrder_No); }});
-}
-
-void Form16::txtKandid_Code_KeyPress(int& KeyAscii)
-{
-    if (KeyAscii != vbKeyReturn)
-        return;
-    attempt([this] {
-        requery(Data3, masterdata::dealers::byCode(c_.txtKandid_Code->text()));
-    });
-    int count = 1;
-    attempt([&] { count = Data3.Recordset().RecordCount(); });
-    if (count < 1) {
-        silent({[this] { c_.txtOrder_Date->clear(); }, [this] { setFocusTo(c_.txtKandid_Code); }});
-        msgBox(kNoSuchDealer);
-        return;
-    }
-    silent({[this] { c_.txtOrder_Date->setText(textOrThrow(Data3.Recordset(), QStringLiteral("Kandid_Name"))); },
-            [this] { setFocusTo(c_.filters[6]); }});
 }
 
 VELMAR_FORM(Form16);

@@ -86,15 +86,10 @@ void Form3::buildControls(QWidget* body)
         {"Label4", texts::kColour, 3840, 1020, 1935, 285},   {"Label7", texts::kDocNo, 2400, 1020, 1455, 285},
         {"Label6", texts::kNotes, 240, 1020, 2175, 285}};
 
-    auto masked = [&](const QString& name, const QString& mask) {
-        auto* box = new MaskedBox(body, mask);
-        box->setObjectName(name);
-        applyControlDefaults(box);
-        return box;
-    };
-    c_.Text9 = masked(QStringLiteral("Text9"), QStringLiteral("####/##/##"));
-    place(c_.Text9, 12120, 240, 1455, 375);
-    c_.Text11 = masked(QStringLiteral("Text11"), QStringLiteral("####"));
+    c_.Text9 = dateBox(body, QStringLiteral("Text9"), 12120, 240, 1455, 375);
+    c_.Text11 = new MaskedBox(body, QStringLiteral("####"));
+    c_.Text11->setObjectName(QStringLiteral("Text11"));
+    applyControlDefaults(c_.Text11);
     place(c_.Text11, 10800, 240, 735, 375);
     for (const List& l : lists) {
         c_.*l.member = comboBox(body, QString::fromLatin1(l.name));
@@ -121,16 +116,11 @@ void Form3::buildControls(QWidget* body)
     c_.DataGrid2->setModel(model_);
     place(c_.DataGrid2, 120, 2160, 14535, 6375);
 
-    auto button = [&](const QString& name, const QString& text, int left) {
-        auto* b = control<QPushButton>(body, name);
-        b->setText(text);
-        b->setStyleSheet(kButtonStyle);
-        place(b, left, 8760, 1095, 375);
-        return b;
-    };
-    c_.Command1 = button(QStringLiteral("Command1"), texts::kSave, 9480);
-    c_.Command2 = button(QStringLiteral("Command2"), texts::kDelete, 8040);
-    c_.Command3 = button(QStringLiteral("Command3"), texts::kExit, 6480);
+    buttonRow(body, 8760, 1095, 375, 8.25, {},
+              {{c_.Command1, "Command1", texts::kSave, 9480},
+               {c_.Command2, "Command2", texts::kDelete, 8040},
+               {c_.Command3, "Command3", texts::kExit, 6480}},
+              kButtonStyle);
 
     tabOrder({c_.Combo1, c_.Text10, c_.Text4, c_.Text1, c_.DataGrid2, c_.Combo2, c_.Text8, c_.Text3, c_.Text6,
               c_.Text7, c_.Command1, c_.Command2, c_.Command3, c_.Text9, c_.Text11, c_.Text2, c_.Text5});
@@ -158,7 +148,7 @@ void Form3::buildControls(QWidget* body)
     onGotFocus(c_.Text7, [this] { Text7_GotFocus(); });
     onClick(c_.Command1, [this] { Command1_Click(); });
     onClick(c_.Command2, [this] { Command2_Click(); });
-    onClick(c_.Command3, [this] { Command3_Click(); });
+    onClick(c_.Command3, [this] { Unload(); });
 
     // A row the user moves to or clicks is copied into the boxes; rows the window makes current
     // itself (loading the grid) are not.
@@ -185,11 +175,6 @@ void Form3::Form_Activate()
 {
     setFocusTo(c_.Text9);
     caption1();
-}
-
-void Form3::Command3_Click()
-{
-    Unload();
 }
 
 // ---- the Enter road ---------------------------------------------------------------------

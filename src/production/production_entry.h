@@ -65,7 +65,6 @@ protected:
 private:
     void Command1_Click();
     void Command2_Click();
-    void Command3_Click();
     void Text8_GotFocus();
     void Text7_GotFocus();
     void Text9_KeyPress(int& KeyAscii);

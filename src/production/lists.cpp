@@ -1,0 +1,20 @@
+#include "production/lists.h"
+
+#include "platform/toolkit/window_parts.h"
+
+#include <QPushButton>
+
+namespace production {
+
+void buttonRow(QWidget* body, int top, int width, int height, double pointSize, const QColor& back,
+               std::initializer_list<RowButton> buttons, const QString& style)
+{
+    for (const RowButton& b : buttons) {
+        b.box = platform::toolkit::button(body, QLatin1String(b.name), b.caption, b.left, top, width, height, pointSize,
+                                          back);
+        if (!style.isEmpty())
+            b.box->setStyleSheet(style);
+    }
+}
+
+} // namespace production
