@@ -147,11 +147,7 @@ void Form11::Command2_Click()
         Data4.Refresh();
         auto& rs = Data4.Recordset();
         deleteAll(rs);
-        requery(Data4, production::orderr::byNumber(c_.Text3->text()));
-        if (rs.RecordCount() > 0) {
-            rs.MoveFirst();
-            rs.Delete();
-        }
+        production::orderr::removeFirst(rs, c_.Text3->text());
     });
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 class QComboBox;
+class QLineEdit;
 class QTableView;
 class QWidget;
 
@@ -15,6 +16,9 @@ namespace platform::data {
 class DataControl;
 class Recordset;
 } // namespace platform::data
+namespace platform::toolkit {
+class MaskedBox;
+}
 
 // What the order windows share: their grids, their masked boxes and the checks on typed numbers.
 namespace orders {
@@ -25,6 +29,14 @@ inline const QString kNoSuchDealer = QStringLiteral("چنين نماينده ا�
 inline const QString kBadDealer = QStringLiteral("كد نمايندگي غير معتبر است");
 inline const QString kBadOrder = QStringLiteral("شماره سفارش غير معتبر است");
 inline const QString kEnterDate = QStringLiteral("تاريخ سفارش را وارد كنيد");
+
+// The header boxes of the windows that take an order by its number.
+struct OrderHeaderBoxes {
+    QLineEdit* Text3 = nullptr; // order number
+    platform::toolkit::MaskedBox* Text4 = nullptr;
+    QComboBox* Text6 = nullptr; // dealer name
+    QLineEdit* Text1 = nullptr; // dealer code
+};
 
 // A grid's view of a record set, edited as text. A value the window refuses (check returns
 // false) is not written; after each write `changed` runs.

@@ -1,13 +1,12 @@
 #pragma once
 #include "platform/data/recordset.h"
+#include "orders/order_kit.h"
 #include "platform/toolkit/form.h"
 
 #include <QPointer>
 #include <functional>
 
 namespace orders {
-
-class GridModel;
 
 // A dealer's order request: the header is saved into orderr, and every motorcycle marked sold
 // that has no order yet is given the order's number.
@@ -21,11 +20,7 @@ public:
     platform::data::Recordset Rs1; // look-ups, save and stamping, on the main store
     platform::data::Recordset Rs2; // the grid's motorcycles, on the side store
 
-    struct Controls {
-        QLineEdit* Text3 = nullptr; // order number
-        platform::toolkit::MaskedBox* Text4 = nullptr;
-        QComboBox* Text6 = nullptr; // dealer name
-        QLineEdit* Text1 = nullptr; // dealer code
+    struct Controls : OrderHeaderBoxes {
         QTableView* DataGrid1 = nullptr;
         QPushButton* Command9 = nullptr;
         QPushButton* Command1 = nullptr;

@@ -35,10 +35,15 @@ const QString kWhichKind = QStringLiteral(" نوع پرداخت؟");
 const QString kEnterAmount = QStringLiteral("مبلغ پرداختي را وارد كنيد.");
 const QString kAmountNotValid = QStringLiteral("مبلغ پرداختي بايد عدد صحيح بزرگتر از صفر باشد.");
 
-// A payment amount: a whole number of rials above 0.
+// A payment amount: a whole number of rials above 0 that money boxes take; a refusal is told.
 bool paymentAmount(const QString& typed, qint64& rials)
 {
-    return platform::wholeNumber(typed, &rials, true) && rials > 0;
+    if (!moneyAccepted(typed))
+        return false;
+    if (platform::wholeNumber(typed, &rials, true) && rials > 0)
+        return true;
+    msgBox(kAmountNotValid);
+    return false;
 }
 
 // A column of the first row of a data control's record set as box text; a NULL throws, so the
@@ -123,14 +128,7 @@ void Form14::buildControls(QWidget* body)
     // An amount typed in the grid must be one the save would take; the figures follow each change.
     model->check = [](int column, const QVariant& value) {
         qint64 rials = 0;
-        if (column != 1)
-            return true;
-        if (!moneyAccepted(value.toString()))
-            return false;
-        if (paymentAmount(value.toString(), rials))
-            return true;
-        msgBox(kAmountNotValid);
-        return false;
+        return column != 1 || paymentAmount(value.toString(), rials);
     };
     model->changed = [this] { totals(true); };
     onDeleteKey(c_.DataGrid1, [this] { deletePayment(); });
@@ -182,27 +180,18 @@ void Form14::totals(bool paymentsFirst)
 {
     const QString dealer = sqlText(c_.Text1->text()), order = sqlText(c_.Text3->text());
     SumSteps sums;
-    auto dealerValue = [&] {
+    // One total: the view's row of the dealer or order into its box.
+    auto sum = [&](platform::data::DataControl& d, const char* view, const QString& key, QLineEdit* box, const char* column) {
         sums.attempt([&] {
-            requery(Data4, (paymentsFirst ? QStringLiteral("SELECT * FROM Sum_Price_Kandid_Q WHERE Kandid_Code=")
-                                          : QStringLiteral("SELECT * FROM Sum_Price_Kandid_Q WHERE kandid_Code="))
-                               + dealer);
-            c_.Text11->setText(total(Data4, QStringLiteral("Price")));
+            requery(d, QStringLiteral("SELECT * FROM %1 WHERE %2").arg(QLatin1String(view), key));
+            box->setText(total(d, QLatin1String(column)));
         });
     };
-    auto dealerPaid = [&] {
-        sums.attempt([&] {
-            requery(Data5, QStringLiteral("SELECT * FROM Sum_Payment_Kandid_Q WHERE Kandid_Code=") + dealer);
-            c_.Text2->setText(total(Data5, QStringLiteral("Price_Payment")));
-        });
-    };
-    if (paymentsFirst) {
-        dealerPaid();
-        dealerValue();
-    } else {
-        dealerValue();
-        dealerPaid();
-    }
+    const QString byDealer = QStringLiteral("Kandid_Code=") + dealer, byOrder = QStringLiteral("Order_No=") + order;
+    auto dealerValue = [&] { sum(Data4, "Sum_Price_Kandid_Q", byDealer, c_.Text11, "Price"); };
+    auto dealerPaid = [&] { sum(Data5, "Sum_Payment_Kandid_Q", byDealer, c_.Text2, "Price_Payment"); };
+    paymentsFirst ? dealerPaid() : dealerValue();
+    paymentsFirst ? dealerValue() : dealerPaid();
     // A balance over a sum that could not be held would be a false figure: it stays empty.
     auto balance = [&](QLineEdit* box, QLineEdit* paid, QLineEdit* value, int tooLargeBefore) {
         if (sums.tooLarge() > tooLargeBefore) {
@@ -215,14 +204,8 @@ void Form14::totals(bool paymentsFirst)
     };
     balance(c_.Text5, c_.Text2, c_.Text11, 0);
     const int dealerTooLarge = sums.tooLarge();
-    sums.attempt([&] {
-        requery(Data4, QStringLiteral("SELECT * FROM Sum_Price_Order_Q WHERE Order_No=") + order);
-        c_.Text7->setText(total(Data4, QStringLiteral("Price")));
-    });
-    sums.attempt([&] {
-        requery(Data4, QStringLiteral("SELECT * FROM Sum_Payment_Order_Q WHERE Order_No=") + order);
-        c_.Text8->setText(total(Data4, QStringLiteral("Price_Payment")));
-    });
+    sum(Data4, "Sum_Price_Order_Q", byOrder, c_.Text7, "Price");
+    sum(Data4, "Sum_Payment_Order_Q", byOrder, c_.Text8, "Price_Payment");
     balance(c_.Text12, c_.Text8, c_.Text7, dealerTooLarge);
     sums.tell();
 }
@@ -314,13 +297,9 @@ void Form14::Command9_Click()
         msgBox(kEnterAmount);
         return;
     }
-    if (!moneyAccepted(c_.Text9->text()))
-        return;
     qint64 amount = 0;
-    if (!paymentAmount(c_.Text9->text(), amount)) {
-        msgBox(kAmountNotValid);
+    if (!paymentAmount(c_.Text9->text(), amount))
         return;
-    }
     // The order is checked again under the write lock: one deleted meanwhile takes no payment.
     if (!writeOn(Data1, QStringLiteral("SELECT * FROM Payment"), [&] {
             shell::stillThere(Data1.connection(), byNumber);
