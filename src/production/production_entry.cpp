@@ -225,45 +225,38 @@ void Form3::Text8_KeyPress(int& KeyAscii)
             [] { msgBox(texts::kNoSuchProduct); }});
 }
 
-// The engine number is looked up exactly as the save will store it.
+// The engine and frame numbers are looked up exactly as the save will store them.
 void Form3::Text2_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != vbKeyReturn)
-        return;
     const QString number = engineNumber(c_.Text5->text(), c_.Text2->text());
-    // A look-up that cannot run is told as such, not as a number already registered.
-    bool taken = false;
-    bool repeated = false;
-    const bool looked = shell::readOrTell([&] {
-        taken = foundOrThrow(Rs1, daily_make::byEngine(number));
-        repeated = !taken && foundOrThrow(Rs1, daily_make::engineContaining(number));
-    });
-    if (!looked || taken || repeated) {
-        if (looked)
-            msgBox(taken ? texts::kEngineTaken : texts::kEngineRepeated);
-        attempt([this] { setFocusTo(c_.Text2); });
-        return;
-    }
-    attempt([this] { setFocusTo(c_.Text3); });
+    if (KeyAscii == vbKeyReturn)
+        checkNew(c_.Text2, daily_make::byEngine(number), daily_make::engineContaining(number), texts::kEngineTaken,
+                 texts::kEngineRepeated, c_.Text3);
 }
 
-// The frame number is looked up exactly as the save will store it: prefix, blank, number.
 void Form3::Text3_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != vbKeyReturn)
-        return;
     const QString number = frameNumber(c_.Text10->text(), c_.Text3->text());
-    bool hit = false;
+    if (KeyAscii == vbKeyReturn)
+        checkNew(c_.Text3, daily_make::byFrame(number), daily_make::frameContaining(number), texts::kFrameTaken,
+                 texts::kFrameTaken, c_.Combo1);
+}
+
+// A look-up that cannot run is told as such, not as a number already registered.
+void Form3::checkNew(QWidget* box, const QString& exact, const QString& holding, const QString& taken,
+                     const QString& held, QWidget* onward)
+{
+    int found = 0;
     const bool looked = shell::readOrTell([&] {
-        hit = foundOrThrow(Rs1, daily_make::byFrame(number)) || foundOrThrow(Rs1, daily_make::frameContaining(number));
+        found = foundOrThrow(Rs1, exact) ? 1 : foundOrThrow(Rs1, holding) ? 2 : 0;
     });
-    if (!looked || hit) {
-        if (looked)
-            msgBox(texts::kFrameTaken);
-        attempt([this] { setFocusTo(c_.Text3); });
+    if (looked && found == 0) {
+        attempt([onward] { setFocusTo(onward); });
         return;
     }
-    attempt([this] { setFocusTo(c_.Combo1); });
+    if (looked)
+        msgBox(found == 1 ? taken : held);
+    attempt([box] { setFocusTo(box); });
 }
 
 // ---- document numbering -----------------------------------------------------------------

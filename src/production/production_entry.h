@@ -73,6 +73,10 @@ private:
     void Text3_KeyPress(int& KeyAscii);
     void Text7_KeyPress(int& KeyAscii);
     void DataGrid2_RowColChange();
+    // Enter in the engine or frame box: the number, found by `exact` or held by a stored one
+    // (`holding`), is told as `taken` or `held`; a new one moves the focus on.
+    void checkNew(QWidget* box, const QString& exact, const QString& holding, const QString& taken, const QString& held,
+                  QWidget* onward);
 
     // Shows the grid's record set, its last row current.
     void showGrid();
