@@ -18,6 +18,7 @@
 #include "platform/toolkit/prompter.h"
 #include "platform/toolkit/steps.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTableView>
@@ -178,6 +179,11 @@ void enterMovesOn(const QList<std::pair<QWidget*, QWidget*>>& steps)
 {
     for (const auto& [from, to] : steps)
         tk::onKeyPress(from, [to](int& k) { shell::Enter_Next(k, to); });
+}
+
+void chooseDealer(QComboBox* list, const QString& name)
+{
+    tk::setListIndex(list, name.isEmpty() ? -1 : list->findText(name));
 }
 
 void lookUpOnEnter(QWidget* typed, platform::data::Recordset& rs, std::function<void()> open, const QString& column,

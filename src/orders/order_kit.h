@@ -99,6 +99,8 @@ bool writeOn(platform::data::DataControl& control, const QString& first, const s
 // Enter in each first box moves the focus to its second.
 void enterMovesOn(const QList<std::pair<QWidget*, QWidget*>>& steps);
 
+// The dealer-name list with `name` chosen; none chosen for "" or a name it does not hold.
+void chooseDealer(QComboBox* list, const QString& name);
 // Enter in `typed` looks up what it holds: `open` runs the query on `rs`, a count that cannot be
 // read counting as found. Found, `show` gets the row's `column` and the focus moves to `onward`
 // (none: it stays), each step skipped when it fails; not found, `show` gets "", the focus goes

@@ -91,7 +91,7 @@ void Form5::buildControls(QWidget* body)
     onKeyPress(c_.Text3, [this](int& k) { Text3_KeyPress(k); });
     onKeyPress(c_.Text4, [this](int& k) { shell::Enter_Next(k, c_.Text6); });
     lookUpOnEnter(c_.Text1, Rs1, [this] { openDealer(masterdata::dealers::byCode(c_.Text1->text())); },
-                  QStringLiteral("Kandid_Name"), [this](const QString& name) { showDealerName(name); }, c_.Command9,
+                  QStringLiteral("Kandid_Name"), [this](const QString& name) { chooseDealer(c_.Text6, name); }, c_.Command9,
                   kNoSuchDealer);
     lookUpOnEnter(c_.Text6, Rs1, [this] { openDealer(masterdata::dealers::byName(vb::Trim(c_.Text6->currentText()))); },
                   QStringLiteral("kandid_code"), [this](const QString& code) { c_.Text1->setText(code); }, nullptr,
@@ -159,7 +159,7 @@ void Form5::Text3_KeyPress(int& KeyAscii)
     silent({[this] { c_.Text4->setText(textOrThrow(Rs1, QStringLiteral("order_date"))); },
             [this] { c_.Text1->setText(textOrThrow(Rs1, QStringLiteral("kandid_code"))); }});
     silent({[this] { openDealer(masterdata::dealers::byCode(c_.Text1->text())); },
-            [this] { showDealerName(textOrThrow(Rs1, QStringLiteral("Kandid_Name"))); }});
+            [this] { chooseDealer(c_.Text6, textOrThrow(Rs1, QStringLiteral("Kandid_Name"))); }});
     showGrid(QStringLiteral("SELECT * FROM Daily_Make_Date_Q WHERE Order_No=") + number);
 }
 
@@ -167,11 +167,6 @@ void Form5::openDealer(const QString& sql)
 {
     kit::cancelAndClose(Rs1);
     Rs1.Open(sql);
-}
-
-void Form5::showDealerName(const QString& name)
-{
-    setListIndex(c_.Text6, name.isEmpty() ? -1 : c_.Text6->findText(name));
 }
 
 // Header and stamping are one write: a stamping that fails leaves no header, and the dealer is

@@ -37,7 +37,6 @@ private:
     void Text3_KeyPress(int& KeyAscii);
     // The dealer look-ups share Rs1, reset before each.
     void openDealer(const QString& sql);
-    void showDealerName(const QString& name);
     void Command9_Click();
     void showGrid(const QString& sql);
 

@@ -137,8 +137,14 @@ void Form14::buildControls(QWidget* body)
                    c_.Mask2, c_.Text13, c_.Command9, c_.Command3, c_.DataGrid1});
 
     onKeyPress(c_.Text3, [this](int& k) { Text3_KeyPress(k); });
-    onKeyPress(c_.Text6, [this](int& k) { Text6_KeyPress(k); });
-    onKeyPress(c_.Text1, [this](int& k) { Text1_KeyPress(k); });
+    // The dealer look-ups fill the other dealer box only, the focus staying.
+    lookUpOnEnter(c_.Text1, Data3.Recordset(), [this] { requery(Data3, masterdata::dealers::byCode(c_.Text1->text())); },
+                  QStringLiteral("Kandid_Name"), [this](const QString& name) { chooseDealer(c_.Text6, name); }, nullptr,
+                  kNoSuchDealer);
+    lookUpOnEnter(c_.Text6, Data3.Recordset(),
+                  [this] { requery(Data3, masterdata::dealers::byName(vb::Trim(c_.Text6->currentText()))); },
+                  QStringLiteral("kandid_code"), [this](const QString& code) { c_.Text1->setText(code); }, nullptr,
+                  kNoSuchDealer);
     // The dealer balance's Enter aims at the paid-on-order box, which never takes the focus: the notes instead.
     enterMovesOn({{c_.Text4, c_.Text6}, {c_.Combo1, c_.Text9}, {c_.Text9, c_.Text10}, {c_.Text10, c_.Mask2},
                   {c_.Mask2, c_.Text13}, {c_.Text13, c_.Command9}, {c_.Text12, c_.Text13}, {c_.Text5, c_.Text13}});
@@ -231,48 +237,10 @@ void Form14::Text3_KeyPress(int& KeyAscii)
             [this] { c_.Text1->setText(first(Data3, QStringLiteral("Kandid_Code"))); },
             [this] {
                 requery(Data2, masterdata::dealers::byCode(c_.Text1->text()));
-                setListIndex(c_.Text6, c_.Text6->findText(first(Data2, QStringLiteral("Kandid_Name"))));
+                chooseDealer(c_.Text6, first(Data2, QStringLiteral("Kandid_Name")));
             },
             [this] { setFocusTo(c_.Combo1); }});
     totals(false);
-}
-
-void Form14::Text1_KeyPress(int& KeyAscii)
-{
-    if (KeyAscii != vbKeyReturn)
-        return;
-    bool hit = false;
-    QString name;
-    attempt([&] {
-        requery(Data3, masterdata::dealers::byCode(c_.Text1->text()));
-        hit = Data3.Recordset().RecordCount() >= 1;
-        name = first(Data3, QStringLiteral("Kandid_Name"));
-    });
-    if (hit) {
-        attempt([&] { setListIndex(c_.Text6, c_.Text6->findText(name)); });
-        return;
-    }
-    silent({[this] { setListIndex(c_.Text6, -1); }, [this] { setFocusTo(c_.Text1); }});
-    msgBox(kNoSuchDealer);
-}
-
-void Form14::Text6_KeyPress(int& KeyAscii)
-{
-    if (KeyAscii != vbKeyReturn)
-        return;
-    bool hit = false;
-    QString code;
-    attempt([&] {
-        requery(Data3, masterdata::dealers::byName(vb::Trim(c_.Text6->currentText())));
-        hit = Data3.Recordset().RecordCount() >= 1;
-        code = first(Data3, QStringLiteral("kandid_code"));
-    });
-    if (hit) {
-        c_.Text1->setText(code);
-        return;
-    }
-    silent({[this] { c_.Text1->clear(); }, [this] { setFocusTo(c_.Text6); }});
-    msgBox(kNoSuchDealer);
 }
 
 void Form14::Command9_Click()

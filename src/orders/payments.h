@@ -43,8 +43,6 @@ protected:
 
 private:
     void Text3_KeyPress(int& KeyAscii);
-    void Text1_KeyPress(int& KeyAscii);
-    void Text6_KeyPress(int& KeyAscii);
     void Command9_Click();
     void deletePayment();
     // The totals and balances; the save reads the dealer's payments before the value.
