@@ -247,12 +247,7 @@ void Form14::Command9_Click()
 {
     const QString number = c_.Text3->text();
     const QString byNumber = production::orderr::byNumber(number);
-    if (number.isEmpty()) {
-        msgBox(kBadOrder);
-        attempt([this] { setFocusTo(c_.Text3); });
-        return;
-    }
-    if (!foundOn(Data3, byNumber)) {
+    if (number.isEmpty() || !foundOn(Data3, byNumber)) {
         msgBox(kBadOrder);
         attempt([this] { setFocusTo(c_.Text3); });
         return;

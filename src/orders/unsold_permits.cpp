@@ -221,28 +221,27 @@ void Form16::cmdDelete_Click()
     // The line chosen in the list, by the columns that find it.
     const QStringList keys = {QStringLiteral("Order_No"), QStringLiteral("Design"), QStringLiteral("pro_code"),
                               QStringLiteral("Color"), QStringLiteral("Amount")};
+    auto values = [&] {
+        QVariantList row;
+        for (const QString& k : keys)
+            row << rs.Fields(k).Value();
+        return row;
+    };
     QVariantList chosen;
     const QModelIndex current = c_.DbGrid1->currentIndex();
     attempt([&] {
         if (!current.isValid())
             return;
         rs.setAbsolutePosition(current.row() + 1);
-        QVariantList values;
-        for (const QString& k : keys)
-            values << rs.Fields(k).Value();
-        if (values[0].toString() == number)
-            chosen = values;
+        if (values()[0].toString() == number)
+            chosen = values();
     });
     int target = -1;
     if (!shell::readOrTell([&] {
             requery(Data6, QStringLiteral("SELECT * FROM Sale_Permision_Q WHERE Order_No=") + sqlText(number));
             for (int r = 0; r < rs.RecordCount() && target < 0; ++r) {
-                bool same = true;
-                for (int i = 0; i < keys.size() && !chosen.isEmpty(); ++i) {
-                    rs.setAbsolutePosition(r + 1);
-                    same = same && rs.Fields(keys[i]).Value() == chosen[i];
-                }
-                if (chosen.isEmpty() ? rs.RecordCount() == 1 : same)
+                rs.setAbsolutePosition(r + 1);
+                if (chosen.isEmpty() ? rs.RecordCount() == 1 : values() == chosen)
                     target = r;
             }
         }))
