@@ -175,12 +175,6 @@ bool writeOn(platform::data::DataControl& control, const QString& first, const s
            && shell::writeOrTell(control.connection(), write, undo);
 }
 
-void enterMovesOn(const QList<std::pair<QWidget*, QWidget*>>& steps)
-{
-    for (const auto& [from, to] : steps)
-        tk::onKeyPress(from, [to](int& k) { shell::Enter_Next(k, to); });
-}
-
 void chooseDealer(QComboBox* list, const QString& name)
 {
     tk::setListIndex(list, name.isEmpty() ? -1 : list->findText(name));

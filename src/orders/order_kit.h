@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/data/recordset_model.h"
-#include "production/lists.h"
+#include "production/window_kit.h"
 
 #include <QList>
 #include <QString>
@@ -24,6 +24,7 @@ class MaskedBox;
 namespace orders {
 
 using production::buttonRow;
+using production::enterMovesOn;
 
 inline const QString kNoSuchDealer = QStringLiteral("چنين نماينده اي تعريف نشده است");
 inline const QString kBadDealer = QStringLiteral("كد نمايندگي غير معتبر است");
@@ -95,9 +96,6 @@ void fillList(QComboBox* list, platform::data::DataControl& control, const QStri
 // The control opened on `first`, which opens its connection, then `write` in one transaction
 // there. A failure of either is told once and the edit cancelled; true when committed.
 bool writeOn(platform::data::DataControl& control, const QString& first, const std::function<void()>& write);
-
-// Enter in each first box moves the focus to its second.
-void enterMovesOn(const QList<std::pair<QWidget*, QWidget*>>& steps);
 
 // The dealer-name list with `name` chosen; none chosen for "" or a name it does not hold.
 void chooseDealer(QComboBox* list, const QString& name);

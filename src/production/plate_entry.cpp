@@ -1,6 +1,6 @@
 #include "production/plate_entry.h"
 #include "production/daily_make.h"
-#include "production/lists.h"
+#include "production/window_kit.h"
 #include "production/production_texts.h"
 #include "production/register_numbers.h"
 
@@ -134,13 +134,8 @@ void Form4::buildControls(QWidget* body)
     onKeyPress(c_.Text1, [this](int& k) { Text1_KeyPress(k); });
     onKeyPress(c_.Text7, [this](int& k) { Text7_KeyPress(k); });
     onKeyPress(c_.Combo1, [this](int& k) { Combo1_KeyPress(k); });
-    onKeyPress(c_.Text2, [this](int& k) { shell::Enter_Next(k, c_.Combo1, c_.Text2); });
-    onKeyPress(c_.Text15, [this](int& k) { shell::Enter_Next(k, c_.Text11, c_.Text15); });
-    onKeyPress(c_.Text11, [this](int& k) { shell::Enter_Next(k, c_.Text3, c_.Text11); });
-    onKeyPress(c_.Text3, [this](int& k) { shell::Enter_Next(k, c_.Text4, c_.Text3); });
-    onKeyPress(c_.Text4, [this](int& k) { shell::Enter_Next(k, c_.Text5, c_.Text4); });
-    onKeyPress(c_.Text5, [this](int& k) { shell::Enter_Next(k, c_.Text12, c_.Text5); });
-    onKeyPress(c_.Text12, [this](int& k) { shell::Enter_Next(k, c_.Command1, c_.Text12); });
+    enterMovesOn({{c_.Text2, c_.Combo1}, {c_.Text15, c_.Text11}, {c_.Text11, c_.Text3}, {c_.Text3, c_.Text4},
+                  {c_.Text4, c_.Text5}, {c_.Text5, c_.Text12}, {c_.Text12, c_.Command1}});
     onClick(c_.Command1, [this] { Command1_Click(); });
     onClick(c_.Command2, [this] { Command2_Click(); });
     onClick(c_.Command3, [this] { Unload(); });

@@ -1,6 +1,6 @@
 #include "production/production_entry.h"
 #include "production/daily_make.h"
-#include "production/lists.h"
+#include "production/window_kit.h"
 #include "production/production_texts.h"
 #include "production/register_numbers.h"
 
@@ -126,14 +126,11 @@ void Form3::buildControls(QWidget* body)
               c_.Text7, c_.Command1, c_.Command2, c_.Command3, c_.Text9, c_.Text11, c_.Text2, c_.Text5});
 
     onKeyPress(c_.Text9, [this](int& k) { Text9_KeyPress(k); });
-    onKeyPress(c_.Text11, [this](int& k) { shell::Enter_Next(k, c_.Text8, c_.Text11); });
     onKeyPress(c_.Text8, [this](int& k) { Text8_KeyPress(k); });
-    onKeyPress(c_.Combo2, [this](int& k) { shell::Enter_Next(k, c_.Text2, c_.Combo2); });
     onKeyPress(c_.Text2, [this](int& k) { Text2_KeyPress(k); });
     onKeyPress(c_.Text3, [this](int& k) { Text3_KeyPress(k); });
-    onKeyPress(c_.Combo1, [this](int& k) { shell::Enter_Next(k, c_.Text7, c_.Combo1); });
     onKeyPress(c_.Text7, [this](int& k) { Text7_KeyPress(k); });
-    onKeyPress(c_.Text6, [this](int& k) { shell::Enter_Next(k, c_.Command1, c_.Text6); });
+    enterMovesOn({{c_.Text11, c_.Text8}, {c_.Combo2, c_.Text2}, {c_.Combo1, c_.Text7}, {c_.Text6, c_.Command1}});
     onKeyPress(c_.Text1, [this](int& k) {
         if (k == vbKeyReturn)
             Srch(QStringLiteral("motor_no"), c_.Text1->text());

@@ -1,12 +1,16 @@
 #pragma once
 #include <QColor>
+#include <QList>
 #include <QString>
 #include <initializer_list>
+#include <utility>
 
 class QPushButton;
 class QWidget;
 
 namespace production {
+
+// What the production and order windows share in their layout and keys.
 
 // The windows' buttons, drawn in the graphical style.
 inline const QString kButtonStyle = QStringLiteral(
@@ -24,5 +28,8 @@ struct RowButton {
 // Buttons side by side, of one top, size and type, coloured `back`, or drawn in `style`.
 void buttonRow(QWidget* body, int top, int width, int height, double pointSize, const QColor& back,
                std::initializer_list<RowButton> buttons, const QString& style = {});
+
+// Enter in each first box moves the focus to its second.
+void enterMovesOn(const QList<std::pair<QWidget*, QWidget*>>& steps);
 
 } // namespace production

@@ -1,6 +1,8 @@
-#include "production/lists.h"
+#include "production/window_kit.h"
 
+#include "platform/toolkit/key_router.h"
 #include "platform/toolkit/window_parts.h"
+#include "shell/module1.h"
 
 #include <QPushButton>
 
@@ -15,6 +17,12 @@ void buttonRow(QWidget* body, int top, int width, int height, double pointSize, 
         if (!style.isEmpty())
             b.box->setStyleSheet(style);
     }
+}
+
+void enterMovesOn(const QList<std::pair<QWidget*, QWidget*>>& steps)
+{
+    for (const auto& [from, to] : steps)
+        platform::toolkit::onKeyPress(from, [to](int& k) { shell::Enter_Next(k, to); });
 }
 
 } // namespace production
