@@ -101,14 +101,9 @@ void Form11::buildControls(QWidget* body)
               {{c_.Command9, "Command9", QStringLiteral("ثبت سفارش"), 6360}, {c_.Command3, "Command3", QStringLiteral("خروج"), 3600}});
 
     GridModel* model = nullptr;
-    c_.DataGrid1 = grid(body, QStringLiteral("DataGrid1"), model, Ado1.Recordset(), 120, 5040, 10695, 2415);
+    c_.DataGrid1 = motorcycleGrid(body, model, Ado1.Recordset(), 120, 5040, 10695, 2415, [] { return true; });
     model_ = model;
-    c_.DataGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
-    c_.DataGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                  | QAbstractItemView::AnyKeyPressed);
     model->setEditable(true);
-    model->check = [](int, const QVariant& value) { return numberCell(value); };
-    bindMotorcycleGrid(Ado1.Recordset());
 
     kit::tabOrder({c_.Text3, c_.Text4, c_.Text6, c_.Text1, c_.Text7, c_.Text2, c_.Text5, c_.Text14, c_.Text8, c_.Text9,
                    c_.Text10, c_.Text11, c_.Text12, c_.Text13, c_.Command1, c_.Command5, c_.Command2, c_.Command9,
@@ -145,7 +140,6 @@ void Form11::buildControls(QWidget* body)
     onClick(c_.Command6, [this] { moveLine(-1); });
     onClick(c_.Command4, [this] { moveLine(2); });
     onClick(c_.Command3, [this] { Unload(); });
-    guardMotorcycleCells(c_.DataGrid1, model, [] { return true; });
 }
 
 void Form11::Form_Load()

@@ -60,6 +60,14 @@ QTableView* grid(QWidget* body, const QString& name, GridModel*& model, platform
     return view;
 }
 
+void editCells(QTableView* view, GridModel* model, std::function<bool(int column, const QVariant& value)> check)
+{
+    view->setSelectionBehavior(QAbstractItemView::SelectItems);
+    view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                          | QAbstractItemView::AnyKeyPressed);
+    model->check = std::move(check);
+}
+
 void layoutColumns(QTableView* view, GridModel* model, const QList<GridColumn>& columns)
 {
     if (!view || !model)

@@ -68,6 +68,8 @@ struct GridColumn {
 // A read-only row grid over `rs`, placed in twips.
 QTableView* grid(QWidget* body, const QString& name, GridModel*& model, platform::data::Recordset& rs, int left,
                  int top, int width, int height);
+// The grid edited cell by cell (typing or a double click opens a cell); `check` guards each value.
+void editCells(QTableView* grid, GridModel* model, std::function<bool(int column, const QVariant& value)> check);
 // Applies the layout; a position the grid does not have throws platform::Failure (the rest of
 // the layout is then left undone, as the windows' caption routines stop at their first failure).
 void layoutColumns(QTableView* grid, GridModel* model, const QList<GridColumn>& columns);

@@ -27,30 +27,30 @@ using namespace platform::toolkit;
 namespace kit = platform::toolkit::house;
 using platform::data::sqlText;
 
-void bindMotorcycleGrid(platform::data::Recordset& rs)
+QTableView* motorcycleGrid(QWidget* body, GridModel*& model, platform::data::Recordset& rs, int left, int top, int width,
+                           int height, std::function<bool()> editable)
 {
+    QTableView* view = grid(body, QStringLiteral("DataGrid1"), model, rs, left, top, width, height);
+    editCells(view, model, [](int, const QVariant& value) { return numberCell(value); });
     rs.setWriteTarget(QStringLiteral("daily_make"),
                       {QStringLiteral("motor_No"), QStringLiteral("Cover_No"), QStringLiteral("doc_no")});
-}
-
-void guardMotorcycleCells(QTableView* grid, GridModel* model, std::function<bool()> editable)
-{
     // Moving the cursor here moves it again: the guard does not run inside itself.
     auto guarding = std::make_shared<bool>(false);
-    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, grid, [=] {
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, view, [=, model = model] {
         dispatch(
             [&] {
                 if (*guarding)
                     return;
                 *guarding = true;
                 model->setEditable(editable());
-                const QModelIndex current = grid->currentIndex();
+                const QModelIndex current = view->currentIndex();
                 if (current.isValid() && current.column() < 14 && model->columnCount() > 14)
-                    grid->setCurrentIndex(model->index(current.row(), 14));
+                    view->setCurrentIndex(model->index(current.row(), 14));
                 *guarding = false;
             },
             "DataGrid1_RowColChange");
     });
+    return view;
 }
 
 Form5::Form5() = default;
@@ -73,13 +73,9 @@ void Form5::buildControls(QWidget* body)
     c_.Text1 = kit::textBox(body, QStringLiteral("Text1"), 3000, 720, 1455, 375, 0, Qt::white);
 
     GridModel* model = nullptr;
-    c_.DataGrid1 = grid(body, QStringLiteral("DataGrid1"), model, Rs2, 120, 1200, 11295, 5295);
+    c_.DataGrid1 = motorcycleGrid(body, model, Rs2, 120, 1200, 11295, 5295,
+                                  [this] { return !c_.Text1->text().isEmpty(); });
     model_ = model;
-    c_.DataGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
-    c_.DataGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                  | QAbstractItemView::AnyKeyPressed);
-    model->check = [](int, const QVariant& value) { return numberCell(value); };
-    bindMotorcycleGrid(Rs2);
 
     buttonRow(body, 6600, 1200, 450, 9.75, QColor(227, 236, 251),
               {{c_.Command9, "Command9", QStringLiteral("ثبت سفارش"), 6600},
@@ -100,7 +96,6 @@ void Form5::buildControls(QWidget* body)
     onClick(c_.Command9, [this] { Command9_Click(); });
     onClick(c_.Command1, [] { forms::get(QStringLiteral("Form14")).Show(); });
     onClick(c_.Command3, [this] { Unload(); });
-    guardMotorcycleCells(c_.DataGrid1, model, [this] { return !c_.Text1->text().isEmpty(); });
 }
 
 void Form5::Form_Load()

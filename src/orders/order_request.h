@@ -44,11 +44,11 @@ private:
     QPointer<GridModel> model_;
 };
 
-// The side-store grid over Daily_Make_Date_Q writes its edits to daily_make, finding the
-// motorcycle by these columns.
-void bindMotorcycleGrid(platform::data::Recordset& rs);
-// The grid's cell guard, as its cursor moves: the cursor rests only on the sold flag and the two
-// amounts (from column 14 on); edits only while `editable` says.
-void guardMotorcycleCells(QTableView* grid, GridModel* model, std::function<bool()> editable);
+// The side-store grid over Daily_Make_Date_Q in which an order marks motorcycles sold and prices
+// them: its edits go to daily_make, finding the motorcycle by engine, frame and document number;
+// amounts are whole numbers; the cursor rests only on the sold flag and the two amounts (from
+// column 14 on), and cells are edited only while `editable` says.
+QTableView* motorcycleGrid(QWidget* body, GridModel*& model, platform::data::Recordset& rs, int left, int top, int width,
+                           int height, std::function<bool()> editable);
 
 } // namespace orders

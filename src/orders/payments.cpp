@@ -122,14 +122,11 @@ void Form14::buildControls(QWidget* body)
     c_.DataGrid1 = grid(body, QStringLiteral("DataGrid1"), model, Data6.Recordset(), 120, 4140, 11160, 3540);
     model_ = model;
     model->setEditable(true);
-    c_.DataGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                  | QAbstractItemView::AnyKeyPressed);
-    c_.DataGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
     // An amount typed in the grid must be one the save would take; the figures follow each change.
-    model->check = [](int column, const QVariant& value) {
+    editCells(c_.DataGrid1, model, [](int column, const QVariant& value) {
         qint64 rials = 0;
         return column != 1 || paymentAmount(value.toString(), rials);
-    };
+    });
     model->changed = [this] { totals(true); };
     onDeleteKey(c_.DataGrid1, [this] { deletePayment(); });
 

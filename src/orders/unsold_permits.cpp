@@ -114,10 +114,7 @@ void Form16::buildControls(QWidget* body)
     c_.DbGrid1 = grid(body, QStringLiteral("DbGrid1"), model, Data6.Recordset(), 120, 3750, 11160, 4230);
     model_ = model;
     model->setEditable(true);
-    model->check = [](int column, const QVariant& value) { return column != 3 || numberCell(value); };
-    c_.DbGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
-    c_.DbGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                | QAbstractItemView::AnyKeyPressed);
+    editCells(c_.DbGrid1, model, [](int column, const QVariant& value) { return column != 3 || numberCell(value); });
     c_.DbGrid1->horizontalHeader()->hide();
     // Changes and deletes through the list reach the permit line it shows.
     Data6.Recordset().setWriteTarget(QStringLiteral("majore2"),
