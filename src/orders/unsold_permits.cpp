@@ -29,12 +29,6 @@ using platform::data::sqlText;
 
 namespace {
 
-struct StripColumn {
-    QString button, caption, width;
-};
-const QStringList kButtons = {QStringLiteral("cmdOrder_No"), QStringLiteral("cmdOrder_Date"), QStringLiteral("cmdKandid_Name"),
-                              QStringLiteral("cmdAmount"),   QStringLiteral("cmdDesign"),     QStringLiteral("cmdPro_Name"),
-                              QStringLiteral("cmdColor_Name"), QStringLiteral("cmdNote")};
 const QStringList kCaptions = {QStringLiteral("سفارش"), QStringLiteral("تاريخ سفارش"), QStringLiteral("نمايندگي"),
                                QStringLiteral("تعداد"), QStringLiteral("سيستم"),       QStringLiteral("تيپ"),
                                QStringLiteral("رنگ"),   QStringLiteral("توضيحات")};
@@ -95,7 +89,7 @@ void Form16::buildControls(QWidget* body)
                {c_.CmdOrder, "CmdOrder", QStringLiteral("پرداخت"), 5520}});
 
     for (int k = 0; k < 8; ++k) {
-        c_.sortButtons << kit::button(body, kButtons[k], kCaptions[k], 11160 - (k + 1) * 1200, 3000, kWidths[k], 375, 8.25,
+        c_.sortButtons << kit::button(body, QStringLiteral("cmd") + columnNames()[k], kCaptions[k], 11160 - (k + 1) * 1200, 3000, kWidths[k], 375, 8.25,
                                       QColor(227, 236, 251));
         QLineEdit* box = nullptr;
         if (k == 1) {
@@ -181,10 +175,6 @@ void Form16::filterKeyPress(int column, int& KeyAscii)
         attempt([this] { caption1(); });
         return;
     }
-    static const QStringList prefixes = {QStringLiteral(" Order_No="), QStringLiteral(" Order_Date="),
-                                         QStringLiteral(" Kandid_Name="), QStringLiteral(" Amount="),
-                                         QStringLiteral(" Design="), QStringLiteral(" Pro_Name="),
-                                         QStringLiteral(" Color_Name="), QStringLiteral(" Note=")};
     auto empty = [&](int k) {
         if (auto* masked = qobject_cast<MaskedBox*>(c_.filters[k])) {
             for (QChar ch : masked->Text())
@@ -195,7 +185,8 @@ void Form16::filterKeyPress(int column, int& KeyAscii)
         return c_.filters[k]->text().isEmpty();
     };
     if (!empty(column))
-        conditions_[column] = prefixes[column] + sqlText(boxValue(c_.filters[column]).toString()) + QStringLiteral(" And");
+        conditions_[column] = QStringLiteral(" %1=%2 And")
+                                  .arg(columnNames()[column], sqlText(boxValue(c_.filters[column]).toString()));
     for (int k = 0; k < 8; ++k)
         if (empty(k))
             conditions_[k].clear();
