@@ -32,19 +32,6 @@ namespace production {
 using namespace platform::toolkit;
 using platform::data::sqlText;
 
-namespace {
-
-QLabel* label(QWidget* body, const QString& name, const QString& text, int left, int top, int width, int height)
-{
-    auto* l = control<QLabel>(body, name);
-    l->setText(text);
-    l->setAlignment(Qt::AlignCenter);
-    place(l, left, top, width, height);
-    return l;
-}
-
-} // namespace
-
 Form3::Form3() = default;
 
 void Form3::buildControls(QWidget* body)
@@ -100,8 +87,12 @@ void Form3::buildControls(QWidget* body)
         place(c_.*b.member, b.left, b.top, b.width, b.height);
     }
     c_.Text7->setReadOnly(true);
-    for (const Caption& t : captions)
-        label(body, QString::fromLatin1(t.name), t.text, t.left, t.top, t.width, t.height);
+    for (const Caption& t : captions) {
+        auto* l = control<QLabel>(body, QString::fromLatin1(t.name));
+        l->setText(t.text);
+        l->setAlignment(Qt::AlignCenter);
+        place(l, t.left, t.top, t.width, t.height);
+    }
 
     c_.DataGrid2 = control<QTableView>(body, QStringLiteral("DataGrid2"));
     c_.DataGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
