@@ -89,20 +89,20 @@ void Form17::buildControls(QWidget* body)
     c_.Text1->setFont(QFont());
 
     // Row 5: the line, each caption above its box.
+    auto lineBox = [](const char* name, RecordField::Kind kind, int left, int width, const char* label,
+                      const QString& caption) {
+        return boxBelowCaption(QLatin1String(name), kind, QRect(left, 2640, width, kind == RecordField::List ? 315 : 375),
+                               QLatin1String(label), caption);
+    };
     line_ = RecordFields({
-        boxBelowCaption(QStringLiteral("txtAmount"), RecordField::Text, QRect(11040, 2640, 1335, 375), QStringLiteral("Label4"),
-                        QStringLiteral("تعداد"))
-            .on("amount"),
-        boxBelowCaption(QStringLiteral("txtDesign"), RecordField::List, QRect(8400, 2640, 2535, 315), QStringLiteral("Label5"),
-                        QStringLiteral("طرح"))
+        lineBox("txtAmount", RecordField::Text, 11040, 1335, "Label4", QStringLiteral("تعداد")).on("amount"),
+        lineBox("txtDesign", RecordField::List, 8400, 2535, "Label5", QStringLiteral("طرح"))
             .on("design_code")
             .readAs(coded("Design_Name")),
-        boxBelowCaption(QStringLiteral("txtPro_Code"), RecordField::List, QRect(4560, 2640, 3735, 315), QStringLiteral("Label6"),
-                        QStringLiteral("سيستم"))
+        lineBox("txtPro_Code", RecordField::List, 4560, 3735, "Label6", QStringLiteral("سيستم"))
             .on("pro_code")
             .readAs(coded("Pro_Name")),
-        boxBelowCaption(QStringLiteral("txtColor_Code"), RecordField::List, QRect(1800, 2640, 2655, 315), QStringLiteral("Label7"),
-                        QStringLiteral("رنگ"))
+        lineBox("txtColor_Code", RecordField::List, 1800, 2655, "Label7", QStringLiteral("رنگ"))
             .on("color_code")
             .readAs(coded("color_name")),
     });
