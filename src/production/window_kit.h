@@ -8,9 +8,8 @@
 class QPushButton;
 class QWidget;
 
-namespace production {
-
 // What the production and order windows share in their layout and keys.
+namespace production {
 
 // The windows' buttons, drawn in the graphical style.
 inline const QString kButtonStyle = QStringLiteral(
