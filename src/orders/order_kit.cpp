@@ -183,6 +183,12 @@ bool writeOn(platform::data::DataControl& control, const QString& first, const s
            && shell::writeOrTell(control.connection(), write, undo);
 }
 
+void refuse(const QString& notice, QWidget* box)
+{
+    tk::msgBox(notice);
+    tk::attempt([box] { tk::setFocusTo(box); });
+}
+
 void chooseDealer(QComboBox* list, const QString& name)
 {
     tk::setListIndex(list, name.isEmpty() ? -1 : list->findText(name));

@@ -99,6 +99,8 @@ void fillList(QComboBox* list, platform::data::DataControl& control, const QStri
 // there. A failure of either is told once and the edit cancelled; true when committed.
 bool writeOn(platform::data::DataControl& control, const QString& first, const std::function<void()>& write);
 
+// A failed check of a save: its notice, and the focus in its box.
+void refuse(const QString& notice, QWidget* box);
 // The dealer-name list with `name` chosen; none chosen for "" or a name it does not hold.
 void chooseDealer(QComboBox* list, const QString& name);
 // Enter in `typed` looks up what it holds: `open` runs the query on `rs`, a count that cannot be

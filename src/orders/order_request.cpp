@@ -177,16 +177,10 @@ void Form5::Command9_Click()
         return;
     }
     // An order without number or date would stamp motorcycles with an order nothing can find.
-    if (vb::Trim(number).isEmpty()) {
-        msgBox(kit::incompleteInput);
-        attempt([this] { setFocusTo(c_.Text3); });
-        return;
-    }
-    if (date == kEmptyDate) {
-        msgBox(kEnterDate);
-        attempt([this] { setFocusTo(c_.Text4); });
-        return;
-    }
+    if (vb::Trim(number).isEmpty())
+        return refuse(kit::incompleteInput, c_.Text3);
+    if (date == kEmptyDate)
+        return refuse(kEnterDate, c_.Text4);
     // The dealer is checked again under the write lock: one deleted meanwhile takes no order.
     shell::writeOrTell(
         shell::Sql_Conn(),

@@ -49,12 +49,6 @@ QString productCode(const QString& text)
 
 // ---- save and deletions -----------------------------------------------------------------
 
-void Form17::refuse(const QString& notice, QWidget* box)
-{
-    msgBox(notice);
-    attempt([box] { setFocusTo(box); });
-}
-
 void Form17::cmdOK_Click()
 {
     const QString number = c_.txtOrder_No->text();

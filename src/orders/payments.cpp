@@ -225,11 +225,8 @@ void Form14::Text3_KeyPress(int& KeyAscii)
             [this] { c_.Text5->clear(); }, [this] { c_.Text7->clear(); }, [this] { c_.Text8->clear(); }});
     int found = 0;
     attempt([&] { found = Data3.Recordset().RecordCount(); });
-    if (found == 0) {
-        msgBox(kNoSuchOrder);
-        attempt([this] { setFocusTo(c_.Text3); });
-        return;
-    }
+    if (found == 0)
+        return refuse(kNoSuchOrder, c_.Text3);
     silent({[this] { c_.Text4->setText(first(Data3, QStringLiteral("Order_Date"))); },
             [this] { c_.Text1->setText(first(Data3, QStringLiteral("Kandid_Code"))); },
             [this] {
@@ -244,11 +241,8 @@ void Form14::Command9_Click()
 {
     const QString number = c_.Text3->text();
     const QString byNumber = production::orderr::byNumber(number);
-    if (number.isEmpty() || !foundOn(Data3, byNumber)) {
-        msgBox(kBadOrder);
-        attempt([this] { setFocusTo(c_.Text3); });
-        return;
-    }
+    if (number.isEmpty() || !foundOn(Data3, byNumber))
+        return refuse(kBadOrder, c_.Text3);
     if (listIndex(c_.Combo1) < 0) {
         msgBox(kWhichKind);
         return;
