@@ -142,7 +142,8 @@ void Form14::buildControls(QWidget* body)
                   [this] { requery(Data3, masterdata::dealers::byName(vb::Trim(c_.Text6->currentText()))); },
                   QStringLiteral("kandid_code"), [this](const QString& code) { c_.Text1->setText(code); }, nullptr,
                   kNoSuchDealer);
-    // The dealer balance's Enter aims at the paid-on-order box, which never takes the focus: the notes instead.
+    // The dealer balance's Enter aims at the paid-on-order box, which never takes the focus: the
+    // notes instead.
     enterMovesOn({{c_.Text4, c_.Text6}, {c_.Combo1, c_.Text9}, {c_.Text9, c_.Text10}, {c_.Text10, c_.Mask2},
                   {c_.Mask2, c_.Text13}, {c_.Text13, c_.Command9}, {c_.Text12, c_.Text13}, {c_.Text5, c_.Text13}});
     onGotFocus(c_.Text6, [this] { silent({[this] { dropDown(c_.Text6); }}); });
@@ -193,8 +194,11 @@ void Form14::totals(bool paymentsFirst)
     const QString byDealer = QStringLiteral("Kandid_Code=") + dealer, byOrder = QStringLiteral("Order_No=") + order;
     auto dealerValue = [&] { sum(Data4, "Sum_Price_Kandid_Q", byDealer, c_.Text11, "Price"); };
     auto dealerPaid = [&] { sum(Data5, "Sum_Payment_Kandid_Q", byDealer, c_.Text2, "Price_Payment"); };
-    paymentsFirst ? dealerPaid() : dealerValue();
-    paymentsFirst ? dealerValue() : dealerPaid();
+    if (paymentsFirst)
+        dealerPaid();
+    dealerValue();
+    if (!paymentsFirst)
+        dealerPaid();
     // A balance over a sum that could not be held would be a false figure: it stays empty.
     auto balance = [&](QLineEdit* box, QLineEdit* paid, QLineEdit* value, int tooLargeBefore) {
         if (sums.tooLarge() > tooLargeBefore) {
