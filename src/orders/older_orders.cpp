@@ -7,21 +7,17 @@
 
 #include "platform/toolkit/house.h"
 #include "platform/core/vb.h"
-#include "platform/data/connection.h"
 #include "platform/data/sql_text.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
-#include "platform/toolkit/prompter.h"
 #include "platform/toolkit/record_fields.h"
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
-#include "shell/save_checks.h"
 
 #include <QComboBox>
-#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTableView>
 
@@ -97,67 +93,42 @@ void Form11::buildControls(QWidget* body)
     c_.Command7 = nav(QStringLiteral("Command7"), QStringLiteral("<"), QStringLiteral("كالاي بعدي"), 3360);
     c_.Command6 = nav(QStringLiteral("Command6"), QStringLiteral(">"), QStringLiteral("كالاي قبلي"), 2640);
     c_.Command4 = nav(QStringLiteral("Command4"), QStringLiteral(">>|"), QStringLiteral("آخرين كالا"), 1920);
-    auto button = [&](const QString& name, const QString& caption, int left, int top) {
-        return kit::button(body, name, caption, left, top, 1455, 495, 8.25);
-    };
-    c_.Command1 = button(QStringLiteral("Command1"), QStringLiteral("ثبت سفارش"), 3480, 3960);
-    c_.Command5 = button(QStringLiteral("Command5"), QStringLiteral("ثبت بارنامه"), 1800, 3960);
-    c_.Command2 = button(QStringLiteral("Command2"), QStringLiteral("حذف سفارش"), 120, 3960);
-    c_.Command9 = button(QStringLiteral("Command9"), QStringLiteral("ثبت سفارش"), 6360, 4440);
-    c_.Command3 = button(QStringLiteral("Command3"), QStringLiteral("خروج"), 3600, 4440);
+    buttonRow(body, 3960, 1455, 495, 8.25, kit::buttonBack,
+              {{c_.Command1, "Command1", QStringLiteral("ثبت سفارش"), 3480},
+               {c_.Command5, "Command5", QStringLiteral("ثبت بارنامه"), 1800},
+               {c_.Command2, "Command2", QStringLiteral("حذف سفارش"), 120}});
+    buttonRow(body, 4440, 1455, 495, 8.25, kit::buttonBack,
+              {{c_.Command9, "Command9", QStringLiteral("ثبت سفارش"), 6360}, {c_.Command3, "Command3", QStringLiteral("خروج"), 3600}});
 
     GridModel* model = nullptr;
-    c_.DataGrid1 = grid(body, QStringLiteral("DataGrid1"), model, Ado1.Recordset(), 120, 5040, 10695, 2415);
+    c_.DataGrid1 = motorcycleGrid(body, model, Ado1.Recordset(), 120, 5040, 10695, 2415, [] { return true; });
     model_ = model;
-    c_.DataGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
-    c_.DataGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                  | QAbstractItemView::AnyKeyPressed);
     model->setEditable(true);
-    model->check = [](int, const QVariant& value) { return numberCell(value); };
-    bindMotorcycleGrid(Ado1.Recordset());
 
     kit::tabOrder({c_.Text3, c_.Text4, c_.Text6, c_.Text1, c_.Text7, c_.Text2, c_.Text5, c_.Text14, c_.Text8, c_.Text9,
                    c_.Text10, c_.Text11, c_.Text12, c_.Text13, c_.Command1, c_.Command5, c_.Command2, c_.Command9,
                    c_.Command3, c_.DataGrid1});
 
-    auto next = [](QWidget* to) { return [to](int& k) { shell::Enter_Next(k, to); }; };
     onKeyPress(c_.Text3, [this](int& k) { Text3_KeyPress(k); });
-    onKeyPress(c_.Text4, next(c_.Text6));
-    onKeyPress(c_.Text5, next(c_.Text8));
-    onKeyPress(c_.Text8, next(c_.Text9));
-    onKeyPress(c_.Text9, next(c_.Text10));
-    onKeyPress(c_.Text10, next(c_.Text11));
-    onKeyPress(c_.Text11, next(c_.Text12));
-    onKeyPress(c_.Text12, next(c_.Text13));
-    onKeyPress(c_.Text13, next(c_.Command1));
+    enterMovesOn({{c_.Text4, c_.Text6}, {c_.Text5, c_.Text8}, {c_.Text8, c_.Text9}, {c_.Text9, c_.Text10},
+                  {c_.Text10, c_.Text11}, {c_.Text11, c_.Text12}, {c_.Text12, c_.Text13}, {c_.Text13, c_.Command1}});
     // Look-ups by code or name: found fills the other box and moves on, else empties it.
-    auto lookup = [this](QWidget* self, const std::function<QString()> typed, platform::data::DataControl& d,
-                         const QString& sql, const QString& column, const std::function<void(const QString&)> fill,
-                         QWidget* onward, const QString& notice) {
-        onKeyPress(self, [=, this, &d](int& k) {
-            if (k != vbKeyReturn)
-                return;
-            attempt([&] { requery(d, sql + sqlText(typed())); });
-            int count = 1;
-            attempt([&] { count = d.Recordset().RecordCount(); });
-            if (count >= 1) {
-                silent({[&] { fill(textOrThrow(d.Recordset(), column)); }, [&] { setFocusTo(onward); }});
-                return;
-            }
-            silent({[&] { fill(QString()); }, [&] { setFocusTo(self); }});
-            msgBox(notice);
-        });
-    };
-    lookup(c_.Text1, [this] { return c_.Text1->text(); }, Data3, masterdata::dealers::kByCode,
-           QStringLiteral("Kandid_Name"), [this](const QString& v) { c_.Text6->setEditText(v); }, c_.Text7, kNoSuchDealer);
-    lookup(c_.Text6, [this] { return vb::Trim(c_.Text6->currentText()); }, Data3,
-           masterdata::dealers::kByName, QStringLiteral("kandid_code"),
-           [this](const QString& v) { c_.Text1->setText(v); }, c_.Text7, kNoSuchDealer);
-    lookup(c_.Text2, [this] { return c_.Text2->text(); }, Data2, QStringLiteral("select * from produce where pro_code="),
-           QStringLiteral("Pro_Name"), [this](const QString& v) { c_.Text7->setEditText(v); }, c_.Text5, kNoSuchProduct);
-    lookup(c_.Text7, [this] { return c_.Text7->currentText(); }, Data2,
-           QStringLiteral("select * from produce where pro_name="), QStringLiteral("pro_code"),
-           [this](const QString& v) { c_.Text2->setText(v); }, c_.Text5, kNoSuchProduct);
+    const QString byProduct = QStringLiteral("select * from produce where ");
+    lookUpOnEnter(c_.Text1, Data3.Recordset(), [this] { requery(Data3, masterdata::dealers::byCode(c_.Text1->text())); },
+                  QStringLiteral("Kandid_Name"), [this](const QString& v) { c_.Text6->setEditText(v); }, c_.Text7,
+                  kNoSuchDealer);
+    lookUpOnEnter(c_.Text6, Data3.Recordset(),
+                  [this] { requery(Data3, masterdata::dealers::byName(vb::Trim(c_.Text6->currentText()))); },
+                  QStringLiteral("kandid_code"), [this](const QString& v) { c_.Text1->setText(v); }, c_.Text7,
+                  kNoSuchDealer);
+    lookUpOnEnter(c_.Text2, Data2.Recordset(),
+                  [=, this] { requery(Data2, byProduct + QStringLiteral("pro_code=") + sqlText(c_.Text2->text())); },
+                  QStringLiteral("Pro_Name"), [this](const QString& v) { c_.Text7->setEditText(v); }, c_.Text5,
+                  kNoSuchProduct);
+    lookUpOnEnter(c_.Text7, Data2.Recordset(),
+                  [=, this] { requery(Data2, byProduct + QStringLiteral("pro_name=") + sqlText(c_.Text7->currentText())); },
+                  QStringLiteral("pro_code"), [this](const QString& v) { c_.Text2->setText(v); }, c_.Text5,
+                  kNoSuchProduct);
     onGotFocus(c_.Text6, [this] { silent({[this] { dropDown(c_.Text6); }}); });
 
     onClick(c_.Command1, [this] { Command1_Click(); });
@@ -169,17 +140,6 @@ void Form11::buildControls(QWidget* body)
     onClick(c_.Command6, [this] { moveLine(-1); });
     onClick(c_.Command4, [this] { moveLine(2); });
     onClick(c_.Command3, [this] { Unload(); });
-    connect(c_.DataGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
-        dispatch(
-            [this] {
-                if (guarding_)
-                    return;
-                guarding_ = true;
-                guardMotorcycleCell(c_.DataGrid1, model_, true);
-                guarding_ = false;
-            },
-            "DataGrid1_RowColChange");
-    });
 }
 
 void Form11::Form_Load()

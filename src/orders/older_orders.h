@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/data/data_control.h"
+#include "orders/order_kit.h"
 #include "platform/toolkit/form.h"
 #include "platform/toolkit/record_fields.h"
 
@@ -8,8 +9,6 @@
 #include <QPointer>
 
 namespace orders {
-
-class GridModel;
 
 // The older order window: header, lines by product (order_detail), waybill headers and the
 // allotment of motorcycles marked sold, all through the side store's connection.
@@ -22,11 +21,7 @@ public:
 
     platform::data::DataControl Data1, Data2, Data3, Data4, Data5, Ado1;
 
-    struct Controls {
-        QLineEdit* Text3 = nullptr; // order number
-        platform::toolkit::MaskedBox* Text4 = nullptr;
-        QComboBox* Text6 = nullptr; // dealer name
-        QLineEdit* Text1 = nullptr; // dealer code
+    struct Controls : OrderHeaderBoxes {
         QComboBox* Text7 = nullptr; // product name
         QLineEdit* Text2 = nullptr; // product code
         QLineEdit* Text5 = nullptr; // count
@@ -66,7 +61,6 @@ private:
     Controls c_;
     platform::toolkit::RecordFields boxes_;
     QPointer<GridModel> model_;
-    bool guarding_ = false;
 };
 
 } // namespace orders

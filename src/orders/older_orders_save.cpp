@@ -112,11 +112,8 @@ void Form11::Command5_Click()
         return;
     }
     // A waybill without its number would be a row nothing finds again.
-    if (vb::Trim(c_.Text12->text()).isEmpty()) {
-        msgBox(kit::incompleteInput);
-        attempt([this] { setFocusTo(c_.Text12); });
-        return;
-    }
+    if (vb::Trim(c_.Text12->text()).isEmpty())
+        return refuse(kit::incompleteInput, c_.Text12);
     if (!writeOn(Data1, production::order_bar::byWaybill(c_.Text3->text(), c_.Text12->text()), [&] {
         // The order is looked at again under the write lock: one deleted meanwhile takes no waybill.
         shell::stillThere(Data1.connection(), byOrder);
@@ -147,11 +144,7 @@ void Form11::Command2_Click()
         Data4.Refresh();
         auto& rs = Data4.Recordset();
         deleteAll(rs);
-        requery(Data4, production::orderr::byNumber(c_.Text3->text()));
-        if (rs.RecordCount() > 0) {
-            rs.MoveFirst();
-            rs.Delete();
-        }
+        production::orderr::removeFirst(rs, c_.Text3->text());
     });
 }
 

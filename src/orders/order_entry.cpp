@@ -89,20 +89,20 @@ void Form17::buildControls(QWidget* body)
     c_.Text1->setFont(QFont());
 
     // Row 5: the line, each caption above its box.
+    auto lineBox = [](const char* name, RecordField::Kind kind, int left, int width, const char* label,
+                      const QString& caption) {
+        return boxBelowCaption(QLatin1String(name), kind, QRect(left, 2640, width, kind == RecordField::List ? 315 : 375),
+                               QLatin1String(label), caption);
+    };
     line_ = RecordFields({
-        boxBelowCaption(QStringLiteral("txtAmount"), RecordField::Text, QRect(11040, 2640, 1335, 375), QStringLiteral("Label4"),
-                        QStringLiteral("تعداد"))
-            .on("amount"),
-        boxBelowCaption(QStringLiteral("txtDesign"), RecordField::List, QRect(8400, 2640, 2535, 315), QStringLiteral("Label5"),
-                        QStringLiteral("طرح"))
+        lineBox("txtAmount", RecordField::Text, 11040, 1335, "Label4", QStringLiteral("تعداد")).on("amount"),
+        lineBox("txtDesign", RecordField::List, 8400, 2535, "Label5", QStringLiteral("طرح"))
             .on("design_code")
             .readAs(coded("Design_Name")),
-        boxBelowCaption(QStringLiteral("txtPro_Code"), RecordField::List, QRect(4560, 2640, 3735, 315), QStringLiteral("Label6"),
-                        QStringLiteral("سيستم"))
+        lineBox("txtPro_Code", RecordField::List, 4560, 3735, "Label6", QStringLiteral("سيستم"))
             .on("pro_code")
             .readAs(coded("Pro_Name")),
-        boxBelowCaption(QStringLiteral("txtColor_Code"), RecordField::List, QRect(1800, 2640, 2655, 315), QStringLiteral("Label7"),
-                        QStringLiteral("رنگ"))
+        lineBox("txtColor_Code", RecordField::List, 1800, 2655, "Label7", QStringLiteral("رنگ"))
             .on("color_code")
             .readAs(coded("color_name")),
     });
@@ -112,15 +112,13 @@ void Form17::buildControls(QWidget* body)
     c_.txtPro_Code = line_.box<QComboBox>(QStringLiteral("txtPro_Code"));
     c_.txtColor_Code = line_.box<QComboBox>(QStringLiteral("txtColor_Code"));
 
-    auto button = [&](const QString& name, const QString& caption, int left) {
-        return kit::button(body, name, caption, left, 3300, 1335, 450, 8.25, kButton);
-    };
-    c_.cmdOK = button(QStringLiteral("cmdOK"), QStringLiteral("ثبت"), 11160);
-    c_.cmdDelete = button(QStringLiteral("cmdDelete"), QStringLiteral("حذف سفارش"), 9720);
-    c_.cmdDelete1 = button(QStringLiteral("cmdDelete1"), QStringLiteral("حذف ركورد"), 8280);
-    c_.cmdRefresh = button(QStringLiteral("cmdRefresh"), QStringLiteral("مشاهده كلي"), 3120);
-    c_.Command1 = button(QStringLiteral("Command1"), QStringLiteral("چاپ مجوز"), 1680);
-    c_.cmdExit = button(QStringLiteral("cmdExit"), QStringLiteral("خروج"), 240);
+    buttonRow(body, 3300, 1335, 450, 8.25, kButton,
+              {{c_.cmdOK, "cmdOK", QStringLiteral("ثبت"), 11160},
+               {c_.cmdDelete, "cmdDelete", QStringLiteral("حذف سفارش"), 9720},
+               {c_.cmdDelete1, "cmdDelete1", QStringLiteral("حذف ركورد"), 8280},
+               {c_.cmdRefresh, "cmdRefresh", QStringLiteral("مشاهده كلي"), 3120},
+               {c_.Command1, "Command1", QStringLiteral("چاپ مجوز"), 1680},
+               {c_.cmdExit, "cmdExit", QStringLiteral("خروج"), 240}});
 
     GridModel* model = nullptr;
     c_.DataGrid1 = grid(body, QStringLiteral("DataGrid1"), model, Rs2, 120, 3900, 12510, 4170);
@@ -132,22 +130,16 @@ void Form17::buildControls(QWidget* body)
                           {25, c_.DataGrid1}, {26, c_.txtDesign}, {27, c_.txtPro_Code}, {28, c_.txtColor_Code},
                           {29, c_.Text1}, {30, c_.Text2}});
 
-    auto next = [](QWidget* to) { return [to](int& k) { shell::Enter_Next(k, to); }; };
     onKeyPress(c_.txtOrder_No, [this](int& k) {
         if (k == vbKeyReturn)
             lookupOrder();
     });
-    onKeyPress(c_.txtOrder_Date, next(c_.txtKandid_Code));
     onKeyPress(c_.Text2, [this](int& k) { attempt([&] { shell::Enter_Next(k, c_.txtKandid_Code); }); });
     onKeyPress(c_.txtKandid_Code, [this](int& k) { txtKandid_Code_KeyPress(k); });
     onKeyPress(c_.cmbKandid_Name, [this](int& k) { cmbKandid_Name_KeyPress(k); });
-    onKeyPress(c_.txtCity, next(c_.txtTel));
-    onKeyPress(c_.txtTel, next(c_.txtAddress));
-    onKeyPress(c_.txtAddress, next(c_.txtAmount));
-    onKeyPress(c_.txtAmount, next(c_.txtDesign));
-    onKeyPress(c_.txtDesign, next(c_.txtPro_Code));
-    onKeyPress(c_.txtPro_Code, next(c_.txtColor_Code));
-    onKeyPress(c_.txtColor_Code, next(c_.cmdOK));
+    enterMovesOn({{c_.txtOrder_Date, c_.txtKandid_Code}, {c_.txtCity, c_.txtTel}, {c_.txtTel, c_.txtAddress},
+                  {c_.txtAddress, c_.txtAmount}, {c_.txtAmount, c_.txtDesign}, {c_.txtDesign, c_.txtPro_Code},
+                  {c_.txtPro_Code, c_.txtColor_Code}, {c_.txtColor_Code, c_.cmdOK}});
     // A line is entered in its order: amount, design, product, colour.
     auto backTo = [](QWidget* previous, std::function<QString()> text) {
         return [previous, text] {

@@ -72,8 +72,6 @@ private:
     // The line record set on sql, shown in the grid.
     void showLines(const QString& sql);
     static inline const QString kLinesOf = QStringLiteral(" SELECT * FROM Sale_Permision_Q  WHERE Order_No=");
-    // A failed check of the save: its notice and the focus in its box.
-    void refuse(const QString& notice, QWidget* box);
 
     Controls c_;
     platform::toolkit::RecordFields header_;

@@ -14,10 +14,13 @@
 #include "shell/module1.h"
 #include "shell/save_checks.h"
 
-#include <QHeaderView>
-#include <QKeyEvent>
+#include "platform/toolkit/key_router.h"
 #include "platform/toolkit/prompter.h"
 #include "platform/toolkit/steps.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QTableView>
 #include <cmath>
 
@@ -55,6 +58,14 @@ QTableView* grid(QWidget* body, const QString& name, GridModel*& model, platform
     view->setModel(model);
     tk::place(view, left, top, width, height);
     return view;
+}
+
+void editCells(QTableView* view, GridModel* model, std::function<bool(int column, const QVariant& value)> check)
+{
+    view->setSelectionBehavior(QAbstractItemView::SelectItems);
+    view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                          | QAbstractItemView::AnyKeyPressed);
+    model->check = std::move(check);
 }
 
 void layoutColumns(QTableView* view, GridModel* model, const QList<GridColumn>& columns)
@@ -170,6 +181,37 @@ bool writeOn(platform::data::DataControl& control, const QString& first, const s
     const auto undo = [&control] { control.Recordset().CancelUpdate(); };
     return shell::readOrTell([&] { requery(control, first); }, undo)
            && shell::writeOrTell(control.connection(), write, undo);
+}
+
+void refuse(const QString& notice, QWidget* box)
+{
+    tk::msgBox(notice);
+    tk::attempt([box] { tk::setFocusTo(box); });
+}
+
+void chooseDealer(QComboBox* list, const QString& name)
+{
+    tk::setListIndex(list, name.isEmpty() ? -1 : list->findText(name));
+}
+
+void lookUpOnEnter(QWidget* typed, platform::data::Recordset& rs, std::function<void()> open, const QString& column,
+                   std::function<void(const QString&)> show, QWidget* onward, const QString& notice)
+{
+    tk::onKeyPress(typed, [=, &rs](int& k) {
+        if (k != tk::vbKeyReturn)
+            return;
+        tk::attempt(open);
+        if (tk::foundOrUnknown(rs)) {
+            tk::silent({[&] { show(tk::textOrThrow(rs, column)); },
+                        [&] {
+                            if (onward)
+                                tk::setFocusTo(onward);
+                        }});
+            return;
+        }
+        tk::silent({[&] { show(QString()); }, [&] { tk::setFocusTo(typed); }});
+        tk::msgBox(notice);
+    });
 }
 
 } // namespace orders

@@ -1,11 +1,14 @@
 #pragma once
 #include "platform/data/recordset_model.h"
+#include "production/window_kit.h"
 
 #include <QList>
 #include <QString>
 #include <functional>
+#include <utility>
 
 class QComboBox;
+class QLineEdit;
 class QTableView;
 class QWidget;
 
@@ -13,14 +16,28 @@ namespace platform::data {
 class DataControl;
 class Recordset;
 } // namespace platform::data
+namespace platform::toolkit {
+class MaskedBox;
+}
 
 // What the order windows share: their grids, their masked boxes and the checks on typed numbers.
 namespace orders {
+
+using production::buttonRow;
+using production::enterMovesOn;
 
 inline const QString kNoSuchDealer = QStringLiteral("چنين نماينده اي تعريف نشده است");
 inline const QString kBadDealer = QStringLiteral("كد نمايندگي غير معتبر است");
 inline const QString kBadOrder = QStringLiteral("شماره سفارش غير معتبر است");
 inline const QString kEnterDate = QStringLiteral("تاريخ سفارش را وارد كنيد");
+
+// The header boxes of the windows that take an order by its number.
+struct OrderHeaderBoxes {
+    QLineEdit* Text3 = nullptr; // order number
+    platform::toolkit::MaskedBox* Text4 = nullptr;
+    QComboBox* Text6 = nullptr; // dealer name
+    QLineEdit* Text1 = nullptr; // dealer code
+};
 
 // A grid's view of a record set, edited as text. A value the window refuses (check returns
 // false) is not written; after each write `changed` runs.
@@ -51,6 +68,8 @@ struct GridColumn {
 // A read-only row grid over `rs`, placed in twips.
 QTableView* grid(QWidget* body, const QString& name, GridModel*& model, platform::data::Recordset& rs, int left,
                  int top, int width, int height);
+// The grid edited cell by cell (typing or a double click opens a cell); `check` guards each value.
+void editCells(QTableView* grid, GridModel* model, std::function<bool(int column, const QVariant& value)> check);
 // Applies the layout; a position the grid does not have throws platform::Failure (the rest of
 // the layout is then left undone, as the windows' caption routines stop at their first failure).
 void layoutColumns(QTableView* grid, GridModel* model, const QList<GridColumn>& columns);
@@ -79,5 +98,17 @@ void fillList(QComboBox* list, platform::data::DataControl& control, const QStri
 // The control opened on `first`, which opens its connection, then `write` in one transaction
 // there. A failure of either is told once and the edit cancelled; true when committed.
 bool writeOn(platform::data::DataControl& control, const QString& first, const std::function<void()>& write);
+
+// A failed check of a save: its notice, and the focus in its box.
+void refuse(const QString& notice, QWidget* box);
+// The dealer-name list with `name` chosen; none chosen for "" or a name it does not hold.
+void chooseDealer(QComboBox* list, const QString& name);
+// Enter in `typed` looks up what it holds: `open` runs the query on `rs`, a count that cannot be
+// read counting as found. Found, `show` gets the row's `column` and the focus moves to `onward`
+// (none: it stays), each step skipped when it fails; not found, `show` gets "", the focus goes
+// back to `typed` and `notice` is told.
+void lookUpOnEnter(QWidget* typed, platform::data::Recordset& rs, std::function<void()> open,
+                   const QString& column, std::function<void(const QString&)> show, QWidget* onward,
+                   const QString& notice);
 
 } // namespace orders

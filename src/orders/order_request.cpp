@@ -19,6 +19,7 @@
 
 #include <QItemSelectionModel>
 #include <QTableView>
+#include <memory>
 
 namespace orders {
 
@@ -26,23 +27,30 @@ using namespace platform::toolkit;
 namespace kit = platform::toolkit::house;
 using platform::data::sqlText;
 
-namespace {
-}
-
-void bindMotorcycleGrid(platform::data::Recordset& rs)
+QTableView* motorcycleGrid(QWidget* body, GridModel*& model, platform::data::Recordset& rs, int left, int top, int width,
+                           int height, std::function<bool()> editable)
 {
+    QTableView* view = grid(body, QStringLiteral("DataGrid1"), model, rs, left, top, width, height);
+    editCells(view, model, [](int, const QVariant& value) { return numberCell(value); });
     rs.setWriteTarget(QStringLiteral("daily_make"),
                       {QStringLiteral("motor_No"), QStringLiteral("Cover_No"), QStringLiteral("doc_no")});
-}
-
-void guardMotorcycleCell(QTableView* grid, GridModel* model, bool editable)
-{
-    if (!grid || !model)
-        return;
-    model->setEditable(editable);
-    const QModelIndex current = grid->currentIndex();
-    if (current.isValid() && current.column() < 14 && model->columnCount() > 14)
-        grid->setCurrentIndex(model->index(current.row(), 14));
+    // Moving the cursor here moves it again: the guard does not run inside itself.
+    auto guarding = std::make_shared<bool>(false);
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, view, [=, model = model] {
+        dispatch(
+            [&] {
+                if (*guarding)
+                    return;
+                *guarding = true;
+                model->setEditable(editable());
+                const QModelIndex current = view->currentIndex();
+                if (current.isValid() && current.column() < 14 && model->columnCount() > 14)
+                    view->setCurrentIndex(model->index(current.row(), 14));
+                *guarding = false;
+            },
+            "DataGrid1_RowColChange");
+    });
+    return view;
 }
 
 Form5::Form5() = default;
@@ -65,33 +73,29 @@ void Form5::buildControls(QWidget* body)
     c_.Text1 = kit::textBox(body, QStringLiteral("Text1"), 3000, 720, 1455, 375, 0, Qt::white);
 
     GridModel* model = nullptr;
-    c_.DataGrid1 = grid(body, QStringLiteral("DataGrid1"), model, Rs2, 120, 1200, 11295, 5295);
+    c_.DataGrid1 = motorcycleGrid(body, model, Rs2, 120, 1200, 11295, 5295,
+                                  [this] { return !c_.Text1->text().isEmpty(); });
     model_ = model;
-    c_.DataGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
-    c_.DataGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                  | QAbstractItemView::AnyKeyPressed);
-    model->check = [](int, const QVariant& value) { return numberCell(value); };
-    bindMotorcycleGrid(Rs2);
 
-    auto button = [&](const QString& name, const QString& caption, int left) {
-        return kit::button(body, name, caption, left, 6600, 1200, 450, 9.75, QColor(227, 236, 251));
-    };
-    c_.Command9 = button(QStringLiteral("Command9"), QStringLiteral("ثبت سفارش"), 6600);
-    c_.Command1 = button(QStringLiteral("Command1"), QStringLiteral("ثبت پرداختها"), 4800);
-    c_.Command3 = button(QStringLiteral("Command3"), QStringLiteral("خروج"), 3000);
+    buttonRow(body, 6600, 1200, 450, 9.75, QColor(227, 236, 251),
+              {{c_.Command9, "Command9", QStringLiteral("ثبت سفارش"), 6600},
+               {c_.Command1, "Command1", QStringLiteral("ثبت پرداختها"), 4800},
+               {c_.Command3, "Command3", QStringLiteral("خروج"), 3000}});
     kit::tabOrderByIndex({{0, c_.Command3}, {1, c_.Text1}, {4, c_.Text3}, {5, c_.Text4}, {8, c_.Text6},
                           {9, c_.Command9}, {10, c_.Command1}, {11, c_.DataGrid1}});
 
     onKeyPress(c_.Text3, [this](int& k) { Text3_KeyPress(k); });
     onKeyPress(c_.Text4, [this](int& k) { shell::Enter_Next(k, c_.Text6); });
-    onKeyPress(c_.Text6, [this](int& k) { Text6_KeyPress(k); });
-    onKeyPress(c_.Text1, [this](int& k) { Text1_KeyPress(k); });
+    lookUpOnEnter(c_.Text1, Rs1, [this] { openDealer(masterdata::dealers::byCode(c_.Text1->text())); },
+                  QStringLiteral("Kandid_Name"), [this](const QString& name) { chooseDealer(c_.Text6, name); }, c_.Command9,
+                  kNoSuchDealer);
+    lookUpOnEnter(c_.Text6, Rs1, [this] { openDealer(masterdata::dealers::byName(vb::Trim(c_.Text6->currentText()))); },
+                  QStringLiteral("kandid_code"), [this](const QString& code) { c_.Text1->setText(code); }, nullptr,
+                  kNoSuchDealer);
     onGotFocus(c_.Text6, [this] { silent({[this] { dropDown(c_.Text6); }}); });
     onClick(c_.Command9, [this] { Command9_Click(); });
     onClick(c_.Command1, [] { forms::get(QStringLiteral("Form14")).Show(); });
     onClick(c_.Command3, [this] { Unload(); });
-    connect(c_.DataGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this] { dispatch([this] { DataGrid1_RowColChange(); }, "DataGrid1_RowColChange"); });
 }
 
 void Form5::Form_Load()
@@ -149,51 +153,15 @@ void Form5::Text3_KeyPress(int& KeyAscii)
     }
     silent({[this] { c_.Text4->setText(textOrThrow(Rs1, QStringLiteral("order_date"))); },
             [this] { c_.Text1->setText(textOrThrow(Rs1, QStringLiteral("kandid_code"))); }});
-    kit::cancelAndClose(Rs1);
-    silent({[this] { Rs1.Open(masterdata::dealers::byCode(c_.Text1->text())); },
-            [this] { setListIndex(c_.Text6, c_.Text6->findText(textOrThrow(Rs1, QStringLiteral("Kandid_Name")))); }});
+    silent({[this] { openDealer(masterdata::dealers::byCode(c_.Text1->text())); },
+            [this] { chooseDealer(c_.Text6, textOrThrow(Rs1, QStringLiteral("Kandid_Name"))); }});
     showGrid(QStringLiteral("SELECT * FROM Daily_Make_Date_Q WHERE Order_No=") + number);
 }
 
-void Form5::Text1_KeyPress(int& KeyAscii)
+void Form5::openDealer(const QString& sql)
 {
-    if (KeyAscii != vbKeyReturn)
-        return;
     kit::cancelAndClose(Rs1);
-    attempt([this] { Rs1.Open(masterdata::dealers::byCode(c_.Text1->text())); });
-    if (foundOrUnknown(Rs1)) {
-        silent({[this] { setListIndex(c_.Text6, c_.Text6->findText(textOrThrow(Rs1, QStringLiteral("Kandid_Name")))); },
-                [&] { shell::Enter_Next(KeyAscii, c_.Command9); }});
-        return;
-    }
-    silent({[this] { setListIndex(c_.Text6, -1); }});
-    msgBox(kNoSuchDealer);
-    attempt([this] { setFocusTo(c_.Text1); });
-}
-
-void Form5::Text6_KeyPress(int& KeyAscii)
-{
-    if (KeyAscii != vbKeyReturn)
-        return;
-    kit::cancelAndClose(Rs1);
-    attempt([this] {
-        Rs1.Open(masterdata::dealers::byName(vb::Trim(c_.Text6->currentText())));
-    });
-    if (foundOrUnknown(Rs1)) {
-        attempt([this] { c_.Text1->setText(textOrThrow(Rs1, QStringLiteral("kandid_code"))); });
-        return;
-    }
-    silent({[this] { c_.Text1->clear(); }, [this] { setFocusTo(c_.Text6); }});
-    msgBox(kNoSuchDealer);
-}
-
-void Form5::DataGrid1_RowColChange()
-{
-    if (guarding_)
-        return;
-    guarding_ = true;
-    guardMotorcycleCell(c_.DataGrid1, model_, !c_.Text1->text().isEmpty());
-    guarding_ = false;
+    Rs1.Open(sql);
 }
 
 // Header and stamping are one write: a stamping that fails leaves no header, and the dealer is
@@ -209,16 +177,10 @@ void Form5::Command9_Click()
         return;
     }
     // An order without number or date would stamp motorcycles with an order nothing can find.
-    if (vb::Trim(number).isEmpty()) {
-        msgBox(kit::incompleteInput);
-        attempt([this] { setFocusTo(c_.Text3); });
-        return;
-    }
-    if (date == kEmptyDate) {
-        msgBox(kEnterDate);
-        attempt([this] { setFocusTo(c_.Text4); });
-        return;
-    }
+    if (vb::Trim(number).isEmpty())
+        return refuse(kit::incompleteInput, c_.Text3);
+    if (date == kEmptyDate)
+        return refuse(kEnterDate, c_.Text4);
     // The dealer is checked again under the write lock: one deleted meanwhile takes no order.
     shell::writeOrTell(
         shell::Sql_Conn(),

@@ -1,12 +1,12 @@
 #pragma once
 #include "platform/data/recordset.h"
+#include "orders/order_kit.h"
 #include "platform/toolkit/form.h"
 
 #include <QPointer>
+#include <functional>
 
 namespace orders {
-
-class GridModel;
 
 // A dealer's order request: the header is saved into orderr, and every motorcycle marked sold
 // that has no order yet is given the order's number.
@@ -20,11 +20,7 @@ public:
     platform::data::Recordset Rs1; // look-ups, save and stamping, on the main store
     platform::data::Recordset Rs2; // the grid's motorcycles, on the side store
 
-    struct Controls {
-        QLineEdit* Text3 = nullptr; // order number
-        platform::toolkit::MaskedBox* Text4 = nullptr;
-        QComboBox* Text6 = nullptr; // dealer name
-        QLineEdit* Text1 = nullptr; // dealer code
+    struct Controls : OrderHeaderBoxes {
         QTableView* DataGrid1 = nullptr;
         QPushButton* Command9 = nullptr;
         QPushButton* Command1 = nullptr;
@@ -39,22 +35,20 @@ protected:
 
 private:
     void Text3_KeyPress(int& KeyAscii);
-    void Text1_KeyPress(int& KeyAscii);
-    void Text6_KeyPress(int& KeyAscii);
+    // The dealer look-ups share Rs1, reset before each.
+    void openDealer(const QString& sql);
     void Command9_Click();
-    void DataGrid1_RowColChange();
     void showGrid(const QString& sql);
 
     Controls c_;
     QPointer<GridModel> model_;
-    bool guarding_ = false;
 };
 
-// The side-store grid over Daily_Make_Date_Q writes its edits to daily_make, finding the
-// motorcycle by these columns.
-void bindMotorcycleGrid(platform::data::Recordset& rs);
-// The grid's cell guard: the cursor rests only on the sold flag and the two amounts (from
-// column 14 on); edits only while `editable`.
-void guardMotorcycleCell(QTableView* grid, GridModel* model, bool editable);
+// The side-store grid over Daily_Make_Date_Q in which an order marks motorcycles sold and prices
+// them: its edits go to daily_make, finding the motorcycle by engine, frame and document number;
+// amounts are whole numbers; the cursor rests only on the sold flag and the two amounts (from
+// column 14 on), and cells are edited only while `editable` says.
+QTableView* motorcycleGrid(QWidget* body, GridModel*& model, platform::data::Recordset& rs, int left, int top, int width,
+                           int height, std::function<bool()> editable);
 
 } // namespace orders

@@ -49,12 +49,6 @@ QString productCode(const QString& text)
 
 // ---- save and deletions -----------------------------------------------------------------
 
-void Form17::refuse(const QString& notice, QWidget* box)
-{
-    msgBox(notice);
-    attempt([box] { setFocusTo(box); });
-}
-
 void Form17::cmdOK_Click()
 {
     const QString number = c_.txtOrder_No->text();
@@ -119,11 +113,7 @@ void Form17::cmdDelete_Click()
     const QString number = c_.txtOrder_No->text();
     if (!shell::writeOrTell(shell::Sql_Conn(), [&] {
         kit::cancelAndClose(Rs1);
-        Rs1.Open(production::orderr::byNumber(number));
-        if (Rs1.RecordCount() > 0) {
-            Rs1.MoveFirst();
-            Rs1.Delete();
-        }
+        production::orderr::removeFirst(Rs1, number);
     }, [this] { kit::cancelAndClose(Rs1); }))
         return;
     showLines(kLinesOf + sqlText(number));

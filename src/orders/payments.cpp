@@ -35,10 +35,15 @@ const QString kWhichKind = QStringLiteral(" نوع پرداخت؟");
 const QString kEnterAmount = QStringLiteral("مبلغ پرداختي را وارد كنيد.");
 const QString kAmountNotValid = QStringLiteral("مبلغ پرداختي بايد عدد صحيح بزرگتر از صفر باشد.");
 
-// A payment amount: a whole number of rials above 0.
+// A payment amount: a whole number of rials above 0 that money boxes take; a refusal is told.
 bool paymentAmount(const QString& typed, qint64& rials)
 {
-    return platform::wholeNumber(typed, &rials, true) && rials > 0;
+    if (!moneyAccepted(typed))
+        return false;
+    if (platform::wholeNumber(typed, &rials, true) && rials > 0)
+        return true;
+    msgBox(kAmountNotValid);
+    return false;
 }
 
 // A column of the first row of a data control's record set as box text; a NULL throws, so the
@@ -110,49 +115,37 @@ void Form14::buildControls(QWidget* body)
     labelAt(QStringLiteral("Label_Text13"), QStringLiteral("توضيحات"), 1, 2880);
     c_.Text13 = kit::textBox(body, QStringLiteral("Text13"), 450, 2880, 5655, 375, 254, Qt::white);
 
-    c_.Command9 = kit::button(body, QStringLiteral("Command9"), QStringLiteral("ثبت"), 8280, 3540, 1455, 450, 9,
-                              QColor(227, 236, 251));
-    c_.Command3 = kit::button(body, QStringLiteral("Command3"), QStringLiteral("خروج"), 6600, 3540, 1455, 450, 9,
-                              QColor(227, 236, 251));
+    buttonRow(body, 3540, 1455, 450, 9, QColor(227, 236, 251),
+              {{c_.Command9, "Command9", QStringLiteral("ثبت"), 8280}, {c_.Command3, "Command3", QStringLiteral("خروج"), 6600}});
 
     GridModel* model = nullptr;
     c_.DataGrid1 = grid(body, QStringLiteral("DataGrid1"), model, Data6.Recordset(), 120, 4140, 11160, 3540);
     model_ = model;
     model->setEditable(true);
-    c_.DataGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                  | QAbstractItemView::AnyKeyPressed);
-    c_.DataGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
     // An amount typed in the grid must be one the save would take; the figures follow each change.
-    model->check = [](int column, const QVariant& value) {
+    editCells(c_.DataGrid1, model, [](int column, const QVariant& value) {
         qint64 rials = 0;
-        if (column != 1)
-            return true;
-        if (!moneyAccepted(value.toString()))
-            return false;
-        if (paymentAmount(value.toString(), rials))
-            return true;
-        msgBox(kAmountNotValid);
-        return false;
-    };
+        return column != 1 || paymentAmount(value.toString(), rials);
+    });
     model->changed = [this] { totals(true); };
     onDeleteKey(c_.DataGrid1, [this] { deletePayment(); });
 
     kit::tabOrder({c_.Text3, c_.Text4, c_.Text6, c_.Text1, c_.Text5, c_.Text12, c_.Combo1, c_.Text9, c_.Text10,
                    c_.Mask2, c_.Text13, c_.Command9, c_.Command3, c_.DataGrid1});
 
-    auto next = [](QWidget* to) { return [to](int& k) { shell::Enter_Next(k, to); }; };
     onKeyPress(c_.Text3, [this](int& k) { Text3_KeyPress(k); });
-    onKeyPress(c_.Text4, next(c_.Text6));
-    onKeyPress(c_.Text6, [this](int& k) { Text6_KeyPress(k); });
-    onKeyPress(c_.Text1, [this](int& k) { Text1_KeyPress(k); });
-    onKeyPress(c_.Combo1, next(c_.Text9));
-    onKeyPress(c_.Text9, next(c_.Text10));
-    onKeyPress(c_.Text10, next(c_.Mask2));
-    onKeyPress(c_.Mask2, next(c_.Text13));
-    onKeyPress(c_.Text13, next(c_.Command9));
-    onKeyPress(c_.Text12, next(c_.Text13));
-    // Its Enter aims at the paid-on-order box, which never takes the focus: the notes instead.
-    onKeyPress(c_.Text5, next(c_.Text13));
+    // The dealer look-ups fill the other dealer box only, the focus staying.
+    lookUpOnEnter(c_.Text1, Data3.Recordset(), [this] { requery(Data3, masterdata::dealers::byCode(c_.Text1->text())); },
+                  QStringLiteral("Kandid_Name"), [this](const QString& name) { chooseDealer(c_.Text6, name); }, nullptr,
+                  kNoSuchDealer);
+    lookUpOnEnter(c_.Text6, Data3.Recordset(),
+                  [this] { requery(Data3, masterdata::dealers::byName(vb::Trim(c_.Text6->currentText()))); },
+                  QStringLiteral("kandid_code"), [this](const QString& code) { c_.Text1->setText(code); }, nullptr,
+                  kNoSuchDealer);
+    // The dealer balance's Enter aims at the paid-on-order box, which never takes the focus: the
+    // notes instead.
+    enterMovesOn({{c_.Text4, c_.Text6}, {c_.Combo1, c_.Text9}, {c_.Text9, c_.Text10}, {c_.Text10, c_.Mask2},
+                  {c_.Mask2, c_.Text13}, {c_.Text13, c_.Command9}, {c_.Text12, c_.Text13}, {c_.Text5, c_.Text13}});
     onGotFocus(c_.Text6, [this] { silent({[this] { dropDown(c_.Text6); }}); });
     onClick(c_.Command9, [this] { Command9_Click(); });
     onClick(c_.Command3, [this] { Unload(); });
@@ -191,27 +184,21 @@ void Form14::totals(bool paymentsFirst)
 {
     const QString dealer = sqlText(c_.Text1->text()), order = sqlText(c_.Text3->text());
     SumSteps sums;
-    auto dealerValue = [&] {
+    // One total: the view's row of the dealer or order into its box.
+    auto sum = [&](platform::data::DataControl& d, const char* view, const QString& key, QLineEdit* box, const char* column) {
         sums.attempt([&] {
-            requery(Data4, (paymentsFirst ? QStringLiteral("SELECT * FROM Sum_Price_Kandid_Q WHERE Kandid_Code=")
-                                          : QStringLiteral("SELECT * FROM Sum_Price_Kandid_Q WHERE kandid_Code="))
-                               + dealer);
-            c_.Text11->setText(total(Data4, QStringLiteral("Price")));
+            requery(d, QStringLiteral("SELECT * FROM %1 WHERE %2").arg(QLatin1String(view), key));
+            box->setText(total(d, QLatin1String(column)));
         });
     };
-    auto dealerPaid = [&] {
-        sums.attempt([&] {
-            requery(Data5, QStringLiteral("SELECT * FROM Sum_Payment_Kandid_Q WHERE Kandid_Code=") + dealer);
-            c_.Text2->setText(total(Data5, QStringLiteral("Price_Payment")));
-        });
-    };
-    if (paymentsFirst) {
+    const QString byDealer = QStringLiteral("Kandid_Code=") + dealer, byOrder = QStringLiteral("Order_No=") + order;
+    auto dealerValue = [&] { sum(Data4, "Sum_Price_Kandid_Q", byDealer, c_.Text11, "Price"); };
+    auto dealerPaid = [&] { sum(Data5, "Sum_Payment_Kandid_Q", byDealer, c_.Text2, "Price_Payment"); };
+    if (paymentsFirst)
         dealerPaid();
-        dealerValue();
-    } else {
-        dealerValue();
+    dealerValue();
+    if (!paymentsFirst)
         dealerPaid();
-    }
     // A balance over a sum that could not be held would be a false figure: it stays empty.
     auto balance = [&](QLineEdit* box, QLineEdit* paid, QLineEdit* value, int tooLargeBefore) {
         if (sums.tooLarge() > tooLargeBefore) {
@@ -224,14 +211,8 @@ void Form14::totals(bool paymentsFirst)
     };
     balance(c_.Text5, c_.Text2, c_.Text11, 0);
     const int dealerTooLarge = sums.tooLarge();
-    sums.attempt([&] {
-        requery(Data4, QStringLiteral("SELECT * FROM Sum_Price_Order_Q WHERE Order_No=") + order);
-        c_.Text7->setText(total(Data4, QStringLiteral("Price")));
-    });
-    sums.attempt([&] {
-        requery(Data4, QStringLiteral("SELECT * FROM Sum_Payment_Order_Q WHERE Order_No=") + order);
-        c_.Text8->setText(total(Data4, QStringLiteral("Price_Payment")));
-    });
+    sum(Data4, "Sum_Price_Order_Q", byOrder, c_.Text7, "Price");
+    sum(Data4, "Sum_Payment_Order_Q", byOrder, c_.Text8, "Price_Payment");
     balance(c_.Text12, c_.Text8, c_.Text7, dealerTooLarge);
     sums.tell();
 }
@@ -248,73 +229,24 @@ void Form14::Text3_KeyPress(int& KeyAscii)
             [this] { c_.Text5->clear(); }, [this] { c_.Text7->clear(); }, [this] { c_.Text8->clear(); }});
     int found = 0;
     attempt([&] { found = Data3.Recordset().RecordCount(); });
-    if (found == 0) {
-        msgBox(kNoSuchOrder);
-        attempt([this] { setFocusTo(c_.Text3); });
-        return;
-    }
+    if (found == 0)
+        return refuse(kNoSuchOrder, c_.Text3);
     silent({[this] { c_.Text4->setText(first(Data3, QStringLiteral("Order_Date"))); },
             [this] { c_.Text1->setText(first(Data3, QStringLiteral("Kandid_Code"))); },
             [this] {
                 requery(Data2, masterdata::dealers::byCode(c_.Text1->text()));
-                setListIndex(c_.Text6, c_.Text6->findText(first(Data2, QStringLiteral("Kandid_Name"))));
+                chooseDealer(c_.Text6, first(Data2, QStringLiteral("Kandid_Name")));
             },
             [this] { setFocusTo(c_.Combo1); }});
     totals(false);
-}
-
-void Form14::Text1_KeyPress(int& KeyAscii)
-{
-    if (KeyAscii != vbKeyReturn)
-        return;
-    bool hit = false;
-    QString name;
-    attempt([&] {
-        requery(Data3, masterdata::dealers::byCode(c_.Text1->text()));
-        hit = Data3.Recordset().RecordCount() >= 1;
-        name = first(Data3, QStringLiteral("Kandid_Name"));
-    });
-    if (hit) {
-        attempt([&] { setListIndex(c_.Text6, c_.Text6->findText(name)); });
-        return;
-    }
-    silent({[this] { setListIndex(c_.Text6, -1); }, [this] { setFocusTo(c_.Text1); }});
-    msgBox(kNoSuchDealer);
-}
-
-void Form14::Text6_KeyPress(int& KeyAscii)
-{
-    if (KeyAscii != vbKeyReturn)
-        return;
-    bool hit = false;
-    QString code;
-    attempt([&] {
-        requery(Data3, masterdata::dealers::byName(vb::Trim(c_.Text6->currentText())));
-        hit = Data3.Recordset().RecordCount() >= 1;
-        code = first(Data3, QStringLiteral("kandid_code"));
-    });
-    if (hit) {
-        c_.Text1->setText(code);
-        return;
-    }
-    silent({[this] { c_.Text1->clear(); }, [this] { setFocusTo(c_.Text6); }});
-    msgBox(kNoSuchDealer);
 }
 
 void Form14::Command9_Click()
 {
     const QString number = c_.Text3->text();
     const QString byNumber = production::orderr::byNumber(number);
-    if (number.isEmpty()) {
-        msgBox(kBadOrder);
-        attempt([this] { setFocusTo(c_.Text3); });
-        return;
-    }
-    if (!foundOn(Data3, byNumber)) {
-        msgBox(kBadOrder);
-        attempt([this] { setFocusTo(c_.Text3); });
-        return;
-    }
+    if (number.isEmpty() || !foundOn(Data3, byNumber))
+        return refuse(kBadOrder, c_.Text3);
     if (listIndex(c_.Combo1) < 0) {
         msgBox(kWhichKind);
         return;
@@ -323,13 +255,9 @@ void Form14::Command9_Click()
         msgBox(kEnterAmount);
         return;
     }
-    if (!moneyAccepted(c_.Text9->text()))
-        return;
     qint64 amount = 0;
-    if (!paymentAmount(c_.Text9->text(), amount)) {
-        msgBox(kAmountNotValid);
+    if (!paymentAmount(c_.Text9->text(), amount))
         return;
-    }
     // The order is checked again under the write lock: one deleted meanwhile takes no payment.
     if (!writeOn(Data1, QStringLiteral("SELECT * FROM Payment"), [&] {
             shell::stillThere(Data1.connection(), byNumber);

@@ -1,12 +1,11 @@
 #pragma once
 #include "platform/data/data_control.h"
+#include "orders/order_kit.h"
 #include "platform/toolkit/form.h"
 
 #include <QPointer>
 
 namespace orders {
-
-class GridModel;
 
 // A dealer's payments against an order, with what the order and the dealer stand at: value,
 // paid and balance. Works on the side store alone.
@@ -19,11 +18,7 @@ public:
 
     platform::data::DataControl Data1, Data2, Data3, Data4, Data5, Data6;
 
-    struct Controls {
-        QLineEdit* Text3 = nullptr; // order number
-        platform::toolkit::MaskedBox* Text4 = nullptr;
-        QComboBox* Text6 = nullptr; // dealer name
-        QLineEdit* Text1 = nullptr; // dealer code
+    struct Controls : OrderHeaderBoxes {
         QLineEdit* Text11 = nullptr; // value of the dealer's orders
         QLineEdit* Text2 = nullptr;  // dealer's payments
         QLineEdit* Text5 = nullptr;  // dealer balance
@@ -48,8 +43,6 @@ protected:
 
 private:
     void Text3_KeyPress(int& KeyAscii);
-    void Text1_KeyPress(int& KeyAscii);
-    void Text6_KeyPress(int& KeyAscii);
     void Command9_Click();
     void deletePayment();
     // The totals and balances; the save reads the dealer's payments before the value.

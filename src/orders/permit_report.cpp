@@ -5,7 +5,7 @@
 #include "platform/data/recordset.h"
 #include "platform/data/sql_text.h"
 #include "platform/toolkit/forms.h"
-#include "platform/toolkit/masked_box.h"
+#include "platform/toolkit/record_fields.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
 
@@ -139,8 +139,7 @@ PermitBounds PermitFilter::read() const
     if (filter && filter->isLoaded() && filter->findChild<QLineEdit*>(QStringLiteral("Text5"))) {
         for (int i = 0; i < 6; ++i) {
             auto* box = filter->findChild<QLineEdit*>(QStringLiteral("Text%1").arg(i + 1));
-            auto* masked = qobject_cast<platform::toolkit::MaskedBox*>(box);
-            *bound[i] = masked ? masked->Text() : box ? box->text() : QString();
+            *bound[i] = platform::toolkit::boxValue(box).toString();
         }
         return b;
     }

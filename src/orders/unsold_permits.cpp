@@ -10,6 +10,7 @@
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/prompter.h"
+#include "platform/toolkit/record_fields.h"
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
@@ -28,12 +29,6 @@ using platform::data::sqlText;
 
 namespace {
 
-struct StripColumn {
-    QString button, caption, width;
-};
-const QStringList kButtons = {QStringLiteral("cmdOrder_No"), QStringLiteral("cmdOrder_Date"), QStringLiteral("cmdKandid_Name"),
-                              QStringLiteral("cmdAmount"),   QStringLiteral("cmdDesign"),     QStringLiteral("cmdPro_Name"),
-                              QStringLiteral("cmdColor_Name"), QStringLiteral("cmdNote")};
 const QStringList kCaptions = {QStringLiteral("سفارش"), QStringLiteral("تاريخ سفارش"), QStringLiteral("نمايندگي"),
                                QStringLiteral("تعداد"), QStringLiteral("سيستم"),       QStringLiteral("تيپ"),
                                QStringLiteral("رنگ"),   QStringLiteral("توضيحات")};
@@ -87,16 +82,14 @@ void Form16::buildControls(QWidget* body)
     c_.txtColor_Name = lineBoxes[3];
     c_.txtNote = lineBoxes[4];
 
-    auto button = [&](const QString& name, const QString& caption, int left) {
-        return kit::button(body, name, caption, left, 2400, 1335, 450, 9, QColor(227, 236, 251));
-    };
-    c_.cmdOK = button(QStringLiteral("cmdOK"), QStringLiteral("ثبت"), 9840);
-    c_.cmdExit = button(QStringLiteral("cmdExit"), QStringLiteral("خروج"), 8400);
-    c_.cmdDelete = button(QStringLiteral("cmdDelete"), QStringLiteral("حذف"), 6960);
-    c_.CmdOrder = button(QStringLiteral("CmdOrder"), QStringLiteral("پرداخت"), 5520);
+    buttonRow(body, 2400, 1335, 450, 9, QColor(227, 236, 251),
+              {{c_.cmdOK, "cmdOK", QStringLiteral("ثبت"), 9840},
+               {c_.cmdExit, "cmdExit", QStringLiteral("خروج"), 8400},
+               {c_.cmdDelete, "cmdDelete", QStringLiteral("حذف"), 6960},
+               {c_.CmdOrder, "CmdOrder", QStringLiteral("پرداخت"), 5520}});
 
     for (int k = 0; k < 8; ++k) {
-        c_.sortButtons << kit::button(body, kButtons[k], kCaptions[k], 11160 - (k + 1) * 1200, 3000, kWidths[k], 375, 8.25,
+        c_.sortButtons << kit::button(body, QStringLiteral("cmd") + columnNames()[k], kCaptions[k], 11160 - (k + 1) * 1200, 3000, kWidths[k], 375, 8.25,
                                       QColor(227, 236, 251));
         QLineEdit* box = nullptr;
         if (k == 1) {
@@ -115,17 +108,18 @@ void Form16::buildControls(QWidget* body)
     c_.DbGrid1 = grid(body, QStringLiteral("DbGrid1"), model, Data6.Recordset(), 120, 3750, 11160, 4230);
     model_ = model;
     model->setEditable(true);
-    model->check = [](int column, const QVariant& value) { return column != 3 || numberCell(value); };
-    c_.DbGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
-    c_.DbGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                | QAbstractItemView::AnyKeyPressed);
+    editCells(c_.DbGrid1, model, [](int column, const QVariant& value) { return column != 3 || numberCell(value); });
     c_.DbGrid1->horizontalHeader()->hide();
     // Changes and deletes through the list reach the permit line it shows.
     Data6.Recordset().setWriteTarget(QStringLiteral("majore2"),
                                      {QStringLiteral("Order_No"), QStringLiteral("Design"), QStringLiteral("pro_code"),
                                       QStringLiteral("Color"), QStringLiteral("Amount")});
 
-    onKeyPress(c_.txtKandid_Code, [this](int& k) { txtKandid_Code_KeyPress(k); });
+    // The dealer's name shows in the date box.
+    lookUpOnEnter(c_.txtKandid_Code, Data3.Recordset(),
+                  [this] { requery(Data3, masterdata::dealers::byCode(c_.txtKandid_Code->text())); },
+                  QStringLiteral("Kandid_Name"), [this](const QString& name) { c_.txtOrder_Date->setText(name); },
+                  c_.filters[6], kNoSuchDealer);
     onClick(c_.cmdDelete, [this] { cmdDelete_Click(); });
     onClick(c_.CmdOrder, [] { forms::get(QStringLiteral("Form14")).Show(); });
     onClick(c_.cmdExit, [this] { Unload(); });
@@ -133,16 +127,8 @@ void Form16::buildControls(QWidget* body)
 
 void Form16::Form_Load()
 {
-    silent({[this] { bindToSide(Data3); }, [this] { bindToSide(Data6); },
-            [this] { requery(Data3, QStringLiteral("SELECT * FROM Kandid")); }});
-    auto& rs = Data3.Recordset();
-    silent({[&] { rs.MoveFirst(); }, [&] { rs.MoveLast(); }, [&] { rs.MoveFirst(); }});
-    int count = 0;
-    attempt([&] { count = rs.RecordCount(); });
-    for (int i = 0; i < count; ++i) {
-        attempt([&] { AddItem(c_.cmbKandid_Name, textOrThrow(rs, QStringLiteral("Kandid_Name"))); });
-        attempt([&] { rs.MoveNext(); });
-    }
+    silent({[this] { bindToSide(Data3); }, [this] { bindToSide(Data6); }});
+    fillList(c_.cmbKandid_Name, Data3, QStringLiteral("SELECT * FROM Kandid"), QStringLiteral("Kandid_Name"));
 }
 
 void Form16::Form_Activate()
@@ -189,14 +175,6 @@ void Form16::filterKeyPress(int column, int& KeyAscii)
         attempt([this] { caption1(); });
         return;
     }
-    static const QStringList prefixes = {QStringLiteral(" Order_No="), QStringLiteral(" Order_Date="),
-                                         QStringLiteral(" Kandid_Name="), QStringLiteral(" Amount="),
-                                         QStringLiteral(" Design="), QStringLiteral(" Pro_Name="),
-                                         QStringLiteral(" Color_Name="), QStringLiteral(" Note=")};
-    auto textOf = [this](int k) {
-        auto* masked = qobject_cast<MaskedBox*>(c_.filters[k]);
-        return masked ? masked->Text() : c_.filters[k]->text();
-    };
     auto empty = [&](int k) {
         if (auto* masked = qobject_cast<MaskedBox*>(c_.filters[k])) {
             for (QChar ch : masked->Text())
@@ -207,7 +185,8 @@ void Form16::filterKeyPress(int column, int& KeyAscii)
         return c_.filters[k]->text().isEmpty();
     };
     if (!empty(column))
-        conditions_[column] = prefixes[column] + sqlText(textOf(column)) + QStringLiteral(" And");
+        conditions_[column] = QStringLiteral(" %1=%2 And")
+                                  .arg(columnNames()[column], sqlText(boxValue(c_.filters[column]).toString()));
     for (int k = 0; k < 8; ++k)
         if (empty(k))
             conditions_[k].clear();
@@ -230,28 +209,27 @@ void Form16::cmdDelete_Click()
     // The line chosen in the list, by the columns that find it.
     const QStringList keys = {QStringLiteral("Order_No"), QStringLiteral("Design"), QStringLiteral("pro_code"),
                               QStringLiteral("Color"), QStringLiteral("Amount")};
+    auto values = [&] {
+        QVariantList row;
+        for (const QString& k : keys)
+            row << rs.Fields(k).Value();
+        return row;
+    };
     QVariantList chosen;
     const QModelIndex current = c_.DbGrid1->currentIndex();
     attempt([&] {
         if (!current.isValid())
             return;
         rs.setAbsolutePosition(current.row() + 1);
-        QVariantList values;
-        for (const QString& k : keys)
-            values << rs.Fields(k).Value();
-        if (values[0].toString() == number)
-            chosen = values;
+        if (values()[0].toString() == number)
+            chosen = values();
     });
     int target = -1;
     if (!shell::readOrTell([&] {
             requery(Data6, QStringLiteral("SELECT * FROM Sale_Permision_Q WHERE Order_No=") + sqlText(number));
             for (int r = 0; r < rs.RecordCount() && target < 0; ++r) {
-                bool same = true;
-                for (int i = 0; i < keys.size() && !chosen.isEmpty(); ++i) {
-                    rs.setAbsolutePosition(r + 1);
-                    same = same && rs.Fields(keys[i]).Value() == chosen[i];
-                }
-                if (chosen.isEmpty() ? rs.RecordCount() == 1 : same)
+                rs.setAbsolutePosition(r + 1);
+                if (chosen.isEmpty() ? rs.RecordCount() == 1 : values() == chosen)
                     target = r;
             }
         }))
@@ -273,24 +251,6 @@ void Form16::cmdDelete_Click()
     silent({[this] { c_.txtOrder_No->clear(); }, [this] { c_.txtOrder_Date->clear(); }, [this] { c_.txtAmount->clear(); },
             [this] { c_.txtDesign->clear(); }, [this] { c_.txtPro_Name->clear(); }, [this] { c_.txtNote->clear(); },
             [this] { setFocusTo(c_.txtOrder_No); }});
-}
-
-void Form16::txtKandid_Code_KeyPress(int& KeyAscii)
-{
-    if (KeyAscii != vbKeyReturn)
-        return;
-    attempt([this] {
-        requery(Data3, masterdata::dealers::byCode(c_.txtKandid_Code->text()));
-    });
-    int count = 1;
-    attempt([&] { count = Data3.Recordset().RecordCount(); });
-    if (count < 1) {
-        silent({[this] { c_.txtOrder_Date->clear(); }, [this] { setFocusTo(c_.txtKandid_Code); }});
-        msgBox(kNoSuchDealer);
-        return;
-    }
-    silent({[this] { c_.txtOrder_Date->setText(textOrThrow(Data3.Recordset(), QStringLiteral("Kandid_Name"))); },
-            [this] { setFocusTo(c_.filters[6]); }});
 }
 
 VELMAR_FORM(Form16);

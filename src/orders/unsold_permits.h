@@ -55,7 +55,6 @@ private:
     void sortBy(int column);
     void filterKeyPress(int column, int& KeyAscii);
     void cmdDelete_Click();
-    void txtKandid_Code_KeyPress(int& KeyAscii);
     void placeStrip();
 
     Controls c_;

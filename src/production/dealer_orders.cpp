@@ -54,6 +54,15 @@ void write(platform::data::Recordset& rs, const QString& number, const Columns& 
     rs.Update();
 }
 
+void removeFirst(platform::data::Recordset& rs, const QString& number)
+{
+    rs.Open(byNumber(number));
+    if (rs.RecordCount() > 0) {
+        rs.MoveFirst();
+        rs.Delete();
+    }
+}
+
 QString waybillsOfDealer(const QString& dealer)
 {
     return QStringLiteral("SELECT Orderr.order_no, Orderr.kandid_code, Order_Bar.bar_no FROM Orderr LEFT JOIN Order_Bar"

@@ -27,6 +27,8 @@ void write(platform::data::Recordset& rs, const QString& number, const Columns& 
 // second, only the rows of one waybill.
 QString waybillsOfDealer(const QString& dealer);
 QString waybillOfDealer(const QString& dealer, const QString& waybill);
+// The first header of `number`, if there is one, deleted.
+void removeFirst(platform::data::Recordset& rs, const QString& number);
 // Every motorcycle marked sold that has no order gets `number`.
 int stampSold(platform::data::Recordset& rs, const QString& number);
 

@@ -1,6 +1,6 @@
 #include "production/plate_entry.h"
 #include "production/daily_make.h"
-#include "production/lists.h"
+#include "production/window_kit.h"
 #include "production/production_texts.h"
 #include "production/register_numbers.h"
 
@@ -91,13 +91,15 @@ void Form4::buildControls(QWidget* body)
         row("Text12", F::Text, 3000, 5940, 14, texts::kDutyReceipt).on("Fish"),
     });
     table_.build(body);
+    auto navy = [](QLabel* l, Qt::Alignment alignment) {
+        l->setAlignment(alignment);
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, QColor(0, 0, 128));
+        l->setPalette(p);
+    };
     for (const RecordField& f : table_.fields())
-        if (QLabel* l = table_.label(f.boxName())) {
-            l->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
-            QPalette p = l->palette();
-            p.setColor(QPalette::WindowText, QColor(0, 0, 128));
-            l->setPalette(p);
-        }
+        if (QLabel* l = table_.label(f.boxName()))
+            navy(l, Qt::AlignLeading | Qt::AlignVCenter);
     auto edit = [&](const char* name) { return table_.box<QLineEdit>(QLatin1String(name)); };
     c_.Text1 = table_.box<QComboBox>(QStringLiteral("Text1"));
     useLongList(c_.Text1); // every document of the register without a plate
@@ -116,26 +118,14 @@ void Form4::buildControls(QWidget* body)
 
     c_.Label13 = control<QLabel>(body, QStringLiteral("Label13"));
     c_.Label13->setFont(uiFont(9.75, true));
-    {
-        QPalette p = c_.Label13->palette();
-        p.setColor(QPalette::WindowText, QColor(0, 0, 128));
-        c_.Label13->setPalette(p);
-    }
-    c_.Label13->setAlignment(Qt::AlignCenter);
+    navy(c_.Label13, Qt::AlignCenter);
     place(c_.Label13, 240, 3420, 2340, 315);
 
-    auto button = [&](const QString& name, const QString& text, int left) {
-        auto* b = control<QPushButton>(body, name);
-        b->setText(text);
-        b->setFont(uiFont(9.75));
-        b->setStyleSheet(kButtonStyle);
-        place(b, left, 6600, 1335, 435);
-        return b;
-    };
-    // From right to left: save, remove, exit.
-    c_.Command1 = button(QStringLiteral("Command1"), texts::kSave, 4920);
-    c_.Command2 = button(QStringLiteral("Command2"), texts::kDelete, 2700);
-    c_.Command3 = button(QStringLiteral("Command3"), texts::kExit, 480);
+    buttonRow(body, 6600, 1335, 435, 9.75, {},
+              {{c_.Command1, "Command1", texts::kSave, 4920},
+               {c_.Command2, "Command2", texts::kDelete, 2700},
+               {c_.Command3, "Command3", texts::kExit, 480}},
+              kButtonStyle);
 
     tabOrder({c_.Text1, c_.Text2, c_.Text11, c_.Text3, c_.Text4, c_.Text5, c_.Command1, c_.Command2, c_.Command3,
               c_.Text7, c_.Combo1, c_.Text15, c_.Text12});
@@ -144,16 +134,11 @@ void Form4::buildControls(QWidget* body)
     onKeyPress(c_.Text1, [this](int& k) { Text1_KeyPress(k); });
     onKeyPress(c_.Text7, [this](int& k) { Text7_KeyPress(k); });
     onKeyPress(c_.Combo1, [this](int& k) { Combo1_KeyPress(k); });
-    onKeyPress(c_.Text2, [this](int& k) { shell::Enter_Next(k, c_.Combo1, c_.Text2); });
-    onKeyPress(c_.Text15, [this](int& k) { shell::Enter_Next(k, c_.Text11, c_.Text15); });
-    onKeyPress(c_.Text11, [this](int& k) { shell::Enter_Next(k, c_.Text3, c_.Text11); });
-    onKeyPress(c_.Text3, [this](int& k) { shell::Enter_Next(k, c_.Text4, c_.Text3); });
-    onKeyPress(c_.Text4, [this](int& k) { shell::Enter_Next(k, c_.Text5, c_.Text4); });
-    onKeyPress(c_.Text5, [this](int& k) { shell::Enter_Next(k, c_.Text12, c_.Text5); });
-    onKeyPress(c_.Text12, [this](int& k) { shell::Enter_Next(k, c_.Command1, c_.Text12); });
+    enterMovesOn({{c_.Text2, c_.Combo1}, {c_.Text15, c_.Text11}, {c_.Text11, c_.Text3}, {c_.Text3, c_.Text4},
+                  {c_.Text4, c_.Text5}, {c_.Text5, c_.Text12}, {c_.Text12, c_.Command1}});
     onClick(c_.Command1, [this] { Command1_Click(); });
     onClick(c_.Command2, [this] { Command2_Click(); });
-    onClick(c_.Command3, [this] { Command3_Click(); });
+    onClick(c_.Command3, [this] { Unload(); });
 }
 
 void Form4::loadDocuments()
@@ -176,11 +161,6 @@ void Form4::Form_Load()
 void Form4::Form_Activate()
 {
     attempt([this] { setFocusTo(c_.Text1); });
-}
-
-void Form4::Command3_Click()
-{
-    Unload();
 }
 
 // ---- look-ups ---------------------------------------------------------------------------

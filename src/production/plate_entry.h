@@ -53,7 +53,6 @@ private:
     void Combo1_KeyPress(int& KeyAscii);
     void Command1_Click();
     void Command2_Click();
-    void Command3_Click();
 
     // The documents without a plate, into Text1's list.
     void loadDocuments();

@@ -1,6 +1,6 @@
 #include "production/production_entry.h"
 #include "production/daily_make.h"
-#include "production/lists.h"
+#include "production/window_kit.h"
 #include "production/production_texts.h"
 #include "production/register_numbers.h"
 
@@ -31,19 +31,6 @@ namespace production {
 
 using namespace platform::toolkit;
 using platform::data::sqlText;
-
-namespace {
-
-QLabel* label(QWidget* body, const QString& name, const QString& text, int left, int top, int width, int height)
-{
-    auto* l = control<QLabel>(body, name);
-    l->setText(text);
-    l->setAlignment(Qt::AlignCenter);
-    place(l, left, top, width, height);
-    return l;
-}
-
-} // namespace
 
 Form3::Form3() = default;
 
@@ -86,15 +73,10 @@ void Form3::buildControls(QWidget* body)
         {"Label4", texts::kColour, 3840, 1020, 1935, 285},   {"Label7", texts::kDocNo, 2400, 1020, 1455, 285},
         {"Label6", texts::kNotes, 240, 1020, 2175, 285}};
 
-    auto masked = [&](const QString& name, const QString& mask) {
-        auto* box = new MaskedBox(body, mask);
-        box->setObjectName(name);
-        applyControlDefaults(box);
-        return box;
-    };
-    c_.Text9 = masked(QStringLiteral("Text9"), QStringLiteral("####/##/##"));
-    place(c_.Text9, 12120, 240, 1455, 375);
-    c_.Text11 = masked(QStringLiteral("Text11"), QStringLiteral("####"));
+    c_.Text9 = dateBox(body, QStringLiteral("Text9"), 12120, 240, 1455, 375);
+    c_.Text11 = new MaskedBox(body, QStringLiteral("####"));
+    c_.Text11->setObjectName(QStringLiteral("Text11"));
+    applyControlDefaults(c_.Text11);
     place(c_.Text11, 10800, 240, 735, 375);
     for (const List& l : lists) {
         c_.*l.member = comboBox(body, QString::fromLatin1(l.name));
@@ -105,8 +87,12 @@ void Form3::buildControls(QWidget* body)
         place(c_.*b.member, b.left, b.top, b.width, b.height);
     }
     c_.Text7->setReadOnly(true);
-    for (const Caption& t : captions)
-        label(body, QString::fromLatin1(t.name), t.text, t.left, t.top, t.width, t.height);
+    for (const Caption& t : captions) {
+        auto* l = control<QLabel>(body, QString::fromLatin1(t.name));
+        l->setText(t.text);
+        l->setAlignment(Qt::AlignCenter);
+        place(l, t.left, t.top, t.width, t.height);
+    }
 
     c_.DataGrid2 = control<QTableView>(body, QStringLiteral("DataGrid2"));
     c_.DataGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -121,29 +107,21 @@ void Form3::buildControls(QWidget* body)
     c_.DataGrid2->setModel(model_);
     place(c_.DataGrid2, 120, 2160, 14535, 6375);
 
-    auto button = [&](const QString& name, const QString& text, int left) {
-        auto* b = control<QPushButton>(body, name);
-        b->setText(text);
-        b->setStyleSheet(kButtonStyle);
-        place(b, left, 8760, 1095, 375);
-        return b;
-    };
-    c_.Command1 = button(QStringLiteral("Command1"), texts::kSave, 9480);
-    c_.Command2 = button(QStringLiteral("Command2"), texts::kDelete, 8040);
-    c_.Command3 = button(QStringLiteral("Command3"), texts::kExit, 6480);
+    buttonRow(body, 8760, 1095, 375, 8.25, {},
+              {{c_.Command1, "Command1", texts::kSave, 9480},
+               {c_.Command2, "Command2", texts::kDelete, 8040},
+               {c_.Command3, "Command3", texts::kExit, 6480}},
+              kButtonStyle);
 
     tabOrder({c_.Combo1, c_.Text10, c_.Text4, c_.Text1, c_.DataGrid2, c_.Combo2, c_.Text8, c_.Text3, c_.Text6,
               c_.Text7, c_.Command1, c_.Command2, c_.Command3, c_.Text9, c_.Text11, c_.Text2, c_.Text5});
 
     onKeyPress(c_.Text9, [this](int& k) { Text9_KeyPress(k); });
-    onKeyPress(c_.Text11, [this](int& k) { shell::Enter_Next(k, c_.Text8, c_.Text11); });
     onKeyPress(c_.Text8, [this](int& k) { Text8_KeyPress(k); });
-    onKeyPress(c_.Combo2, [this](int& k) { shell::Enter_Next(k, c_.Text2, c_.Combo2); });
     onKeyPress(c_.Text2, [this](int& k) { Text2_KeyPress(k); });
     onKeyPress(c_.Text3, [this](int& k) { Text3_KeyPress(k); });
-    onKeyPress(c_.Combo1, [this](int& k) { shell::Enter_Next(k, c_.Text7, c_.Combo1); });
     onKeyPress(c_.Text7, [this](int& k) { Text7_KeyPress(k); });
-    onKeyPress(c_.Text6, [this](int& k) { shell::Enter_Next(k, c_.Command1, c_.Text6); });
+    enterMovesOn({{c_.Text11, c_.Text8}, {c_.Combo2, c_.Text2}, {c_.Combo1, c_.Text7}, {c_.Text6, c_.Command1}});
     onKeyPress(c_.Text1, [this](int& k) {
         if (k == vbKeyReturn)
             Srch(QStringLiteral("motor_no"), c_.Text1->text());
@@ -158,7 +136,7 @@ void Form3::buildControls(QWidget* body)
     onGotFocus(c_.Text7, [this] { Text7_GotFocus(); });
     onClick(c_.Command1, [this] { Command1_Click(); });
     onClick(c_.Command2, [this] { Command2_Click(); });
-    onClick(c_.Command3, [this] { Command3_Click(); });
+    onClick(c_.Command3, [this] { Unload(); });
 
     // A row the user moves to or clicks is copied into the boxes; rows the window makes current
     // itself (loading the grid) are not.
@@ -185,11 +163,6 @@ void Form3::Form_Activate()
 {
     setFocusTo(c_.Text9);
     caption1();
-}
-
-void Form3::Command3_Click()
-{
-    Unload();
 }
 
 // ---- the Enter road ---------------------------------------------------------------------
@@ -240,45 +213,38 @@ void Form3::Text8_KeyPress(int& KeyAscii)
             [] { msgBox(texts::kNoSuchProduct); }});
 }
 
-// The engine number is looked up exactly as the save will store it.
+// The engine and frame numbers are looked up exactly as the save will store them.
 void Form3::Text2_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != vbKeyReturn)
-        return;
     const QString number = engineNumber(c_.Text5->text(), c_.Text2->text());
-    // A look-up that cannot run is told as such, not as a number already registered.
-    bool taken = false;
-    bool repeated = false;
-    const bool looked = shell::readOrTell([&] {
-        taken = foundOrThrow(Rs1, daily_make::byEngine(number));
-        repeated = !taken && foundOrThrow(Rs1, daily_make::engineContaining(number));
-    });
-    if (!looked || taken || repeated) {
-        if (looked)
-            msgBox(taken ? texts::kEngineTaken : texts::kEngineRepeated);
-        attempt([this] { setFocusTo(c_.Text2); });
-        return;
-    }
-    attempt([this] { setFocusTo(c_.Text3); });
+    if (KeyAscii == vbKeyReturn)
+        checkNew(c_.Text2, daily_make::byEngine(number), daily_make::engineContaining(number), texts::kEngineTaken,
+                 texts::kEngineRepeated, c_.Text3);
 }
 
-// The frame number is looked up exactly as the save will store it: prefix, blank, number.
 void Form3::Text3_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != vbKeyReturn)
-        return;
     const QString number = frameNumber(c_.Text10->text(), c_.Text3->text());
-    bool hit = false;
+    if (KeyAscii == vbKeyReturn)
+        checkNew(c_.Text3, daily_make::byFrame(number), daily_make::frameContaining(number), texts::kFrameTaken,
+                 texts::kFrameTaken, c_.Combo1);
+}
+
+// A look-up that cannot run is told as such, not as a number already registered.
+void Form3::checkNew(QWidget* box, const QString& exact, const QString& holding, const QString& taken,
+                     const QString& held, QWidget* onward)
+{
+    int found = 0;
     const bool looked = shell::readOrTell([&] {
-        hit = foundOrThrow(Rs1, daily_make::byFrame(number)) || foundOrThrow(Rs1, daily_make::frameContaining(number));
+        found = foundOrThrow(Rs1, exact) ? 1 : foundOrThrow(Rs1, holding) ? 2 : 0;
     });
-    if (!looked || hit) {
-        if (looked)
-            msgBox(texts::kFrameTaken);
-        attempt([this] { setFocusTo(c_.Text3); });
+    if (looked && found == 0) {
+        attempt([onward] { setFocusTo(onward); });
         return;
     }
-    attempt([this] { setFocusTo(c_.Combo1); });
+    if (looked)
+        msgBox(found == 1 ? taken : held);
+    attempt([box] { setFocusTo(box); });
 }
 
 // ---- document numbering -----------------------------------------------------------------

@@ -65,7 +65,6 @@ protected:
 private:
     void Command1_Click();
     void Command2_Click();
-    void Command3_Click();
     void Text8_GotFocus();
     void Text7_GotFocus();
     void Text9_KeyPress(int& KeyAscii);
@@ -74,6 +73,10 @@ private:
     void Text3_KeyPress(int& KeyAscii);
     void Text7_KeyPress(int& KeyAscii);
     void DataGrid2_RowColChange();
+    // Enter in the engine or frame box: the number, found by `exact` or held by a stored one
+    // (`holding`), is told as `taken` or `held`; a new one moves the focus on.
+    void checkNew(QWidget* box, const QString& exact, const QString& holding, const QString& taken, const QString& held,
+                  QWidget* onward);
 
     // Shows the grid's record set, its last row current.
     void showGrid();

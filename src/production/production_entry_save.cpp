@@ -1,6 +1,5 @@
 #include "production/production_entry.h"
 #include "production/daily_make.h"
-#include "production/lists.h"
 #include "production/production_texts.h"
 #include "platform/toolkit/house.h"
 #include "production/register_numbers.h"

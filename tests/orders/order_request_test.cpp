@@ -1,6 +1,8 @@
 #include "order_fixture.h"
 
+#include "orders/older_orders.h"
 #include "orders/order_request.h"
+#include "orders/payments.h"
 
 using namespace orders_test;
 using orders::Form5;
@@ -125,6 +127,59 @@ TEST_F(OrderRequest, AStampingTheStoreRefusesLeavesNoHeader)
     ASSERT_EQ(prompter.boxes().size(), 1);
     EXPECT_TRUE(prompter.boxes()[0].text.contains("write-protected"));
     EXPECT_EQ(stores.scalar("SELECT count(*) FROM orderr").toInt(), 0);
+}
+
+// The three windows that take an order by number look a dealer up alike: Enter in the code box
+// chooses the dealer's name, Enter in the name list fills the code; an unknown one (or none
+// chosen) is told, empties the other box and keeps the focus where it was typed.
+TEST_F(OrderRequest, TheOrderWindowsLookADealerUpByCodeAndByName)
+{
+    const QStringList unknown = {s("چنين نماينده اي تعريف نشده است")};
+    auto pick = [](QComboBox* list, const QString& name) {
+        if (list->isEditable())
+            list->setEditText(name);
+        else
+            list->setCurrentIndex(list->findText(name));
+    };
+    auto lookUps = [&](auto& w) {
+        const orders::OrderHeaderBoxes& h = w.controls();
+        retype(h.Text1, "0102\r");
+        EXPECT_EQ(h.Text6->currentText(), s("نمايندگي كرج"));
+        prompter.answer(vbOK);
+        retype(h.Text1, "0999\r");
+        EXPECT_EQ(prompter.texts(), unknown);
+        EXPECT_EQ(h.Text6->currentText(), QString());
+        EXPECT_EQ(focusName(), QStringLiteral("Text1"));
+        prompter.clear();
+
+        closePopups();
+        h.Text6->setFocus(Qt::MouseFocusReason);
+        closePopups();
+        pick(h.Text6, s("نمايندگي قم"));
+        ui::enter(h.Text6);
+        EXPECT_EQ(h.Text1->text(), QStringLiteral("0103"));
+        prompter.answer(vbOK);
+        pick(h.Text6, s("نمايندگي ساري"));
+        ui::enter(h.Text6);
+        EXPECT_EQ(prompter.texts(), unknown);
+        EXPECT_EQ(h.Text1->text(), QString());
+        EXPECT_EQ(focusName(), QStringLiteral("Text6"));
+        prompter.clear();
+        closePopups();
+        w.Unload();
+    };
+    {
+        SCOPED_TRACE("Form5");
+        lookUps(open<Form5>());
+    }
+    {
+        SCOPED_TRACE("Form11");
+        lookUps(open<orders::Form11>());
+    }
+    {
+        SCOPED_TRACE("Form14");
+        lookUps(open<orders::Form14>());
+    }
 }
 
 } // namespace
