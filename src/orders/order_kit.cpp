@@ -200,7 +200,11 @@ void lookUpOnEnter(QWidget* typed, platform::data::Recordset& rs, std::function<
     tk::onKeyPress(typed, [=, &rs](int& k) {
         if (k != tk::vbKeyReturn)
             return;
-        tk::attempt(open);
+        // A look-up that cannot run finds nothing: told with the store's reason, the focus stays.
+        if (!tk::readOrTell(open)) {
+            tk::attempt([&] { tk::setFocusTo(typed); });
+            return;
+        }
         if (tk::foundOrUnknown(rs)) {
             tk::silent({[&] { show(tk::textOrThrow(rs, column)); },
                         [&] {

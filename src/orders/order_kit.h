@@ -103,8 +103,8 @@ bool writeOn(platform::data::DataControl& control, const QString& first, const s
 void refuse(const QString& notice, QWidget* box);
 // The dealer-name list with `name` chosen; none chosen for "" or a name it does not hold.
 void chooseDealer(QComboBox* list, const QString& name);
-// Enter in `typed` looks up what it holds: `open` runs the query on `rs`, a count that cannot be
-// read counting as found. Found, `show` gets the row's `column` and the focus moves to `onward`
+// Enter in `typed` looks up what it holds: `open` runs the query on `rs`; one that cannot run is
+// told with the store's reason and the focus stays. A count that cannot be read counts as found. Found, `show` gets the row's `column` and the focus moves to `onward`
 // (none: it stays), each step skipped when it fails; not found, `show` gets "", the focus goes
 // back to `typed` and `notice` is told.
 void lookUpOnEnter(QWidget* typed, platform::data::Recordset& rs, std::function<void()> open,

@@ -141,7 +141,7 @@ TEST_F(OrderRequest, TheOrderWindowsLookADealerUpByCodeAndByName)
         else
             list->setCurrentIndex(list->findText(name));
     };
-    auto lookUps = [&](auto& w) {
+    auto lookUps = [&](auto& w, platform::data::Connection& store) {
         const orders::OrderHeaderBoxes& h = w.controls();
         retype(h.Text1, "0102\r");
         EXPECT_EQ(h.Text6->currentText(), s("نمايندگي كرج"));
@@ -165,20 +165,30 @@ TEST_F(OrderRequest, TheOrderWindowsLookADealerUpByCodeAndByName)
         EXPECT_EQ(h.Text1->text(), QString());
         EXPECT_EQ(focusName(), QStringLiteral("Text6"));
         prompter.clear();
+
+        // A look-up that cannot run is told with the store's reason, not as an unknown dealer.
+        store.execute("ALTER TABLE kandid RENAME TO kandid_away");
+        prompter.answer(vbOK);
+        retype(h.Text1, "0102\r");
+        store.execute("ALTER TABLE kandid_away RENAME TO kandid");
+        ASSERT_EQ(prompter.texts().size(), 1);
+        EXPECT_NE(prompter.texts(), unknown);
+        EXPECT_EQ(focusName(), QStringLiteral("Text1"));
+        prompter.clear();
         closePopups();
         w.Unload();
     };
     {
         SCOPED_TRACE("Form5");
-        lookUps(open<Form5>());
+        lookUps(open<Form5>(), stores.sql());
     }
     {
         SCOPED_TRACE("Form11");
-        lookUps(open<orders::Form11>());
+        lookUps(open<orders::Form11>(), stores.mdb());
     }
     {
         SCOPED_TRACE("Form14");
-        lookUps(open<orders::Form14>());
+        lookUps(open<orders::Form14>(), stores.mdb());
     }
 }
 
