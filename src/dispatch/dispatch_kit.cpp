@@ -14,30 +14,18 @@
 namespace dispatch {
 
 using platform::data::Connection;
-using platform::data::Recordset;
 using platform::data::sqlText;
 
 namespace rows {
 
-namespace {
-
-QVariant scalar(Connection& conn, const QString& sql)
-{
-    Recordset rs;
-    rs.Open(sql, conn);
-    return rs.RecordCount() > 0 ? rs.Fields(0).Value() : QVariant();
-}
-
-} // namespace
-
 int motorcyclesOnOrder(Connection& conn, const QString& orderNo)
 {
-    return scalar(conn, QStringLiteral("select count(*) from barnameh_Q where order_no=") + sqlText(orderNo)).toInt();
+    return conn.scalar(QStringLiteral("select count(*) from barnameh_Q where order_no=") + sqlText(orderNo)).toInt();
 }
 
 bool takenToDealer(Connection& conn, const QString& engine, const QString& doc)
 {
-    return scalar(conn, QStringLiteral("select (select count(*) from daily_make where doc_no=%1 and motor_No=%2"
+    return conn.scalar(QStringLiteral("select (select count(*) from daily_make where doc_no=%1 and motor_No=%2"
                                        " and ifnull(Sailled, 0) <> 0) + (select count(*) from fidback where motor_no=%2)")
                             .arg(sqlText(doc), sqlText(engine)))
                .toInt()

@@ -19,22 +19,13 @@ using platform::toolkit::deleteAll;
 using platform::toolkit::firstOrNew;
 using platform::toolkit::textOrEmpty;
 
-namespace {
-QVariant scalar(platform::data::Connection& conn, const QString& sql)
-{
-    platform::data::Recordset rs;
-    rs.Open(sql, conn);
-    return rs.RecordCount() > 0 ? rs.Fields(0).Value() : QVariant();
-}
-} // namespace
-
 namespace orderr {
 
 QString byNumber(const QString& number) { return QStringLiteral("SELECT * FROM Orderr WHERE Order_No=") + sqlText(number); }
 
 bool exists(platform::data::Connection& conn, const QString& number)
 {
-    return scalar(conn, QStringLiteral("select count(*) from orderr where order_no=") + sqlText(number)).toInt() > 0;
+    return conn.scalar(QStringLiteral("select count(*) from orderr where order_no=") + sqlText(number)).toInt() > 0;
 }
 
 void addIfMissing(platform::data::Connection& conn, const QString& number, const QString& date, const QString& dealer)
@@ -151,7 +142,7 @@ QString byWaybill(const QString& order, const QString& waybill)
 qint64 nextNumber(platform::data::Connection& conn)
 {
     // A number with letters in it is no number of the sequence.
-    return scalar(conn, QStringLiteral("select ifnull(max(cast(bar_no as integer)),0)+1 from order_bar"
+    return conn.scalar(QStringLiteral("select ifnull(max(cast(bar_no as integer)),0)+1 from order_bar"
                                        " where bar_no <> '' and bar_no NOT GLOB '*[^0-9]*'"))
         .toLongLong();
 }

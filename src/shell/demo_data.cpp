@@ -312,7 +312,7 @@ void writeBuyers(Rng& rng, Connection& db, const std::vector<Moto>& motos, const
 
 void addUser(Connection& db, const QString& table, const QString& name, const QString& password)
 {
-    if (scalar(db, QStringLiteral("SELECT count(*) FROM %1 WHERE username = ?1 AND password = ?2").arg(table), {name, password}).toInt() == 0)
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE username = ?1 AND password = ?2").arg(table), {name, password}).toInt() == 0)
         Insert(db, table, {"username", "password"})({name, password});
 }
 
@@ -322,7 +322,7 @@ void seedDemo(Connection& mainDb, Connection& sideDb)
 {
     {
         Transaction tx(mainDb);
-        const bool fresh = scalar(mainDb, QStringLiteral("SELECT (SELECT count(*) FROM produce) + (SELECT count(*) FROM daily_make)")).toInt() == 0;
+        const bool fresh = mainDb.scalar(QStringLiteral("SELECT (SELECT count(*) FROM produce) + (SELECT count(*) FROM daily_make)")).toInt() == 0;
         if (fresh) {
             Rng rng(1402);
             const QDate first = fromPersian(1402, 2, 2), last = fromPersian(1403, 11, 10);

@@ -94,12 +94,6 @@ inline std::vector<QVariantList> rows(Connection& db, const QString& sql, const 
     return out;
 }
 
-inline QVariant scalar(Connection& db, const QString& sql, const QVariantList& values = {})
-{
-    const std::vector<QVariantList> r = rows(db, sql, values);
-    return r.empty() || r.front().isEmpty() ? QVariant() : r.front().first();
-}
-
 // ---- master data -------------------------------------------------------------------------
 
 struct Product {

@@ -42,8 +42,8 @@ void generateProduction(Connection& mainDb, int rows, unsigned seed)
         for (const auto& s : kSerials) serials.push_back(u(s.name));
 
     Transaction tx(mainDb);
-    qint64 docNo = 1 + std::max(scalar(mainDb, QStringLiteral("SELECT max(DocInt) FROM daily_make")).toLongLong(),
-                                scalar(mainDb, QStringLiteral("SELECT max(cast(doc_no AS INTEGER)) FROM daily_make")).toLongLong());
+    qint64 docNo = 1 + std::max(mainDb.scalar(QStringLiteral("SELECT max(DocInt) FROM daily_make")).toLongLong(),
+                                mainDb.scalar(QStringLiteral("SELECT max(cast(doc_no AS INTEGER)) FROM daily_make")).toLongLong());
 
     Rng rng(0x5EEDull * 1'000'003 + seed);
     // 100 to 160 motorcycles a working day (not Fridays), the last day being 1403/12/25: the
@@ -63,7 +63,7 @@ void generateProduction(Connection& mainDb, int rows, unsigned seed)
                  {"doc_no", "DocInt", "make_date", "pro_code", "motor_No", "Cover_No", "Color", "design", "Model", "note", "Pelak",
                   "Pelak_serial", "Fix_Date", "Fish_No", "Fish", "Fish_Date", "rahvar_code", "order_no", "Sailled", "barname", "batel"});
     const QVariant none;
-    qint64 orderNo = 100000 + scalar(mainDb, QStringLiteral("SELECT count(*) FROM daily_make")).toLongLong();
+    qint64 orderNo = 100000 + mainDb.scalar(QStringLiteral("SELECT count(*) FROM daily_make")).toLongLong();
     qint64 barNo = 500000 + orderNo;
     int onOrder = 0, orderSize = 0, onWaybill = 0, waybillSize = 0;
     size_t dayIndex = 0;

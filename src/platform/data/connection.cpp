@@ -211,6 +211,18 @@ void Connection::query(const QString& sql, const QVariantList& params, const Row
     }
 }
 
+QVariant Connection::scalar(const QString& sql, const QVariantList& params)
+{
+    QVariant first;
+    bool seen = false;
+    query(sql, params, [&](const QVariantList& row) {
+        if (!seen && !row.isEmpty())
+            first = row.first();
+        seen = true;
+    });
+    return first;
+}
+
 // ---- PreparedStatement --------------------------------------------------------------------
 
 PreparedStatement::PreparedStatement(Connection& conn, const QString& sql) : session_(conn.session())

@@ -54,6 +54,8 @@ public:
     // them (no row held after onRow returns).
     using RowSink = std::function<void(const QVariantList& row)>;
     void query(const QString& sql, const QVariantList& params, const RowSink& onRow);
+    // The first column of a query's first row; null when it finds no row.
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
 
     QSqlDatabase database() const;
     sqlite3* handle() const; // null when closed
