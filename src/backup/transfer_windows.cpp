@@ -129,13 +129,8 @@ void Form23::buildControls(QWidget* body)
     auto* leave = tk::button(body, QStringLiteral("Command2"), QStringLiteral("خروج"), 1680, 2400, 1440, 495);
     auto box = [this](const char* name) { return table_.widget(QLatin1String(name)); };
     // Enter moves through the dates to the button, and through the document numbers to it.
-    const std::pair<const char*, const char*> chain[] = {
-        {"Mask1", "Mask2"}, {"Mask2", nullptr}, {"Text1", "Text2"}, {"Text2", nullptr}};
-    for (const auto& [from, to] : chain) {
-        QWidget* self = box(from);
-        QWidget* next = to ? box(to) : save;
-        tk::onKeyPress(self, [self, next](int& KeyAscii) { shell::Enter_Next(KeyAscii, next, self); });
-    }
+    shell::enterMovesOn(
+        {{box("Mask1"), box("Mask2")}, {box("Mask2"), save}, {box("Text1"), box("Text2")}, {box("Text2"), save}});
     tk::onClick(save, [this] { Command1_Click(); });
     tk::onClick(leave, [this] { Unload(); });
 }

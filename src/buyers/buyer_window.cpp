@@ -170,15 +170,13 @@ void Form18::buildControls(QWidget* body)
     onGotFocus(c_.txtPelak_Serial, [this] { silent({[this] { dropDownNext(c_.txtPelak_Serial); }}); });
     auto* mask1 = c_.stepDate[2];
     auto* mask2 = c_.stepDate[1];
-    const QList<std::pair<QWidget*, QWidget*>> chain = {
+    shell::enterMovesOn({
         {c_.Mask3, c_.Text5}, {c_.Text5, c_.txtBuy_Name}, {c_.txtBuy_Name, c_.txtBuy_Father},
         {c_.txtBuy_Father, c_.txtBuy_ID_No}, {c_.txtBuy_ID_No, c_.txtBuy_Reg_Date}, {c_.txtBuy_Reg_Date, c_.Text8},
         {c_.Text8, c_.Mask11}, {c_.Mask11, c_.txtBuy_Sodor}, {c_.txtBuy_Sodor, c_.txtBuy_Address},
         {c_.txtBuy_Address, c_.txtBuy_National_Code}, {c_.txtBuy_National_Code, c_.txtBuy_Pro_Code},
         {c_.txtBuy_Pro_Code, c_.txtBuy_Job}, {c_.txtBuy_Job, c_.txtBuy_Tel}, {c_.txtBuy_Tel, c_.Text9},
-        {c_.Text9, c_.stepCheck[0]}, {mask2, c_.Text4}, {c_.Text4, c_.stepCheck[2]}, {mask1, c_.stepCheck[4]}};
-    for (const auto& [from, to] : chain)
-        onKeyPress(from, [from, to](int& k) { shell::Enter_Next(k, to, from); });
+        {c_.Text9, c_.stepCheck[0]}, {mask2, c_.Text4}, {c_.Text4, c_.stepCheck[2]}, {mask1, c_.stepCheck[4]}});
     for (int s = 0; s < kSteps; ++s)
         onKeyPress(c_.stepCheck[s], [this, s](int& k) { Step_KeyPress(s, k); });
     onClick(c_.cmdOK, [this] { cmdOK_Click(); });

@@ -71,8 +71,7 @@ void Form27::buildControls(QWidget* body)
                    c_.Text13, c_.Text6, c_.Text7, c_.Text8, c_.Text19, c_.Text20, c_.Command4});
 
     onKeyPress(c_.Text1, [this](int& k) { Text1_KeyPress(k); });
-    onKeyPress(c_.Text20, [this](int& k) { shell::Enter_Next(k, c_.Command1, c_.Text20); });
-    onKeyPress(c_.Text13, [this](int& k) { shell::Enter_Next(k, c_.Command1, c_.Text13); });
+    shell::enterMovesOn({{c_.Text20, c_.Command1}, {c_.Text13, c_.Command1}});
     onGotFocus(c_.Combo1, [this] {
         if (!Last_Bar_No.isEmpty())
             c_.Combo1->setText(Last_Bar_No);

@@ -71,8 +71,7 @@ void Form26::buildControls(QWidget* body)
     onKeyPress(c_.Text3, [this](int& k) { if (k == vbKeyReturn) lookup(By::Frame); });
     onKeyPress(c_.Text6, [this](int& k) { Text6_KeyPress(k); });
     onKeyPress(c_.Combo1, [this](int& k) { Combo1_KeyPress(k); });
-    onKeyPress(c_.Text9, [this](int& k) { shell::Enter_Next(k, c_.Text13, c_.Text9); });
-    onKeyPress(c_.Text13, [this](int& k) { shell::Enter_Next(k, c_.Command1, c_.Text13); });
+    shell::enterMovesOn({{c_.Text9, c_.Text13}, {c_.Text13, c_.Command1}});
     onGotFocus(c_.Combo1, [this] {
         if (!Last_Bar_No.isEmpty())
             c_.Combo1->setEditText(Last_Bar_No);

@@ -174,12 +174,10 @@ void Form12::buildControls(QWidget* body)
     onKeyPress(c_.Text20, [this](int& k) { Text20_KeyPress(k); });
     onKeyPress(c_.Text22, [this](int& k) { Text22_KeyPress(k); });
     onKeyPress(c_.Text23, [this](int& k) { Text23_KeyPress(k); });
-    const QList<std::pair<QWidget*, QWidget*>> chain = {
-        {c_.Text13, c_.Text14}, {c_.Text14, c_.Text15}, {c_.Text15, c_.Text16}, {c_.Text16, c_.Text20},
-        {c_.Text39, c_.Quantity[0]}, {c_.Text9, c_.Text36}, {c_.Text36, c_.Text37}, {c_.Text37, c_.Text38},
-        {c_.Text38, c_.Text22}, {c_.Text24, c_.Text25}, {c_.Text25, c_.Text26}, {c_.Text26, c_.cmdOK}};
-    for (const auto& [from, to] : chain)
-        onKeyPress(from, [from, to](int& k) { shell::Enter_Next(k, to, from); });
+    shell::enterMovesOn({{c_.Text13, c_.Text14}, {c_.Text14, c_.Text15}, {c_.Text15, c_.Text16}, {c_.Text16, c_.Text20},
+                         {c_.Text39, c_.Quantity[0]}, {c_.Text9, c_.Text36}, {c_.Text36, c_.Text37},
+                         {c_.Text37, c_.Text38}, {c_.Text38, c_.Text22}, {c_.Text24, c_.Text25}, {c_.Text25, c_.Text26},
+                         {c_.Text26, c_.cmdOK}});
     for (int i = 0; i < kAccessories; ++i)
         onKeyPress(c_.Quantity[i], [this, i](int& k) { Quantity_KeyPress(i, k); });
     onGotFocus(c_.Text20, [this] { silent({[this] { dropDownNext(c_.Text20); }}); });

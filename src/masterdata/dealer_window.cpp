@@ -92,11 +92,9 @@ void Form2::buildControls(QWidget* body)
                           {21, c_.Option1}, {22, c_.Option2}, {23, t[11]}, {24, t[12]}, {28, c_.Mask1}});
 
     connectFamily(c_.Text[1], Text2, Command1, Command2, Command3);
-    for (const auto& [from, to] : enterChain) {
-        QLineEdit* next = c_.Text[to];
-        tk::onKeyPress(c_.Text[from], [next](int& k) { tk::attempt([&] { shell::Enter_Next(k, next); }); });
-    }
-    tk::onKeyPress(c_.Text[8], [Command1](int& k) { tk::attempt([&] { shell::Enter_Next(k, Command1); }); });
+    for (const auto& [from, to] : enterChain)
+        shell::enterMovesOn({{c_.Text[from], c_.Text[to]}});
+    shell::enterMovesOn({{c_.Text[8], Command1}});
 }
 
 // The name is looked up as typed.

@@ -113,12 +113,9 @@ void Form1::buildControls(QWidget* body)
                    c_.Command1, c_.Command2, c_.Command3, t[12], t[13], t[14], t[15]});
 
     tk::onKeyPress(t[1], [this](int& k) { Text1_KeyPress(k); });
-    for (const auto& [from, to] : enterChain) {
-        QLineEdit* next = t[to];
-        tk::onKeyPress(t[from], [next](int& k) { tk::attempt([&] { shell::Enter_Next(k, next); }); });
-    }
-    QPushButton* save = c_.Command1;
-    tk::onKeyPress(t[11], [save](int& k) { tk::attempt([&] { shell::Enter_Next(k, save); }); });
+    for (const auto& [from, to] : enterChain)
+        shell::enterMovesOn({{t[from], t[to]}});
+    shell::enterMovesOn({{t[11], c_.Command1}});
     tk::onClick(c_.Command1, [this] { Command1_Click(); });
     tk::onClick(c_.Command2, [this] { Command2_Click(); });
     tk::onClick(c_.Command3, [this] { Command3_Click(); });

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/data/recordset_model.h"
-#include "production/window_kit.h"
+#include "platform/toolkit/window_parts.h"
+#include "shell/module1.h"
 
 #include <QList>
 #include <QString>
@@ -23,8 +24,8 @@ class MaskedBox;
 // What the order windows share: their grids, their masked boxes and the checks on typed numbers.
 namespace orders {
 
-using production::buttonRow;
-using production::enterMovesOn;
+using platform::toolkit::buttonRow;
+using shell::enterMovesOn;
 
 inline const QString kNoSuchDealer = QStringLiteral("چنين نماينده اي تعريف نشده است");
 inline const QString kBadDealer = QStringLiteral("كد نمايندگي غير معتبر است");

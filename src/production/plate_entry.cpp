@@ -134,7 +134,7 @@ void Form4::buildControls(QWidget* body)
     onKeyPress(c_.Text1, [this](int& k) { Text1_KeyPress(k); });
     onKeyPress(c_.Text7, [this](int& k) { Text7_KeyPress(k); });
     onKeyPress(c_.Combo1, [this](int& k) { Combo1_KeyPress(k); });
-    enterMovesOn({{c_.Text2, c_.Combo1}, {c_.Text15, c_.Text11}, {c_.Text11, c_.Text3}, {c_.Text3, c_.Text4},
+    shell::enterMovesOn({{c_.Text2, c_.Combo1}, {c_.Text15, c_.Text11}, {c_.Text11, c_.Text3}, {c_.Text3, c_.Text4},
                   {c_.Text4, c_.Text5}, {c_.Text5, c_.Text12}, {c_.Text12, c_.Command1}});
     onClick(c_.Command1, [this] { Command1_Click(); });
     onClick(c_.Command2, [this] { Command2_Click(); });

@@ -121,7 +121,7 @@ void Form3::buildControls(QWidget* body)
     onKeyPress(c_.Text2, [this](int& k) { Text2_KeyPress(k); });
     onKeyPress(c_.Text3, [this](int& k) { Text3_KeyPress(k); });
     onKeyPress(c_.Text7, [this](int& k) { Text7_KeyPress(k); });
-    enterMovesOn({{c_.Text11, c_.Text8}, {c_.Combo2, c_.Text2}, {c_.Combo1, c_.Text7}, {c_.Text6, c_.Command1}});
+    shell::enterMovesOn({{c_.Text11, c_.Text8}, {c_.Combo2, c_.Text2}, {c_.Combo1, c_.Text7}, {c_.Text6, c_.Command1}});
     onKeyPress(c_.Text1, [this](int& k) {
         if (k == vbKeyReturn)
             Srch(QStringLiteral("motor_no"), c_.Text1->text());

@@ -87,7 +87,7 @@ void Form10::buildControls(QWidget* body)
     place(c_.Text2, 3720, 960, 1695, 285);
     QWidget::setTabOrder(c_.Text1, c_.Text2);
 
-    onKeyPress(c_.Text1, [this](int& KeyAscii) { Enter_Next(KeyAscii, c_.Text2); });
+    enterMovesOn({{c_.Text1, c_.Text2}});
     onKeyPress(c_.Text2, [this](int& KeyAscii) { Text2_KeyPress(KeyAscii); });
     body->installEventFilter(this);
 }

@@ -3,6 +3,7 @@
 #include "platform/data/connection.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/key_codes.h"
+#include "platform/toolkit/key_router.h"
 #include "platform/toolkit/steps.h"
 
 #include <QCalendar>
@@ -42,6 +43,12 @@ void Enter_Next(int KeyAscii, QWidget* next, QWidget*)
 {
     if (KeyAscii == platform::toolkit::vbKeyReturn)
         platform::toolkit::setFocusTo(next);
+}
+
+void enterMovesOn(const QList<std::pair<QWidget*, QWidget*>>& steps)
+{
+    for (const auto& [from, to] : steps)
+        platform::toolkit::onKeyPress(from, [next = to](int& k) { Enter_Next(k, next); });
 }
 
 void Enter_Select(int KeyAscii, QWidget* control)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <cstdint>
 
@@ -33,6 +34,9 @@ platform::data::Connection& Mdb_Conn();
 // Enter (13) moves the focus to `next`; any other key does nothing. A focus move to a hidden or
 // disabled control throws platform::Failure for the calling handler's mode to deal with.
 void Enter_Next(int KeyAscii, QWidget* next, QWidget* self = nullptr);
+
+// Enter in each first control moves the focus to its second, as Enter_Next does.
+void enterMovesOn(const QList<std::pair<QWidget*, QWidget*>>& steps);
 
 // Like Enter_Next, then selects the control's whole text; every step is skipped when it fails.
 void Enter_Select(int KeyAscii, QWidget* control);

@@ -154,9 +154,7 @@ void UserView_Form::buildControls(QWidget* body)
     setTabOrder(c.Text1, c.Text2);
 
     // Enter moves from the name to the password, and on through the three password boxes.
-    const std::pair<QLineEdit*, QLineEdit*> chain[] = {{c.Text1, c.Text2}, {c.Text3, c.Text4}, {c.Text4, c.Text5}};
-    for (const auto& [from, to] : chain)
-        tk::onKeyPress(from, [next = to](int& k) { Enter_Next(k, next); });
+    enterMovesOn({{c.Text1, c.Text2}, {c.Text3, c.Text4}, {c.Text4, c.Text5}});
     tk::onKeyPress(c.Text2, [this](int& k) { Text2_KeyPress(k); });
     tk::onKeyPress(c.Text5, [this](int& k) { Text5_KeyPress(k); });
     // Enter on a grid opens its choice panel with "show" chosen.

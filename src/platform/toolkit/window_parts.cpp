@@ -133,6 +133,16 @@ QPushButton* button(QWidget* body, const QString& name, const QString& caption, 
     return b;
 }
 
+void buttonRow(QWidget* body, int top, int width, int height, double pointSize, const QColor& back,
+               std::initializer_list<RowButton> buttons, const QString& style)
+{
+    for (const RowButton& b : buttons) {
+        b.box = button(body, QLatin1String(b.name), b.caption, b.left, top, width, height, pointSize, back);
+        if (!style.isEmpty())
+            b.box->setStyleSheet(style);
+    }
+}
+
 void tabOrder(const QList<QWidget*>& controls)
 {
     for (qsizetype i = 1; i < controls.size(); ++i)

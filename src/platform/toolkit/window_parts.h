@@ -2,6 +2,7 @@
 #include <QColor>
 #include <QList>
 #include <QString>
+#include <initializer_list>
 #include <utility>
 
 class QComboBox;
@@ -37,6 +38,16 @@ QComboBox* nameBox(QWidget* body, const QString& name, int left, int top, int wi
 // A button in the graphical style.
 QPushButton* button(QWidget* body, const QString& name, const QString& caption, int left, int top,
                     int width, int height, double pointSize = 9, const QColor& back = QColor());
+// One button of a row: where it is kept, its name, caption and left edge (twips).
+struct RowButton {
+    QPushButton*& box;
+    const char* name;
+    QString caption;
+    int left;
+};
+// Buttons side by side, of one top, size and type, coloured `back`, or drawn in `style`.
+void buttonRow(QWidget* body, int top, int width, int height, double pointSize, const QColor& back,
+               std::initializer_list<RowButton> buttons, const QString& style = {});
 // Tab order: the controls in the order given.
 void tabOrder(const QList<QWidget*>& controls);
 // Tab order from each control's tab index.

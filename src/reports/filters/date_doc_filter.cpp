@@ -41,10 +41,8 @@ void Form20::buildControls(QWidget* body)
     c_.Command1 = filterButton(body, QStringLiteral("Command1"), QStringLiteral("گزارش"), 3600, 2040);
     c_.Command2 = filterButton(body, QStringLiteral("Command2"), QStringLiteral("خروج"), 960, 2040);
 
-    for (int i = 0; i < 4; ++i) {
-        QWidget* next = i < 3 ? static_cast<QWidget*>(c_.Text[size_t(i + 1)]) : c_.Command1;
-        onKeyPress(c_.Text[size_t(i)], [next, self = c_.Text[size_t(i)]](int& k) { shell::Enter_Next(k, next, self); });
-    }
+    shell::enterMovesOn(
+        {{c_.Text[0], c_.Text[1]}, {c_.Text[1], c_.Text[2]}, {c_.Text[2], c_.Text[3]}, {c_.Text[3], c_.Command1}});
     onClick(c_.Command1, [this] { Command1_Click(); });
     onClick(c_.Command2, [this] { Unload(); });
 }

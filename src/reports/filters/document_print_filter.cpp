@@ -86,7 +86,7 @@ void Form22::buildControls(QWidget* body)
     c_.Command3 = filterButton(body, QStringLiteral("Command3"), QStringLiteral("چاپ خريدار"), 2400, 3840);
     c_.Command2 = filterButton(body, QStringLiteral("Command2"), QStringLiteral("خروج"), 480, 3840);
 
-    onKeyPress(c_.Text[0], [this](int& k) { shell::Enter_Next(k, c_.Text[1], c_.Text[0]); });
+    shell::enterMovesOn({{c_.Text[0], c_.Text[1]}});
     onKeyPress(c_.Text[1], [this](int& k) { Text2_KeyPress(k); });
     onClick(c_.Option[kOfficeOption - 1], [this] { c_.Text[2]->setText(QStringLiteral("700")); });
     onClick(c_.Command1, [this] { print(true); });

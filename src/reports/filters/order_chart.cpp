@@ -142,9 +142,7 @@ void Form31::buildControls(QWidget* body)
     c_.Command3 = filterButton(body, QStringLiteral("Command3"), QStringLiteral("بعدي"), 6960, 5940);
     c_.Command2 = filterButton(body, QStringLiteral("Command2"), QStringLiteral("گزارش"), 240, 5940);
 
-    onKeyPress(c_.Text1, [this](int& k) { shell::Enter_Next(k, c_.Mask1, c_.Text1); });
-    onKeyPress(c_.Mask1, [this](int& k) { shell::Enter_Next(k, c_.Mask2, c_.Mask1); });
-    onKeyPress(c_.Mask2, [this](int& k) { shell::Enter_Next(k, c_.Command1, c_.Mask2); });
+    shell::enterMovesOn({{c_.Text1, c_.Mask1}, {c_.Mask1, c_.Mask2}, {c_.Mask2, c_.Command1}});
     onClick(c_.Command1, [this] { Command1_Click(); });
     onClick(c_.Command2, [this] { Command2_Click(); });
     onClick(c_.Command3, [this] { Command3_Click(); });
