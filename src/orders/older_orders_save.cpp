@@ -53,6 +53,8 @@ void Form11::writeHeader()
 {
     production::orderr::write(Data1.Recordset(), c_.Text3->text(),
                         {{QStringLiteral("order_date"), c_.Text4->Text()}, {QStringLiteral("kandid_code"), c_.Text1->text()}});
+    // The dealer checked before the write must still be there now that the write holds the lock.
+    shell::stillThere(Data1.connection(), masterdata::dealers::byCode(c_.Text1->text()));
 }
 
 void Form11::emptyLineBoxes()

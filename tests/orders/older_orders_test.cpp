@@ -1,6 +1,11 @@
 #include "order_fixture.h"
 
 #include "orders/older_orders.h"
+#include "platform/data/backend.h"
+#include "platform/data/server_session.h"
+#include "shell/save_checks.h"
+
+#include <QPushButton>
 
 using namespace orders_test;
 using orders::Form11;
@@ -124,6 +129,35 @@ TEST_F(OlderOrders, AllotmentTakesEveryMotorcycleMarkedSoldAsTrueOrOne)
     ui::click(c().Command9);
     EXPECT_EQ(rows("SELECT motor_No, order_no FROM daily_make ORDER BY rowid"),
               (QList<QStringList>{{"E301", "1201"}, {"E302", "1201"}, {"E303", "1201"}, {"E304", "77"}}));
+}
+
+// Another workstation deletes the dealer between the window's check and the write (a trigger
+// stands in for it): neither save leaves an order header naming a dealer that is gone.
+TEST_F(OlderOrders, ADealerDeletedMeanwhileTakesNoOrder)
+{
+    platform::data::Connection& store = stores.sql();
+    const QString gone = QStringLiteral("DELETE FROM kandid WHERE kandid_code = '0101'");
+    if (auto* srv = platform::data::detail::serverOf(store.session().get())) {
+        srv->exec(QStringLiteral("CREATE FUNCTION dealer_gone() RETURNS trigger LANGUAGE plpgsql AS "
+                                 "$$ BEGIN %1; RETURN NEW; END $$").arg(gone));
+        srv->exec(QStringLiteral("CREATE TRIGGER dealer_gone AFTER INSERT ON orderr FOR EACH ROW EXECUTE FUNCTION dealer_gone()"));
+    } else {
+        store.execute(QStringLiteral("CREATE TRIGGER dealer_gone AFTER INSERT ON orderr BEGIN %1; END").arg(gone));
+    }
+    motorcycle("E301", {{"Sailled", 1}});
+    open<Form11>();
+    for (QPushButton* save : {c().Command9, c().Command1}) {
+        SCOPED_TRACE(save->objectName().toStdString());
+        newOrder("1201");
+        if (save == c().Command1)
+            line("1102", "4", "120");
+        prompter.clear();
+        prompter.answer(vbOK);
+        ui::click(save);
+        EXPECT_EQ(prompter.texts(), QStringList{shell::kChangedMeanwhile});
+        EXPECT_EQ(stores.scalar("SELECT (SELECT count(*) FROM orderr) + (SELECT count(*) FROM order_detail)").toInt(), 0);
+        EXPECT_EQ(stores.scalar("SELECT count(*) FROM daily_make WHERE order_no IS NOT NULL").toInt(), 0);
+    }
 }
 
 TEST_F(OlderOrders, WaybillHeaderNeedsAStoredOrder)
