@@ -80,6 +80,8 @@ void ActiveReport64::ActiveReport_ReportStart()
 {
     pageSettings().orientation = 1;
     openDataOrSay(platedCountSql(ReportFilterReader().read()));
+    // The report is shown again from the same instance: its pages number from 1 each time.
+    resetCounters();
     setCompanyTitle();
     field(QStringLiteral("Field7")).setText(shell::Today_Date);
 }

@@ -100,6 +100,10 @@ TEST_F(ManagementTest, PlatesByCityAndDayAndCountsPerProduct)
     EXPECT_EQ(c.texts("Field4"), QStringList({"4", "1"}));
     EXPECT_EQ(c.texts("Field28"), QStringList{"5"});
     EXPECT_TRUE(pdfText(counts).contains(QStringLiteral("جمع").normalized(QString::NormalizationForm_KC)));
+    // Shown again, the report numbers its pages from 1 again.
+    for (int run = 1; run <= 2; ++run)
+        EXPECT_EQ(open("ActiveReport64", 388, "1403/03/01", "1403/03/31").pageModel().pages[0].text("Field8"), "1")
+            << "run " << run;
 }
 
 TEST_F(Waybills, SentPerProductForTheBranchAskedWithTheDealerPartBelow)
