@@ -213,14 +213,12 @@ void Connection::query(const QString& sql, const QVariantList& params, const Row
 
 QVariant Connection::scalar(const QString& sql, const QVariantList& params)
 {
-    QVariant first;
-    bool seen = false;
-    query(sql, params, [&](const QVariantList& row) {
-        if (!seen && !row.isEmpty())
-            first = row.first();
-        seen = true;
-    });
-    return first;
+    if (!isOpen())
+        throw Failure(u"Operation is not allowed when the object is closed."_s);
+    const AdaptedStatement st = adaptStatement(sql, session_->backend->target());
+    if (ServerSession* srv = detail::serverOf(session_.get()))
+        return srv->scalar(st.sql, st.params + params);
+    return detail::scalar(session_->db, st.sql, st.params + params);
 }
 
 // ---- PreparedStatement --------------------------------------------------------------------
