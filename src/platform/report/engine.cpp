@@ -188,10 +188,18 @@ void Engine::emitBody(Section& s, int row)
         held_.push_back({std::move(c), &s});
         return;
     }
+    const bool detail = s.kind() == Section::Kind::Detail;
+    if (detail)
+        markRow(); // placeHeld marks again where its headers start
     placeHeld(c);
     place(c, s);
-    if (s.kind() == Section::Kind::Detail && row >= 0)
+    if (detail && row >= 0)
         pageRows_.push_back(row);
+    if (detail) {
+        lastRow_ = rowMark_;
+        if (lastRow_.page != model_.pageCount() - 1)
+            lastRow_.page = -1; // it started a page or ran on across pages: nothing to take along
+    }
     if (breakAfter)
         pendingBreak_ = true;
 }

@@ -60,6 +60,8 @@ private:
     void place(Content& c, Section& s);
     void placeSplit(Content& c, Section& s);
     void placeHeld(const Content& next);
+    void markRow();
+    bool moveLastRowOn(double footerHeight);
     void putItems(Content& c, double x0, double y0, const QVector<int>& which);
     void beginPage(bool withHeader = true);
     void placePageHeader(int row);
@@ -97,6 +99,10 @@ private:
     QVector<PlacedRef> refs_; // page counts not yet written
     QVector<Band> bands_;
     std::vector<Held> held_; // group headers laid out, waiting for the row they head
+    // Where the last detail row begins on its page (with the group headers placed with it), so a
+    // group footer that no longer fits takes that row along to the next page.
+    struct RowMark { int page = -1, item = 0, pageRows = 0, lastPlaced = -1; double y = 0; bool atTop = true; };
+    RowMark rowMark_, lastRow_;
 };
 
 } // namespace platform::report

@@ -90,6 +90,9 @@ void Engine::place(Content& c, Section& s)
 {
     if (c.height <= 0 && c.items.isEmpty())
         return;
+    // A group footer never stands alone at a page's top: its group's last row goes with it.
+    if (y_ + c.height > bodyBottom_ + kEps && s.kind() == Section::Kind::GroupFooter && s.keepTogether)
+        moveLastRowOn(c.height);
     if (y_ + c.height > bodyBottom_ + kEps) {
         if (s.keepTogether && c.height <= freshBodyHeight() + kEps && !bodyEmpty_) {
             endPage();
@@ -130,10 +133,57 @@ void Engine::placeHeld(const Content& next)
         endPage();
         beginPage();
     }
+    markRow();
     std::vector<Held> held;
     held.swap(held_);
     for (Held& h : held)
         place(h.content, *h.section);
+}
+
+void Engine::markRow()
+{
+    rowMark_ = {model_.pageCount() - 1, int(model_.pages.back().items.size()), int(pageRows_.size()), lastPlaced_, y_,
+                bodyEmpty_};
+}
+
+// Moves what was placed from the last detail row on (the row, the headers placed with it and the
+// inner footers after it) to a new page, when that lets the footer of `footerHeight` follow it
+// there; false when it would not help (the row starts its page, or a fresh page holds not both).
+bool Engine::moveLastRowOn(double footerHeight)
+{
+    const RowMark m = lastRow_;
+    const int pageNo = model_.pageCount() - 1;
+    if (m.page != pageNo || m.atTop || y_ - m.y + footerHeight > freshBodyHeight() + kEps)
+        return false;
+    lastRow_.page = -1;
+    Page& old = model_.pages.back();
+    const QVector<PageItem> moved(old.items.begin() + m.item, old.items.end());
+    old.items.resize(m.item);
+    const QVector<int> rows = pageRows_.mid(m.pageRows);
+    pageRows_.resize(m.pageRows);
+    const int placed = lastPlaced_;
+    const double height = y_ - m.y;
+    lastPlaced_ = m.lastPlaced; // the page footer sees the last row left on its page
+    endPage();
+    beginPage();
+    const double dy = y_ - m.y;
+    Page& page = model_.pages.back();
+    const int base = int(page.items.size());
+    for (PageItem it : moved) {
+        translate(it, 0, dy);
+        page.items.push_back(std::move(it));
+    }
+    for (PlacedRef& ref : refs_)
+        if (ref.page == pageNo && ref.item >= m.item) {
+            ref.page = pageNo + 1;
+            ref.item = base + ref.item - m.item;
+        }
+    pageRows_ += rows;
+    y_ += height;
+    bodyEmpty_ = false;
+    lastPlaced_ = placed;
+    touchGroups();
+    return true;
 }
 
 // A band taller than what is left: its rows of controls go on across pages; a row that would be

@@ -86,7 +86,11 @@ BuyerCover::Section& BuyerCover::addLetterHead(double height, bool withLetterNum
         .setFont(11);
     s.addLabel(QStringLiteral("Label8"), 9000, 1984, 2055, 284, QStringLiteral("با سلام")).setFont(11, true);
     s.addLabel(QStringLiteral("Label9"), 7228, 2268, 3827, 284, QStringLiteral("احتراما بدينوسيله فهرست تعداد ")).setFont(11);
-    s.addField(QStringLiteral("Field30"), 6803, 2268, 567, 284).setFont(11, true).setAlignment(Align::Center);
+    // Each letter counts the rows it lists, not the whole run's.
+    s.addField(QStringLiteral("Field30"), 6803, 2268, 567, 284, QStringLiteral("kandid_code"))
+        .setSummary(SummaryType::SubTotal, SummaryFunc::Count)
+        .setFont(11, true)
+        .setAlignment(Align::Center);
     return s;
 }
 

@@ -23,7 +23,8 @@ protected:
     // The data of the text the filter window set; Field30 := its number of rows.
     void openGivenData();
     // The letter head of the two cover letters, a new page per dealer (GroupHeader1): logo,
-    // company title, dealer, date and number, and the opening words before the count of rows.
+    // company title, dealer, date and number, and the opening words before the count of the
+    // dealer's rows.
     Section& addLetterHead(double height, bool withLetterNumber);
     // The letter's foot (GroupFooter1 under an empty GroupFooter2): closing, signatory and the
     // company's address lines.

@@ -6,7 +6,8 @@ ActiveReport10::ActiveReport10() : ManagementReport(QStringLiteral("ActiveReport
 {
     const QList<Column> columns{
         {QStringLiteral("رديف"), "Field1", {}, 550},
-        {QStringLiteral("كد محصول"), "Field2", "Pro_Code", 900},
+        // Wide enough for its heading on one line.
+        {QStringLiteral("كد محصول"), "Field2", "Pro_Code", 1300},
         {QStringLiteral("نام محصول"), "Field3", "pro_name", 1150, Align::Right},
         {QStringLiteral("شماره موتور"), "Field4", "Motor_No", 1425},
         {QStringLiteral("شماره بدنه"), "Field5", "Cover_No", 1425},

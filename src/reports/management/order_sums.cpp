@@ -1,6 +1,8 @@
 #include "reports/management/order_sums.h"
 
 #include "platform/toolkit/prompter.h"
+#include "platform/toolkit/record_steps.h"
+#include "platform/toolkit/steps.h"
 
 namespace management {
 
@@ -21,6 +23,15 @@ void addOrderHeader(ManagementReport& r, Section& ph, const QString& title)
     pair(2900, 200, "Label5", QStringLiteral("تاريخ گزارش"), "Field7");
     pair(2900, 600, "Label6", QStringLiteral("صفحه"), "Field8");
     r.setTitle(title);
+}
+
+// The sums procedure over the bounds, a product range and a design range.
+QString sumSumCall(int flag, const Bounds& b, const QString& pro1, const QString& pro2, const QString& design1,
+                   const QString& design2)
+{
+    return QStringLiteral("sp_order_sum_sum @flag=%1,").arg(flag) + orderBoundsArgs(b) + QStringLiteral(",@pro1=")
+           + sqlText(pro1) + QStringLiteral(",@pro2=") + sqlText(pro2) + QStringLiteral(",@design1=") + sqlText(design1)
+           + QStringLiteral(",@design2=") + sqlText(design2);
 }
 
 } // namespace
@@ -44,39 +55,83 @@ ActiveReport62::ActiveReport62() : ManagementReport(QStringLiteral("ActiveReport
         {QStringLiteral("رديف"), "Field22", {}, 800},
         {QStringLiteral("نماينده"), "Field23", "kandid_code", 1200},
         {QString(), "Field25", "kandid_name", 3400, Align::Right},
+        {QStringLiteral("طرح"), "Field13", "design_name", 1800},
         {QStringLiteral("تعداد"), "Field26", "sum_amount", 1400, Align::Center, {}, "Field27"},
     };
-    // The procedure gives a row per product, design and dealer: a group is one product in one
-    // design, so its heading names the design its rows and totals count.
+    // A group per product; the procedure gives a row per design and dealer, each naming its design.
     Section& product = addGroup(QStringLiteral("GroupHeader1"), QStringLiteral("GroupFooter1"), QStringLiteral("pro_code"));
-    product.setHeight(0);
-    GroupFooter(1).setHeight(0);
-    Section& design = addGroup(QStringLiteral("GroupHeader2"), QStringLiteral("GroupFooter2"), QStringLiteral("design"));
-    design.setHeight(900);
-    captioned(design, kRight, 0, 400, QStringLiteral("Label7"), QStringLiteral("سيستم"), 900, QStringLiteral("Field11"),
+    product.setHeight(900);
+    captioned(product, kRight, 0, 400, QStringLiteral("Label7"), QStringLiteral("سيستم"), 900, QStringLiteral("Field11"),
               QStringLiteral("pro_name"), 2800, 11)
         .setFont(11);
-    design.addField(QStringLiteral("Field12"), kRight - 3700 - 1800, 0, 1800, 400, QStringLiteral("design_name")).setFont(11);
-    // The group's total at its head, as its footer sums it.
-    captioned(design, kRight - 5500, 0, 400, QStringLiteral("Label8"), QStringLiteral("تعداد"), 900, QStringLiteral("Field24"),
-              QStringLiteral("sum_amount"), 1200, 11)
-        .setSummary(SummaryType::SubTotal)
+    product.addField(QStringLiteral("Field12"), kRight - 3700 - 1800, 0, 1800, 400, QStringLiteral("design_name")).setFont(11);
+    captioned(product, kRight - 5500, 0, 400, QStringLiteral("Label8"), QStringLiteral("تعداد"), 900, QStringLiteral("Field24"), {},
+              1200, 11)
         .setFont(11, true);
-    addTable(design, 450, kRight, kRow, columns, 10);
+    addTable(product, 450, kRight, kRow, columns, 10);
     // The name shares the dealer heading with the code.
     label(QStringLiteral("Label12")).setVisible(false);
     label(QStringLiteral("Label11")).setGeometry(kRight - 800 - 4600, 450, 4600, kRow);
-    GroupFooter(2).setHeight(kRow + 60);
-    addSums(GroupFooter(2), 30, kRight, kRow, columns, SummaryType::SubTotal);
-    // Each group's dealers are numbered from 1.
-    numberRowsPerGroup(2, QStringLiteral("Field22"));
+    GroupFooter(1).setHeight(kRow + 60);
+    addSums(GroupFooter(1), 30, kRight, kRow, columns, SummaryType::SubTotal);
+    ReportFooter().setHeight(kRow + 60);
+    ReportFooter()
+        .addLabel(QStringLiteral("Label20"), kRight - tableWidth(columns.mid(0, 4)), 30, 1800, kRow, QStringLiteral("جمع کل"))
+        .setFont(11, true);
+    addSums(ReportFooter(), 30, kRight, kRow, sumsNamed(columns, {{QStringLiteral("sum_amount"), QStringLiteral("Field28")}}),
+            SummaryType::GrandTotal);
+    // Each product's dealers are numbered from 1.
+    numberRowsPerGroup(1, QStringLiteral("Field22"));
 }
 
 QString ActiveReport62::detailCall(const Bounds& b) { return QStringLiteral("sp_order_detail ") + orderBoundsArgs(b); }
 
+QString ActiveReport62::sumCall(const Bounds& b, const QString& product, const QString& design)
+{
+    return sumSumCall(1, b, product, product, design, design);
+}
+
 void ActiveReport62::ActiveReport_ReportStart()
 {
     openWithToday(detailCall(FilterRowReader().read()));
+    tk::prepareSkippingFailures(groupSum_, shell::Sql_Conn());
+}
+
+// The data control stands on the group's first row. Each design of the product's rows is one
+// call (the first row's design first), and the product's total is the sum of their first rows,
+// so the head shows what the foot sums. The header names the design only when there is one.
+void ActiveReport62::GroupHeader1_Format()
+{
+    QStringList designs;
+    QString product;
+    tk::attempt([&] {
+        platform::data::Recordset& rs = Data1.Recordset();
+        const int proCol = tk::columnOrThrow(rs, QStringLiteral("pro_code"));
+        const int designCol = tk::columnOrThrow(rs, QStringLiteral("design"));
+        const int first = rs.AbsolutePosition() - 1;
+        product = rs.value(first, proCol).toString();
+        for (int row = first; row < rs.RecordCount() && rs.value(row, proCol).toString() == product; ++row)
+            if (const QString d = rs.value(row, designCol).toString(); !designs.contains(d))
+                designs << d;
+    });
+    field(QStringLiteral("Field12")).setVisible(designs.size() <= 1);
+    field(QStringLiteral("Field24")).setText({});
+    // The filter's bounds are read again for the calls.
+    const Bounds bounds = FilterRowReader().read();
+    double total = 0;
+    bool any = false;
+    for (const QString& design : designs) {
+        tk::attempt([&] {
+            groupSum_.Close();
+            groupSum_.Open(sumCall(bounds, product, design));
+            if (!groupSum_.Eof()) {
+                total += tk::textOrEmpty(groupSum_, QStringLiteral("sum_amount")).toDouble();
+                any = true;
+            }
+        });
+    }
+    if (any)
+        field(QStringLiteral("Field24")).setText(QString::number(total));
 }
 
 // ---- per product and design -------------------------------------------------------------
@@ -103,11 +158,10 @@ ActiveReport63::ActiveReport63() : ManagementReport(QStringLiteral("ActiveReport
 
 QString ActiveReport63::sumCall(const Bounds& b, const QString& product)
 {
+    const QString anyDesign[] = {QStringLiteral("0"), QStringLiteral("999")};
     if (product.isEmpty() || product == QLatin1String("0"))
-        return QStringLiteral("sp_order_sum_sum @flag=2,") + orderBoundsArgs(b)
-               + QStringLiteral(",@pro1='0',@pro2='999',@design1='0',@design2='999'");
-    return QStringLiteral("sp_order_sum_sum @flag=1,") + orderBoundsArgs(b) + QStringLiteral(",@pro1=") + sqlText(product)
-           + QStringLiteral(",@pro2=") + sqlText(product) + QStringLiteral(",@design1='0',@design2='999'");
+        return sumSumCall(2, b, anyDesign[0], anyDesign[1], anyDesign[0], anyDesign[1]);
+    return sumSumCall(1, b, product, product, anyDesign[0], anyDesign[1]);
 }
 
 void ActiveReport63::ActiveReport_ReportStart()

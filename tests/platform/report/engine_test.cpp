@@ -242,11 +242,14 @@ TEST_F(ReportEngine, PrePrintedLayoutLandsAtItsTwips)
     EXPECT_EQ(p1.text("Field11"), "500");
     EXPECT_TRUE(p1.find("Field1").front()->align & Qt::AlignRight);
 
-    // Second invoice: two lines under its buyer block, its totals on the page after.
-    EXPECT_EQ(m.pages[1].texts("Field5"), QStringList({"1", "2"}));
+    // Second invoice: its first line under its buyer block; its totals do not fit there, so its
+    // last line goes with them to the page after.
+    EXPECT_EQ(m.pages[1].texts("Field5"), QStringList({"1"}));
     EXPECT_TRUE(m.pages[1].find("Field11").isEmpty());
+    EXPECT_EQ(m.pages[2].texts("Field5"), QStringList({"2"}));
+    EXPECT_EQ(m.pages[2].find("Field5").front()->rect.top(), 400);
     EXPECT_EQ(m.pages[2].text("Field11"), "300");
-    EXPECT_EQ(m.pages[2].find("Field11").front()->rect.top(), 400 + 3402);
+    EXPECT_EQ(m.pages[2].find("Field11").front()->rect.top(), 400 + 420 + 3402);
 }
 
 // A band taller than a page runs on across pages; a row that would be cut moves whole to the
@@ -431,6 +434,75 @@ TEST_F(ReportEngine, AGroupHeaderKeepsWithItsFirstRow)
         EXPECT_EQ(first.front()->text, "39") << which;
         EXPECT_DOUBLE_EQ(first.front()->rect.top(), heads.front()->rect.bottom()) << which << ": right under it";
         EXPECT_EQ(m.pages[0].texts("Row").last(), "38") << which;
+    }
+}
+
+// A group footer never starts a page alone: when it does not fit under its group's last row,
+// that row (with the headers placed with it) goes to the next page with it, and the pages' own
+// row sums follow the row.
+TEST_F(ReportEngine, AGroupFooterKeepsWithItsLastRow)
+{
+    struct Dealers : Report {
+        Dealers() : Report("Dealers")
+        {
+            Section& head = addGroup("GroupHeader1", "GroupFooter1", "dealer");
+            head.setHeight(400).addField("Dealer", 0, 0, 3000, 400, "dealer");
+            Detail().setHeight(400);
+            Detail().addField("Row", 0, 0, 3000, 400, "n");
+            GroupFooter(1).setHeight(400);
+            GroupFooter(1).addField("Total", 0, 0, 3000, 400, "n").setSummary(SummaryType::SubTotal, SummaryFunc::Count);
+            PageFooter().setHeight(400);
+            PageFooter().addField("PageRows", 0, 0, 3000, 400, "n").setSummary(SummaryType::PageTotal, SummaryFunc::Count);
+        }
+        void ActiveReport_Initialize() override {}
+    } r;
+    // A4 less the margins and the page footer holds 39 bands of 400.
+    const struct {
+        const char* what;
+        QVector<int> dealers;       // rows per dealer
+        QList<QStringList> rows;    // the rows of each page
+        QList<QStringList> totals;  // the footers of each page
+        QList<QStringList> heads;   // the headers of each page
+        QStringList pageRows;
+    } cases[] = {
+        {"the footer fills the page", {37}, {numbers(1, 37)}, {{"37"}}, {{"010"}}, {"37"}},
+        {"the last row goes with its footer", {38}, {numbers(1, 37), {"38"}}, {{}, {"38"}}, {{"010"}, {}}, {"37", "1"}},
+        {"a group of one row goes whole, its header too", {35, 1}, {numbers(1, 35), {"36"}}, {{"35"}, {"1"}},
+         {{"010"}, {"011"}}, {"35", "1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QVector<QVector<QVariant>> rows;
+        int n = 0;
+        for (int d = 0; d < c.dealers.size(); ++d)
+            for (int i = 0; i < c.dealers[d]; ++i)
+                rows.push_back({QStringLiteral("01%1").arg(d), ++n});
+        r.setRows(table({"dealer", "n"}, rows));
+        const PageModel& m = r.run();
+        ASSERT_EQ(m.pageCount(), c.rows.size());
+        for (int p = 0; p < m.pageCount(); ++p) {
+            const Page& page = m.pages[p];
+            EXPECT_EQ(page.texts("Row"), c.rows[p]) << "page " << p + 1;
+            EXPECT_EQ(page.texts("Total"), c.totals[p]) << "page " << p + 1;
+            EXPECT_EQ(page.texts("Dealer"), c.heads[p]) << "page " << p + 1;
+            EXPECT_EQ(page.text("PageRows"), c.pageRows[p]) << "page " << p + 1;
+            // Every band lies on the body, one under the other, none on another.
+            double top = 0;
+            for (const PageItem& it : page.items) {
+                if (it.section == u"PageFooter")
+                    continue;
+                EXPECT_GE(it.rect.top(), top) << it.name.toStdString() << " on page " << p + 1;
+                top = it.rect.bottom();
+            }
+            EXPECT_LE(top, page.size.height() - 400 - 400) << "page " << p + 1;
+            // A footer stands right under a row of its page.
+            const auto feet = page.find("Total");
+            const auto lines = page.find("Row");
+            if (!feet.isEmpty()) {
+                ASSERT_FALSE(lines.isEmpty()) << "page " << p + 1;
+                EXPECT_DOUBLE_EQ(feet.front()->rect.top(), lines.back()->rect.bottom()) << "page " << p + 1;
+            }
+        }
     }
 }
 

@@ -1,5 +1,5 @@
 // The buyer report's members over the demo data, each with the SQL text the report filter window
-// gives it for the kind of report answered: rows, numbering, the run's count in every letter,
+// gives it for the kind of report answered: rows, numbering, each letter's count of its rows,
 // the dealer code line, the bottom margin typed at the start.
 #include "stat_fixture.h"
 #include "reports/management/buyer_covers.h"
@@ -56,6 +56,21 @@ QStringList numbers(int n)
     return out;
 }
 
+// The two cover letters as the filter window opens them, with what they ask at the start.
+struct Letter {
+    const char* report;
+    QString sql;
+    QStringList answers;
+};
+const std::vector<Letter>& letters()
+{
+    static const std::vector<Letter> all{
+        {"ActiveReport15", " SELECT * FROM Sanad_trans_Q ORDER BY Doc_No", {"400", "12"}},
+        {"ActiveReport45", " SELECT * FROM garanti2_Q where sharp_card= 1  ORDER BY kandid_code,barname", {"400"}},
+    };
+    return all;
+}
+
 } // namespace
 
 TEST_F(BuyerCovers, EachAnswerPrintsTheRowsOfItsText)
@@ -84,14 +99,46 @@ TEST_F(BuyerCovers, EachAnswerPrintsTheRowsOfItsText)
         EXPECT_EQ(texts(r, c.docField), expected);
         EXPECT_EQ(texts(r, "Field25"), numbers(expected.size())) << "numbered through the whole run";
         EXPECT_EQ(texts(r, "Field7").first(), shell::Persian_Date(QDate::currentDate()));
-        if (r.hasControl("Field30")) {
-            // Every letter states the number of rows of the whole run.
+        if (c.name == QLatin1String("ActiveReport44")) {
+            // The list per dealer states the number of rows of the whole run.
             const QStringList counts = texts(r, "Field30");
             EXPECT_FALSE(counts.isEmpty());
             EXPECT_EQ(counts, QStringList(counts.size(), QString::number(expected.size())));
         }
         press(r, "To Excell");
         EXPECT_EQ(exported.last(), c.sql);
+        reports::unloadAll();
+    }
+}
+
+// Each letter's sentence counts the rows that letter lists, whatever the other dealers have.
+TEST_F(BuyerCovers, EachLetterCountsItsOwnRows)
+{
+    for (const Letter& c : letters()) {
+        SCOPED_TRACE(c.report);
+        // A letter per run of one dealer's rows, in the order of the text.
+        QStringList expected;
+        QString previous;
+        for (const QString& dealer : column(c.sql.trimmed().replace("SELECT *", "SELECT kandid_code"))) {
+            if (expected.isEmpty() || dealer != previous)
+                expected << "0";
+            expected.last() = QString::number(expected.last().toInt() + 1);
+            previous = dealer;
+        }
+        ASSERT_GT(QSet<QString>(expected.begin(), expected.end()).size(), 1) << "dealers with different counts";
+        Report& r = openWith(c.report, c.sql, c.answers);
+        // A letter starts on the page that states its count; its rows run until the next one.
+        QStringList stated, listed;
+        for (const Page& p : r.pageModel().pages) {
+            if (!p.find("Field30").isEmpty()) {
+                stated << p.text("Field30");
+                listed << "0";
+            }
+            ASSERT_FALSE(listed.isEmpty());
+            listed.last() = QString::number(listed.last().toInt() + p.texts("Field25").size());
+        }
+        EXPECT_EQ(stated, expected);
+        EXPECT_EQ(listed, expected);
         reports::unloadAll();
     }
 }
@@ -146,15 +193,7 @@ TEST_F(BuyerCovers, LettersPerDealerWithTheirCodeLineNumberAndMargin)
 TEST_F(BuyerCovers, EveryLetterIsSignedAndAddressedWithTheOfficesParticulars)
 {
     const velmar_test::OfficeParticulars office(stores.folder());
-    const struct {
-        const char* report;
-        QString sql;
-        QStringList answers;
-    } letters[] = {
-        {"ActiveReport15", " SELECT * FROM Sanad_trans_Q ORDER BY Doc_No", {"400", "12"}},
-        {"ActiveReport45", " SELECT * FROM garanti2_Q where sharp_card= 1  ORDER BY kandid_code,barname", {"400"}},
-    };
-    for (const auto& l : letters) {
+    for (const Letter& l : letters()) {
         SCOPED_TRACE(l.report);
         Report& r = openWith(l.report, l.sql, l.answers);
         const qsizetype dealers = texts(r, "Field29").size();

@@ -3,7 +3,25 @@
 #include "management_fixture.h"
 #include "reports/management/daily_production.h"
 
+#include "platform/report/render.h"
+
 using namespace management_test;
+
+namespace {
+
+// The texts of the pages that their boxes print cut ("…").
+QStringList cutTexts(const PageModel& m)
+{
+    QStringList out;
+    for (const Page& p : m.pages)
+        for (const PageItem& it : p.items)
+            if (it.kind == PageItem::Kind::Text && !it.text.isEmpty()
+                && platform::report::fitText(it.text, it.font, it.rect.width() - 2 * it.padding, it.rect.height(), it.wordWrap) != it.text)
+                out << it.name + QStringLiteral(" «") + it.text + QStringLiteral("»");
+    return out;
+}
+
+} // namespace
 
 TEST_F(ManagementTest, DailyProductionGroupsByTheCodesDateAndCountsEachDay)
 {
@@ -23,6 +41,7 @@ TEST_F(ManagementTest, DailyProductionGroupsByTheCodesDateAndCountsEachDay)
     EXPECT_EQ(m.texts("Field18"), QStringList{"3"});
     EXPECT_EQ(m.pages[0].text("Label19"), QStringLiteral("تاريخ توليد"));
     EXPECT_TRUE(pdfText(made).contains("10000"));
+    EXPECT_EQ(cutTexts(m), QStringList()) << "headings and values print whole";
 
     setBoxes("Form20", {{"Text1", "1403/02/01"}, {"Text2", "1403/02/31"}, {"Text3", "000000"}, {"Text4", "999999"}});
     Report& fixed = open("ActiveReport10", 27);
@@ -31,6 +50,7 @@ TEST_F(ManagementTest, DailyProductionGroupsByTheCodesDateAndCountsEachDay)
     EXPECT_EQ(f.texts("Field13"), QStringList({"10000", "1500", "300"}));
     EXPECT_EQ(f.texts("Field17"), QStringList({"2", "1"}));
     EXPECT_EQ(f.pages[0].text("Label19"), QStringLiteral("تاريخ نصب"));
+    EXPECT_EQ(cutTexts(f), QStringList());
 
     // Any other code lists nothing.
     EXPECT_TRUE(open("ActiveReport10", 5).pageModel().texts("Field13").isEmpty());

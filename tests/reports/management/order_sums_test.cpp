@@ -1,5 +1,6 @@
-// Order sums: the procedure calls of the bounds and the answer, the totals per product and
-// design at the head and foot of its group, and the product answer of the sums per design.
+// Order sums: the procedure calls of the bounds and the answer, the product's total at the head
+// and foot of its group over the designs its rows name, and the product answer of the sums per
+// design.
 #include "stat_fixture.h"
 #include "reports/management/order_sums.h"
 
@@ -20,7 +21,30 @@ TEST(OrderSumCalls, AreTheTextOfTheBoundsAndTheAnswer)
               "sp_order_sum_sum @flag=1,@Date1='1388/01/01',@Date2='1388/12/29',@order1='0000',@order2='9999',"
               "@kandid1='0000',@kandid2='9999',@pro1='14',@pro2='14',@design1='0',@design2='999'");
     EXPECT_TRUE(ActiveReport63::sumCall(b, "1'4").contains("@pro1='1''4'"));
+    EXPECT_EQ(ActiveReport62::sumCall(b, "14", "2"),
+              "sp_order_sum_sum @flag=1,@Date1='1388/01/01',@Date2='1388/12/29',@order1='0000',@order2='9999',"
+              "@kandid1='0000',@kandid2='9999',@pro1='14',@pro2='14',@design1='2',@design2='2'");
 }
+
+namespace {
+
+// Every group foot of the page stands under a row of its group on that page.
+void expectFootsUnderTheirRows(const PageModel& m)
+{
+    for (int p = 0; p < m.pageCount(); ++p) {
+        double lastRow = -1;
+        for (const PageItem& it : m.pages[p].items) {
+            if (it.name == u"Field26")
+                lastRow = it.rect.bottom();
+            else if (it.name == u"Field27")
+                EXPECT_NEAR(it.rect.top(), lastRow + 30, 1) << "page " << p + 1 << ": a foot without its last row";
+            else if (it.name == u"Field11")
+                lastRow = -1;
+        }
+    }
+}
+
+} // namespace
 
 class OrderSums : public StatTest {
 protected:
@@ -45,31 +69,63 @@ protected:
     const QStringList bounds{"1403/01/01", "1403/12/29", "0000", "9999", "0000", "9999", "99", "99"};
 };
 
-TEST_F(OrderSums, DealersPerProductAndDesignWithTheGroupsTotalAtHeadAndFoot)
+TEST_F(OrderSums, DealersPerProductEachRowItsDesignTheProductsTotalAtHeadAndFoot)
 {
     Report& r = fromFilter("ActiveReport62", 330, bounds);
     EXPECT_EQ(r.title(), QStringLiteral("گزارش سفارشات"));
-    // Dealer 0101 ordered product 14 in two designs: a group for each, each heading naming the
-    // design its rows and totals count.
-    EXPECT_EQ(texts(r, "Field11"), QStringList({QStringLiteral("ولمار 125"), QStringLiteral("ولمار 125"), QStringLiteral("ولمار 150")}));
-    EXPECT_EQ(texts(r, "Field12"), QStringList({QStringLiteral("ساده"), QStringLiteral("اسپرت"), QStringLiteral("ساده")}));
+    // Product 14 was ordered in two designs: one group, each row naming its design, the head
+    // giving the product's total over both (no single design to name).
+    EXPECT_EQ(texts(r, "Field11"), QStringList({QStringLiteral("ولمار 125"), QStringLiteral("ولمار 150")}));
+    EXPECT_EQ(texts(r, "Field12"), QStringList({QStringLiteral("ساده")}));
+    EXPECT_EQ(texts(r, "Field13"),
+              QStringList({QStringLiteral("ساده"), QStringLiteral("اسپرت"), QStringLiteral("اسپرت"), QStringLiteral("ساده")}));
     EXPECT_EQ(texts(r, "Field23"), QStringList({"0101", "0101", "0202", "0202"}));
     EXPECT_EQ(texts(r, "Field26"), QStringList({"2", "5", "3", "4"}));
-    EXPECT_EQ(texts(r, "Field22"), QStringList({"1", "1", "2", "1"}));
-    EXPECT_EQ(texts(r, "Field24"), QStringList({"2", "8", "4"}));
-    EXPECT_EQ(texts(r, "Field27"), QStringList({"2", "8", "4"}));
-    // Each group's rows print between its heading and its foot.
+    EXPECT_EQ(texts(r, "Field22"), QStringList({"1", "2", "3", "1"})) << "each product's dealers from 1";
+    EXPECT_EQ(texts(r, "Field24"), QStringList({"10", "4"}));
+    EXPECT_EQ(texts(r, "Field27"), QStringList({"10", "4"}));
+    EXPECT_EQ(texts(r, "Field28"), QStringList({"14"})) << "the report's total at its end";
+    // Each group's rows print between its heading and its foot, the report's total last.
     const Page& p = r.pageModel().pages.at(0);
     QStringList order;
     for (const PageItem& it : p.items)
-        if (it.name == u"Field12" || it.name == u"Field26" || it.name == u"Field27")
+        if (it.name == u"Field24" || it.name == u"Field26" || it.name == u"Field27" || it.name == u"Field28")
             order << it.name + ":" + it.text;
-    EXPECT_EQ(order, QStringList({"Field12:" + QStringLiteral("ساده"), "Field26:2", "Field27:2",
-                                  "Field12:" + QStringLiteral("اسپرت"), "Field26:5", "Field26:3", "Field27:8",
-                                  "Field12:" + QStringLiteral("ساده"), "Field26:4", "Field27:4"}));
+    EXPECT_EQ(order, QStringList({"Field24:10", "Field26:2", "Field26:5", "Field26:3", "Field27:10", "Field24:4", "Field26:4",
+                                  "Field27:4", "Field28:14"}));
     EXPECT_EQ(texts(r, "Field9"), QStringList{"1403/01/01"});
+    // The head's total comes from the sums procedure over the bounds: an order out of the date
+    // range counts at neither end.
+    stores.sql().execute("UPDATE orderr SET order_date = '1402/12/29' WHERE order_no = '0020'");
+    Report& narrower = fromFilter("ActiveReport62", 330, bounds);
+    EXPECT_EQ(texts(narrower, "Field24"), QStringList({"7"}));
+    EXPECT_EQ(texts(narrower, "Field27"), QStringList({"7"}));
     const QString text = pdfText(r, "velmar_ActiveReport62.pdf");
     EXPECT_TRUE(hasWords(text, r.title()) && hasWords(text, QStringLiteral("اسپرت"))) << text.toStdString();
+}
+
+// Many products over several pages: no group's foot starts a page without its last row.
+TEST_F(OrderSums, AProductsFootKeepsWithItsLastRow)
+{
+    for (int d = 0; d < 5; ++d)
+        stores.insert("kandid", {{"kandid_code", QStringLiteral("03%1").arg(d, 2, 10, QChar('0'))},
+                                 {"Kandid_Name", QStringLiteral("نمايندگي %1").arg(d)}});
+    for (int pro = 20; pro < 32; ++pro) {
+        stores.insert("produce", {{"pro_code", QString::number(pro)}, {"Pro_Name", QStringLiteral("ولمار %1").arg(pro)}});
+        for (int row = 0; row < 1 + pro % 5; ++row)
+            stores.insert("majore2", {{"order_no", "0010"}, {"design", QString::number(1 + row % 2)}, {"pro_code", QString::number(pro)},
+                                      {"Color", "01"}, {"amount", row + 1}});
+        for (int d = 0; d < 1 + pro % 5; ++d) {
+            const QString dealer = QStringLiteral("03%1").arg(d, 2, 10, QChar('0'));
+            const QString order = QStringLiteral("1%1%2").arg(pro).arg(d);
+            stores.insert("orderr", {{"order_no", order}, {"order_date", "1403/05/01"}, {"kandid_code", dealer}});
+            stores.insert("majore2", {{"order_no", order}, {"design", "1"}, {"pro_code", QString::number(pro)}, {"Color", "01"}, {"amount", 1}});
+        }
+    }
+    Report& r = fromFilter("ActiveReport62", 330, bounds);
+    ASSERT_GT(r.pageModel().pageCount(), 1);
+    expectFootsUnderTheirRows(r.pageModel());
+    EXPECT_EQ(texts(r, "Field24"), texts(r, "Field27"));
 }
 
 TEST_F(OrderSums, SumsPerDesignForEveryProductOrTheOneTyped)
@@ -116,5 +172,16 @@ TEST_F(OrderSums, DemoDataTotalsAreTheStoresFromTheMenu)
         sum += s.toInt();
     EXPECT_EQ(sum, ordered);
     EXPECT_EQ(texts(perDealer, "Field24"), texts(perDealer, "Field27"));
+    EXPECT_EQ(texts(perDealer, "Field28"), QStringList{QString::number(ordered)});
+    // A product ordered in several designs totals them all, at its head as at its foot.
+    const QString several = stores.scalar("SELECT pro_code FROM majore2 GROUP BY pro_code HAVING COUNT(DISTINCT design) > 1 "
+                                          "ORDER BY pro_code").toString();
+    ASSERT_FALSE(several.isEmpty());
+    const int pos = texts(perDealer, "Field11").indexOf(stores.scalar("SELECT Pro_Name FROM produce WHERE pro_code = '" + several + "'").toString());
+    ASSERT_GE(pos, 0);
+    EXPECT_EQ(texts(perDealer, "Field24").at(pos),
+              stores.scalar("SELECT SUM(amount) FROM majore2 m WHERE pro_code = '" + several + "' AND EXISTS (SELECT 1 FROM orderr o "
+                            "WHERE o.order_no = m.order_no AND o.kandid_code BETWEEN '0000' AND '9999')").toString());
+    expectFootsUnderTheirRows(perDealer.pageModel());
     pdfText(perDealer, "velmar_ActiveReport62_demo.pdf");
 }
