@@ -104,28 +104,26 @@ TEST_F(OrderSums, DealersPerProductEachRowItsDesignTheProductsTotalAtHeadAndFoot
     EXPECT_TRUE(hasWords(text, r.title()) && hasWords(text, QStringLiteral("اسپرت"))) << text.toStdString();
 }
 
-// Many products over several pages: no group's foot starts a page without its last row.
+// A product's dealers running to a page's foot, one more each time: rows step by less than the
+// foot is high, so some run leaves room for the last row but not for the foot. No foot starts a
+// page without its last row.
 TEST_F(OrderSums, AProductsFootKeepsWithItsLastRow)
 {
-    for (int d = 0; d < 5; ++d)
-        stores.insert("kandid", {{"kandid_code", QStringLiteral("03%1").arg(d, 2, 10, QChar('0'))},
-                                 {"Kandid_Name", QStringLiteral("نمايندگي %1").arg(d)}});
-    for (int pro = 20; pro < 32; ++pro) {
-        stores.insert("produce", {{"pro_code", QString::number(pro)}, {"Pro_Name", QStringLiteral("ولمار %1").arg(pro)}});
-        for (int row = 0; row < 1 + pro % 5; ++row)
-            stores.insert("majore2", {{"order_no", "0010"}, {"design", QString::number(1 + row % 2)}, {"pro_code", QString::number(pro)},
-                                      {"Color", "01"}, {"amount", row + 1}});
-        for (int d = 0; d < 1 + pro % 5; ++d) {
-            const QString dealer = QStringLiteral("03%1").arg(d, 2, 10, QChar('0'));
-            const QString order = QStringLiteral("1%1%2").arg(pro).arg(d);
-            stores.insert("orderr", {{"order_no", order}, {"order_date", "1403/05/01"}, {"kandid_code", dealer}});
-            stores.insert("majore2", {{"order_no", order}, {"design", "1"}, {"pro_code", QString::number(pro)}, {"Color", "01"}, {"amount", 1}});
-        }
+    stores.insert("produce", {{"pro_code", "40"}, {"Pro_Name", QStringLiteral("ولمار 200")}});
+    for (int n = 1; n <= 32; ++n) {
+        const QString dealer = QStringLiteral("05%1").arg(n, 2, 10, QChar('0'));
+        stores.insert("kandid", {{"kandid_code", dealer}, {"Kandid_Name", QStringLiteral("نمايندگي %1").arg(n)}});
+        stores.insert("orderr", {{"order_no", "5" + dealer.mid(2)}, {"order_date", "1403/05/01"}, {"kandid_code", dealer}});
+        stores.insert("majore2", {{"order_no", "5" + dealer.mid(2)}, {"design", "1"}, {"pro_code", "40"}, {"Color", "01"}, {"amount", 1}});
+        if (n < 16)
+            continue;
+        SCOPED_TRACE(n);
+        Report& r = fromFilter("ActiveReport62", 330, bounds);
+        expectFootsUnderTheirRows(r.pageModel());
+        EXPECT_EQ(texts(r, "Field27"), QStringList({"10", "4", QString::number(n)}));
+        EXPECT_EQ(texts(r, "Field26").size(), 4 + n) << "every row printed once";
+        reports::unloadAll();
     }
-    Report& r = fromFilter("ActiveReport62", 330, bounds);
-    ASSERT_GT(r.pageModel().pageCount(), 1);
-    expectFootsUnderTheirRows(r.pageModel());
-    EXPECT_EQ(texts(r, "Field24"), texts(r, "Field27"));
 }
 
 TEST_F(OrderSums, SumsPerDesignForEveryProductOrTheOneTyped)
