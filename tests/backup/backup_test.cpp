@@ -1,6 +1,7 @@
 #include "backup_fixture.h"
 
 #include "backup/backup_window.h"
+#include "platform/core/failure.h"
 #include "platform/toolkit/menu_array.h"
 #include "shell/login_window.h"
 #include "shell/main_window.h"
@@ -187,16 +188,16 @@ TEST_F(Backup, DamageBeyondTheFirstPagesIsToldAtItsFirstReadAndAtTheBackup)
         const QString store = data::storePath(data::Store::Main, site.folder());
         qint64 page = 0, leaf = 0;
         {
-            backup::SqliteFile db(store, SQLITE_OPEN_READWRITE);
+            sqlite3* db = site.sql().handle();
             namespace d = platform::data::detail;
-            d::exec(db.get(), QStringLiteral(
+            d::exec(db, QStringLiteral(
                                   "CREATE TABLE probe (n INTEGER, t TEXT); CREATE INDEX probe_t ON probe (t);"
                                   "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 2000)"
                                   " INSERT INTO probe SELECT n, printf('%0200d', n) FROM r;"
                                   "INSERT INTO color SELECT printf('%03d', n), t FROM probe;"));
-            d::scalar(db.get(), QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-            page = d::scalar(db.get(), QStringLiteral("PRAGMA page_size")).toLongLong();
-            leaf = d::scalar(db.get(), QStringLiteral("SELECT pageno FROM dbstat WHERE name = ?1 AND pagetype = 'leaf' "
+            d::scalar(db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+            page = d::scalar(db, QStringLiteral("PRAGMA page_size")).toLongLong();
+            leaf = d::scalar(db, QStringLiteral("SELECT pageno FROM dbstat WHERE name = ?1 AND pagetype = 'leaf' "
                                                       "ORDER BY path LIMIT 1 OFFSET 20"),
                              {QString::fromLatin1(c.tree)})
                        .toLongLong();
