@@ -372,6 +372,32 @@ void BM_RegisterStoreSize(benchmark::State& state)
 }
 BENCHMARK(BM_RegisterStoreSize)->Iterations(1);
 
+// The start's check of the stores (0: `ensureStores` on the data folder: both files' schema, the
+// first pages of every table and index, the objects a later version added), against raw SQLite
+// opening the main store and reading its schema (1), and raw SQLite's whole quick_check of it (2):
+// what the backup adds, and what the start used to spend up to its time limit.
+void BM_RegisterStart(benchmark::State& state)
+{
+    Register& r = store();
+    const QByteArray path = QFile::encodeName(r.indexedPath);
+    for (auto _ : state) {
+        if (state.range(0) == 0) {
+            data::ensureStores(r.dir.path());
+            continue;
+        }
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        stepAll(db, state.range(0) == 1 ? QStringLiteral("SELECT count(*) FROM sqlite_master")
+                                        : QStringLiteral("PRAGMA quick_check(1)"));
+        sqlite3_close(db);
+    }
+    state.SetLabel(state.range(0) == 0   ? "velmar ensureStores"
+                   : state.range(0) == 1 ? "raw sqlite3 open + schema"
+                                         : "raw sqlite3 quick_check");
+    state.counters["register"] = registerRows();
+}
+BENCHMARK(BM_RegisterStart)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
 // An earlier version's store gaining the indexes on first open (the plain copy, copied again).
 void BM_RegisterUpgrade(benchmark::State& state)
 {

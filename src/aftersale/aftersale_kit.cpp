@@ -123,8 +123,9 @@ void MotorcycleForm::layMotorcycleArea(QWidget* body, const QString& caption, co
         box(6, QStringLiteral("txtKandid_Name"), QStringLiteral("نمايندگي"), left, 1560, right + width - left).on("Kandid_Name"),
     });
     numbers_.build(body, Qt::white);
-    QWidget* plate = nullptr;
-    numbers_.bind(plate, boxes.txtPelak_Serial, boxes.txtMotor_No, boxes.txtCover_NO, boxes.Text1, boxes.txtKandid_Name);
+    numbers_.bind({{"txtPelak_Serial", boxes.txtPelak_Serial}, {"txtMotor_No", boxes.txtMotor_No},
+                   {"txtCover_NO", boxes.txtCover_NO}, {"Text1", boxes.Text1},
+                   {"txtKandid_Name", boxes.txtKandid_Name}});
 }
 
 void MotorcycleForm::layButtons(QWidget* body, MotorcycleBoxes& boxes, int okLeft, int exitLeft)

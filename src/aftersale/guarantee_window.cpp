@@ -38,7 +38,7 @@ void Form13::buildControls(QWidget* body)
         box(9, QStringLiteral("Mask3"), QStringLiteral("تاريخ دريافت"), 2340, 3480, 1380, tk::RecordField::Date, 1260).on("sharp_Date"),
     });
     own_.build(body);
-    own_.bind(c_.Option1, c_.txtDate, c_.Check1, c_.Mask3);
+    own_.bind({{"Option1", c_.Option1}, {"txtDate", c_.txtDate}, {"Check1", c_.Check1}, {"Mask3", c_.Mask3}});
     kit::label(body, QStringLiteral("Label8"), QStringLiteral("تاريخ استفاده"), 3780, 2985, 1260, 255)
         ->setFont(tk::uiFont(8.25, true));
 

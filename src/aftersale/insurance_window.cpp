@@ -35,7 +35,7 @@ void Form32::buildControls(QWidget* body)
             .on("bime_date"),
     });
     own_.build(body);
-    own_.bind(c_.Option2, c_.Option1, c_.Mask3);
+    own_.bind({{"Option2", c_.Option2}, {"Option1", c_.Option1}, {"Mask3", c_.Mask3}});
 
     // From right to left: save, report, exit.
     layButtons(body, c_, 4920, 1380);

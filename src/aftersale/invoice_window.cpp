@@ -104,7 +104,8 @@ void Form29::buildControls(QWidget* body)
         box(5, QStringLiteral("Text4"), QStringLiteral(":شماره فاکتور"), 3240, 720, 1215, F::Text, 1380, 375),
     });
     boxes.build(body, kit::boxBack);
-    boxes.bind(c_.Text1, c_.Mask1, c_.Text2, c_.Text3, c_.Text4);
+    boxes.bind({{"Text1", c_.Text1}, {"Mask1", c_.Mask1}, {"Text2", c_.Text2}, {"Text3", c_.Text3},
+                {"Text4", c_.Text4}});
 
     c_.DbGrid1 = grid(body, QStringLiteral("DbGrid1"), 120, 1080, 5745, 4935);
     c_.DBGrid2 = grid(body, QStringLiteral("DBGrid2"), 120, 6000, 5745, 3135);

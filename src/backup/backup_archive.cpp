@@ -131,8 +131,10 @@ void removeLeftovers(const QString& folder)
 // the store's own definitions and filled by SQLite's table-to-table copy, which keeps each row's
 // rowid and fills the indexes in order; the search indexes and their triggers, and the indexes
 // on the program's own SQL functions, stay out (the program makes them again when it opens a
-// store that lacks them).
-void copyFromFiles(sqlite3* copy, const QString& store)
+// store that lacks them). Whether the store is whole: the backup reads it through anyway, so
+// here it is checked through, its indexes and the tables left out too (a start checks only
+// the first pages of each).
+bool copyFromFiles(sqlite3* copy, const QString& store)
 {
     detail::exec(copy, QStringLiteral("ATTACH DATABASE ?1 AS store"), {store});
     detail::exec(copy, QStringLiteral("BEGIN"));
@@ -158,8 +160,10 @@ void copyFromFiles(sqlite3* copy, const QString& store)
         detail::exec(copy, definition);
     for (const QString& table : tables)
         detail::exec(copy, QStringLiteral("INSERT INTO main.%1 SELECT * FROM store.%1").arg(quotedName(table)));
+    const bool whole = detail::scalar(copy, QStringLiteral("PRAGMA store.quick_check(1)")).toString() == u"ok";
     detail::exec(copy, QStringLiteral("COMMIT"));
     detail::exec(copy, QStringLiteral("DETACH DATABASE store"));
+    return whole;
 }
 
 // Writes the work file the archive packs: the backed-up tables of the main store, wherever it
@@ -181,20 +185,26 @@ void snapshot(const QString& work, const QString& folder)
     ::close(fd);
     SqliteFile made(work, SQLITE_OPEN_READWRITE);
     sqlite3* copy = made.get();
+    bool whole = true;
     try {
         // A new file that is thrown away unless whole needs no journal of its own.
         detail::exec(copy, QStringLiteral("PRAGMA journal_mode=OFF"));
         if (session)
             data::copyServerSnapshot(*session, copy, backedUpTables());
         else
-            copyFromFiles(copy, store);
+            whole = copyFromFiles(copy, store);
     } catch (const Failure&) {
-        // What the work file refused is told by its cause and folder; what the server said, as it said it.
+        // What the work file refused is told by its cause and folder; what the server said, as it
+        // said it; a damaged store as a damaged store.
         const int code = sqlite3_errcode(copy) & 0xff;
+        if (!session && (code == SQLITE_CORRUPT || code == SQLITE_NOTADB))
+            throw Failure(data::damagedStoreNotice(store));
         if (!session || (code != SQLITE_OK && code != SQLITE_ROW && code != SQLITE_DONE))
             failWriting(copy, folder);
         throw;
     }
+    if (!whole)
+        throw Failure(data::damagedStoreNotice(store));
 }
 
 struct ArchiveFree {

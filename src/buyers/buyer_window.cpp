@@ -40,13 +40,6 @@ RecordField tick(const char* name, const QString& caption, const QRect& place)
     return f;
 }
 
-// The boxes a table built, into the window's controls, in table order.
-template <class... Box> void keep(const QList<QWidget*>& built, Box*&... controls)
-{
-    qsizetype i = 0;
-    ((controls = qobject_cast<Box*>(built.at(i++))), ...);
-}
-
 // The request number is stored as the number 0 when none is typed.
 QVariant requestNumber(const QString& typed)
 {
@@ -126,11 +119,16 @@ void Form18::buildControls(QWidget* body)
         tick("Check1", QStringLiteral("باطل است"), QRect(pairLeft(2) + 1200, 150, 1400, 315)).shown("batel").readAs(flag),
     });
     boxes_.build(body, kit::boxBack);
-    keep(boxes_.boxes(), c_.txtDoc_No, c_.Text1, c_.Text7, c_.txtMotor_No, c_.txtCover_NO, c_.Text6, c_.txtPelak,
-         c_.txtPelak_Serial, c_.Text2, c_.Mask3, c_.Text5, c_.txtPro_Code, c_.txtDesign, c_.txtColor, c_.txtBuy_Name,
-         c_.txtBuy_Father, c_.txtBuy_National_Code, c_.txtBuy_ID_No, c_.txtBuy_Reg_Date, c_.Text8, c_.Mask11,
-         c_.txtBuy_Sodor, c_.txtBuy_Pro_Code, c_.txtBuy_Job, c_.txtBuy_Tel, c_.Text9, c_.txtBuy_Address, c_.Text4,
-         c_.Check1);
+    boxes_.bind({{"txtDoc_No", c_.txtDoc_No}, {"Text1", c_.Text1}, {"Text7", c_.Text7},
+                 {"txtMotor_No", c_.txtMotor_No}, {"txtCover_NO", c_.txtCover_NO}, {"Text6", c_.Text6},
+                 {"txtPelak", c_.txtPelak}, {"txtPelak_Serial", c_.txtPelak_Serial}, {"Text2", c_.Text2},
+                 {"Mask3", c_.Mask3}, {"Text5", c_.Text5}, {"txtPro_Code", c_.txtPro_Code},
+                 {"txtDesign", c_.txtDesign}, {"txtColor", c_.txtColor}, {"txtBuy_Name", c_.txtBuy_Name},
+                 {"txtBuy_Father", c_.txtBuy_Father}, {"txtBuy_National_Code", c_.txtBuy_National_Code},
+                 {"txtBuy_ID_No", c_.txtBuy_ID_No}, {"txtBuy_Reg_Date", c_.txtBuy_Reg_Date}, {"Text8", c_.Text8},
+                 {"Mask11", c_.Mask11}, {"txtBuy_Sodor", c_.txtBuy_Sodor}, {"txtBuy_Pro_Code", c_.txtBuy_Pro_Code},
+                 {"txtBuy_Job", c_.txtBuy_Job}, {"txtBuy_Tel", c_.txtBuy_Tel}, {"Text9", c_.Text9},
+                 {"txtBuy_Address", c_.txtBuy_Address}, {"Text4", c_.Text4}, {"Check1", c_.Check1}});
     c_.txtBuy_Address->setMaxLength(254);
 
     c_.Shape3 = control<QLabel>(body, QStringLiteral("Shape3"));

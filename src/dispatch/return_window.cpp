@@ -61,8 +61,9 @@ void Form27::buildControls(QWidget* body)
         box(QStringLiteral("Text20"), F::Date, QStringLiteral("تاريخ برگشت"), pairLeft(2), 1580),
     });
     table_.build(body, kit::boxBack);
-    table_.bind(c_.Text1, c_.Text2, c_.Text3, c_.Text4, c_.Text5, c_.Text8, c_.Combo1, c_.Text13, c_.Text19, c_.Text6,
-                c_.Text7, c_.Text20);
+    table_.bind({{"Text1", c_.Text1}, {"Text2", c_.Text2}, {"Text3", c_.Text3}, {"Text4", c_.Text4},
+                 {"Text5", c_.Text5}, {"Text8", c_.Text8}, {"Combo1", c_.Combo1}, {"Text13", c_.Text13},
+                 {"Text19", c_.Text19}, {"Text6", c_.Text6}, {"Text7", c_.Text7}, {"Text20", c_.Text20}});
     c_.Command1 = kit::button(body, QStringLiteral("Command1"), QStringLiteral("ثبت"), 6900, 2250, 1500, 450);
     c_.Command4 = kit::button(body, QStringLiteral("Command4"), QStringLiteral("حذف از ليست مرجوعي"), 4700, 2250, 1900, 450);
     c_.Command3 = kit::button(body, QStringLiteral("Command3"), QStringLiteral("جديد"), 2900, 2250, 1500, 450);

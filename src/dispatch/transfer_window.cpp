@@ -58,8 +58,9 @@ void Form26::buildControls(QWidget* body)
         box(QStringLiteral("Text10"), F::Date, QStringLiteral("تاريخ سفارش"), pairLeft(1), 2130),
     });
     table_.build(body, kit::boxBack);
-    table_.bind(c_.Text1, c_.Text2, c_.Text3, c_.Text4, c_.Text5, c_.Text8, c_.Text6, c_.Text7, c_.Combo1, c_.Text13,
-                c_.Text9, c_.Text10);
+    table_.bind({{"Text1", c_.Text1}, {"Text2", c_.Text2}, {"Text3", c_.Text3}, {"Text4", c_.Text4},
+                 {"Text5", c_.Text5}, {"Text8", c_.Text8}, {"Text6", c_.Text6}, {"Text7", c_.Text7},
+                 {"Combo1", c_.Combo1}, {"Text13", c_.Text13}, {"Text9", c_.Text9}, {"Text10", c_.Text10}});
     c_.Command1 = kit::button(body, QStringLiteral("Command1"), QStringLiteral("ثبت"), 6700, 2750, 1500, 450);
     c_.Command3 = kit::button(body, QStringLiteral("Command3"), QStringLiteral("جديد"), 3750, 2750, 1500, 450);
     c_.Command2 = kit::button(body, QStringLiteral("Command2"), QStringLiteral("خروج"), 800, 2750, 1500, 450);

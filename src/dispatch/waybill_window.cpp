@@ -112,9 +112,12 @@ void Form12::buildControls(QWidget* body)
     });
     table_.build(body, kit::boxBack);
     band_.build(body, kit::boxBack);
-    table_.bind(c_.Text3, c_.Text4, c_.Text1, c_.Text6, c_.Text12, c_.Text13, c_.Text5, c_.Text14, c_.Text15, c_.Text16,
-                c_.Text39, c_.Text43, c_.Text9, c_.Text36, c_.Text37, c_.Text38);
-    band_.bind(c_.Text20, c_.Text21, c_.Text22, c_.Text23, c_.Text24, c_.Text25, c_.Text26, c_.Text2);
+    table_.bind({{"Text3", c_.Text3}, {"Text4", c_.Text4}, {"Text1", c_.Text1}, {"Text6", c_.Text6},
+                 {"Text12", c_.Text12}, {"Text13", c_.Text13}, {"Text5", c_.Text5}, {"Text14", c_.Text14},
+                 {"Text15", c_.Text15}, {"Text16", c_.Text16}, {"Text39", c_.Text39}, {"Text43", c_.Text43},
+                 {"Text9", c_.Text9}, {"Text36", c_.Text36}, {"Text37", c_.Text37}, {"Text38", c_.Text38}});
+    band_.bind({{"Text20", c_.Text20}, {"Text21", c_.Text21}, {"Text22", c_.Text22}, {"Text23", c_.Text23},
+                {"Text24", c_.Text24}, {"Text25", c_.Text25}, {"Text26", c_.Text26}, {"Text2", c_.Text2}});
     c_.Text43->setMaxLength(200);
     c_.Text43->resize(c_.Text43->width(), twips(630));
     c_.Command6 = kit::button(body, QStringLiteral("Command6"), QStringLiteral("جديد"), pairLeft(0), 1000, 450, 315, 8.25);

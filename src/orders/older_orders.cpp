@@ -71,14 +71,10 @@ void Form11::buildControls(QWidget* body)
         box(QStringLiteral("Text13"), F::Date, QStringLiteral("تاريخ بارنامه"), 2520, 3600),
     });
     boxes_.build(body, Qt::white);
-    const auto& b = boxes_.boxes();
-    auto edit = [&](int i) { return static_cast<QLineEdit*>(b[i]); };
-    c_.Text3 = edit(0), c_.Text1 = edit(3), c_.Text2 = edit(5), c_.Text5 = edit(6), c_.Text14 = edit(7);
-    c_.Text8 = edit(8), c_.Text9 = edit(9), c_.Text10 = edit(10), c_.Text11 = edit(11), c_.Text12 = edit(12);
-    c_.Text4 = static_cast<MaskedBox*>(b[1]);
-    c_.Text13 = static_cast<MaskedBox*>(b[13]);
-    c_.Text6 = static_cast<QComboBox*>(b[2]);
-    c_.Text7 = static_cast<QComboBox*>(b[4]);
+    boxes_.bind({{"Text3", c_.Text3}, {"Text4", c_.Text4}, {"Text6", c_.Text6}, {"Text1", c_.Text1},
+                 {"Text7", c_.Text7}, {"Text2", c_.Text2}, {"Text5", c_.Text5}, {"Text14", c_.Text14},
+                 {"Text8", c_.Text8}, {"Text9", c_.Text9}, {"Text10", c_.Text10}, {"Text11", c_.Text11},
+                 {"Text12", c_.Text12}, {"Text13", c_.Text13}});
 
     auto nav = [&](const QString& name, const QString& caption, const QString& tip, int left) {
         auto* b = kit::button(body, name, caption, left, 2880, 615, 495, 9.75);

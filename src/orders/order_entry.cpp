@@ -78,13 +78,9 @@ void Form17::buildControls(QWidget* body)
         headerBox("txtAddress", "Label16", QStringLiteral("آدرس"), 1800, 1680, RecordField::Text, 9255).on("Address"),
     });
     header_.build(body, Qt::white);
-    QLineEdit** boxes[] = {&c_.txtOrder_No, &c_.Text2, &c_.txtKandid_Code, &c_.txtCity, &c_.txtTel};
-    for (int i = 0; i < 5; ++i)
-        *boxes[i] = static_cast<QLineEdit*>(header_.boxes()[i]);
-    c_.txtOrder_Date = header_.box<MaskedBox>(QStringLiteral("txtOrder_Date"));
-    c_.Text1 = header_.box<QLineEdit>(QStringLiteral("Text1"));
-    c_.cmbKandid_Name = header_.box<QComboBox>(QStringLiteral("cmbKandid_Name"));
-    c_.txtAddress = header_.box<QLineEdit>(QStringLiteral("txtAddress"));
+    header_.bind({{"txtOrder_No", c_.txtOrder_No}, {"Text2", c_.Text2}, {"txtKandid_Code", c_.txtKandid_Code},
+                  {"txtCity", c_.txtCity}, {"txtTel", c_.txtTel}, {"txtOrder_Date", c_.txtOrder_Date},
+                  {"Text1", c_.Text1}, {"cmbKandid_Name", c_.cmbKandid_Name}, {"txtAddress", c_.txtAddress}});
     header_.label(QStringLiteral("txtOrder_Date"))->setFont(uiFont(8.25, true));
     c_.Text1->setFont(QFont());
 

@@ -1,6 +1,7 @@
 #include "backup_fixture.h"
 
 #include "backup/backup_window.h"
+#include "platform/core/failure.h"
 #include "platform/toolkit/menu_array.h"
 #include "shell/login_window.h"
 #include "shell/main_window.h"
@@ -163,6 +164,71 @@ TEST_F(Backup, FailedBackupKeepsTheLastGoodArchiveAndTellsWhy)
         EXPECT_EQ(prompter.texts(), QStringList{failedNotice("اجازه نوشتن در اين پوشه نيست.", folder)});
         EXPECT_EQ(contentsOf(archive), good);
         EXPECT_EQ(filesIn(folder), QStringList{QFileInfo(archive).fileName()});
+    }
+}
+
+// Damage deep inside the main store, past the first pages of its tables and indexes that a
+// start reads: the start takes the store, and the first statement that meets the damaged page
+// and the backup (which checks the store through, the tables and indexes it does not copy too)
+// each tell the damaged-store notice; no archive is left.
+TEST_F(Backup, DamageBeyondTheFirstPagesIsToldAtItsFirstReadAndAtTheBackup)
+{
+    const struct {
+        const char* where;
+        const char* tree; // the table or index whose middle leaf is damaged
+        const char* meets; // a statement that reads that leaf
+    } cases[] = {
+        {"a table the backup copies", "color", "SELECT count(color_name) FROM color"},
+        {"a table it leaves out", "probe", "UPDATE probe SET n = n + 1"},
+        {"an index", "probe_t", "SELECT count(*) FROM probe INDEXED BY probe_t WHERE t > ''"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        Site site;
+        const QString store = data::storePath(data::Store::Main, site.folder());
+        qint64 page = 0, leaf = 0;
+        {
+            sqlite3* db = site.sql().handle();
+            namespace d = platform::data::detail;
+            d::exec(db, QStringLiteral(
+                                  "CREATE TABLE probe (n INTEGER, t TEXT); CREATE INDEX probe_t ON probe (t);"
+                                  "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 2000)"
+                                  " INSERT INTO probe SELECT n, printf('%0200d', n) FROM r;"
+                                  "INSERT INTO color SELECT printf('%03d', n), t FROM probe;"));
+            d::scalar(db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+            page = d::scalar(db, QStringLiteral("PRAGMA page_size")).toLongLong();
+            leaf = d::scalar(db, QStringLiteral("SELECT pageno FROM dbstat WHERE name = ?1 AND pagetype = 'leaf' "
+                                                      "ORDER BY path LIMIT 1 OFFSET 20"),
+                             {QString::fromLatin1(c.tree)})
+                       .toLongLong();
+        }
+        ASSERT_GT(leaf, 1);
+        {
+            QFile f(store);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            f.seek((leaf - 1) * page);
+            f.write(QByteArray(int(page), '\xa5'));
+        }
+        const QString damaged = data::damagedStoreNotice(store);
+        EXPECT_NO_THROW(data::ensureStores(site.folder()));
+
+        data::Connection conn;
+        conn.Open(SqlConnStr);
+        try {
+            conn.execute(QLatin1String(c.meets));
+            ADD_FAILURE() << "a statement over the damaged page ran";
+        } catch (const platform::Failure& f) {
+            EXPECT_EQ(f.message(), damaged);
+        }
+        conn.Close();
+
+        const QString folder = QDir(site.folder()).filePath(QStringLiteral("backups"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        prompter.clear();
+        prompter.answer(platform::toolkit::vbOK);
+        EXPECT_FALSE(backup::backUpInto(folder, QStringLiteral("1403/07/16")));
+        EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("تهيه نسخه پشتيبان انجام نشد:\n") + damaged});
+        EXPECT_TRUE(filesIn(folder).isEmpty());
     }
 }
 

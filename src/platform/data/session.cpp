@@ -26,7 +26,7 @@ void fail(sqlite3* db)
     // SUM over integers that leave 64 bits
     if (code == SQLITE_ERROR && qstrcmp(sqlite3_errmsg(db), "integer overflow") == 0)
         throw SumTooLarge();
-    if (code == SQLITE_CORRUPT)
+    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
         throw Failure(damagedStoreNotice(QString::fromUtf8(sqlite3_db_filename(db, "main"))));
     throw Failure(QString::fromUtf8(sqlite3_errmsg(db)));
 }

@@ -8,7 +8,6 @@
 #include "platform/data/sql_tokens.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QCoreApplication>
@@ -207,25 +206,43 @@ QString damagedStoreNotice(const QString& path)
 
 namespace {
 
-// PRAGMA quick_check, given a few seconds: a store too large to read through in that time is
-// not held up at start (a damaged page is then told when a statement meets it).
+// The schema and the first pages of every table and index: the root and the leftmost path down
+// to a leaf, a few pages a tree whatever the store's size. A whole check reads every page, too
+// long for a start on a register of many years; damage deeper in is told by the first statement
+// that meets it, and by the backup, which checks the whole store.
 void checkStoreIntact(const QString& path)
 {
     SqliteFile db(path, SQLITE_OPEN_READWRITE, true);
-    QElapsedTimer clock;
-    clock.start();
-    sqlite3_progress_handler(
-        db.get(), 10000, [](void* c) { return static_cast<QElapsedTimer*>(c)->elapsed() > 3000 ? 1 : 0; }, &clock);
+    const auto damaged = [&](int rc) {
+        const int code = rc & 0xff;
+        if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
+            throw Failure(damagedStoreNotice(path));
+    };
+    QList<QByteArray> reads;
     sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db.get(), "PRAGMA quick_check(1)", -1, &st, nullptr);
-    QString verdict = u"ok"_s;
-    if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW)
-        verdict = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    int rc = sqlite3_prepare_v2(db.get(),
+                                "SELECT type, name, tbl_name FROM sqlite_master WHERE rootpage > 0 ORDER BY rootpage",
+                                -1, &st, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const auto text = [st](int i) {
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+        };
+        const QString name = quotedName(text(1));
+        reads << (text(0) == u"index"_s ? u"SELECT 1 FROM %1 INDEXED BY %2 LIMIT 1"_s.arg(quotedName(text(2)), name)
+                                        : u"SELECT * FROM %1 NOT INDEXED LIMIT 1"_s.arg(name))
+                     .toUtf8();
+    }
     sqlite3_finalize(st);
-    sqlite3_progress_handler(db.get(), 0, nullptr, nullptr);
-    const int code = rc & 0xff;
-    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB || verdict != u"ok"_s)
-        throw Failure(damagedStoreNotice(path));
+    damaged(rc);
+    for (const QByteArray& sql : reads) {
+        st = nullptr;
+        rc = sqlite3_prepare_v2(db.get(), sql.constData(), -1, &st, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_step(st);
+        sqlite3_finalize(st);
+        // Anything else (an index the planner will not scan) is no damage.
+        damaged(rc);
+    }
 }
 
 } // namespace

@@ -26,8 +26,8 @@ Store resolveConnectionText(const QString& text);
 // Creates a missing store from the definitions in db/ (tables, views, fixed rows). An existing
 // store is never dropped or rewritten: only objects it lacks by name (a table, view, index or
 // trigger added by a later version) are created. Throws platform::Failure when a store is not
-// an SQLite database, cannot be written, or is damaged (damagedStoreNotice; the check is cut
-// short on a store too large to read through at start); such a file is left exactly as it was.
+// an SQLite database, cannot be written, or is damaged in its schema or the first pages of a
+// table or index (damagedStoreNotice); such a file is left exactly as it was.
 void ensureStores(const QString& folder = dataFolder());
 
 // Told while ensureStores fills a search index that an older store gains, when that takes

@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QTreeView>
+#include <stdexcept>
 
 namespace platform::toolkit {
 
@@ -131,6 +132,13 @@ void RecordFields::build(QWidget* body, const QColor& boxBack)
 {
     boxes_.clear();
     labels_.clear();
+    // Every look-up, show and bind goes by box name: two rows of one name would leave one unreached.
+    QStringList seen;
+    for (const RecordField& f : fields_) {
+        if (seen.contains(f.boxName()))
+            throw std::logic_error("two boxes named " + f.boxName().toStdString() + " in one table");
+        seen << f.boxName();
+    }
     for (const RecordField& f : fields_) {
         boxes_ << make(body, f, boxBack);
         const QRect& l = f.labelPlace;
@@ -145,6 +153,23 @@ QWidget* RecordFields::widget(const QString& name) const
         if (fields_[i].boxName() == name)
             return boxes_[i];
     return nullptr;
+}
+
+void RecordFields::bind(std::initializer_list<BoxMember> members) const
+{
+    QStringList bound;
+    for (const BoxMember& m : members) {
+        const std::string name = m.name().toStdString();
+        if (bound.contains(m.name()))
+            throw std::logic_error("box " + name + " bound twice");
+        bound << m.name();
+        QWidget* box = widget(m.name());
+        if (!box)
+            throw std::logic_error("no box " + name + " in the table");
+        if (!m.take(box))
+            throw std::logic_error("box " + name + " is a " + box->metaObject()->className() +
+                                   ", not of its member's kind");
+    }
 }
 
 QStringList RecordFields::names(const QStringList& except) const

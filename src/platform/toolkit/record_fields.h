@@ -1,11 +1,13 @@
 #pragma once
 #include <QColor>
 #include <QList>
+#include <QObject>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <initializer_list>
 
 class QLabel;
 class QLineEdit;
@@ -58,6 +60,24 @@ struct RecordField {
     RecordField readAs(std::function<QString(data::Recordset& row, const QString& column)> reader) const;
 };
 
+// A window's control member and the name of the box it takes; false from `take` when the box
+// is of another kind than the member.
+class BoxMember {
+public:
+    template <class Box>
+    BoxMember(const char* name, Box*& member)
+        : name_(QLatin1String(name)),
+          take_([&member](QWidget* box) { return (member = qobject_cast<Box*>(box)) != nullptr; })
+    {
+    }
+    const QString& name() const { return name_; }
+    bool take(QWidget* box) const { return take_(box); }
+
+private:
+    QString name_;
+    std::function<bool(QWidget*)> take_;
+};
+
 // A record window's boxes described once, in the order the save writes the columns: the table
 // lays them out, shows a row in them, writes them back and clears them.
 class RecordFields {
@@ -75,12 +95,10 @@ public:
     QLineEdit* box(int number) const;
     // The boxes in table order.
     const QList<QWidget*>& boxes() const { return boxes_; }
-    // The first boxes, in table order, into a window's control members.
-    template <class... Box> void bind(Box*&... members) const
-    {
-        qsizetype i = 0;
-        ((members = qobject_cast<Box*>(boxes_.value(i++))), ...);
-    }
+    // The named boxes into a window's control members, wherever their rows stand in the table.
+    // A name the table lacks, a name bound twice, or a box of another kind than its member is a
+    // fault of the window's code, not of the user's: it throws std::logic_error.
+    void bind(std::initializer_list<BoxMember> members) const;
     // The boxes' names in table order, but those of `except`.
     QStringList names(const QStringList& except = {}) const;
     // The shown-only boxes' names, but those of `except`.

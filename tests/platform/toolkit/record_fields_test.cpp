@@ -15,6 +15,9 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 using namespace platform::toolkit;
 using platform::data::Recordset;
 using velmar_test::StoreTest;
@@ -44,22 +47,72 @@ TEST_F(RecordFieldsTest, BuildsTheBoxesAndCaptionsOfTheTable)
     EXPECT_EQ(fields.box(3), nullptr);
 }
 
-// A window's control members take the boxes in table order; a member of another kind than its
-// box stays null rather than pointing at the wrong kind of box.
-TEST_F(RecordFieldsTest, BindsTheBoxesIntoMembersInTableOrder)
+// Each control member takes the box of its name wherever its row stands: a row moved or
+// inserted ahead of it leaves the member on its own box.
+TEST_F(RecordFieldsTest, BindsEachMemberToItsNamedBoxInAnyRowOrder)
 {
-    QWidget body;
-    RecordFields fields({placedBox(QStringLiteral("Text1"), RecordField::Text, QRect(0, 0, 900, 300)),
-                         placedBox(QStringLiteral("Mask1"), RecordField::Date, QRect(0, 400, 900, 300)),
-                         placedBox(QStringLiteral("Combo1"), RecordField::List, QRect(0, 800, 900, 300))});
-    fields.build(&body);
-    QLineEdit* text = nullptr;
-    MaskedBox* date = nullptr;
-    QCheckBox* notAList = nullptr;
-    fields.bind(text, date, notAList);
-    EXPECT_EQ(text, fields.widget(QStringLiteral("Text1")));
-    EXPECT_EQ(date, fields.widget(QStringLiteral("Mask1")));
-    EXPECT_EQ(notAList, nullptr);
+    const RecordField text = placedBox(QStringLiteral("Text1"), RecordField::Text, QRect(0, 0, 900, 300));
+    const RecordField date = placedBox(QStringLiteral("Mask1"), RecordField::Date, QRect(0, 400, 900, 300));
+    const RecordField list = placedBox(QStringLiteral("Combo1"), RecordField::List, QRect(0, 800, 900, 300));
+    const RecordField other = placedBox(QStringLiteral("Text9"), RecordField::Text, QRect(0, 1200, 900, 300));
+    const QList<QList<RecordField>> orders = {
+        {text, date, list},
+        {list, text, date},
+        {other, date, text, list},
+    };
+    for (const QList<RecordField>& order : orders) {
+        QWidget body;
+        RecordFields fields(order);
+        fields.build(&body);
+        QLineEdit* textBox = nullptr;
+        MaskedBox* dateBox = nullptr;
+        QComboBox* listBox = nullptr;
+        fields.bind({{"Text1", textBox}, {"Mask1", dateBox}, {"Combo1", listBox}});
+        ASSERT_NE(dateBox, nullptr);
+        EXPECT_EQ(textBox->objectName(), QStringLiteral("Text1"));
+        EXPECT_EQ(dateBox->objectName(), QStringLiteral("Mask1"));
+        EXPECT_EQ(listBox->objectName(), QStringLiteral("Combo1"));
+    }
+}
+
+// A binding that names no box of the table, names one twice or puts a box into a member of
+// another kind, and a table with two rows of one name, stop the window being built.
+TEST_F(RecordFieldsTest, AFaultyBindingFailsWhenTheTableIsBuilt)
+{
+    const RecordField text = placedBox(QStringLiteral("Text1"), RecordField::Text, QRect(0, 0, 900, 300));
+    const RecordField date = placedBox(QStringLiteral("Mask1"), RecordField::Date, QRect(0, 400, 900, 300));
+    struct Case {
+        const char* what;
+        QList<RecordField> rows;
+        std::function<void(const RecordFields&)> bind;
+    };
+    QLineEdit* textBox = nullptr;
+    MaskedBox* dateBox = nullptr;
+    const Case cases[] = {
+        {"a name the table lacks", {text, date},
+         [&](const RecordFields& f) { f.bind({{"Text1", textBox}, {"Mask2", dateBox}}); }},
+        {"a name bound twice", {text, date},
+         [&](const RecordFields& f) { f.bind({{"Text1", textBox}, {"Text1", textBox}, {"Mask1", dateBox}}); }},
+        {"a text box into a date member", {text, date},
+         [&](const RecordFields& f) { f.bind({{"Text1", dateBox}}); }},
+        {"bound before the table is built", {text, date}, nullptr},
+        {"two rows of one name", {text, date, text}, [&](const RecordFields& f) { f.bind({{"Text1", textBox}}); }},
+    };
+    for (const Case& c : cases) {
+        QWidget body;
+        RecordFields fields(c.rows);
+        if (!c.bind) {
+            EXPECT_THROW(fields.bind({{"Text1", textBox}}), std::logic_error) << c.what;
+            continue;
+        }
+        EXPECT_THROW(
+            {
+                fields.build(&body);
+                c.bind(fields);
+            },
+            std::logic_error)
+            << c.what;
+    }
 }
 
 // A row shown in the boxes (a NULL leaves its box as it was, the skipped box too) and the boxes
