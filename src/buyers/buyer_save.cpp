@@ -2,7 +2,6 @@
 
 #include "aftersale/bime.h"
 #include "aftersale/garanty.h"
-#include "dispatch/dispatch_kit.h"
 #include "production/daily_make.h"
 #include "platform/toolkit/house.h"
 #include "platform/core/failure.h"
@@ -25,8 +24,6 @@ using platform::data::sqlText;
 namespace kit = platform::toolkit::house;
 
 namespace {
-
-const QString kNotDispatched = QStringLiteral("اين موتور سيكلت به نماينده ارسال نشده است");
 
 // A date box holding part of a date: some places typed, some blank.
 bool partial(const MaskedBox* box)
@@ -54,15 +51,11 @@ void Form18::cmdOK_Click()
     const QString byDoc = QStringLiteral("SELECT * FROM Buy WHERE Doc_No=") + sqlText(doc);
     kit::cancelAndClose(Rs1);
     shell::SaveChecks checks(Rs1, kit::changeTitle, {{byDoc, kit::changeQuestion, {}, {}}});
-    auto& conn = shell::Sql_Conn();
     const bool saved = shell::saveAsked(
-        checks, conn,
+        checks, shell::Sql_Conn(),
         [&] {
             kit::cancelAndClose(Rs1);
             Rs1.Open(byDoc);
-            // A retail buyer buys from a dealer: a motorcycle still in the maker's stock has none.
-            if (Rs1.RecordCount() == 0 && !dispatch::rows::takenToDealer(conn, found_.engine, doc))
-                throw platform::Failure(kNotDispatched);
             writeRows(doc);
         },
         [this] { kit::cancelAndClose(Rs1); });

@@ -40,6 +40,21 @@ RecordField tick(const char* name, const QString& caption, const QRect& place)
     return f;
 }
 
+// Inline completion writes the rest of a registered number after what was typed and selects
+// it; Enter looks up only what was typed, so that rest is dropped first.
+void dropOffered(QLineEdit* box)
+{
+    const QCompleter* offer = box->completer();
+    if (!offer || !box->hasSelectedText())
+        return;
+    const QString typed = offer->completionPrefix();
+    const QString text = box->text();
+    const int start = box->selectionStart();
+    if (!typed.isEmpty() && start == box->cursorPosition() && start + box->selectedText().size() == text.size()
+        && text.left(start) == typed)
+        box->setText(typed);
+}
+
 // The request number is stored as the number 0 when none is typed.
 QVariant requestNumber(const QString& typed)
 {
@@ -160,7 +175,12 @@ void Form18::buildControls(QWidget* body)
                    c_.txtBuy_Sodor, c_.txtBuy_Address, c_.txtBuy_Job, c_.txtBuy_Tel, c_.txtBuy_Pro_Code, c_.cmdOK,
                    c_.Command2, c_.Command3});
 
-    onKeyPress(c_.txtDoc_No, [this](int& k) { if (k == vbKeyReturn) lookup(Key::Document); });
+    onKeyPress(c_.txtDoc_No, [this](int& k) {
+        if (k == vbKeyReturn) {
+            dropOffered(c_.txtDoc_No);
+            lookup(Key::Document);
+        }
+    });
     onKeyPress(c_.txtMotor_No, [this](int& k) { if (k == vbKeyReturn) lookup(Key::Engine); });
     onKeyPress(c_.txtPelak, [this](int& k) { if (k == vbKeyReturn) lookup(Key::Plate); });
     onKeyPress(c_.txtPelak_Serial, [this](int& k) { if (k == vbKeyReturn) lookup(Key::Serial); });

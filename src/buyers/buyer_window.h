@@ -12,7 +12,7 @@ QString flag(platform::data::Recordset& row, const QString& column);
 
 // Retail buyers: a motorcycle is found by document, engine, plate or plate serial, and its
 // buyer, the eight paperwork steps of the sale, its plate, guarantee and insurance rows are saved
-// with it. A new buyer needs a motorcycle a waybill took to a dealer.
+// with it.
 class Form18 : public platform::toolkit::Form {
     Q_OBJECT
 public:

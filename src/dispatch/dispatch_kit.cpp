@@ -23,15 +23,6 @@ int motorcyclesOnOrder(Connection& conn, const QString& orderNo)
     return conn.scalar(QStringLiteral("select count(*) from barnameh_Q where order_no=") + sqlText(orderNo)).toInt();
 }
 
-bool takenToDealer(Connection& conn, const QString& engine, const QString& doc)
-{
-    return conn.scalar(QStringLiteral("select (select count(*) from daily_make where doc_no=%1 and motor_No=%2"
-                                       " and ifnull(Sailled, 0) <> 0) + (select count(*) from fidback where motor_no=%2)")
-                            .arg(sqlText(doc), sqlText(engine)))
-               .toInt()
-           > 0;
-}
-
 void addMovement(Connection& conn, const Movement& m)
 {
     const QString price = m.price.isNull() ? QStringLiteral("NULL") : sqlText(m.price.toString());

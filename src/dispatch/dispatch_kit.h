@@ -38,9 +38,6 @@ namespace rows {
 
 // Motorcycles on the waybills of an order, as barnameh_Q lists them.
 int motorcyclesOnOrder(platform::data::Connection& conn, const QString& orderNo);
-// Whether a waybill ever took this motorcycle to a dealer: it is on one now, or a transfer or a
-// return recorded it at a dealer.
-bool takenToDealer(platform::data::Connection& conn, const QString& engine, const QString& doc);
 
 // One movement: a fidback row and an order_detail_orj row. A transfer has state "1" / "3" and
 // the destination; a return "0" / "2" and "0" in each destination column.

@@ -130,8 +130,9 @@ void Form3::buildControls(QWidget* body)
         if (k == vbKeyReturn)
             Srch(QStringLiteral("cover_no"), c_.Text4->text());
     });
-    onGotFocus(c_.Combo1, [this] { silent({[this] { dropDownNext(c_.Combo1); }}); });
-    onGotFocus(c_.Combo2, [this] { silent({[this] { dropDownNext(c_.Combo2); }}); });
+    // The lists keep their row from one motorcycle to the next: entering one opens it on that row.
+    onGotFocus(c_.Combo1, [this] { silent({[this] { dropDownKeeping(c_.Combo1); }}); });
+    onGotFocus(c_.Combo2, [this] { silent({[this] { dropDownKeeping(c_.Combo2); }}); });
     onGotFocus(c_.Text8, [this] { Text8_GotFocus(); });
     onGotFocus(c_.Text7, [this] { Text7_GotFocus(); });
     onClick(c_.Command1, [this] { Command1_Click(); });
@@ -183,7 +184,7 @@ void Form3::Text8_GotFocus()
         setFocusTo(c_.Text9);
         return;
     }
-    silent({[this] { dropDownNext(c_.Text8); }});
+    silent({[this] { dropDownKeeping(c_.Text8); }});
 }
 
 void Form3::Text8_KeyPress(int& KeyAscii)

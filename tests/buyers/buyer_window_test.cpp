@@ -3,10 +3,12 @@
 #include "support/window_fixture.h"
 
 #include "buyers/buyer_window.h"
+#include "platform/data/connection.h"
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/prompter.h"
 #include "shell/module1.h"
+#include "shell/save_checks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,7 +29,6 @@ const QString kOtherDealerDoc = QStringLiteral("سند وارد شده براي 
 const QString kIncomplete = QStringLiteral("اطلاعات ناقص است");
 const QString kEmptyDate = QStringLiteral("    /  /  ");
 const QString kAskChange = QStringLiteral("آيا مايل به تغيير اطلاعات هستيد؟");
-const QString kNotSent = QStringLiteral("اين موتور سيكلت به نماينده ارسال نشده است");
 
 // Dealers 0101 and 0205 with an order each; motorcycles 1-3 and 6 on waybills of order 100 (1 and
 // 2 sharing plate 321 under two serials, 3 and 6 alone on plates 555 and 666 with no serial), 4 on
@@ -265,10 +266,9 @@ TEST_F(Buyers, NothingIsStoredForBadInput)
     EXPECT_EQ(prompter.pending(), 0);
 }
 
-// Every motorcycle can be looked up, and the buyer of a returned or taken-off one changed; only a
-// new buyer for a motorcycle no waybill ever took to a dealer is refused, with one notice and the
-// boxes kept.
-TEST_F(Buyers, LooksUpAnyMotorcycleButANewBuyerNeedsOneSentToADealer)
+// A buyer is saved for any motorcycle a look-up finds, whether a waybill took it to a dealer or
+// not: on no order, allotted but never sent, returned, taken off its waybill.
+TEST_F(Buyers, SavesABuyerForAnyMotorcycleALookUpFinds)
 {
     motorcycle("7", "", {{"Sailled", 0}});                                          // on no order
     motorcycle("8", "0", {{"Sailled", 0}, {"barname", "0"}, {"marjoi", "7"}});     // returned
@@ -284,37 +284,84 @@ TEST_F(Buyers, LooksUpAnyMotorcycleButANewBuyerNeedsOneSentToADealer)
         const char* doc;
         const char* dealer; // as the look-up shows it
         const char* buyer;  // as the look-up shows it
-        bool saved;
     };
-    const Case cases[] = {{"7", "", "", false}, {"5", "0101", "", false}, {"8", "", "Reza", true},
-                          {"9", "", "Ali", true}, {"10", "", "", true}};
+    const Case cases[] = {{"7", "", ""}, {"5", "0101", ""}, {"8", "", "Reza"}, {"9", "", "Ali"}, {"10", "", ""}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.doc);
         const QString doc = QString::fromUtf8(k.doc);
-        const qsizetype notices = prompter.texts().size();
+        prompter.clear();
         retype(c().txtDoc_No, doc + "\r");
-        EXPECT_EQ(prompter.texts().size(), notices);
         EXPECT_EQ(c().txtMotor_No->currentText(), "E" + doc);
         EXPECT_EQ(c().Text1->text(), QString::fromUtf8(k.dealer));
         EXPECT_EQ(c().txtBuy_Name->text(), QString::fromUtf8(k.buyer));
         retype(c().txtBuy_Name, "Sara");
+        retype(c().txtPelak, "P" + doc);
         if (*k.buyer)
             prompter.answer(vbYes);
-        else if (!k.saved)
-            prompter.answer(vbOK);
         ui::click(c().cmdOK);
-        if (k.saved) {
-            EXPECT_EQ(rows("SELECT Buy_Name FROM buy WHERE doc_no='" + doc + "'"), (QList<QStringList>{{"Sara"}}));
-            EXPECT_EQ(c().txtDoc_No->text(), "");
-        } else {
-            EXPECT_EQ(prompter.texts().mid(notices), (QStringList{kNotSent}));
-            EXPECT_EQ(rows("SELECT count(*) FROM buy WHERE doc_no='" + doc + "'"), (QList<QStringList>{{"0"}}));
-            EXPECT_EQ(rows("SELECT count(*) FROM garanty WHERE doc_no='" + doc + "'"), (QList<QStringList>{{"0"}}));
-            EXPECT_EQ(c().txtDoc_No->text(), doc);
-            EXPECT_EQ(c().txtBuy_Name->text(), "Sara");
-        }
+        EXPECT_EQ(prompter.texts(), *k.buyer ? QStringList{kAskChange} : QStringList{});
+        EXPECT_EQ(rows("SELECT Buy_Name FROM buy WHERE doc_no='" + doc + "'"), (QList<QStringList>{{"Sara"}}));
+        EXPECT_EQ(rows("SELECT motor_no, Pelak FROM garanty WHERE doc_no='" + doc + "'"),
+                  (QList<QStringList>{{"E" + doc, "P" + doc}}));
+        EXPECT_EQ(plate(doc).value(0), "P" + doc);
+        EXPECT_EQ(c().txtDoc_No->text(), "");
     }
     EXPECT_EQ(prompter.pending(), 0);
+}
+
+// The overwrite question was answered on the buyer row as it stood: a row another office removed
+// before the Yes is not written back. The clerk is told, nothing is stored, the boxes stay.
+TEST_F(Buyers, ABuyerRemovedWhileTheQuestionIsOpenIsNotWrittenBack)
+{
+    stores.insert("buy", {{"doc_no", "1"}, {"Buy_Name", "Ali"}});
+    show();
+    retype(c().txtDoc_No, "1\r");
+    retype(c().txtBuy_Name, "Sara");
+    prompter.answer(vbYes, [] {
+        platform::data::Connection other;
+        other.Open(velmar_test::texts::SqlConnStr);
+        other.execute(QStringLiteral("DELETE FROM buy"));
+    });
+    prompter.answer(vbOK);
+    ui::click(c().cmdOK);
+    EXPECT_EQ(prompter.texts().mid(1), (QStringList{kAskChange, shell::kChangedMeanwhile}));
+    EXPECT_EQ(rows("SELECT count(*) FROM buy"), (QList<QStringList>{{"0"}}));
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(c().txtDoc_No->text(), "1");
+    EXPECT_EQ(c().txtBuy_Name->text(), "Sara");
+}
+
+// The document box offers the numbers that had buyers when the window opened, written inline
+// after what was typed; Enter looks up only the number typed, and the save writes that one.
+TEST_F(Buyers, EnterLooksUpTheNumberTypedNotTheOneOffered)
+{
+    for (const char* doc : {"15", "53", "153"})
+        motorcycle(doc, "100");
+    for (const char* doc : {"53", "153"})
+        stores.insert("buy", {{"doc_no", doc}, {"Buy_Name", "Old"}});
+    show();
+
+    struct Case {
+        const char* typed;
+        const char* offered;
+    };
+    const Case cases[] = {{"5", "53"}, {"15", "153"}, {"1", "153"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.typed);
+        const QString typed = QString::fromUtf8(k.typed);
+        retype(c().txtDoc_No, typed);
+        ASSERT_EQ(c().txtDoc_No->text(), QString::fromUtf8(k.offered)); // the offer shows
+        ui::enter();
+        EXPECT_EQ(c().txtDoc_No->text(), typed);
+        EXPECT_EQ(c().txtMotor_No->currentText(), "E" + typed);
+        EXPECT_EQ(c().txtBuy_Name->text(), "");
+        retype(c().txtBuy_Name, "Sara");
+        ui::click(c().cmdOK); // a new buyer: no question
+        EXPECT_EQ(rows("SELECT Buy_Name FROM buy WHERE doc_no='" + typed + "'"), (QList<QStringList>{{"Sara"}}));
+    }
+    EXPECT_EQ(rows("SELECT doc_no, Buy_Name FROM buy WHERE doc_no IN ('53', '153') ORDER BY rowid"),
+              (QList<QStringList>{{"53", "Old"}, {"153", "Old"}}));
+    EXPECT_EQ(rows("SELECT count(*) FROM garanty WHERE doc_no IN ('53', '153')"), (QList<QStringList>{{"0"}}));
 }
 
 // A plate several motorcycles carry empties the window but the plate, the engine number included.

@@ -143,6 +143,39 @@ TEST_F(ProductionEntry, RegistersMotorcyclesAlongTheEnterRoad)
     EXPECT_EQ(c().DataGrid2->currentIndex().row(), 1);
 }
 
+// The colour list opens on the colour it holds, so Enter along the road keeps it for the next
+// motorcycle; only a Down the clerk presses moves it. A list holding none opens on its first row.
+TEST_F(ProductionEntry, TheColourListKeepsItsRowAlongTheEnterRoad)
+{
+    struct Road {
+        const char* number;
+        QList<int> keys; // pressed in the open list before Enter
+        const char* colour;
+    };
+    const QList<Road> roads = {
+        {"01", {}, "01"}, {"02", {}, "01"}, {"03", {Qt::Key_Down}, "02"}, {"04", {}, "02"}};
+    show();
+    startDay();
+    for (const Road& r : roads) {
+        SCOPED_TRACE(r.number);
+        retype(c().Text2, QStringLiteral("70000") + r.number + u'\r');
+        retype(c().Text3, QStringLiteral("14030000") + r.number + u'\r');
+        ASSERT_EQ(focusName(), QStringLiteral("Combo1"));
+        ASSERT_TRUE(c().Combo1->view()->isVisible());
+        for (int key : r.keys)
+            ui::key(c().Combo1->view(), key);
+        ui::key(c().Combo1->view(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        EXPECT_EQ(focusName(), QStringLiteral("Text7"));
+        ui::enter(c().Text7);
+        ui::enter(c().Text6);
+        ui::enter(c().Command1);
+        EXPECT_EQ(register_(QStringLiteral("Color"), QStringLiteral("motor_No = 'VM125E70000%1'").arg(r.number)),
+                  (QList<QStringList>{{r.colour}}));
+        EXPECT_EQ(focusName(), QStringLiteral("Text2"));
+    }
+    EXPECT_TRUE(prompter.boxes().isEmpty()) << prompter.texts().join(u'|').toStdString();
+}
+
 TEST_F(ProductionEntry, ChangesAMotorcycleTakenFromTheGrid)
 {
     motorcycle(QStringLiteral("7"), QStringLiteral("1403/02/01"), QStringLiteral("VM125E7000007"),

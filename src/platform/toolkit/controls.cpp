@@ -118,17 +118,31 @@ void dropDown(QComboBox* box)
         box->showPopup();
 }
 
-void dropDownNext(QComboBox* box)
+namespace {
+
+// Opens the list on `row` (a row past the end leaves the choice as it is).
+void dropDownOn(QComboBox* box, int row)
 {
     if (!box)
         throw platform::Failure(QStringLiteral("no list to open"));
-    const int next = listIndex(box) + 1;
-    if (next < box->count())
-        box->setCurrentIndex(next);
+    if (row < box->count())
+        box->setCurrentIndex(row);
     dropDown(box);
     // The row's text stands selected in the edit part, so typing replaces it.
     if (box->lineEdit())
         box->lineEdit()->selectAll();
+}
+
+} // namespace
+
+void dropDownNext(QComboBox* box)
+{
+    dropDownOn(box, box ? listIndex(box) + 1 : 0);
+}
+
+void dropDownKeeping(QComboBox* box)
+{
+    dropDownOn(box, box ? std::max(listIndex(box), 0) : 0);
 }
 
 void selectAll(QWidget* box)

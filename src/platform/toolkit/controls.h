@@ -49,6 +49,9 @@ void setFocusTo(QWidget* control);
 void dropDown(QComboBox* box);
 // "{f4}{down}": opens the list and moves to its next row (the first when none is chosen).
 void dropDownNext(QComboBox* box);
+// "{f4}{down}" on a box that keeps its row from one entry to the next: the list opens on the row
+// the box holds, and only a box holding none moves, to the first row.
+void dropDownKeeping(QComboBox* box);
 // "{home}+{end}": selects the whole text of a box (or of a combo box's edit part).
 void selectAll(QWidget* box);
 
