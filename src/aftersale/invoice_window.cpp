@@ -209,9 +209,9 @@ void Form29::Mask1_KeyPress(int& KeyAscii)
 
 void Form29::DbGrid1_KeyDown(int& KeyCode)
 {
-    if (KeyCode != 120 && KeyCode != 121)
+    if (KeyCode != tk::vbKeyF9 && KeyCode != tk::vbKeyF10)
         return;
-    const bool numbered = KeyCode == 120;
+    const bool numbered = KeyCode == tk::vbKeyF9;
     QString doc;
     if (!mark(numbered, doc))
         return;

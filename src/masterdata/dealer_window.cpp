@@ -26,6 +26,13 @@ namespace {
 const QString branchVarkan = QStringLiteral("0102"); // Option1
 const QString branchTehran = QStringLiteral("0101"); // Option2
 
+// The postal code's and the registration number's captions are numbered the other way round.
+tk::RecordField captionNamed(tk::RecordField f, const char* label)
+{
+    f.labelName = QString::fromLatin1(label);
+    return f;
+}
+
 // In the order the save writes their columns.
 QList<tk::RecordField> details()
 {
@@ -37,8 +44,10 @@ QList<tk::RecordField> details()
         detail(7, QStringLiteral("كد اقتصادي"), QRect(5160, 3720, 2895, 375), {795, 195}).on("ec_code"),
         detail(8, QStringLiteral("حساب تفصيلي"), QRect(6600, 4200, 1455, 375), {1065, 195}).on("tafsili"),
         detail(9, QStringLiteral("نام فروشگاه"), QRect(360, 1800, 7695, 375), {840, 195}).on("market"),
-        detail(11, QStringLiteral("کد پستي"), QRect(1080, 2760, 2895, 375), {660, 195}).on("PostCode"),
-        detail(12, QStringLiteral("شماره ثبت"), QRect(1080, 3240, 2895, 375), {750, 195}).on("RegNo"),
+        captionNamed(detail(11, QStringLiteral("کد پستي"), QRect(1080, 2760, 2895, 375), {660, 195}), "Label12")
+            .on("PostCode"),
+        captionNamed(detail(12, QStringLiteral("شماره ثبت"), QRect(1080, 3240, 2895, 375), {750, 195}), "Label11")
+            .on("RegNo"),
         detail(10, QStringLiteral("تاريخ ثبت"), QRect(2520, 3720, 1455, 375), {615, 195}, QStringLiteral("Mask1"),
                tk::RecordField::Date)
             .on("RegDate"),

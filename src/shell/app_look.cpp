@@ -1,31 +1,14 @@
 #include "shell/app_look.h"
 #include "shell/logo.h"
 
+#include "platform/toolkit/program_style.h"
 #include "platform/toolkit/prompter.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
-#include <QProxyStyle>
 #include <QTranslator>
 
 namespace shell {
-
-namespace {
-
-// Access keys work as ever; only their underline is not drawn.
-class NoUnderlineStyle : public QProxyStyle {
-public:
-    using QProxyStyle::QProxyStyle;
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override
-    {
-        if (hint == SH_UnderlineShortcut)
-            return 0;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
-
-} // namespace
 
 QString programTitle() { return QStringLiteral("سيستم فروش"); }
 
@@ -44,8 +27,7 @@ QTranslator* dressApplication()
 {
     platform::toolkit::setProgramTitle(programTitle());
     QApplication::setWindowIcon(programIcon());
-    if (!dynamic_cast<NoUnderlineStyle*>(QApplication::style()))
-        QApplication::setStyle(new NoUnderlineStyle(QApplication::style()->name()));
+    platform::toolkit::installProgramStyle();
     auto* translator = new QTranslator(qApp);
     if (!translator->load(QLocale(QLocale::Persian, QLocale::Iran), QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {

@@ -115,7 +115,7 @@ const std::vector<MenuItem>& menuTree()
         {u"emkan"_s, 1, u"تهيه نسخه پشتيبان"_s, u"emkanat"_s, -1, A::Window, -1, u"FrmBackUp"_s, u""_s, u"Emkan"_s, 0},
         {u"emkan"_s, 2, u"تعيين سطوح دسترسي كاربران"_s, u"emkanat"_s, -1, A::Window, -1, u"UserView_Form"_s, u""_s, u"Emkan"_s, 0},
         {u"emkan"_s, 6, u"ايجاد فايل انتقالي"_s, u"emkanat"_s, -1, A::Window, -1, u"Form23"_s, u""_s, u"Emkan"_s, 0},
-        {u"emkan"_s, 8, u"دريافت فايل"_s, u"emkanat"_s, -1, A::Window, -1, u"Form34"_s, u""_s, u"Emkan"_s, 0},
+        {u"emkan"_s, 8, u"دريافت فايل"_s, u"emkanat"_s, -1, A::Window, -1, u"Form24"_s, u""_s, u"Emkan"_s, 0},
         {u"emkan"_s, 10, u"خروج"_s, u"emkanat"_s, -1, A::Exit, -1, u""_s, u""_s, u"Emkan"_s, 0},
     };
     return tree;

@@ -1,6 +1,7 @@
 #include "backup_fixture.h"
 
 #include "backup/backup_window.h"
+#include "backup/transfer_windows.h"
 #include "platform/core/failure.h"
 #include "platform/toolkit/menu_array.h"
 #include "shell/login_window.h"
@@ -13,6 +14,8 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QPushButton>
 
@@ -403,6 +406,15 @@ protected:
         fill(stores.sql(), QStringLiteral("daily_make"));
         fill(stores.sql(), QStringLiteral("buy"));
     }
+    shell::MDIForm1* signIn()
+    {
+        auto& login = forms::get<shell::Form10>();
+        login.Show();
+        ui::activate(&login);
+        ui::type(ui::find<QLineEdit>(&login, QStringLiteral("Text1")), QStringLiteral("demo\r"));
+        ui::type(QStringLiteral("demo\r"));
+        return forms::peek<shell::MDIForm1>();
+    }
     void TearDown() override
     {
         forms::destroyAll();
@@ -415,12 +427,7 @@ protected:
 
 TEST_F(ExitBackup, EveryExitWritesOneArchiveOfTodayInTheDataFolder)
 {
-    auto& login = forms::get<shell::Form10>();
-    login.Show();
-    ui::activate(&login);
-    ui::type(ui::find<QLineEdit>(&login, QStringLiteral("Text1")), QStringLiteral("demo\r"));
-    ui::type(QStringLiteral("demo\r"));
-    auto* main = forms::peek<shell::MDIForm1>();
+    shell::MDIForm1* main = signIn();
     ASSERT_TRUE(main && main->isVisible());
 
     platform::toolkit::menuArray(main, QStringLiteral("emkan"))->item(10)->trigger();
@@ -433,6 +440,21 @@ TEST_F(ExitBackup, EveryExitWritesOneArchiveOfTodayInTheDataFolder)
     Site restored([&](const QString& f) { unzip(archive, f); });
     EXPECT_EQ(dump(restored.sql(), QStringLiteral("daily_make")), dump(stores.sql(), QStringLiteral("daily_make")));
     EXPECT_EQ(dump(restored.sql(), QStringLiteral("buy")), dump(stores.sql(), QStringLiteral("buy")));
+}
+
+// The facilities item "دريافت فايل" brings up the window that takes a received transfer file in.
+TEST_F(ExitBackup, TheReceiveItemOpensTheWindowThatTakesATransferFileIn)
+{
+    shell::MDIForm1* main = signIn();
+    ASSERT_TRUE(main && main->isVisible());
+    platform::toolkit::menuArray(main, QStringLiteral("emkan"))->item(8)->trigger();
+    QMdiSubWindow* active = main->mdiArea()->activeSubWindow();
+    ASSERT_NE(active, nullptr);
+    auto* receiving = forms::peek<backup::Form24>();
+    ASSERT_NE(receiving, nullptr);
+    EXPECT_EQ(active->widget(), receiving);
+    EXPECT_EQ(receiving->Caption(), QStringLiteral("ثبت فايل دريافتي در سيستم"));
+    EXPECT_TRUE(prompter.boxes().isEmpty());
 }
 
 // A day of work on the demo data that made a transfer file, ended by the exit item: once the

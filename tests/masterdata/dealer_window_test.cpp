@@ -5,6 +5,7 @@
 #include "platform/toolkit/prompter.h"
 
 #include <QAbstractItemView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -283,4 +284,28 @@ TEST_F(DealerWindow, ClickingIntoTheNameListKeepsItsText)
     names(w)->setEditText(QString());
     ui::type(QStringLiteral("شمال\r"));
     EXPECT_EQ(box(w, 1)->text(), QStringLiteral("32")) << "the typed name alone is looked up";
+}
+
+// The postal code's caption is Label12 and the registration number's Label11, each on its
+// box's row at the box's right.
+TEST_F(DealerWindow, CaptionsCarryTheirOwnNamesBesideTheirBoxes)
+{
+    Form2& w = show();
+    const struct {
+        const char* label;
+        const char* caption;
+        const char* box;
+    } cases[] = {
+        {"Label12", "کد پستي", "Text11"},
+        {"Label11", "شماره ثبت", "Text12"},
+        {"Label10", "تاريخ ثبت", "Mask1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto* label = ui::find<QLabel>(&w, QString::fromLatin1(c.label));
+        auto* box = ui::find<QWidget>(&w, QString::fromLatin1(c.box));
+        EXPECT_EQ(label->text(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(label->geometry().top(), box->geometry().top());
+        EXPECT_GT(label->geometry().left(), box->geometry().right());
+    }
 }

@@ -119,7 +119,7 @@ TEST_F(Menus, EachItemOpensItsWindowOrReportWithItsHandOver)
         {"allreports8", 10, "window", "Form19", 810, nullptr, nullptr},
         {"emkan", 1, "window", "FrmBackUp", unchanged, nullptr, nullptr},
         {"emkan", 2, "window", "UserView_Form", unchanged, nullptr, nullptr},
-        {"emkan", 8, "window", "Form34", unchanged, nullptr, nullptr},
+        {"emkan", 8, "window", "Form24", unchanged, nullptr, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.array) + " " + std::to_string(c.index));

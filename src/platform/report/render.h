@@ -20,10 +20,6 @@ struct TextExtent {
     int lines = 0;
 };
 TextExtent measureText(const QString& text, const FontSpec& font, double width, bool wordWrap);
-// The text in the order it prints. A Persian line that starts with its period or colon
-// (".احتراما ...", ":تاريخ") was written for a left-to-right box, where that mark shows at the
-// line's left end; printed right to left it goes last, to stand at the same place.
-QString printOrder(const QString& text);
 // Width in twips of text on one line (trailing blanks included), for placing an item over a
 // run of a label's text.
 double textWidth(const QString& text, const FontSpec& font);

@@ -1,6 +1,7 @@
 // Laying a text out in its box: lines broken at blanks, each text shaped once and kept, a word
 // too wide for its box printed whole in smaller type, a text too long for it cut with a sign.
 #include "platform/report/render.h"
+#include "platform/core/rtl_text.h"
 #include "platform/report/text_layout.h"
 
 #include <QCache>
@@ -32,7 +33,7 @@ const QPaintDevice* twipDevice()
 QString layoutText(QString t)
 {
     t.remove(u'\r');
-    t = printOrder(t);
+    t = rightToLeftOrder(t);
     t.replace(u'\n', QChar::LineSeparator);
     return t;
 }
@@ -149,24 +150,6 @@ bool printsWhole(const LaidOut& lo, double width, double height)
 } // namespace text_layout
 
 using namespace text_layout;
-
-QString printOrder(const QString& text)
-{
-    QStringList lines = text.split(u'\n');
-    for (QString& line : lines) {
-        qsizetype n = 0;
-        while (n < line.size() && (line[n] == u'.' || line[n] == u':'))
-            ++n;
-        if (n == 0)
-            continue;
-        qsizetype i = n;
-        while (i < line.size() && line[i] == u' ')
-            ++i;
-        if (i < line.size() && line[i].direction() == QChar::DirAL)
-            line = line.mid(i) + line.left(n);
-    }
-    return lines.join(u'\n');
-}
 
 TextExtent measureText(const QString& text, const FontSpec& font, double width, bool wordWrap)
 {

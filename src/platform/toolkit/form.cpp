@@ -2,6 +2,7 @@
 #include "platform/toolkit/form_frame.h"
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/mdi_host.h"
+#include "platform/toolkit/program_style.h"
 #include "platform/toolkit/steps.h"
 
 #include <QApplication>
@@ -55,6 +56,7 @@ void FormFrame::closeEvent(QCloseEvent* event)
 Form::Form()
 {
     installKeyRouter();
+    installProgramStyle();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -35,6 +35,8 @@ enum KeyCodeConstant : int {
     vbKeyDivide = 111,
     vbKeyF1 = 112,
     vbKeyF2 = 113,
+    vbKeyF9 = 120,
+    vbKeyF10 = 121,
 };
 
 } // namespace platform::toolkit

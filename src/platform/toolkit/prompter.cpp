@@ -2,10 +2,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 
 namespace platform::toolkit {
 
@@ -38,6 +42,22 @@ MsgBoxStyle msgBoxStyle(int flags)
 }
 
 namespace {
+
+// The type a window manager shows a box's title in: the platform's title font, bold, never
+// smaller than the box's own.
+QFont titleFont(const QWidget& box)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setPointSizeF(std::max(font.pointSizeF(), box.font().pointSizeF()));
+    font.setBold(true);
+    return font;
+}
+
+// The room a title bar takes beside its title: the icon and three buttons.
+int titleBarRoom(const QWidget& box)
+{
+    return 4 * box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+}
 
 QString& theProgramTitle()
 {
@@ -82,6 +102,30 @@ const Button& buttonOf(int answer)
 QMessageBox::StandardButton standardButton(int answer) { return buttonOf(answer).standard; }
 QString buttonText(int answer) { return QString::fromUtf8(buttonOf(answer).caption); }
 
+// A box wide enough for its whole title and each of its buttons: a window manager elides a
+// title wider than the bar it has beside its icon and buttons, and a narrow box squeezes its
+// buttons. The box's button row is given that width, which its layout then keeps.
+void fitTitleAndButtons(QDialog& box)
+{
+    auto* row = box.findChild<QDialogButtonBox*>();
+    if (!row)
+        return;
+    box.ensurePolished();
+    const QStyle* style = box.style();
+    int buttons = 0;
+    for (QAbstractButton* b : row->buttons()) {
+        const int text = b->fontMetrics().horizontalAdvance(b->text());
+        const int margins = 2 * style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) + 2 * b->fontMetrics().height();
+        b->setMinimumWidth(std::max(b->sizeHint().width(), text + margins));
+        buttons += b->minimumWidth() + style->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, row);
+    }
+    const int title = QFontMetrics(titleFont(box)).horizontalAdvance(box.windowTitle()) + titleBarRoom(box);
+    QMargins outer;
+    if (box.layout())
+        outer = box.layout()->contentsMargins();
+    row->setMinimumWidth(std::max(buttons, title - outer.left() - outer.right()));
+}
+
 QtPrompter& qtPrompter()
 {
     static QtPrompter instance;
@@ -121,6 +165,7 @@ int QtPrompter::msgBox(const QString& text, int flags, const QString& title)
     if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
         label->setAlignment((style.rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute
                             | Qt::AlignVCenter);
+    fitTitleAndButtons(box);
     box.exec();
     const QAbstractButton* clicked = box.clickedButton();
     for (int answer : style.buttons)
@@ -139,6 +184,7 @@ QString QtPrompter::inputBox(const QString& prompt, const QString& title, const 
     dialog.setTextValue(defaultText);
     dialog.setOkButtonText(buttonText(vbOK));
     dialog.setCancelButtonText(buttonText(vbCancel));
+    fitTitleAndButtons(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.textValue();

@@ -1,7 +1,6 @@
 #include "reports/filters/order_chart.h"
 #include "reports/filters/filter_kit.h"
 #include "reports/filters/filter_layout.h"
-#include "masterdata/dealers.h"
 
 #include "platform/data/connection.h"
 #include "platform/data/sql_text.h"
@@ -129,13 +128,9 @@ void Form31::buildControls(QWidget* body)
     caption(body, QStringLiteral("Label3"), QStringLiteral(":تا تاريخ"), 3900, 240, 1080);
     c_.Mask2 = boundDateBox(body, QStringLiteral("Mask2"), 2520, 240, 1320);
 
-    c_.Label4 = control<QLabel>(body, QStringLiteral("Label4"));
-    c_.Label4->setFont(uiFont(9.75, true));
-    c_.Label4->setAlignment(Qt::AlignCenter);
-    place(c_.Label4, 240, 660, 9720, 315);
     c_.Chart1 = new ChartBox(body);
     c_.Chart1->setObjectName(QStringLiteral("Chart1"));
-    place(c_.Chart1, 240, 1020, 9720, 4740);
+    place(c_.Chart1, 240, 720, 9720, 5040);
 
     // The bottom row: "نمودار" and "بعدي" on the right, "گزارش" on the left.
     c_.Command1 = filterButton(body, QStringLiteral("Command1"), QStringLiteral("نمودار"), 8520, 5940);
@@ -169,14 +164,6 @@ void Form31::Command1_Click()
 {
     storeDates();
     const QString dealer = c_.Text1->text();
-    // The chart names its dealer, also one without orders in the range.
-    QString name;
-    attempt([&] {
-        platform::data::Recordset rs;
-        rs.Open(masterdata::dealers::byCode(dealer) + QStringLiteral(" ORDER BY rowid"), shell::Mdb_Conn());
-        name = textOrEmpty(rs, QStringLiteral("kandid_name"));
-    });
-    c_.Label4->setText(name);
     const auto reopen = [this](const QString& sql) -> Recordset& {
         foundOrThrow(Rs1, sql);
         return Rs1;
@@ -197,8 +184,6 @@ void Form31::Command3_Click()
                                                  sqlText(c_.Text1->text()) + QStringLiteral(" order by kandid_code"));
         c_.Text1->setText(found ? textOrEmpty(Rs2, QStringLiteral("kandid_code")) : QStringLiteral("0"));
     });
-    // Paging through the dealers shows each one's chart at once.
-    Command1_Click();
 }
 
 void Form31::Command2_Click()

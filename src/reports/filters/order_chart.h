@@ -59,7 +59,6 @@ public:
         QLineEdit* Text1 = nullptr;
         BoundDateBox* Mask1 = nullptr;
         BoundDateBox* Mask2 = nullptr;
-        QLabel* Label4 = nullptr; // the name of the dealer whose chart is shown
         ChartBox* Chart1 = nullptr;
         QPushButton* Command1 = nullptr; // "نمودار"
         QPushButton* Command3 = nullptr; // "بعدي"

@@ -1,6 +1,7 @@
 #include "reports/management/management_kit.h"
 #include "shell/particulars.h"
 
+#include "platform/core/rtl_text.h"
 #include "platform/core/vb.h"
 #include "platform/report/render.h"
 #include "platform/toolkit/prompter.h"
@@ -66,7 +67,7 @@ void ManagementReport::placeInGaps(const QString& sentenceLabel, const QStringLi
     static const QRegularExpression blanks(QStringLiteral(" {2,}"));
     const Label& sentence = label(sentenceLabel);
     const double start = sentence.left + sentence.width - sentence.padding;
-    const QString caption = printOrder(sentence.caption);
+    const QString caption = platform::rightToLeftOrder(sentence.caption);
     auto run = blanks.globalMatch(caption);
     for (const QString& name : fields) {
         if (!run.hasNext())

@@ -2,6 +2,10 @@
 #include "support/scripted_prompter.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -88,6 +92,62 @@ TEST(QtPrompter, InputBoxGivesTheTypedTextOrNothingWhenCancelled)
                                         QStringLiteral("1")),
                   c.answer);
     }
+}
+
+// Each box is wide enough for its whole title, in a desktop title bar's bold type beside the
+// bar's icon and three buttons, and each button shows its caption whole inside the box. With
+// the program's font, as the program runs. The boxes are saved for a look.
+TEST(QtPrompter, BoxesShowTheirWholeTitleAndButtons)
+{
+    const QFont before = QApplication::font();
+    QApplication::setFont(QFont(QStringLiteral("Noto Sans Arabic"), 9));
+    struct Case {
+        bool input;
+        QString text, title;
+        int flags;
+    };
+    const QList<Case> cases = {
+        {false, QStringLiteral("ثبت شد"), QStringLiteral("سيستم فروش"), vbOKOnly},
+        {false, QStringLiteral("آيا مايل به تغيير اطلاعات هستيد؟"), QStringLiteral("سيستم فروش"), 524579},
+        {false, QStringLiteral("ok"), QStringLiteral("ثبت اطلاعات نمايندگي هاي فروش"), vbYesNo | vbDefaultButton2},
+        {true, QStringLiteral("لطفا نام راهور را وارد نمائيد"), QStringLiteral("تعيين نام راهور"), 0},
+        {true, QStringLiteral("كد"), QStringLiteral("براي گرفتن اطلاعات يك نماينده"), 0},
+    };
+    int shot = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            seen = true;
+            QFont titleType = box->font();
+            titleType.setPointSizeF(std::max(12.0, titleType.pointSizeF()));
+            titleType.setBold(true);
+            const int bar = box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box);
+            EXPECT_GE(box->width(), QFontMetrics(titleType).horizontalAdvance(box->windowTitle()) + 4 * bar);
+            const QList<QPushButton*> buttons = box->findChildren<QPushButton*>();
+            EXPECT_FALSE(buttons.isEmpty());
+            for (QPushButton* b : buttons) {
+                SCOPED_TRACE(b->text().toStdString());
+                QStyleOptionButton option;
+                option.initFrom(b);
+                option.text = b->text();
+                const QRect inside = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
+                EXPECT_GE(inside.width(), b->fontMetrics().horizontalAdvance(b->text()));
+                EXPECT_TRUE(box->rect().contains(QRect(b->mapTo(box, QPoint(0, 0)), b->size())));
+            }
+            box->grab().save(QDir::temp().filePath(QStringLiteral("velmar_box%1.png").arg(++shot)));
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        if (c.input)
+            QtPrompter().inputBox(c.text, c.title, QString());
+        else
+            QtPrompter().msgBox(c.text, c.flags, c.title);
+        EXPECT_TRUE(seen);
+    }
+    QApplication::setFont(before);
 }
 
 TEST(ScriptedPrompter, RecordsEveryBoxAndAnswersInOrder)

@@ -1,6 +1,8 @@
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/prompter.h"
 #include "platform/toolkit/window_parts.h"
+#include "platform/core/rtl_text.h"
+#include "toolkit_fixture.h"
 #include "support/scripted_prompter.h"
 
 #include <QLabel>
@@ -74,3 +76,64 @@ TEST(WindowParts, TabOrderFollowsTheIndexesAndConfirmIsYesOnly)
 }
 
 } // namespace
+
+namespace {
+
+// Each caption twice: as written, and as it should look.
+class CaptionWindow : public Form {
+public:
+    static inline QList<std::pair<QString, QString>> captions;
+    QList<std::pair<QLabel*, QLabel*>> labels;
+
+protected:
+    void buildControls(QWidget* body) override
+    {
+        setFont(uiFont(8.25));
+        int top = 0;
+        for (const auto& [written, shown] : captions) {
+            QLabel* asWritten = label(body, QStringLiteral("Label%1").arg(labels.size()), written, 3000, top, 2000, 500);
+            auto* reference = control<QLabel>(body, QStringLiteral("Shown%1").arg(labels.size()));
+            reference->setText(shown);
+            reference->setAlignment(asWritten->alignment());
+            reference->setGeometry(asWritten->geometry().translated(-asWritten->x(), 0));
+            labels << std::pair{asWritten, reference};
+            top += 600;
+        }
+    }
+};
+
+using Captions = ToolkitTest;
+
+} // namespace
+
+// A Persian caption written with its colon or period first (for a left-to-right box) shows that
+// mark at its line's end, where the prints put it, whatever made the label; the label keeps its
+// text as written. Other captions show as written.
+TEST_F(Captions, ShowALeadingMarkAtTheEndOfTheirPersianLine)
+{
+    const QList<std::pair<QString, QString>> cases = {
+        {QStringLiteral(":شماره مجوز"), QStringLiteral("شماره مجوز:")},
+        {QStringLiteral(":تعداد موتور"), QStringLiteral("تعداد موتور:")},
+        {QStringLiteral(".احتراما ارسال ميگردد"), QStringLiteral("احتراما ارسال ميگردد.")},
+        {QStringLiteral(": تاريخ"), QStringLiteral("تاريخ:")},
+        {QStringLiteral("::كد"), QStringLiteral("كد::")},
+        {QStringLiteral(":از تاريخ\n.تا تاريخ"), QStringLiteral("از تاريخ:\nتا تاريخ.")},
+        {QStringLiteral("شماره درخواست:"), QStringLiteral("شماره درخواست:")},
+        {QStringLiteral(":Email"), QStringLiteral(":Email")},
+        {QStringLiteral(".125"), QStringLiteral(".125")},
+    };
+    for (const auto& [written, shown] : cases)
+        EXPECT_EQ(platform::rightToLeftOrder(written), shown) << written.toStdString();
+
+    CaptionWindow::captions = cases;
+    auto& w = forms::get<CaptionWindow>();
+    w.Show();
+    ASSERT_EQ(w.labels.size(), cases.size());
+    for (const auto& [asWritten, reference] : w.labels) {
+        SCOPED_TRACE(asWritten->text().toStdString());
+        EXPECT_EQ(asWritten->size(), reference->size());
+        EXPECT_EQ(asWritten->grab().toImage(), reference->grab().toImage());
+    }
+    for (qsizetype i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(w.labels[i].first->text(), cases[i].first) << "the caption keeps its text";
+}

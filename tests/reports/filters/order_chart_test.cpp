@@ -82,25 +82,36 @@ TEST_F(OrderChart, TheChartCountsTheDealersMotorcyclesPerOrderMonth)
     EXPECT_EQ(c->Chart1->chart().rowCount(), 0);
 }
 
-// "بعدي" steps to the next dealer in code order, names it and shows its chart.
+// "بعدي" steps the code to the next dealer in code order and leaves the chart as it was;
+// "نمودار" then draws the new dealer's chart. The window names no dealer beside its code.
 TEST_F(OrderChart, NextStepsThroughTheDealersInCodeOrder)
 {
     const struct Step {
         const char* code;
-        const char* name;
         QStringList chart;
     } steps[] = {
-        {"0007", "نمايندگي رشت", {"1402/12=1", "1403/01=2", "1403/03=0"}},
-        {"0012", "نمايندگي تبريز", {"1403/02=1"}},
-        {"0", "", {}}, // past the last dealer: the first comes next
+        {"0007", {"1402/12=1", "1403/01=2", "1403/03=0"}},
+        {"0012", {"1403/02=1"}},
+        {"0", {}}, // past the last dealer: the first comes next
     };
+    QStringList shown = chartRows(c->Chart1->chart());
     for (const Step& step : steps) {
         SCOPED_TRACE(step.code);
         ui::click(c->Command3);
         EXPECT_EQ(c->Text1->text(), QString::fromLatin1(step.code));
-        EXPECT_EQ(c->Label4->text(), QString::fromUtf8(step.name));
+        EXPECT_EQ(chartRows(c->Chart1->chart()), shown) << "the chart waits for its button";
+        ui::click(c->Command1);
         EXPECT_EQ(chartRows(c->Chart1->chart()), step.chart);
+        shown = step.chart;
     }
+    QStringList labels;
+    for (const QLabel* label : window("Form31").findChildren<QLabel*>()) {
+        if (label->objectName().startsWith(QStringLiteral("Label")))
+            labels << label->objectName() + u'=' + label->text();
+    }
+    labels.sort();
+    EXPECT_EQ(labels, QStringList({QStringLiteral("Label1=:كد نماينده"), QStringLiteral("Label2=:از تاريخ"),
+                                   QStringLiteral("Label3=:تا تاريخ")}));
     EXPECT_EQ(filterRow().mid(0, 2), QStringList({"00/00/00", "99/99/99"}));
     stores.insert(QStringLiteral("kandid"), {{"kandid_code", "9"}});
     stores.insert(QStringLiteral("kandid"), {{"kandid_code", "10"}});
