@@ -195,10 +195,10 @@ bool indexMadeAlike(ServerSession& s, const QString& name, const QString& defini
 // other workstations go on reading and writing it (CONCURRENTLY, outside a transaction), then
 // put in place of the old one under its name. One a stopped upgrade left half built goes first.
 // Undoes a setting of the session's own: a session that is gone took it with it.
-void undoing(ServerSession& s, const QString& sql)
+void undoing(ServerSession& s, const QString& sql, const QVariantList& params = {})
 {
     try {
-        s.exec(sql);
+        s.exec(sql, params);
     } catch (const Failure& f) {
         qWarning("server store: %s: %s", qPrintable(sql), f.what());
     }
@@ -210,8 +210,9 @@ struct Aside {
 
 void buildAside(ServerSession& s, const Aside& a)
 {
+    const QVariant before = s.scalar(u"SELECT current_setting('search_path')"_s);
     s.exec(u"SELECT set_config('search_path', $1, false)"_s, {a.searchPath});
-    const auto reset = qScopeGuard([&] { undoing(s, u"RESET search_path"_s); });
+    const auto reset = qScopeGuard([&] { undoing(s, u"SELECT set_config('search_path', $1, false)"_s, {before}); });
     const QString aside = u"velmar_new_"_s + a.name.toLower();
     s.exec(u"DROP INDEX CONCURRENTLY IF EXISTS "_s + aside);
     const Tokens t = tokenize(probeCopy(a.definition, aside, indexedTable(a.definition)));

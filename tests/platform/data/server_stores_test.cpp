@@ -3,6 +3,7 @@
 #include "platform/data/recordset.h"
 #include "platform/data/server_session.h"
 #include "platform/data/server_stores.h"
+#include "platform/data/stores.h"
 #include "support/server_fixture.h"
 #include "support/store_fixture.h"
 
@@ -343,6 +344,12 @@ TEST(ServerStores, AnUpgradeThatCannotTakeItsLocksSaysSoAndChangesNothing)
     // Only a guard: an upgrade that waited without a bound of its own would wait for ever.
     owner.exec(u"SET statement_timeout = '60s'"_s);
 
+    // The upgrade's notice, when it had time to show, is taken down however the upgrade ends.
+    QList<double> told;
+    setUpgradeProgress([&](const QString&, double done) { told << done; });
+    const auto unhook = qScopeGuard([] { setUpgradeProgress({}); });
+    const auto noticeDown = [&] { return told.isEmpty() || told.last() == 1.0; };
+
     ServerSession reader(db.clerkText(), Store::Main);
     reader.exec(u"BEGIN"_s);
     reader.scalar(u"SELECT count(*) FROM buy"_s);
@@ -352,6 +359,7 @@ TEST(ServerStores, AnUpgradeThatCannotTakeItsLocksSaysSoAndChangesNothing)
     } catch (const platform::Failure& f) {
         EXPECT_EQ(f.message(), kServerUpgradeLockedText);
     }
+    EXPECT_TRUE(noticeDown());
     EXPECT_EQ(storesMark(owner), u"an earlier version"_s);
     EXPECT_TRUE(owner.scalar(u"SELECT to_regclass('velmar_sana.color_code') IS NULL"_s).toBool());
     // The reader's read went on all the while.
@@ -359,6 +367,7 @@ TEST(ServerStores, AnUpgradeThatCannotTakeItsLocksSaysSoAndChangesNothing)
     reader.exec(u"ROLLBACK"_s);
 
     ensureServerStores(owner);
+    EXPECT_TRUE(noticeDown());
     EXPECT_EQ(storesMark(owner), made);
     EXPECT_EQ(owner.scalar(u"SELECT pg_get_indexdef('velmar_sana.color_code'::regclass)"_s).toString(),
               u"CREATE INDEX color_code ON velmar_sana.color USING btree (color_code NULLS FIRST, rowid)"_s);
