@@ -203,6 +203,9 @@ public:
     QString folder() const { return dir_.path(); }
     platform::data::Connection& sql() { return conn_; }
     bool onServer() const { return server_ != nullptr; }
+    // The stores' owner's session on the server, for a change of their make the clerk's
+    // connection may not do; null on the files.
+    platform::data::ServerSession* server() { return server_ ? &server_->session() : nullptr; }
 
 private:
     QTemporaryDir dir_;

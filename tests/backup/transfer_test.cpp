@@ -303,11 +303,11 @@ TEST_F(Receive, FailedMergeWritesNothingAndKeepsTheFile)
     deliver();
     auto& w = window();
     // The buyers come after the production rows: a refused buyer undoes those too.
-    if (site->onServer()) {
-        run(site->sql(), QStringLiteral("CREATE FUNCTION refuse_buy() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-                                        "RAISE EXCEPTION 'disk is write-protected'; END $$"));
-        run(site->sql(), QStringLiteral("CREATE TRIGGER refuse_buy BEFORE INSERT ON buy FOR EACH ROW "
-                                        "EXECUTE FUNCTION refuse_buy()"));
+    if (auto* owner = site->server()) {
+        owner->exec(QStringLiteral("CREATE FUNCTION refuse_buy() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                   "RAISE EXCEPTION 'disk is write-protected'; END $$"));
+        owner->exec(QStringLiteral("CREATE TRIGGER refuse_buy BEFORE INSERT ON buy FOR EACH ROW "
+                                   "EXECUTE FUNCTION refuse_buy()"));
     } else {
         run(site->sql(), QStringLiteral("CREATE TRIGGER refuse_buy BEFORE INSERT ON buy "
                                         "BEGIN SELECT RAISE(ABORT, 'disk is write-protected'); END"));

@@ -289,7 +289,7 @@ TEST_F(CodeTables, SaveKeepsTypedDataWhenItCannotBeWritten)
         {"blank code", QStringLiteral("   "), [] {}, QStringLiteral("اطلاعات ناقص است")},
         {"write refused", QStringLiteral("3"), [&] { refuseWrites(k.table); }, QString()},
         {"look-up fails", QStringLiteral("1"),
-         [&] { stores.sql().execute(QStringLiteral("alter table rahvar rename to rahvar_gone")); }, QString()},
+         [&] { stores.changeMake(QStringLiteral("alter table rahvar rename to rahvar_gone")); }, QString()},
     };
     const QList<QStringList> before = table(k);
     const QStringList listed = items(w.Text2);
@@ -312,7 +312,7 @@ TEST_F(CodeTables, SaveKeepsTypedDataWhenItCannotBeWritten)
         EXPECT_EQ(w.Text2->currentText(), QStringLiteral("راهور غرب"));
         EXPECT_EQ(items(w.Text2), listed);
     }
-    stores.sql().execute(QStringLiteral("alter table rahvar_gone rename to rahvar"));
+    stores.changeMake(QStringLiteral("alter table rahvar_gone rename to rahvar"));
     EXPECT_EQ(table(k), before);
 }
 

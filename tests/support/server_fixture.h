@@ -23,7 +23,14 @@ public:
     {
         static int made = 0;
         name_ = QStringLiteral("velmar_scratch_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
-        platform::data::ServerSession(testServer()).exec(QStringLiteral("CREATE DATABASE ") + name_);
+        platform::data::ServerSession admin(testServer());
+        admin.exec(QStringLiteral("CREATE DATABASE %1 OWNER %2").arg(name_, kOwnerRole));
+        // What the owner makes, the clerks' group may read and write, as the README sets up.
+        platform::data::ServerSession inside(text());
+        for (const char* grant : {"USAGE ON SCHEMAS", "SELECT, INSERT, UPDATE, DELETE ON TABLES",
+                                  "USAGE, SELECT, UPDATE ON SEQUENCES", "EXECUTE ON FUNCTIONS"})
+            inside.exec(QStringLiteral("ALTER DEFAULT PRIVILEGES FOR ROLE %1 GRANT %2 TO %3")
+                            .arg(kOwnerRole, QLatin1String(grant), kClerksGroup));
     }
     ~ScratchDatabase()
     {
@@ -36,8 +43,15 @@ public:
     ScratchDatabase(const ScratchDatabase&) = delete;
     ScratchDatabase& operator=(const ScratchDatabase&) = delete;
 
-    // The test server's connection text with this database (libpq takes the last dbname).
+    // The test server's connection text with this database (libpq takes the last dbname), as
+    // the server's superuser; as the stores' owner; as a clerk (scripts/pg_cluster makes both).
     QString text() const { return testServer() + QStringLiteral(" dbname=") + name_; }
+    QString ownerText() const { return text() + QStringLiteral(" user=") + kOwnerRole; }
+    QString clerkText() const { return text() + QStringLiteral(" user=") + kClerkRole; }
+
+    static constexpr QLatin1StringView kOwnerRole{"velmar_owner"};
+    static constexpr QLatin1StringView kClerksGroup{"velmar_clerks"};
+    static constexpr QLatin1StringView kClerkRole{"velmar_clerk"};
 
 private:
     QString name_;
@@ -63,14 +77,16 @@ private:
     std::unique_ptr<platform::data::ServerSession> session_;
 };
 
-// Both stores made on a database of the test server, and the program's connections sent there
-// from now until it ends; session() is one of the main store's, for what a test puts in or reads.
+// Both stores made by their owner on a database of the test server, and the program's
+// connections sent there as a clerk's role from now until it ends; session() is one of the main
+// store's as the server's superuser, for what a test puts in or reads.
 class ProgramOnServer {
 public:
     ProgramOnServer() : session_(db_.text(), platform::data::Store::Main)
     {
-        platform::data::ensureServerStores(session_);
-        platform::data::setServerConnection(db_.text());
+        platform::data::ServerSession owner(db_.ownerText(), platform::data::Store::Main);
+        platform::data::ensureServerStores(owner);
+        platform::data::setServerConnection(db_.clerkText());
     }
     ~ProgramOnServer() { platform::data::setServerConnection({}); }
     ProgramOnServer(const ProgramOnServer&) = delete;

@@ -37,6 +37,14 @@ Stores::~Stores()
     data::setDataFolder(previousFolder_);
 }
 
+void Stores::changeMake(const QString& sql)
+{
+    if (server())
+        server()->exec(sql);
+    else
+        sql_.execute(sql);
+}
+
 void Stores::insert(const QString& table, const QVariantMap& row)
 {
     data::Recordset rs;
@@ -63,11 +71,23 @@ QString refusal(const QString& table, const QString& event)
 }
 } // namespace
 
+data::ServerSession* Stores::ownersSession(data::Connection& c)
+{
+    data::ServerSession* clerk = data::detail::serverOf(c.session().get());
+    if (!clerk)
+        return nullptr;
+    // The program's connections are a clerk's, who may not make a trigger: the test's own
+    // session does, on the schemas the connection reads.
+    server()->exec(QStringLiteral("SELECT set_config('search_path', $1, false)"),
+                   {clerk->scalar(QStringLiteral("SELECT current_setting('search_path')"))});
+    return server();
+}
+
 void Stores::refuseWrites(const QString& table, const QString& message, const QStringList& events,
                           data::Connection* conn)
 {
     data::Connection& c = conn ? *conn : sql_;
-    data::ServerSession* srv = data::detail::serverOf(c.session().get());
+    data::ServerSession* srv = ownersSession(c);
     for (const QString& event : events) {
         const QString name = refusal(table, event);
         if (!srv) {
@@ -81,12 +101,14 @@ void Stores::refuseWrites(const QString& table, const QString& message, const QS
         srv->exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %1()")
                       .arg(name, event, table));
     }
+    if (srv)
+        srv->exec(QStringLiteral("RESET search_path"));
 }
 
 void Stores::allowWrites(const QString& table, data::Connection* conn)
 {
     data::Connection& c = conn ? *conn : sql_;
-    data::ServerSession* srv = data::detail::serverOf(c.session().get());
+    data::ServerSession* srv = ownersSession(c);
     for (const char* event : {"insert", "update", "delete"}) {
         const QString name = refusal(table, QString::fromLatin1(event));
         if (srv)
@@ -94,6 +116,8 @@ void Stores::allowWrites(const QString& table, data::Connection* conn)
         else
             c.execute(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(name));
     }
+    if (srv)
+        srv->exec(QStringLiteral("RESET search_path"));
 }
 
 struct OtherProgramWriting::Held {

@@ -49,6 +49,9 @@ public:
     platform::data::Connection& sql() { return sql_; }
     platform::data::Connection& mdb() { return mdb_; }
 
+    // Changes the main store's make (a table renamed away, say), as the stores' owner: the
+    // program's connection is a clerk's in the server run.
+    void changeMake(const QString& sql);
     // Adds one row through the main connection (column -> value).
     void insert(const QString& table, const QVariantMap& row);
     // The first column of the first row, or a null value.
@@ -63,6 +66,8 @@ public:
     void allowWrites(const QString& table, platform::data::Connection* conn = nullptr);
 
 private:
+    // The session that changes the stores' make under the connection's schemas (server run).
+    platform::data::ServerSession* ownersSession(platform::data::Connection& c);
     QTemporaryDir dir_;
     QString previousFolder_;
     std::unique_ptr<ProgramOnServer> server_;

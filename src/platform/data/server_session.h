@@ -103,6 +103,9 @@ public:
     void commit();
     void rollback(); // nothing open is nothing to undo
 
+    // The SQLSTATE of the last statement that failed ("55P03": a lock wait ran out).
+    const QByteArray& failedState() const { return lastState_; }
+
 private:
     ServerSession(const QString& connectionText, const QByteArray& options);
     // Takes a store's write lock inside the open transaction; fails as begin() does.

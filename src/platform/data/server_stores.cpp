@@ -3,11 +3,15 @@
 #include "platform/data/dialect.h"
 #include "platform/data/server_session.h"
 #include "platform/data/sql_tokens.h"
+#include "platform/data/store_build.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QFile>
 #include <QSet>
 
+#include <algorithm>
 #include <functional>
 
 namespace platform::data {
@@ -99,6 +103,12 @@ QString withLeadingRowid(const QString& createView)
     return list + u", "_s + qualifier + u".rowid AS rowid\n"_s + join(t, from);
 }
 
+bool exists(ServerSession& s, const QString& name)
+{
+    return !s.scalar(u"SELECT to_regclass(quote_ident(current_schema()) || '.' || $1) IS NULL"_s, {name.toLower()})
+                .toLongLong();
+}
+
 // A table of an earlier version gains the row key it lacks; its rows are numbered as they lie.
 void addRowKey(ServerSession& s, const QString& table)
 {
@@ -110,7 +120,9 @@ void addRowKey(ServerSession& s, const QString& table)
         s.exec(u"ALTER TABLE "_s + table + u" ADD COLUMN rowid bigint GENERATED ALWAYS AS IDENTITY"_s);
     // A record set writes a row back by its key, and a view reads its leading table in key order:
     // both find their rows through an index, as the files' rowid is one.
-    s.exec(u"CREATE UNIQUE INDEX IF NOT EXISTS %1_rowid ON %1 (rowid)"_s.arg(table));
+    // (IF NOT EXISTS alone would still wait for the table.)
+    if (!exists(s, table + u"_rowid"_s))
+        s.exec(u"CREATE UNIQUE INDEX %1_rowid ON %1 (rowid)"_s.arg(table));
 }
 
 // A copy of what a CREATE INDEX or CREATE VIEW statement makes, named `name`, a view as a
@@ -164,10 +176,10 @@ bool madeAlike(ServerSession& s, const QString& kind, const QString& existing, c
 }
 
 // An index an earlier version made in another shape (its NULLs last, or without the columns a
-// reader now finds in it) holds nothing of its own: it is made again under its name, in the
-// start's transaction, so a failure leaves the old one; kept beside a new one it would cost
-// every write twice. The shape db/ gives now is read off a copy over an empty copy of the table.
-void renewOlderIndex(ServerSession& s, const QString& name, const QString& definition)
+// reader now finds in it) holds nothing of its own: it is made again under its name; kept beside
+// a new one it would cost every write twice. The shape db/ gives now is read off a copy over an
+// empty copy of the table. True when the existing one is made alike.
+bool indexMadeAlike(ServerSession& s, const QString& name, const QString& definition)
 {
     // The copies go with the start's transaction.
     const QString emptyCopy = u"velmar_empty_"_s + indexedTable(definition).toLower();
@@ -176,11 +188,44 @@ void renewOlderIndex(ServerSession& s, const QString& name, const QString& defin
     s.exec(probeCopy(definition, probe, emptyCopy));
     const bool alike = madeAlike(s, u"index"_s, name.toLower(), probe);
     s.exec(u"DROP INDEX "_s + probe);
-    if (alike)
-        return;
-    s.exec(u"DROP INDEX "_s + name);
-    s.exec(definition);
+    return alike;
 }
+
+// An index an upgrade makes over a table that has its rows: built beside the table while the
+// other workstations go on reading and writing it (CONCURRENTLY, outside a transaction), then
+// put in place of the old one under its name. One a stopped upgrade left half built goes first.
+// Undoes a setting of the session's own: a session that is gone took it with it.
+void undoing(ServerSession& s, const QString& sql, const QVariantList& params = {})
+{
+    try {
+        s.exec(sql, params);
+    } catch (const Failure& f) {
+        qWarning("server store: %s: %s", qPrintable(sql), f.what());
+    }
+}
+
+struct Aside {
+    QString name, definition, searchPath;
+};
+
+void buildAside(ServerSession& s, const Aside& a)
+{
+    const QVariant before = s.scalar(u"SELECT current_setting('search_path')"_s);
+    s.exec(u"SELECT set_config('search_path', $1, false)"_s, {a.searchPath});
+    const auto reset = qScopeGuard([&] { undoing(s, u"SELECT set_config('search_path', $1, false)"_s, {before}); });
+    const QString aside = u"velmar_new_"_s + a.name.toLower();
+    s.exec(u"DROP INDEX CONCURRENTLY IF EXISTS "_s + aside);
+    const Tokens t = tokenize(probeCopy(a.definition, aside, indexedTable(a.definition)));
+    qsizetype index = 0;
+    while (index < t.size() && !t[index].isWord(u"index"))
+        ++index;
+    s.exec(join(t, 0, index + 1) + u" CONCURRENTLY"_s + join(t, index + 1));
+    if (exists(s, a.name))
+        s.exec(u"DROP INDEX CONCURRENTLY "_s + a.name);
+    s.exec(u"ALTER INDEX %1 RENAME TO %2"_s.arg(aside, a.name));
+}
+
+constexpr auto kLockWaitRanOut = "55P03";
 
 // Runs `step` within a savepoint: a failure takes back only what it did, and says why.
 bool attempt(ServerSession& s, const std::function<void()>& step, QString* why = nullptr)
@@ -191,7 +236,10 @@ bool attempt(ServerSession& s, const std::function<void()>& step, QString* why =
         s.exec(u"RELEASE attempt"_s);
         return true;
     } catch (const Failure& f) {
+        const bool locked = s.failedState() == kLockWaitRanOut;
         s.exec(u"ROLLBACK TO attempt"_s);
+        if (locked)
+            throw; // no step of an upgrade is skipped for a lock it could not take
         if (why)
             *why = QString::fromUtf8(f.what());
         return false;
@@ -234,12 +282,6 @@ QStringList serverStatements(const QString& script)
     return out;
 }
 
-bool exists(ServerSession& s, const QString& name)
-{
-    return !s.scalar(u"SELECT to_regclass(quote_ident(current_schema()) || '.' || $1) IS NULL"_s, {name.toLower()})
-                .toLongLong();
-}
-
 // The names of the objects a file of the server's own (db/pg) makes, in lower case.
 QSet<QString> ownNames(const QString& path)
 {
@@ -252,14 +294,38 @@ QSet<QString> ownNames(const QString& path)
 
 // One round over db/. `renew` sets what exists beside db/'s definitions, which costs a copy of
 // each; `made` gathers every definition, so a store made from the same ones is known by its mark.
+// A round with no session only gathers them: the mark a start compares without touching a table.
 struct Round {
+    ServerSession* s = nullptr;
     bool renew = false;
     QCryptographicHash made{QCryptographicHash::Sha1};
+    QString searchPath;
+    QList<Aside> aside;
+    // The clerk hears of a long upgrade as of the files'; `total` is a gathering round's `steps`.
+    int steps = 0;
+    int total = 1;
+    bool told = false;
+    QElapsedTimer clock;
+
+    void stepDone()
+    {
+        ++steps;
+        if (s && (told || clock.elapsed() > detail::kUpgradeNoticeAfterMs)) {
+            told = true;
+            detail::tellUpgrade(std::min(0.99, double(steps) / total));
+        }
+    }
+    void setPath(const QString& path)
+    {
+        searchPath = path;
+        if (s)
+            s->exec(u"SET LOCAL search_path TO "_s + path);
+    }
 };
 
 // Runs a script of db/. Objects named in `own` are the server's own (db/pg): the script's
 // definitions of those names are left out. True where a view was dropped with what reads it.
-bool runScript(ServerSession& s, Round& round, const QString& path, Script kind, const QSet<QString>& own = {})
+bool runScript(Round& round, const QString& path, Script kind, const QSet<QString>& own = {})
 {
     bool dropped = false;
     const QString script = resource(path);
@@ -273,6 +339,10 @@ bool runScript(ServerSession& s, Round& round, const QString& path, Script kind,
             const QString adapted = adaptSql(withoutIfNotExists(st), SqlTarget::Postgres);
             const QString keyed = withLeadingRowid(adapted);
             round.made.addData((keyed + adapted).toUtf8());
+            round.stepDone();
+            if (!round.s)
+                continue;
+            ServerSession& s = *round.s;
             const bool present = exists(s, created.name);
             if (present && !round.renew)
                 continue;
@@ -298,12 +368,22 @@ bool runScript(ServerSession& s, Round& round, const QString& path, Script kind,
         // The server's own files are written for it: nothing to adapt, and function bodies must stay.
         const QString adapted = kind == Script::ServerOwn ? text : adaptSql(text, SqlTarget::Postgres);
         round.made.addData(adapted.toUtf8());
-        const bool madeBefore = round.renew && created.type == u"index" && exists(s, created.name);
+        round.stepDone();
+        if (!round.s)
+            continue;
+        ServerSession& s = *round.s;
+        // An upgrade builds an index over a register's rows beside it, after its transaction,
+        // not under a lock that stops every write for the length of the build.
+        // (A search table is an index here; one made already keeps its shape.)
+        if (round.renew && createdObject(adapted).type == u"index") {
+            if (!exists(s, created.name)
+                || (created.type == u"index" && !indexMadeAlike(s, created.name, adapted)))
+                round.aside << Aside{created.name, adapted, round.searchPath};
+            continue;
+        }
         s.exec(adapted);
         if (kind == Script::Tables && createdObject(text).type == u"table") // not a search table made an index
             addRowKey(s, created.name);
-        else if (madeBefore)
-            renewOlderIndex(s, created.name, adapted);
     }
     return dropped;
 }
@@ -428,8 +508,99 @@ QString serverTableDefinition(const QString& statement)
     return index ? nullsFirstIndex(tokenize(out), word(1, u"unique")) : out;
 }
 
+namespace {
+
+// The whole of db/ once more, in the server's words: the schemas, their tables and functions, the
+// fixed rows, the views. `round` without a session only gathers them.
+void build(Round& round)
+{
+    ServerSession* s = round.s;
+    const QString main = QString::fromLatin1(kMainServerSchema);
+    round.setPath(schemaPath(kMainServerSchema));
+    runScript(round, u":/db/pg/functions.sql"_s, Script::ServerOwn);
+    const auto columns = [&] {
+        return s->scalar(u"SELECT count(*) FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+                         u"WHERE c.relnamespace = to_regnamespace($1) AND a.attnum > 0 AND NOT a.attisdropped"_s,
+                         {main})
+            .toLongLong();
+    };
+    const qlonglong columnsBefore = s ? columns() : 0;
+    runScript(round, u":/db/pg/main_columns.sql"_s, Script::ServerOwn);
+    // Only the start that gives an earlier store's tables their new columns fills them.
+    const bool columnsAdded = s && columnsBefore > 0 && columns() != columnsBefore;
+    runScript(round, u":/db/main/tables.sql"_s, Script::Tables, ownNames(u":/db/pg/main_indexes.sql"_s));
+    runScript(round, u":/db/pg/main_indexes.sql"_s, Script::ServerOwn);
+    runScript(round, u":/db/pg/main_triggers.sql"_s, Script::ServerOwn);
+    if (columnsAdded)
+        runScript(round, u":/db/pg/main_fills.sql"_s, Script::ServerOwn);
+    runScript(round, u":/db/main/rows.sql"_s, Script::Rows);
+    round.setPath(schemaPath(kSideServerSchema, kMainServerSchema));
+    runScript(round, u":/db/side/tables.sql"_s, Script::Tables);
+    runScript(round, u":/db/side/rows.sql"_s, Script::Rows);
+    // The views of both stores, the main store's first, as the side store's read them; a view
+    // dropped with what reads it has those made again on a second round.
+    const auto views = [&] {
+        round.setPath(schemaPath(kMainServerSchema));
+        bool dropped = runScript(round, u":/db/main/views.sql"_s, Script::Views, ownNames(u":/db/pg/main_views.sql"_s));
+        dropped = runScript(round, u":/db/pg/main_views.sql"_s, Script::Views) || dropped;
+        round.setPath(schemaPath(kSideServerSchema, kMainServerSchema));
+        dropped = runScript(round, u":/db/side/views.sql"_s, Script::Views) || dropped;
+        runScript(round, u":/db/pg/side_views.sql"_s, Script::ServerOwn);
+        return dropped;
+    };
+    if (views())
+        views();
+}
+
+// The mark of stores made from this version's definitions, and how many steps making them takes.
+const Round& definitions()
+{
+    static Round gathered;
+    static const bool built = (build(gathered), true);
+    Q_UNUSED(built);
+    return gathered;
+}
+
+QString markOf(const Round& round) { return QString::fromLatin1(round.made.result().toHex()); }
+
+QString storesMark(ServerSession& s)
+{
+    return s.scalar(u"SELECT obj_description(to_regnamespace($1), 'pg_namespace')"_s,
+                    {QString::fromLatin1(kMainServerSchema)})
+        .toString();
+}
+
+// A clerk's role only reads and writes: making or changing the stores is their owner's (or a
+// role that may make schemas, before there are any). Tells the clerk whom to ask.
+void requireOwner(ServerSession& s, bool made)
+{
+    const QVariantList owner = [&] {
+        QVariantList row;
+        s.stream(u"SELECT coalesce((SELECT pg_has_role(nspowner, 'USAGE') FROM pg_namespace WHERE nspname = $1), "
+                 u"has_database_privilege(current_database(), 'CREATE')), "
+                 u"(SELECT pg_get_userbyid(nspowner) FROM pg_namespace WHERE nspname = $1)"_s,
+                 {QString::fromLatin1(kMainServerSchema)}, [&](const QVariantList& r) { row = r; });
+        return row;
+    }();
+    if (owner.value(0).toBool())
+        return;
+    if (!made)
+        throw Failure(kServerStoresUnmadeText);
+    throw Failure(kServerStoresOutdatedText.arg(owner.value(1).toString()));
+}
+
+} // namespace
+
 void ensureServerStores(ServerSession& s)
 {
+    // A start over stores this version made reads their mark and goes on: it takes no lock and
+    // changes nothing, so a workstation reading a register never holds it up, nor it the others.
+    const QString made = markOf(definitions());
+    const QString mark = storesMark(s);
+    if (mark == made)
+        return;
+    requireOwner(s, !mark.isEmpty());
+
     const QString main = QString::fromLatin1(kMainServerSchema);
     const QString side = QString::fromLatin1(kSideServerSchema);
     // What this start makes or fills over a register (an upgrade's new columns and indexes), the
@@ -440,66 +611,52 @@ void ensureServerStores(ServerSession& s)
             .toLongLong();
     };
     const qlonglong before = objects();
+    Round round;
+    round.s = &s;
+    round.total = definitions().steps;
+    round.clock.start();
+    const auto over = [&] {
+        if (round.told)
+            detail::tellUpgrade(1.0);
+    };
+    // Two programs starting on an empty server: the second waits, then finds it all made. The
+    // lock is the session's, held until the mark is written after the indexes built aside.
+    s.exec(u"SELECT pg_advisory_lock(hashtext('velmar stores'))"_s);
+    const auto unlock = qScopeGuard([&] { undoing(s, u"SELECT pg_advisory_unlock(hashtext('velmar stores'))"_s); });
+    if (storesMark(s) == made)
+        return;
     s.exec(u"BEGIN"_s);
     try {
-        // Two programs starting on an empty server: the second waits, then finds it all made.
-        s.exec(u"SELECT pg_advisory_xact_lock(hashtext('velmar stores'))"_s);
+        // A lock the upgrade waits for queues every workstation's statements on that table
+        // behind it: past a short wait it gives up, and the store stays as it was.
+        s.exec(u"SET LOCAL lock_timeout = %1"_s.arg(kUpgradeLockWaitMs));
         s.exec(u"CREATE EXTENSION IF NOT EXISTS citext"_s);
         s.exec(u"CREATE EXTENSION IF NOT EXISTS pg_trgm"_s);
+        round.renew = !s.scalar(u"SELECT to_regnamespace($1) IS NULL"_s, {main}).toBool();
         s.exec(u"CREATE SCHEMA IF NOT EXISTS "_s + main);
         s.exec(u"CREATE SCHEMA IF NOT EXISTS "_s + side);
-        // A store marked as made from today's definitions has nothing to set beside them.
-        const auto build = [&](Round& round) {
-            s.exec(u"SET LOCAL search_path TO "_s + schemaPath(kMainServerSchema));
-            runScript(s, round, u":/db/pg/functions.sql"_s, Script::ServerOwn);
-            const auto columns = [&] {
-                return s.scalar(u"SELECT count(*) FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
-                                u"WHERE c.relnamespace = to_regnamespace($1) AND a.attnum > 0 AND NOT a.attisdropped"_s,
-                                {main})
-                    .toLongLong();
-            };
-            const qlonglong columnsBefore = columns();
-            runScript(s, round, u":/db/pg/main_columns.sql"_s, Script::ServerOwn);
-            // Only the start that gives an earlier store's tables their new columns fills them.
-            const bool columnsAdded = columnsBefore > 0 && columns() != columnsBefore;
-            runScript(s, round, u":/db/main/tables.sql"_s, Script::Tables, ownNames(u":/db/pg/main_indexes.sql"_s));
-            runScript(s, round, u":/db/pg/main_indexes.sql"_s, Script::ServerOwn);
-            runScript(s, round, u":/db/pg/main_triggers.sql"_s, Script::ServerOwn);
-            if (columnsAdded)
-                runScript(s, round, u":/db/pg/main_fills.sql"_s, Script::ServerOwn);
-            runScript(s, round, u":/db/main/rows.sql"_s, Script::Rows);
-            s.exec(u"SET LOCAL search_path TO "_s + schemaPath(kSideServerSchema, kMainServerSchema));
-            runScript(s, round, u":/db/side/tables.sql"_s, Script::Tables);
-            runScript(s, round, u":/db/side/rows.sql"_s, Script::Rows);
-            // The views of both stores, the main store's first, as the side store's read them; a view
-            // dropped with what reads it has those made again on a second round.
-            const auto views = [&] {
-                s.exec(u"SET LOCAL search_path TO "_s + schemaPath(kMainServerSchema));
-                bool dropped = runScript(s, round, u":/db/main/views.sql"_s, Script::Views, ownNames(u":/db/pg/main_views.sql"_s));
-                dropped = runScript(s, round, u":/db/pg/main_views.sql"_s, Script::Views) || dropped;
-                s.exec(u"SET LOCAL search_path TO "_s + schemaPath(kSideServerSchema, kMainServerSchema));
-                dropped = runScript(s, round, u":/db/side/views.sql"_s, Script::Views) || dropped;
-                runScript(s, round, u":/db/pg/side_views.sql"_s, Script::ServerOwn);
-                return dropped;
-            };
-            if (views())
-                views();
-        };
-        const QString mark = s.scalar(u"SELECT obj_description(to_regnamespace($1), 'pg_namespace')"_s, {main}).toString();
-        Round quick;
-        build(quick);
-        const QString made = QString::fromLatin1(quick.made.result().toHex());
-        if (made != mark) {
-            Round full{true};
-            build(full);
-            // A role that does not own the schema still starts; the next owner's start marks it.
-            attempt(s, [&] { s.exec(u"COMMENT ON SCHEMA %1 IS '%2'"_s.arg(main, made)); });
-        }
+        build(round);
         s.commit();
     } catch (const Failure&) {
+        const bool locked = s.failedState() == kLockWaitRanOut;
         s.rollback();
+        over();
+        if (locked)
+            throw Failure(kServerUpgradeLockedText);
         throw;
     }
+    try {
+        round.total += int(round.aside.size());
+        for (const Aside& a : round.aside) {
+            buildAside(s, a);
+            round.stepDone();
+        }
+        s.exec(u"COMMENT ON SCHEMA %1 IS '%2'"_s.arg(main, made));
+    } catch (const Failure&) {
+        over();
+        throw;
+    }
+    over();
     if (objects() != before
         && s.scalar(u"SELECT EXISTS (SELECT 1 FROM %1.daily_make)"_s.arg(main)).toBool())
         analyzeServerStores(s);

@@ -13,4 +13,9 @@ Scripts scriptsOf(Store store);
 // Adds what this version defines and an existing store lacks.
 void addMissingObjects(Store store, const QString& path);
 
+// An upgrade is told to the clerk only once it has taken this long (a register of many years).
+inline constexpr int kUpgradeNoticeAfterMs = 300;
+// Tells the clerk of a long upgrade with kUpgradeNotice, `done` of 1 (1: it is over).
+void tellUpgrade(double done);
+
 } // namespace platform::data::detail

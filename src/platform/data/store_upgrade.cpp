@@ -45,9 +45,9 @@ bool watched(sqlite3* db, const QElapsedTimer& clock, int index, int count, bool
         db, 20000,
         [](void* w) {
             auto* watch = static_cast<Watch*>(w);
-            if (upgradeProgress() && (watch->told || watch->clock.elapsed() > 300)) {
+            if (upgradeProgress() && (watch->told || watch->clock.elapsed() > detail::kUpgradeNoticeAfterMs)) {
                 watch->told = true;
-                upgradeProgress()(kUpgradeNotice, watch->done);
+                detail::tellUpgrade(watch->done);
             }
             return 0;
         },
@@ -319,8 +319,14 @@ void addMissingObjects(Store store, const QString& path)
                      qPrintable(c.name.isEmpty() ? createdObject(g.statements.back()).name : c.name), f.what());
         }
     }
-    if (told && upgradeProgress())
-        upgradeProgress()(kUpgradeNotice, 1.0);
+    if (told)
+        tellUpgrade(1.0);
+}
+
+void tellUpgrade(double done)
+{
+    if (upgradeProgress())
+        upgradeProgress()(kUpgradeNotice, done);
 }
 
 } // namespace detail

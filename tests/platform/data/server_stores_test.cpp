@@ -3,6 +3,7 @@
 #include "platform/data/recordset.h"
 #include "platform/data/server_session.h"
 #include "platform/data/server_stores.h"
+#include "platform/data/stores.h"
 #include "support/server_fixture.h"
 #include "support/store_fixture.h"
 
@@ -234,6 +235,142 @@ TEST(ServerStores, OnlyAStoreOfAnotherMakeIsSetBesideTheDefinitions)
     s.exec(u"COMMENT ON SCHEMA velmar_sana IS 'an earlier version'"_s);
     ensureServerStores(s);
     EXPECT_EQ(shape(), u"CREATE INDEX color_code ON velmar_sana.color USING btree (color_code NULLS FIRST, rowid)"_s);
+}
+
+// The rows of the server's catalogs that describe the two stores, each with the transaction that
+// last wrote it: a start that replaces a function or alters a table, even to the same, changes them.
+QString catalogOfTheStores(ServerSession& s)
+{
+    return s.scalar(u"WITH n AS (SELECT oid FROM pg_namespace WHERE nspname IN ('velmar_sana', 'reror_varek')) "
+                    u"SELECT concat_ws('|', "
+                    u"(SELECT string_agg(oid || ':' || xmin, ',' ORDER BY oid) FROM pg_class WHERE relnamespace IN (SELECT oid FROM n)), "
+                    u"(SELECT string_agg(oid || ':' || xmin, ',' ORDER BY oid) FROM pg_proc WHERE pronamespace IN (SELECT oid FROM n)), "
+                    u"(SELECT string_agg(oid || ':' || xmin, ',' ORDER BY oid) FROM pg_namespace WHERE oid IN (SELECT oid FROM n)), "
+                    u"(SELECT string_agg(oid || ':' || xmin, ',' ORDER BY oid) FROM pg_extension), "
+                    u"(SELECT string_agg(objoid || ':' || xmin, ',' ORDER BY objoid) FROM pg_description WHERE objoid IN (SELECT oid FROM n)))"_s)
+        .toString();
+}
+
+QString storesMark(ServerSession& s)
+{
+    return s.scalar(u"SELECT obj_description('velmar_sana'::regnamespace, 'pg_namespace')"_s).toString();
+}
+
+// A start over stores this version made, by their owner or by a clerk's role, while another
+// workstation holds every table of both (the strongest lock, stronger than any open read or
+// write): it waits for none of them and writes nothing in the server's catalogs.
+TEST(ServerStores, AStartOverMadeStoresTakesNoLockAndChangesNothing)
+{
+    VELMAR_NEEDS_SERVER();
+    ScratchDatabase db;
+    {
+        ServerSession owner(db.ownerText(), Store::Main);
+        ensureServerStores(owner);
+    }
+    ServerSession other(db.text());
+    const QString catalog = catalogOfTheStores(other);
+    other.exec(u"BEGIN"_s);
+    QStringList tables;
+    other.stream(u"SELECT quote_ident(schemaname) || '.' || quote_ident(tablename) FROM pg_tables "
+                 u"WHERE schemaname IN ('velmar_sana', 'reror_varek')"_s,
+                 {}, [&](const QVariantList& row) { tables << row[0].toString(); });
+    ASSERT_GT(tables.size(), 20);
+    other.exec(u"LOCK TABLE "_s + tables.join(u", "_s) + u" IN ACCESS EXCLUSIVE MODE"_s);
+    for (const QString& text : {db.ownerText(), db.clerkText()}) {
+        SCOPED_TRACE(text.toStdString());
+        ServerSession start(text, Store::Main);
+        // A statement that waited for a lock would fail here instead of waiting.
+        start.exec(u"SET lock_timeout = '100ms'"_s);
+        EXPECT_NO_THROW(ensureServerStores(start));
+    }
+    other.exec(u"ROLLBACK"_s);
+    EXPECT_EQ(catalogOfTheStores(other), catalog);
+}
+
+// A clerk's role (USAGE on the schemas, reading and writing their rows) works over stores the
+// owner made; over stores none made yet, or made by an earlier version, it is told that the
+// owner must start the program, and the server is left as it was.
+TEST(ServerStores, AClerksRoleStartsOverTheOwnersStoresAndLeavesMakingToTheOwner)
+{
+    VELMAR_NEEDS_SERVER();
+    ScratchDatabase db;
+    ServerSession admin(db.text());
+    const auto clerkStart = [&]() -> QString {
+        ServerSession clerk(db.clerkText(), Store::Main);
+        try {
+            ensureServerStores(clerk);
+        } catch (const platform::Failure& f) {
+            return f.message();
+        }
+        return {};
+    };
+    EXPECT_EQ(clerkStart(), kServerStoresUnmadeText);
+    EXPECT_EQ(admin.scalar(u"SELECT to_regnamespace('velmar_sana') IS NULL"_s).toBool(), true);
+
+    {
+        ServerSession owner(db.ownerText(), Store::Main);
+        ensureServerStores(owner);
+    }
+    EXPECT_EQ(clerkStart(), QString());
+    {
+        // What the program does as the clerk: reads and writes rows, numbered by the row key.
+        ServerSession clerk(db.clerkText(), Store::Main);
+        clerk.exec(u"INSERT INTO color (color_code, color_name) VALUES ('07', 'سبز')"_s);
+        clerk.exec(u"UPDATE color SET color_name = 'آبي' WHERE color_code = '07'"_s);
+        EXPECT_EQ(clerk.scalar(u"SELECT color_name FROM color WHERE rowid = (SELECT max(rowid) FROM color)"_s), u"آبي"_s);
+        clerk.exec(u"DELETE FROM color WHERE color_code = '07'"_s);
+        ServerSession side(db.clerkText(), Store::Side);
+        EXPECT_NO_THROW(side.scalar(u"SELECT count(*) FROM password_"_s));
+    }
+
+    admin.exec(u"COMMENT ON SCHEMA velmar_sana IS 'an earlier version'"_s);
+    admin.exec(u"DROP INDEX velmar_sana.color_code"_s);
+    EXPECT_EQ(clerkStart(), kServerStoresOutdatedText.arg(u"velmar_owner"_s));
+    EXPECT_EQ(storesMark(admin), u"an earlier version"_s);
+    EXPECT_TRUE(admin.scalar(u"SELECT to_regclass('velmar_sana.color_code') IS NULL"_s).toBool());
+}
+
+// An upgrade that cannot take a table from a workstation reading it gives up after a short wait,
+// says so, and leaves the store as it was; once the workstation is done, the next start upgrades.
+TEST(ServerStores, AnUpgradeThatCannotTakeItsLocksSaysSoAndChangesNothing)
+{
+    VELMAR_NEEDS_SERVER();
+    ScratchDatabase db;
+    ServerSession owner(db.ownerText(), Store::Main);
+    ensureServerStores(owner);
+    const QString made = storesMark(owner);
+    owner.exec(u"DROP INDEX color_code"_s);
+    owner.exec(u"COMMENT ON SCHEMA velmar_sana IS 'an earlier version'"_s);
+    // Only a guard: an upgrade that waited without a bound of its own would wait for ever.
+    owner.exec(u"SET statement_timeout = '60s'"_s);
+
+    // The upgrade's notice, when it had time to show, is taken down however the upgrade ends.
+    QList<double> told;
+    setUpgradeProgress([&](const QString&, double done) { told << done; });
+    const auto unhook = qScopeGuard([] { setUpgradeProgress({}); });
+    const auto noticeDown = [&] { return told.isEmpty() || told.last() == 1.0; };
+
+    ServerSession reader(db.clerkText(), Store::Main);
+    reader.exec(u"BEGIN"_s);
+    reader.scalar(u"SELECT count(*) FROM buy"_s);
+    try {
+        ensureServerStores(owner);
+        ADD_FAILURE() << "the upgrade went on under an open read";
+    } catch (const platform::Failure& f) {
+        EXPECT_EQ(f.message(), kServerUpgradeLockedText);
+    }
+    EXPECT_TRUE(noticeDown());
+    EXPECT_EQ(storesMark(owner), u"an earlier version"_s);
+    EXPECT_TRUE(owner.scalar(u"SELECT to_regclass('velmar_sana.color_code') IS NULL"_s).toBool());
+    // The reader's read went on all the while.
+    EXPECT_EQ(reader.scalar(u"SELECT count(*) FROM buy"_s), qlonglong(0));
+    reader.exec(u"ROLLBACK"_s);
+
+    ensureServerStores(owner);
+    EXPECT_TRUE(noticeDown());
+    EXPECT_EQ(storesMark(owner), made);
+    EXPECT_EQ(owner.scalar(u"SELECT pg_get_indexdef('velmar_sana.color_code'::regclass)"_s).toString(),
+              u"CREATE INDEX color_code ON velmar_sana.color USING btree (color_code NULLS FIRST, rowid)"_s);
 }
 
 // Every sort the adapter hands the server places its NULLs, and the indexes made from db/ place
