@@ -284,3 +284,10 @@ TEST_F(DealerWindow, ClickingIntoTheNameListKeepsItsText)
     ui::type(QStringLiteral("شمال\r"));
     EXPECT_EQ(box(w, 1)->text(), QStringLiteral("32")) << "the typed name alone is looked up";
 }
+
+// The registration date has no Enter road: clicked into or reached by Tab, it takes the digits
+// from its first place.
+TEST_F(DealerWindow, TheRegistrationDateTakesTheDateHoweverItIsReached)
+{
+    typeIntoEachDateBox({{"Form2", "Mask1", nullptr}});
+}

@@ -100,6 +100,68 @@ void click(QAbstractButton* button)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+const char* nameOf(Arrival how)
+{
+    switch (how) {
+    case Arrival::Enter:
+        return "Enter";
+    case Arrival::Click:
+        return "click";
+    case Arrival::Tab:
+        return "Tab";
+    }
+    return "";
+}
+
+namespace {
+
+// The control Tab leaves for `box`: the nearest one before it in the focus chain that takes
+// the focus by Tab (a combo box's edit part stands for the combo box).
+QWidget* beforeInTabOrder(QWidget* box)
+{
+    for (QWidget* w = box->previousInFocusChain(); w && w != box; w = w->previousInFocusChain()) {
+        if (w->focusProxy() || !w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        return w;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void arrive(QWidget* box, Arrival how, QWidget* before)
+{
+    if (!box) {
+        ADD_FAILURE() << "no box to arrive at";
+        return;
+    }
+    switch (how) {
+    case Arrival::Enter:
+        if (!before) {
+            ADD_FAILURE() << "no control before " << box->objectName().toStdString() << " on the Enter road";
+            return;
+        }
+        before->setFocus(Qt::OtherFocusReason);
+        enter(QApplication::focusWidget());
+        break;
+    case Arrival::Click:
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 3, box->height() / 2));
+        break;
+    case Arrival::Tab:
+        if (QWidget* from = beforeInTabOrder(box)) {
+            from->setFocus(Qt::OtherFocusReason);
+            tab(QApplication::focusWidget());
+        } else {
+            ADD_FAILURE() << "nothing before " << box->objectName().toStdString() << " in the tab order";
+        }
+        break;
+    }
+    EXPECT_EQ(QApplication::focusWidget(), box)
+        << nameOf(how) << " left the focus in "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing")
+        << ", not in " << box->objectName().toStdString();
+}
+
 QWidget* focused()
 {
     return QApplication::focusWidget();
