@@ -26,7 +26,10 @@ void typeIntoEachDateBox(const QList<DateBoxRoad>& roads,
             if (!box)
                 return;
             QWidget* before = road.before ? ui::find<QWidget>(&w, QString::fromLatin1(road.before)) : nullptr;
-            ui::arrive(box, how, before);
+            if (!ui::arrive(box, how, before)) {
+                w.Unload();
+                continue;
+            }
             // The digits the mask has places for, and the text they make in it.
             QString typed, date = box->mask();
             for (qsizetype i = 0, d = 0; i < date.size(); ++i)

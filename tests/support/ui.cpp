@@ -115,12 +115,15 @@ const char* nameOf(Arrival how)
 
 namespace {
 
-// The control Tab leaves for `box`: the nearest one before it in the focus chain that takes
-// the focus by Tab (a combo box's edit part stands for the combo box).
-QWidget* beforeInTabOrder(QWidget* box)
+// The control Tab leaves for `box` inside `scope`: the nearest one before it in the focus chain that takes the focus by Tab (a combo box's edit part stands
+// for the combo box).
+QWidget* besideInTabOrder(QWidget* box, QWidget* scope)
 {
     for (QWidget* w = box->previousInFocusChain(); w && w != box; w = w->previousInFocusChain()) {
-        if (w->focusProxy() || !w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+        if (!scope->isAncestorOf(w))
+            return nullptr;
+        if (w->focusProxy() || !w->isVisible() || !w->isEnabled() ||
+            !(w->focusPolicy() & Qt::TabFocus))
             continue;
         return w;
     }
@@ -129,17 +132,17 @@ QWidget* beforeInTabOrder(QWidget* box)
 
 } // namespace
 
-void arrive(QWidget* box, Arrival how, QWidget* before)
+bool arrive(QWidget* box, Arrival how, QWidget* before)
 {
     if (!box) {
         ADD_FAILURE() << "no box to arrive at";
-        return;
+        return false;
     }
     switch (how) {
     case Arrival::Enter:
         if (!before) {
             ADD_FAILURE() << "no control before " << box->objectName().toStdString() << " on the Enter road";
-            return;
+            return false;
         }
         before->setFocus(Qt::OtherFocusReason);
         enter(QApplication::focusWidget());
@@ -147,19 +150,27 @@ void arrive(QWidget* box, Arrival how, QWidget* before)
     case Arrival::Click:
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 3, box->height() / 2));
         break;
-    case Arrival::Tab:
-        if (QWidget* from = beforeInTabOrder(box)) {
-            from->setFocus(Qt::OtherFocusReason);
-            tab(QApplication::focusWidget());
-        } else {
-            ADD_FAILURE() << "nothing before " << box->objectName().toStdString() << " in the tab order";
-        }
+    case Arrival::Tab: {
+        QWidget* scope = box->window();
+        for (QWidget* p = box->parentWidget(); p; p = p->parentWidget())
+            if (p->inherits("platform::toolkit::Form"))
+                scope = p;
+        QWidget* from = besideInTabOrder(box, scope);
+        // The first control of a window is reached from outside it: no Tab within the window.
+        if (!from)
+            return false;
+        from->setFocus(Qt::OtherFocusReason);
+        if (QApplication::focusWidget() != from)
+            return false;
+        tab(QApplication::focusWidget());
         break;
+    }
     }
     EXPECT_EQ(QApplication::focusWidget(), box)
         << nameOf(how) << " left the focus in "
         << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing")
         << ", not in " << box->objectName().toStdString();
+    return true;
 }
 
 QWidget* focused()

@@ -45,9 +45,9 @@ enum class Arrival { Enter, Click, Tab };
 const char* nameOf(Arrival how);
 // Brings the focus into `box` the given way: for Enter, `before` gets the focus and Enter is
 // pressed in it; a click falls at the box's right end, past a left-to-right text; Tab is pressed
-// in whatever control the tab order puts before the box. Fails the test when the focus lands
-// elsewhere.
-void arrive(QWidget* box, Arrival how, QWidget* before = nullptr);
+// in whatever control of its window the tab order puts before the box. Fails the test when the
+// focus lands elsewhere. False, doing nothing, for Tab into a window's first control.
+bool arrive(QWidget* box, Arrival how, QWidget* before = nullptr);
 
 QWidget* focused();
 

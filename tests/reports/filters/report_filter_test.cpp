@@ -212,6 +212,8 @@ TEST_F(ReportFilter, AHalfTypedDateIsRefusedBeforeTheReportRuns)
         ASSERT_EQ(ui::focused(), box);
         ui::type(QString::fromLatin1(c.typed));
         EXPECT_EQ(box->displayText(), QString::fromLatin1(c.shown));
+        if (!*c.stored)
+            prompter.answer(platform::toolkit::vbOK);
         press("Form19", "Command1");
         const int column = second ? 1 : 0;
         if (*c.stored) {
