@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/data/recordset.h"
 #include "platform/toolkit/form.h"
+#include "platform/toolkit/house.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/record_fields.h"
 #include "platform/toolkit/window_parts.h"
@@ -18,7 +19,7 @@ inline const QString kSeveralPlates =
     QStringLiteral("اين شماره پلاك براي چند موتورسيكلت ثبت شده است، با شماره موتور يا شماره بدنه جستجو كنيد");
 inline const QString kUnknownMotorcycle =
     QStringLiteral("موتورسيكلتي با اين شماره موتور، شماره بدنه و شماره سند ثبت نشده است");
-inline const QString kDateNeeded = QStringLiteral("تاريخ را كامل و درست وارد نمائيد");
+inline const QString& kDateNeeded = platform::toolkit::house::incompleteDate;
 
 // A masked date as typed: nothing typed, every place typed with a real month and day, or
 // anything else (half typed, month 13).

@@ -23,26 +23,15 @@ using namespace platform::toolkit;
 using platform::data::sqlText;
 namespace kit = platform::toolkit::house;
 
-namespace {
-
-// A date box holding part of a date: some places typed, some blank.
-bool partial(const MaskedBox* box)
-{
-    const QString t = box->Text();
-    return t != kEmptyDate && t.contains(u' ');
-}
-
-} // namespace
-
 void Form18::cmdOK_Click()
 {
     const QString doc = c_.txtDoc_No->text();
     // Only the motorcycle a look-up found and accepted is written, and only with whole dates.
     bool complete = !found_.doc.isEmpty() && doc == found_.doc;
     for (const MaskedBox* box : {c_.Mask3, c_.txtBuy_Reg_Date, c_.Mask11})
-        complete = complete && !partial(box);
+        complete = complete && !box->partlyTyped();
     for (int s = 0; s < kSteps; ++s)
-        complete = complete && !partial(c_.stepDate[s])
+        complete = complete && !c_.stepDate[s]->partlyTyped()
                    && !(c_.stepCheck[s]->isChecked() && c_.stepDate[s]->Text() == kEmptyDate);
     if (!complete) {
         msgBox(kit::incompleteInput);

@@ -5,6 +5,7 @@
 #include "dispatch/transfer_window.h"
 #include "dispatch/waybill_window.h"
 #include "shell/module1.h"
+#include "support/date_roads.h"
 
 #include <QCheckBox>
 
@@ -12,6 +13,7 @@
 
 using namespace dispatch_test;
 using buyers::Form18;
+using platform::toolkit::Form;
 
 namespace {
 
@@ -131,6 +133,68 @@ TEST_F(DateBoxes, TypingRightAfterTheWindowSetADateBoxFillsItFromItsStart)
                 break;
             }
     }
+}
+
+// Every date box of the dispatch and buyer windows, reached by Enter, a click and Tab: the digits
+// typed fill it from its first place, and a transfer stores the dates typed so.
+TEST_F(DateBoxes, AnEmptyDateBoxTakesTypingFromItsFirstPlaceHoweverTheFocusComes)
+{
+    waybill("200", "41", {{"bar_date", "1403/06/09"}});
+    for (const char* doc : {"9", "10", "11"})
+        dispatched(doc, "100", "1");
+    // Each transfer moves the next motorcycle, onto a waybill of dealer 0205 named by `waybill`.
+    int next = 7;
+    auto destination = [&](Form& w, const char* waybill) {
+        const auto& c = static_cast<dispatch::Form26&>(w).controls();
+        retype(c.Text1, QStringLiteral("E%1\r").arg(next++));
+        retype(c.Text6, "0205\r");
+        closePopups();
+        retype(c.Combo1, QString::fromLatin1(waybill) + "\r");
+        retype(c.Text9, "200");
+    };
+    auto save = [this](Form& w) {
+        prompter.answer(vbYes);
+        ui::click(static_cast<dispatch::Form26&>(w).controls().Command1);
+        EXPECT_EQ(prompter.pending(), 0);
+    };
+    const char* const newWaybills[] = {"42", "43", "44"};
+    int newWaybill = 0;
+    const QList<velmar_test::DateBoxRoad> roads = {
+        {"Form12", "Text13", "Text12"},
+        // A waybill the dealer does not have yet is written with the date typed for it.
+        {"Form26", "Text13", "Text9", [&](Form& w) { destination(w, newWaybills[newWaybill]); },
+         [&](Form& w, const QString& date) {
+             save(w);
+             EXPECT_EQ(rows(QStringLiteral("SELECT bar_date FROM order_bar WHERE bar_no='%1'")
+                                .arg(QLatin1String(newWaybills[newWaybill++]))),
+                       QList<QStringList>{{date}});
+         }},
+        // No Enter leads to the order date: the clerk clicks it or tabs to it. It is the move's date.
+        {"Form26", "Text10", nullptr, [&](Form& w) { destination(w, "41"); },
+         [&](Form& w, const QString& date) {
+             save(w);
+             EXPECT_EQ(rows("SELECT date FROM fidback ORDER BY rowid DESC LIMIT 1"), QList<QStringList>{{date}});
+         }},
+        {"Form27", "Text20", "Text1", [this](Form& w) { retype(static_cast<dispatch::Form27&>(w).controls().Text1, "E8"); }},
+        {"Form18", "Mask3", nullptr},
+        {"Form18", "txtBuy_Reg_Date", "txtBuy_ID_No"},
+        {"Form18", "Mask11", "Text8"},
+        {"Form18", "Mask6", nullptr},
+        {"Form18", "Mask2", "Check3"},
+        {"Form18", "Mask1", "Check2"},
+        {"Form18", "Mask7", nullptr},
+        {"Form18", "Mask5", "Check5"},
+        {"Form18", "Mask8", nullptr},
+        {"Form18", "Mask9", nullptr},
+    };
+    velmar_test::typeIntoEachDateBox(roads, [this](const QString& name) -> Form& {
+        closePopups();
+        if (name == QLatin1String("Form18"))
+            prompter.answerInput({});
+        return open(name);
+    });
+    EXPECT_EQ(newWaybill, 3);
+    EXPECT_EQ(prompter.pending(), 0);
 }
 
 } // namespace

@@ -309,3 +309,10 @@ TEST_F(DealerWindow, CaptionsCarryTheirOwnNamesBesideTheirBoxes)
         EXPECT_GT(label->geometry().left(), box->geometry().right());
     }
 }
+
+// The registration date has no Enter road: clicked into or reached by Tab, it takes the digits
+// from its first place.
+TEST_F(DealerWindow, TheRegistrationDateTakesTheDateHoweverItIsReached)
+{
+    typeIntoEachDateBox({{"Form2", "Mask1", nullptr}});
+}

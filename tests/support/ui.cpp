@@ -100,6 +100,79 @@ void click(QAbstractButton* button)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+const char* nameOf(Arrival how)
+{
+    switch (how) {
+    case Arrival::Enter:
+        return "Enter";
+    case Arrival::Click:
+        return "click";
+    case Arrival::Tab:
+        return "Tab";
+    }
+    return "";
+}
+
+namespace {
+
+// The control Tab leaves for `box` inside `scope`: the nearest one before it in the focus chain that takes the focus by Tab (a combo box's edit part stands
+// for the combo box).
+QWidget* besideInTabOrder(QWidget* box, QWidget* scope)
+{
+    for (QWidget* w = box->previousInFocusChain(); w && w != box; w = w->previousInFocusChain()) {
+        if (!scope->isAncestorOf(w))
+            return nullptr;
+        if (w->focusProxy() || !w->isVisible() || !w->isEnabled() ||
+            !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        return w;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool arrive(QWidget* box, Arrival how, QWidget* before)
+{
+    if (!box) {
+        ADD_FAILURE() << "no box to arrive at";
+        return false;
+    }
+    switch (how) {
+    case Arrival::Enter:
+        if (!before) {
+            ADD_FAILURE() << "no control before " << box->objectName().toStdString() << " on the Enter road";
+            return false;
+        }
+        before->setFocus(Qt::OtherFocusReason);
+        enter(QApplication::focusWidget());
+        break;
+    case Arrival::Click:
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 3, box->height() / 2));
+        break;
+    case Arrival::Tab: {
+        QWidget* scope = box->window();
+        for (QWidget* p = box->parentWidget(); p; p = p->parentWidget())
+            if (p->inherits("platform::toolkit::Form"))
+                scope = p;
+        QWidget* from = besideInTabOrder(box, scope);
+        // The first control of a window is reached from outside it: no Tab within the window.
+        if (!from)
+            return false;
+        from->setFocus(Qt::OtherFocusReason);
+        if (QApplication::focusWidget() != from)
+            return false;
+        tab(QApplication::focusWidget());
+        break;
+    }
+    }
+    EXPECT_EQ(QApplication::focusWidget(), box)
+        << nameOf(how) << " left the focus in "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing")
+        << ", not in " << box->objectName().toStdString();
+    return true;
+}
+
 QWidget* focused()
 {
     return QApplication::focusWidget();

@@ -39,6 +39,16 @@ void tab(QWidget* control = nullptr);
 // A left click in the middle of the button.
 void click(QAbstractButton* button);
 
+// How the focus comes to a box: Enter in the control before it on the window's Enter road, a
+// click into it, Tab from the control before it in the tab order.
+enum class Arrival { Enter, Click, Tab };
+const char* nameOf(Arrival how);
+// Brings the focus into `box` the given way: for Enter, `before` gets the focus and Enter is
+// pressed in it; a click falls at the box's right end, past a left-to-right text; Tab is pressed
+// in whatever control of its window the tab order puts before the box. Fails the test when the
+// focus lands elsewhere. False, doing nothing, for Tab into a window's first control.
+bool arrive(QWidget* box, Arrival how, QWidget* before = nullptr);
+
 QWidget* focused();
 
 // The child named `name` of the given kind; fails the test when there is none.

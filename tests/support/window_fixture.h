@@ -4,6 +4,7 @@
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/mdi_host.h"
 #include "shell/module1.h"
+#include "support/date_roads.h"
 #include "support/scripted_prompter.h"
 #include "support/store_fixture.h"
 #include "support/ui.h"
@@ -55,6 +56,26 @@ protected:
         w.Show();
         ui::activate(&w);
         return w;
+    }
+
+    // The same by the window's name.
+    platform::toolkit::Form& open(const QString& name)
+    {
+        platform::toolkit::Form& w = forms::get(name);
+        w.Show();
+        ui::activate(&w);
+        return w;
+    }
+
+    // Each road's date box reached each way and typed into (see typeIntoEachDateBox), the window
+    // opened by its name each time; no message box is left unanswered.
+    void typeIntoEachDateBox(const QList<DateBoxRoad>& roads)
+    {
+        velmar_test::typeIntoEachDateBox(roads, [this](const QString& name) -> platform::toolkit::Form& {
+            closePopups();
+            return open(name);
+        });
+        EXPECT_EQ(prompter.pending(), 0);
     }
 
     // Closes an open list, as a click elsewhere does; the main window stays the active one.

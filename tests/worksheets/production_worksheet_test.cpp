@@ -4,6 +4,7 @@
 
 #include "platform/data/server_session.h"
 #include "platform/toolkit/masked_box.h"
+#include "support/date_roads.h"
 #include "support/fit.h"
 #include "worksheets/worksheet_windows.h"
 
@@ -133,6 +134,23 @@ TEST_F(WorksheetTest, Form6DateRangeAndItsConditionEndsWithTheWindow)
     EXPECT_EQ(again.Caption(), "كاربرگ توليد");
     filter(again, "txtMotor_No", "VM125");
     EXPECT_EQ(again.Caption(), kCount + "3");
+}
+
+// Clicked into (or reached by Tab) before anything was typed, each date box takes the digits from
+// its first place, and the range runs over the date typed, not over an open bound.
+TEST_F(WorksheetTest, Form6DateBoxesTakeTheDateHoweverTheyAreReached)
+{
+    auto run = [this](platform::toolkit::Form& w) {
+        ui::click(button(static_cast<Form6&>(w), "Command2"));
+        return column(static_cast<Form6&>(w), "doc_no");
+    };
+    const QList<velmar_test::DateBoxRoad> roads = {
+        {"Form6", "Mask2", nullptr, {},
+         [&](platform::toolkit::Form& w, const QString&) { EXPECT_EQ(run(w), QStringList()) << "all were made before"; }},
+        {"Form6", "Mask3", nullptr, {},
+         [&](platform::toolkit::Form& w, const QString&) { EXPECT_EQ(run(w).size(), 5); }},
+    };
+    velmar_test::typeIntoEachDateBox(roads, [this](const QString& name) -> platform::toolkit::Form& { return show(name); });
 }
 
 namespace {

@@ -19,6 +19,7 @@ inline const QString changeTitle = QStringLiteral("تغيير در اطلاعا�
 inline const QString deleteQuestion = QStringLiteral("آيا مايل به حذف اطلاعات هستيد؟");
 inline const QString deleteTitle = QStringLiteral("حذف اطلاعات");
 inline const QString incompleteInput = QStringLiteral("اطلاعات ناقص است");
+inline const QString incompleteDate = QStringLiteral("تاريخ را كامل و درست وارد نمائيد");
 
 inline void paintBody(QWidget* body, const QColor& back = windowBack) { toolkit::paintBody(body, back); }
 inline QLineEdit* textBox(QWidget* body, const QString& name, int left, int top, int width, int height,

@@ -3,8 +3,12 @@
 #include "platform/core/failure.h"
 #include "platform/core/vb.h"
 
+#include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <algorithm>
 
 namespace platform::toolkit {
 
@@ -93,6 +97,39 @@ void MaskedBox::setText(const QString& text)
     // Qt leaves the caret after the last place, where a mask takes no more digits.
     if (!mask_.isEmpty())
         setCursorPosition(0);
+}
+
+bool MaskedBox::partlyTyped() const
+{
+    if (mask_.isEmpty())
+        return false;
+    const QString t = Text();
+    return t.contains(u' ') && std::any_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
+}
+
+bool MaskedBox::nothingTyped() const
+{
+    const QString shown = displayText();
+    return std::none_of(shown.begin(), shown.end(), [](QChar c) { return c.isDigit(); });
+}
+
+void MaskedBox::caretToFirstPlaceIfEmpty()
+{
+    if (mask_.isEmpty() || hasSelectedText() || !nothingTyped())
+        return;
+    setCursorPosition(int(std::max<qsizetype>(mask_.indexOf(u'#'), 0)));
+}
+
+void MaskedBox::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    caretToFirstPlaceIfEmpty();
+}
+
+void MaskedBox::mousePressEvent(QMouseEvent* event)
+{
+    QLineEdit::mousePressEvent(event);
+    caretToFirstPlaceIfEmpty();
 }
 
 void MaskedBox::keyPressEvent(QKeyEvent* event)

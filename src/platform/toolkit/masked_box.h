@@ -23,17 +23,28 @@ public:
     virtual QString Text() const;
     // Hides QLineEdit::setText: throws platform::Failure (and keeps the box's text) when the text
     // does not fit the mask, as VB raises "invalid property value". "" empties the box. The caret
-    // goes to the first place, so digits typed next fill the box from its start.
-    void setText(const QString& text);
+    // goes to the first place, so digits typed next fill the box from its start. Virtual, so a
+    // box that takes more texts takes them through any pointer to it.
+    virtual void setText(const QString& text);
     // Hides QLineEdit::clear: the empty mask, with the caret at the first place.
     void clear() { setText(QString()); }
     bool fits(const QString& text) const;
+    // Some places typed and some still blank ("1403/0 /  "): neither empty nor whole.
+    bool partlyTyped() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    // However the focus comes (Enter, Tab, a click anywhere in it), an empty box takes typing
+    // from its first place: Qt leaves the caret where it stood or where the click fell, and
+    // digits typed past the last place are lost.
+    void focusInEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    bool nothingTyped() const;
+    void caretToFirstPlaceIfEmpty();
+
     QString mask_;
 };
 

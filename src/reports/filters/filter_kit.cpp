@@ -3,6 +3,8 @@
 #include "platform/data/recordset.h"
 #include "platform/data/sql_text.h"
 #include "platform/report/report.h"
+#include "platform/toolkit/controls.h"
+#include "platform/toolkit/prompter.h"
 #include "platform/toolkit/steps.h"
 #include "shell/navigation.h"
 
@@ -19,8 +21,9 @@ const QString kDateMask = QStringLiteral("####/##/##");
 
 BoundDateBox::BoundDateBox(QWidget* parent) : MaskedBox(parent, kDateMask)
 {
-    // An edit that passes no key (the context menu's paste): what the box then shows stands.
-    connect(this, &QLineEdit::textEdited, this, [this] { held_.clear(); });
+    // A change that passes neither a key nor setText (the context menu's paste, QLineEdit's own
+    // setText): what the box then shows stands. setText holds its bound after the change.
+    connect(this, &QLineEdit::textChanged, this, [this] { held_.clear(); });
 }
 
 void BoundDateBox::setText(const QString& text)
@@ -67,6 +70,19 @@ void BoundDateBox::inputMethodEvent(QInputMethodEvent* event)
     if (!held_.isEmpty() && !event->commitString().isEmpty())
         dropHeld();
     MaskedBox::inputMethodEvent(event);
+}
+
+bool datesWhole(std::span<QLineEdit* const> boxes)
+{
+    for (QLineEdit* box : boxes) {
+        auto* date = qobject_cast<platform::toolkit::MaskedBox*>(box);
+        if (!date || !date->partlyTyped())
+            continue;
+        platform::toolkit::msgBox(platform::toolkit::house::incompleteDate);
+        attempt([date] { platform::toolkit::setFocusTo(date); });
+        return false;
+    }
+    return true;
 }
 
 void openReport(const Opening& o)

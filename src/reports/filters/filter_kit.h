@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <span>
 #include <utility>
 
 namespace platform::data {
@@ -28,8 +29,9 @@ class BoundDateBox : public platform::toolkit::MaskedBox {
     Q_OBJECT
 public:
     explicit BoundDateBox(QWidget* parent = nullptr);
-    // Any text: one that fits the mask is shown through it, any other is held beside it.
-    void setText(const QString& text);
+    // Any text: one that fits the mask is shown through it, any other is held beside it. The
+    // same through a MaskedBox*, as generic code sets it.
+    void setText(const QString& text) override;
     QString Text() const override;
 
 protected:
@@ -40,6 +42,10 @@ private:
     void dropHeld();
     QString held_; // the text the mask does not take; empty when the box holds what it shows
 };
+
+// False, after the incomplete-date notice and with the focus in it, when a date box among
+// `boxes` holds part of a date: a report over it would select nothing and say nothing.
+bool datesWhole(std::span<QLineEdit* const> boxes);
 
 // Column := text pairs, in the order a writer assigns them.
 using Assignments = QList<std::pair<QString, QString>>;

@@ -242,6 +242,8 @@ ReportBounds Form19::bounds() const
 
 void Form19::Command1_Click()
 {
+    if (!datesWhole(c_.Text))
+        return;
     storeBoxes(Rs1, c_.Text, kOpenBounds, 3);
 
     // The code is the one standing now: another window may have stored its own since.

@@ -5,8 +5,11 @@
 
 #include "platform/core/vb.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QTest>
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -111,6 +114,65 @@ TEST(MaskedBox, TypingAfterTheWindowSetTheTextStartsAtTheFirstPlace)
         set(*box);
         ui::type(box, QStringLiteral("14030915"));
         EXPECT_EQ(box->Text(), QStringLiteral("1403/09/15")) << how;
+    }
+}
+
+// Enter moves the focus by code, a click puts the caret where it falls, Tab by Qt's own rule:
+// whichever way the focus comes, an empty box takes the digits from its first place, also when
+// the caret was left at its end before.
+TEST(MaskedBox, AnEmptyBoxTakesTypingFromItsFirstPlaceHoweverTheFocusComes)
+{
+    const QList<std::pair<const char*, std::function<void(MaskedBox*)>>> arrivals = {
+        {"moved by code, as Enter moves on", [](MaskedBox* box) { box->setFocus(Qt::OtherFocusReason); }},
+        {"a click at its right end", [](MaskedBox* box) { ui::arrive(box, ui::Arrival::Click); }},
+        {"a click in its middle",
+         [](MaskedBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, box->height() / 2)); }},
+        {"Tab", [](MaskedBox* box) { ui::arrive(box, ui::Arrival::Tab); }},
+    };
+    const struct Mask {
+        QString mask, typed, text;
+    } masks[] = {{QStringLiteral("####/##/##"), QStringLiteral("14030915"), QStringLiteral("1403/09/15")},
+                 {QStringLiteral("####"), QStringLiteral("1387"), QStringLiteral("1387")}};
+    for (const Mask& m : masks)
+        for (const bool leftAtEnd : {false, true})
+            for (const auto& [how, arrive] : arrivals) {
+                SCOPED_TRACE(m.mask.toStdString() + ", " + how + (leftAtEnd ? ", caret left at the end" : ""));
+                QWidget window;
+                auto* before = new QLineEdit(&window);
+                auto* box = new MaskedBox(&window, m.mask);
+                box->setGeometry(0, 30, 120, 24);
+                ui::activate(&window);
+                if (leftAtEnd) {
+                    box->setFocus();
+                    ui::key(box, Qt::Key_End);
+                    ASSERT_EQ(box->cursorPosition(), m.mask.size());
+                }
+                before->setFocus();
+                arrive(box);
+                ASSERT_EQ(QApplication::focusWidget(), box);
+                ui::type(m.typed);
+                EXPECT_EQ(box->Text(), m.text);
+            }
+}
+
+TEST(MaskedBox, APartlyTypedBoxIsNeitherEmptyNorWhole)
+{
+    const struct Case {
+        QString mask, text;
+        bool partly;
+    } cases[] = {
+        {QStringLiteral("####/##/##"), QString(), false},
+        {QStringLiteral("####/##/##"), QStringLiteral("1403/0 /  "), true},
+        {QStringLiteral("####/##/##"), QStringLiteral("    /  /1 "), true},
+        {QStringLiteral("####/##/##"), QStringLiteral("1403/07/16"), false},
+        {QStringLiteral("####"), QStringLiteral("14  "), true},
+        {QStringLiteral("####"), QStringLiteral("1403"), false},
+        {QString(), QStringLiteral("14 "), false}, // a plain box holds no date
+    };
+    for (const Case& c : cases) {
+        MaskedBox box(nullptr, c.mask);
+        box.setText(c.text);
+        EXPECT_EQ(box.partlyTyped(), c.partly) << c.mask.toStdString() << " " << c.text.toStdString();
     }
 }
 

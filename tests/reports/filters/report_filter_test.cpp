@@ -5,6 +5,8 @@
 #include "reports/filters/report_filter.h"
 #include "reports/management/report_bounds.h"
 
+#include <functional>
+
 using namespace filters_test;
 using namespace filters;
 
@@ -164,17 +166,100 @@ TEST_F(ReportFilter, ADateBoxOverAnOpenBoundTakesOnlyADate)
     EXPECT_EQ(filterRow().mid(0, 2), QStringList({"1403/01/01", "1403/12/29"}));
 }
 
-TEST_F(ReportFilter, TypedTextIsStoredAsTypedAndPartDatesAreNotEmpty)
+TEST_F(ReportFilter, TypedTextIsStoredAsTyped)
 {
     choose("allreports", 5);
-    typeBounds({"1403", "", "O'1", " ", "", "", "", "", "", ""});
+    typeBounds({"14030101", "", "O'1", " ", "", "", "", "", "", ""});
     press("Form19", "Command1");
     const QStringList row = filterRow();
-    EXPECT_EQ(row[0], QStringLiteral("1403/  /  "));
+    EXPECT_EQ(row[0], QStringLiteral("1403/01/01"));
     EXPECT_EQ(row[1], QStringLiteral("99/99/99"));
     EXPECT_EQ(row[2], QStringLiteral("O'1")) << "a quote is kept inside its value";
     EXPECT_EQ(row[3], QStringLiteral(" ")) << "a blank is not an empty box";
     EXPECT_EQ(opened, QStringList{"ActiveReport53"});
+}
+
+// Over the open bounds the window shows, the clerk types a date as digits from its first place;
+// a date box left neither empty nor whole is refused before anything is stored or run.
+TEST_F(ReportFilter, AHalfTypedDateIsRefusedBeforeTheReportRuns)
+{
+    const QString notice = s("تاريخ را كامل و درست وارد نمائيد");
+    const struct Case {
+        const char* box;
+        const char* typed;
+        const char* shown;  // what the clerk sees in the box
+        const char* stored; // the box's bound in Filter; "" refused
+    } cases[] = {
+        {"Text1", "050901", "0509/01/  ", ""},
+        {"Text2", "1403", "1403/  /  ", ""},
+        {"Text1", "1", "1   /  /  ", ""},
+        {"Text1", "14030901", "1403/09/01", "1403/09/01"},
+        {"Text2", "14031229", "1403/12/29", "1403/12/29"},
+        {"Text1", "\b", "    /  /  ", "00/00/00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+        setFilterRow(QStringLiteral("x"));
+        stores.sql().execute(QStringLiteral("UPDATE Filter SET date1='00/00/00', date2='99/99/99'"));
+        window("Form19").Unload();
+        opened.clear();
+        prompter.clear();
+        choose("allreports8", 10);
+        auto* box = this->box<QLineEdit>("Form19", c.box);
+        const bool second = QLatin1String(c.box) == QLatin1String("Text2");
+        if (second)
+            ui::enter(); // the window opens in Text1; Enter moves on
+        ASSERT_EQ(ui::focused(), box);
+        ui::type(QString::fromLatin1(c.typed));
+        EXPECT_EQ(box->displayText(), QString::fromLatin1(c.shown));
+        if (!*c.stored)
+            prompter.answer(platform::toolkit::vbOK);
+        press("Form19", "Command1");
+        const int column = second ? 1 : 0;
+        if (*c.stored) {
+            EXPECT_TRUE(prompter.boxes().isEmpty());
+            EXPECT_EQ(filterRow()[column], QString::fromLatin1(c.stored));
+            EXPECT_EQ(opened, QStringList{"ActiveReport20"});
+        } else {
+            ASSERT_EQ(prompter.boxes().size(), 1);
+            EXPECT_EQ(prompter.boxes()[0].text, notice);
+            EXPECT_EQ(filterRow()[column], second ? QStringLiteral("99/99/99") : QStringLiteral("00/00/00"))
+                << "nothing is stored";
+            EXPECT_TRUE(opened.isEmpty());
+            EXPECT_EQ(ui::focused(), box);
+        }
+    }
+}
+
+// The window and generic code set a date box through any pointer to it: the box holds what was
+// set last, and the report and the Filter row get that, never an open bound it held before.
+TEST_F(ReportFilter, ADateSetByCodeIsTheBoundWhateverPointerSetsIt)
+{
+    const QList<std::pair<const char*, std::function<void(BoundDateBox*, const QString&)>>> setters = {
+        {"BoundDateBox*", [](BoundDateBox* b, const QString& t) { b->setText(t); }},
+        {"MaskedBox*", [](BoundDateBox* b, const QString& t) { static_cast<platform::toolkit::MaskedBox*>(b)->setText(t); }},
+        {"QLineEdit*", [](BoundDateBox* b, const QString& t) { static_cast<QLineEdit*>(b)->setText(t); }},
+    };
+    for (const auto& [how, set] : setters) {
+        SCOPED_TRACE(how);
+        stores.sql().execute(QStringLiteral("UPDATE Filter SET date1='00/00/00', date2='99/99/99'"));
+        window("Form19").Unload();
+        choose("allreports8", 10);
+        auto* from = box<BoundDateBox>("Form19", "Text1");
+        ASSERT_EQ(from->Text(), QStringLiteral("00/00/00"));
+        set(from, QStringLiteral("1403/02/01"));
+        EXPECT_EQ(from->Text(), QStringLiteral("1403/02/01"));
+        EXPECT_EQ(ReportFilterReader().read().date1, QStringLiteral("1403/02/01"));
+        press("Form19", "Command1");
+        EXPECT_EQ(filterRow()[0], QStringLiteral("1403/02/01"));
+    }
+    // A bound the mask does not take is held through a MaskedBox* too, not refused.
+    auto* to = box<BoundDateBox>("Form19", "Text2");
+    platform::toolkit::MaskedBox* masked = to;
+    EXPECT_NO_THROW(masked->setText(QStringLiteral("99/99/99")));
+    EXPECT_EQ(to->Text(), QStringLiteral("99/99/99"));
+    masked->clear();
+    EXPECT_EQ(to->Text(), QStringLiteral("    /  /  "));
 }
 
 TEST_F(ReportFilter, EnterWalksTheBoxesToTheButtonAndEscCloses)
