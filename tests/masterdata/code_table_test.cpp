@@ -251,7 +251,7 @@ TEST_F(CodeTables, TheServersRefusalsOfASaveAreToldInPersianAndKeepTheBoxes)
         prompter.clear();
         prompter.answer(platform::toolkit::vbOK);
         {
-            platform::data::ServerSession other(platform::data::serverConnection());
+            platform::data::ServerSession other(platform::data::serverConnection(), platform::data::Store::Main);
             other.exec(QStringLiteral("BEGIN"));
             other.exec(QStringLiteral("LOCK TABLE %1 IN %2 MODE").arg(k.table, QLatin1String(c.held)));
             ui::click(w.Command1);
