@@ -179,8 +179,10 @@ void fillList(QComboBox* list, platform::data::DataControl& control, const QStri
 bool writeOn(platform::data::DataControl& control, const QString& first, const std::function<void()>& write)
 {
     const auto undo = [&control] { control.Recordset().CancelUpdate(); };
+    // A write run again after the server undid it starts with no row left half added by the
+    // first run, which the next AddNew would store.
     return shell::readOrTell([&] { requery(control, first); }, undo)
-           && shell::writeOrTell(control.connection(), write, undo);
+           && shell::writeOrTell(control.connection(), [&] { undo(); write(); }, undo);
 }
 
 void refuse(const QString& notice, QWidget* box)

@@ -67,13 +67,7 @@ void stillThere(platform::data::Connection& conn, const QString& sql)
 bool writeOrTell(platform::data::Connection& conn, const std::function<void()>& write,
                  const std::function<void()>& undo)
 {
-    return readOrTell(
-        [&] {
-            platform::data::Transaction tx(conn);
-            write();
-            tx.commit();
-        },
-        undo);
+    return readOrTell([&] { platform::data::writeTransaction(conn, write); }, undo);
 }
 
 bool saveAsked(SaveChecks& checks, platform::data::Connection& conn, const std::function<void()>& write,

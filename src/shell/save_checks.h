@@ -60,9 +60,11 @@ using platform::toolkit::readOrTell;
 void stillThere(platform::data::Connection& conn, const QString& sql);
 
 // One save or delete on `conn`: `write` runs inside one transaction, which commits when it
-// returns. Whatever it throws as platform::Failure rolls the whole write back, runs `undo`
-// (cancels the record set's edit, closes it) and is told once with the store's message; the
-// boxes stay as they are, so the caller stops before its "done" steps. True when committed.
+// returns (run once more, whole, when the server undid it for another workstation's: each
+// write starts from the store, so it can be). Whatever it throws as platform::Failure rolls the
+// whole write back, runs `undo` (cancels the record set's edit, closes it) and is told once with
+// the store's message; the boxes stay as they are, so the caller stops before its "done" steps.
+// True when committed.
 bool writeOrTell(platform::data::Connection& conn, const std::function<void()>& write,
                  const std::function<void()>& undo = {});
 // The save with questions: `checks` asked first (a refusal or a No writes nothing), asked

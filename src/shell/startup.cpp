@@ -125,10 +125,6 @@ QString prepareData(const StartOptions& options)
         if (server.isEmpty()) {
             data::ensureStores(folder);
         } else {
-            // A server that does not answer makes the clerk wait libpq's default (no limit, so
-            // minutes on a network that drops the packets) unless the office set its own.
-            if (qEnvironmentVariableIsEmpty("PGCONNECT_TIMEOUT"))
-                qputenv("PGCONNECT_TIMEOUT", "10");
             data::ServerSession session(server, data::Store::Main);
             data::ensureServerStores(session);
             data::setServerConnection(server);

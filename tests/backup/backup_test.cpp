@@ -264,7 +264,7 @@ TEST_F(Backup, FailureOfTheServerKeepsTheLastGoodArchiveAndTellsWhy)
     EXPECT_FALSE(backup::backUpInto(folder, QStringLiteral("1403/07/16")));
     data::setServerConnection(server);
     ASSERT_EQ(prompter.texts().size(), 1);
-    EXPECT_TRUE(prompter.texts()[0].startsWith(failed + data::kServerUnreachableText)) << prompter.texts()[0].toStdString();
+    EXPECT_TRUE(prompter.texts()[0].startsWith(failed + data::kServerRefusedText)) << prompter.texts()[0].toStdString();
     EXPECT_EQ(contentsOf(archive), good);
     EXPECT_EQ(filesIn(folder), QStringList{QFileInfo(archive).fileName()});
 }

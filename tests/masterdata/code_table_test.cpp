@@ -1,6 +1,8 @@
+#include "support/server_door.h"
 #include "support/window_fixture.h"
 
 #include "masterdata/code_table.h"
+#include "platform/data/backend.h"
 #include "platform/toolkit/prompter.h"
 #include "shell/save_checks.h"
 
@@ -214,6 +216,95 @@ TEST_F(CodeTables, ASaveWhileAnotherProgramHoldsTheStoreSaysSoInPersianAndKeepsT
     EXPECT_TRUE(table(k).isEmpty());
     EXPECT_EQ(w.Text1->text(), QStringLiteral("77"));
     EXPECT_EQ(w.Text2->currentText(), QStringLiteral("سبز"));
+}
+
+// The server's own refusals of a save and of the look-up before it (a statement past the time
+// the office allows, a table another workstation holds past the lock wait) reach the clerk in
+// Persian, the server's words after; nothing is written and the boxes keep what was typed.
+TEST_F(CodeTables, TheServersRefusalsOfASaveAreToldInPersianAndKeepTheBoxes)
+{
+    if (!stores.onServer())
+        GTEST_SKIP() << "a test of the server";
+    const Kind& k = kinds[0];
+    const struct {
+        const char* what;
+        const char* held; // what another workstation holds on the table
+        const char* limit; // the office's limit on this workstation
+        const QString& sentence;
+        const char* words;
+    } cases[] = {
+        {"the write past its time", "SHARE", "statement_timeout", platform::data::kServerTimeoutText,
+         "statement timeout"},
+        {"the look-up past its time", "ACCESS EXCLUSIVE", "statement_timeout", platform::data::kServerTimeoutText,
+         "statement timeout"},
+        {"the look-up past the lock wait", "ACCESS EXCLUSIVE", "lock_timeout", platform::data::kStoreBusyText,
+         "lock timeout"},
+    };
+    Window w = show(k);
+    platform::data::ServerSession* program = platform::data::detail::serverOf(shell::Sql_Conn().session().get());
+    ASSERT_NE(program, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        typeInto(w.Text2, QStringLiteral("سبز"));
+        typeInto(w.Text1, QStringLiteral("77"));
+        program->exec(QStringLiteral("SET %1 = '200ms'").arg(QLatin1String(c.limit)));
+        prompter.clear();
+        prompter.answer(platform::toolkit::vbOK);
+        {
+            platform::data::ServerSession other(platform::data::serverConnection(), platform::data::Store::Main);
+            other.exec(QStringLiteral("BEGIN"));
+            other.exec(QStringLiteral("LOCK TABLE %1 IN %2 MODE").arg(k.table, QLatin1String(c.held)));
+            ui::click(w.Command1);
+        }
+        program->exec(QStringLiteral("RESET %1").arg(QLatin1String(c.limit)));
+        ASSERT_EQ(prompter.boxes().size(), 1);
+        const QString told = prompter.boxes()[0].text;
+        EXPECT_TRUE(told.startsWith(c.sentence + u'\n')) << told.toStdString();
+        EXPECT_TRUE(told.contains(QLatin1String(c.words))) << told.toStdString();
+        EXPECT_TRUE(table(k).isEmpty());
+        EXPECT_EQ(w.Text1->text(), QStringLiteral("77"));
+        EXPECT_EQ(w.Text2->currentText(), QStringLiteral("سبز"));
+        closePopups();
+        w.Text1->clear();
+        w.Text2->setEditText(QString());
+    }
+}
+
+// The server stops answering in the middle of a save, its connections left open (a switch or
+// the server's machine died): the clerk is told within the program's bound, the save is not
+// taken as done and keeps the boxes, and once the server answers again the next save connects
+// anew and is stored.
+TEST_F(CodeTables, ASaveOnAServerThatStopsAnsweringIsToldAndTheNextSaveConnectsAgain)
+{
+    if (!stores.onServer())
+        GTEST_SKIP() << "a test of the server";
+    const Kind& k = kinds[0];
+    velmar_test::ServerDoor door(velmar_test::testServer());
+    velmar_test::ShortSilence limit;
+    const QString server = platform::data::serverConnection();
+    platform::data::setServerConnection(door.through(server));
+    shell::Sql_Conn().Close();
+    shell::Sql_Conn().Open();
+    Window w = show(k);
+
+    typeInto(w.Text2, QStringLiteral("سبز"));
+    typeInto(w.Text1, QStringLiteral("77"));
+    door.holdAt("INSERT INTO " + k.table.toUtf8());
+    prompter.answer(platform::toolkit::vbOK);
+    ui::click(w.Command1);
+    EXPECT_TRUE(door.holding()) << "the save's write went past the door";
+    ASSERT_EQ(prompter.boxes().size(), 1);
+    EXPECT_EQ(prompter.boxes()[0].text, platform::data::kServerSilentText);
+    EXPECT_EQ(w.Text1->text(), QStringLiteral("77"));
+    EXPECT_EQ(w.Text2->currentText(), QStringLiteral("سبز"));
+
+    door.release();
+    EXPECT_TRUE(table(k).isEmpty());
+    prompter.clear();
+    ui::click(w.Command1);
+    EXPECT_TRUE(prompter.boxes().isEmpty()) << prompter.texts().join(u'|').toStdString();
+    EXPECT_EQ(table(k), (QList<QStringList>{{QStringLiteral("77"), QStringLiteral("سبز")}}));
+    platform::data::setServerConnection(server);
 }
 
 TEST_F(CodeTables, DeleteAsksFirstAndRemovesOnlyTheFirstRowOfTheCode)

@@ -2,9 +2,12 @@
 
 #include "platform/core/failure.h"
 #include "platform/data/connection.h"
+#include "platform/data/server_session.h"
 #include "platform/toolkit/prompter.h"
 #include "platform/toolkit/record_steps.h"
 #include "shell/save_checks.h"
+
+#include <thread>
 
 using velmar_test::WindowTest;
 namespace tk = platform::toolkit;
@@ -33,7 +36,8 @@ TEST_F(SaveStep, AsksFirstChecksAgainAndWritesWholeOrNothing)
          [](velmar_test::Stores& s) { s.sql().execute(QStringLiteral("DELETE FROM color")); }, false, "",
          {kAsk + "قرمز", shell::kChangedMeanwhile}},
         {"the second write refused", tk::vbYes, nullptr, true, "01:قرمز",
-         {kAsk + "قرمز", QStringLiteral("disk is write-protected")}},
+         {kAsk + "قرمز", (stores.onServer() ? platform::data::kServerFailedText + u'\n' : QString())
+                             + QStringLiteral("disk is write-protected")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -94,6 +98,67 @@ TEST_F(SaveStep, RowTheSaveHangsOnMustStillBeThere)
         EXPECT_EQ(saved, !deleted);
         EXPECT_EQ(prompter.texts(), deleted ? QStringList{shell::kChangedMeanwhile} : QStringList{});
         EXPECT_EQ(stores.scalar(QStringLiteral("SELECT count(*) FROM color WHERE color_code='02'")).toInt(), deleted ? 0 : 1);
+    }
+}
+
+// A save the server undid in a deadlock, to let another workstation's transaction go on, is run
+// once more, whole, before anything is told; undone again, the clerk reads why in Persian and
+// nothing of it stays.
+TEST_F(SaveStep, ASaveUndoneInADeadlockRunsOnceMoreBeforeItIsTold)
+{
+    if (!stores.onServer())
+        GTEST_SKIP() << "a deadlock is the server's";
+    for (const int deadlocks : {1, 2}) {
+        SCOPED_TRACE(deadlocks);
+        stores.sql().execute(QStringLiteral("DELETE FROM color"));
+        stores.insert(QStringLiteral("color"), {{"color_code", "01"}, {"color_name", QStringLiteral("قرمز")}});
+        stores.insert(QStringLiteral("color"), {{"color_code", "02"}, {"color_name", QStringLiteral("آبي")}});
+        // Another workstation holds row 02 and, once the save waits for it, asks for row 01,
+        // which the save holds: the server undoes the save, the one that looks first.
+        platform::data::ServerSession other(platform::data::serverConnection(), platform::data::Store::Main);
+        platform::data::ServerSession watch(platform::data::serverConnection(), platform::data::Store::Main);
+        std::thread crossing;
+        const auto cross = [&] {
+            other.exec(QStringLiteral("BEGIN"));
+            other.exec(QStringLiteral("SET LOCAL deadlock_timeout = '60s'"));
+            other.exec(QStringLiteral("UPDATE color SET color_name = color_name WHERE color_code = '02'"));
+            crossing = std::thread([&] {
+                try {
+                    while (watch.scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = "
+                                                       "current_database() AND wait_event_type = 'Lock'"))
+                               .toLongLong()
+                           == 0) {
+                    }
+                    other.exec(QStringLiteral("UPDATE color SET color_name = color_name WHERE color_code = '01'"));
+                    other.commit();
+                } catch (const platform::Failure& f) {
+                    ADD_FAILURE() << f.message().toStdString();
+                }
+            });
+        };
+        int runs = 0;
+        prompter.clear();
+        if (deadlocks > 1)
+            prompter.answer(tk::vbOK);
+        const bool saved = shell::writeOrTell(shell::Sql_Conn(), [&] {
+            if (crossing.joinable())
+                crossing.join();
+            if (++runs <= deadlocks)
+                cross();
+            shell::Sql_Conn().execute(QStringLiteral("UPDATE color SET color_name = 'سرخ' WHERE color_code = '01'"));
+            shell::Sql_Conn().execute(QStringLiteral("UPDATE color SET color_name = 'سبز' WHERE color_code = '02'"));
+        });
+        if (crossing.joinable())
+            crossing.join();
+        EXPECT_EQ(runs, 2);
+        EXPECT_EQ(saved, deadlocks == 1);
+        EXPECT_EQ(prompter.texts(), deadlocks == 1 ? QStringList{}
+                                                   : QStringList{platform::data::kServerConflictText
+                                                                 + QStringLiteral("\ndeadlock detected")});
+        EXPECT_EQ(stores.scalar(QStringLiteral("SELECT group_concat(color_code || ':' || color_name, '|') "
+                                               "FROM (SELECT * FROM color ORDER BY color_code)"))
+                      .toString(),
+                  deadlocks == 1 ? QStringLiteral("01:سرخ|02:سبز") : QStringLiteral("01:قرمز|02:آبي"));
     }
 }
 

@@ -107,10 +107,40 @@ TEST_F(StoreChoice, AServerThatDoesNotAnswerIsToldAndRefused)
     for (Way way : {Way::Argument, Way::Environment, Way::SettingsFile}) {
         SCOPED_TRACE(int(way));
         const QString notice = shell::prepareData(shell::parseArguments(name(way, wrong)));
-        EXPECT_TRUE(notice.contains(data::kServerUnreachableText)) << notice.toStdString();
+        EXPECT_TRUE(notice.contains(data::kServerRefusedText)) << notice.toStdString();
         EXPECT_TRUE(data::serverConnection().isEmpty());
         EXPECT_FALSE(QFile::exists(data::storePath(data::Store::Main, dir.path())));
         qunsetenv("VELMAR_SERVER");
+    }
+}
+
+// A start the server refuses says why in Persian and what to do, after the start's own head,
+// with the server's words last for whoever keeps it; nothing is made in the server's place.
+TEST_F(StoreChoice, AStartTheServerRefusesSaysWhyInPersian)
+{
+    VELMAR_NEEDS_SERVER();
+    const QString head = QStringLiteral("بانک اطلاعات باز نشد:\n");
+    const struct {
+        const char* what;
+        QString server;
+        const QString& sentence;
+    } cases[] = {
+        {"no server there", QStringLiteral("host=%1/no-server dbname=velmar").arg(dir.path()), data::kServerRefusedText},
+        {"no such database", velmar_test::testServer() + QStringLiteral(" dbname=velmar_no_such_store"),
+         data::kNoDatabaseText},
+        {"no such user", velmar_test::testServer() + QStringLiteral(" user=velmar_no_such_clerk"),
+         data::kServerSignInText},
+        {"a text that is no connection text", QStringLiteral("host='office"), data::kServerSettingWrongText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString notice = shell::prepareData(
+            shell::parseArguments({QStringLiteral("velmar"), QStringLiteral("--data"), dir.path(),
+                                   QStringLiteral("--server"), c.server}));
+        EXPECT_TRUE(notice.startsWith(head + c.sentence + u'\n')) << notice.toStdString();
+        EXPECT_GT(notice.size(), head.size() + c.sentence.size() + 1);
+        EXPECT_TRUE(data::serverConnection().isEmpty());
+        EXPECT_FALSE(QFile::exists(data::storePath(data::Store::Main, dir.path())));
     }
 }
 

@@ -200,7 +200,7 @@ TEST_F(WorksheetTest, FailingConditionDoesNotStickAndLeavesRowsAndCount)
     ui::enter(cover);
     away.reset();
     ASSERT_EQ(prompter.boxes().size(), 1);
-    EXPECT_TRUE(prompter.boxes()[0].text.contains(stores.onServer() ? platform::data::kServerUnreachableText
+    EXPECT_TRUE(prompter.boxes()[0].text.contains(stores.onServer() ? platform::data::kServerStoppingText
                                                                     : QStringLiteral("LIKE or GLOB pattern too complex")))
         << prompter.texts().join("|").toStdString();
     EXPECT_EQ(column(w, "doc_no"), before);

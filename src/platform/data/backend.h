@@ -53,7 +53,7 @@ AdaptedStatement adaptForServer(ServerSession& srv, const QString& sql, bool* cr
 // What carries a rowid column on the server by that name: 'r' a table, 'v' a view that carries
 // its leading table's rowid last; empty for anything else.
 QString rowidCarrier(ServerSession& srv, const QString& relation);
-// Throws platform::Failure with kServerUnreachableText when the server cannot be reached.
+// Throws ServerFailure saying why (connectFailureText) when the server cannot be reached.
 std::unique_ptr<Backend> serverBackend(const QString& connectionText, Store store);
 
 } // namespace platform::data::detail

@@ -327,4 +327,19 @@ void Transaction::rollback()
     session_->txDepth = level_ - 1;
 }
 
+void writeTransaction(Connection& conn, const std::function<void()>& write)
+{
+    for (int runs = conn.transactionDepth() == 0 ? 2 : 1;; --runs) {
+        try {
+            Transaction tx(conn);
+            write();
+            tx.commit();
+            return;
+        } catch (const ServerFailure& f) {
+            if (runs == 1 || !f.gaveWay())
+                throw;
+        }
+    }
+}
+
 } // namespace platform::data

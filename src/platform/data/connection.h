@@ -117,4 +117,11 @@ private:
     bool done_ = false;
 };
 
+// Runs `write` in one Transaction that commits when it returns. When the server undid it so
+// that another workstation's could go on (a deadlock, a serialization failure), nothing of it
+// stayed: an outermost transaction is run once more, `write` whole from its start, before the
+// failure is let through. Inside another transaction the failure ended the outer one too, so
+// it is let through at once.
+void writeTransaction(Connection& conn, const std::function<void()>& write);
+
 } // namespace platform::data

@@ -4,9 +4,14 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <poll.h>
+#include <sys/socket.h>
 #include <vector>
 
 namespace platform::data {
@@ -17,10 +22,12 @@ namespace {
 
 QString serverMessage(const PGconn* conn) { return QString::fromUtf8(PQerrorMessage(conn)).trimmed(); }
 
-[[noreturn]] void unreachable(const PGconn* conn)
+[[noreturn]] void unreachable(PGconn* conn)
 {
-    throw Failure(kServerUnreachableText + u'\n' + serverMessage(conn));
+    throw ServerFailure(connectFailureText(serverMessage(conn), PQconnectionNeedsPassword(conn)), {});
 }
+
+std::atomic<int> silenceLimit = 10'000;
 
 // Values travel as text; the server gives each the type its place in the statement needs.
 struct Params {
@@ -68,19 +75,38 @@ QString resultMessage(const PGresult* r)
 
 namespace {
 
+// What the program asks of every connection unless the office's text says otherwise: the
+// operating system notices a server gone from under an idle connection (keepalives) or one that
+// takes no bytes sent (tcp_user_timeout) within half a minute, and a new connection waits ten
+// seconds at most (libpq's own default is no limit), unless PGCONNECT_TIMEOUT says.
+std::vector<std::pair<QByteArray, QByteArray>> defaultOptions()
+{
+    std::vector<std::pair<QByteArray, QByteArray>> options = {
+        {"keepalives", "1"}, {"keepalives_idle", "10"}, {"keepalives_interval", "5"},
+        {"keepalives_count", "3"}, {"tcp_user_timeout", "25000"}};
+    if (qEnvironmentVariableIsEmpty("PGCONNECT_TIMEOUT"))
+        options.emplace_back("connect_timeout", "10");
+    return options;
+}
+
 // The connection text as libpq's keywords: "key=value" pairs or a postgresql:// URI, both as
-// libpq reads them. The store's own options follow any the text gives, so they hold where both
-// set the same thing and the text's others are kept.
-PGconn* connectWith(const QString& text, const QByteArray& storeOptions)
+// libpq reads them. The text's keywords follow the program's defaults, so an office's own
+// setting holds; the store's own options follow the text's, so they hold where both set the
+// same thing and the text's others are kept. Values are UTF-8 both ways.
+void parseConnection(const QString& text, const QByteArray& storeOptions, std::vector<QByteArray>& keys,
+                     std::vector<QByteArray>& values)
 {
     char* error = nullptr;
     PQconninfoOption* given = PQconninfoParse(text.toUtf8().constData(), &error);
     if (!given) {
         const QString message = error ? QString::fromUtf8(error).trimmed() : QString();
         PQfreemem(error);
-        throw Failure(kServerUnreachableText + u'\n' + message);
+        throw ServerFailure(kServerSettingWrongText + u'\n' + message, {});
     }
-    std::vector<QByteArray> keys, values;
+    for (const auto& [key, value] : defaultOptions()) {
+        keys.push_back(key);
+        values.push_back(value);
+    }
     QByteArray options;
     for (const PQconninfoOption* o = given; o->keyword; ++o) {
         if (!o->val)
@@ -99,15 +125,30 @@ PGconn* connectWith(const QString& text, const QByteArray& storeOptions)
         keys.emplace_back("options");
         values.push_back(options);
     }
-    std::vector<const char*> k, v;
-    for (size_t i = 0; i < keys.size(); ++i) {
-        k.push_back(keys[i].constData());
-        v.push_back(values[i].constData());
-    }
-    k.push_back(nullptr);
-    v.push_back(nullptr);
-    return PQconnectdbParams(k.data(), v.data(), 0);
+    keys.emplace_back("client_encoding");
+    values.emplace_back("UTF8");
 }
+
+// libpq's keyword arrays, ended by a null, with `override` set last where given.
+struct Keywords {
+    Keywords(const std::vector<QByteArray>& keys, const std::vector<QByteArray>& values,
+             const std::pair<const char*, QByteArray>& override = {})
+        : extra(override.second)
+    {
+        for (size_t i = 0; i < keys.size(); ++i) {
+            k.push_back(keys[i].constData());
+            v.push_back(values[i].constData());
+        }
+        if (override.first) {
+            k.push_back(override.first);
+            v.push_back(extra.constData());
+        }
+        k.push_back(nullptr);
+        v.push_back(nullptr);
+    }
+    QByteArray extra;
+    std::vector<const char*> k, v;
+};
 
 // The store's schemas first on the search path, set as a connection option so a reconnection
 // sets them again; the names are those of server_stores.h. No JIT: the windows' queries are
@@ -128,19 +169,27 @@ ServerSession::ServerSession(const QString& connectionText, Store store)
 {
 }
 
+int setServerSilenceLimit(int milliseconds) { return silenceLimit.exchange(milliseconds); }
+
 ServerSession::ServerSession(const QString& connectionText, const QByteArray& options)
 {
-    conn_ = connectWith(connectionText, options);
+    parseConnection(connectionText, options, keys_, values_);
+    const Keywords words(keys_, values_);
+    conn_ = PQconnectdbParams(words.k.data(), words.v.data(), 0);
     if (!conn_)
-        throw Failure(kServerUnreachableText);
+        throw ServerFailure(kServerUnreachableText, {});
     if (PQstatus(conn_) != CONNECTION_OK) {
-        const QString message = kServerUnreachableText + u'\n' + serverMessage(conn_);
-        PQfinish(conn_);
-        conn_ = nullptr;
-        throw Failure(message);
+        try {
+            unreachable(conn_);
+        } catch (...) {
+            PQfinish(conn_);
+            conn_ = nullptr;
+            throw;
+        }
     }
     PQsetNoticeProcessor(conn_, quiet, nullptr);
-    PQsetClientEncoding(conn_, "UTF8");
+    // Sending never blocks: a server that takes no more bytes is waited for as one that sends none.
+    PQsetnonblocking(conn_, 1);
 }
 
 ServerSession::~ServerSession()
@@ -149,11 +198,13 @@ ServerSession::~ServerSession()
         PQfinish(conn_);
 }
 
+bool ServerSession::connected() const { return !gone_ && PQstatus(conn_) == CONNECTION_OK; }
+
 bool ServerSession::inTransaction() const
 {
     if (!conn_)
         return false;
-    if (PQstatus(conn_) != CONNECTION_OK)
+    if (!connected())
         return held_;
     return PQtransactionStatus(conn_) != PQTRANS_IDLE && PQtransactionStatus(conn_) != PQTRANS_UNKNOWN;
 }
@@ -188,33 +239,107 @@ bool endsTransaction(const QByteArray& text)
 // run on its own, and a COMMIT there "succeeds" with nothing to commit.
 void ServerSession::ensureConnected(const QByteArray& text)
 {
-    if (PQstatus(conn_) == CONNECTION_OK) {
+    if (connected()) {
         held_ = PQtransactionStatus(conn_) != PQTRANS_IDLE;
         if (held_ || !closing(conn_))
             return; // a dying connection inside a transaction fails the statement itself
     } else if (held_) {
         connectionLost(text);
     }
+    reconnect();
+}
+
+void ServerSession::reconnect()
+{
     PQreset(conn_);
+    gone_ = false;
     prepared_.clear(); // the server's statements went with the old connection
     if (PQstatus(conn_) != CONNECTION_OK)
         unreachable(conn_);
-    PQsetClientEncoding(conn_, "UTF8");
+    PQsetnonblocking(conn_, 1);
 }
 
-void ServerSession::connectionLost(const QByteArray& text)
+void ServerSession::connectionLost(const QByteArray& text, const QString& sentence)
 {
     if (endsTransaction(text))
         held_ = false; // the server undid it; the next action may connect again
-    unreachable(conn_);
+    const QString words = gone_ ? QString() : serverMessage(conn_);
+    throw ServerFailure(words.isEmpty() ? sentence : sentence + u'\n' + words, "08006");
 }
 
 void ServerSession::noteFailure(const PGresult* r)
 {
     lastState_ = r ? QByteArray(PQresultErrorField(r, PG_DIAG_SQLSTATE)) : QByteArray();
     // In a spoiled transaction every statement fails alike; the first one's words say why.
-    if (lastState_ != "25P02")
-        lastError_ = r ? resultMessage(r) : serverMessage(conn_);
+    if (lastState_ == "25P02" && !lastError_.isEmpty())
+        return;
+    cause_ = lastState_;
+    lastError_ = serverFailureText(lastState_, r ? resultMessage(r) : serverMessage(conn_));
+}
+
+void ServerSession::failed() const { throw ServerFailure(lastError_, cause_); }
+
+void ServerSession::await(const QByteArray& text)
+{
+    using Clock = std::chrono::steady_clock;
+    auto heard = Clock::now();
+    for (;;) {
+        const int unsent = PQflush(conn_);
+        if (unsent < 0 || (unsent == 0 && !PQisBusy(conn_)))
+            return; // a failure to send shows in the result
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - heard).count();
+        const int left = int(std::max<qint64>(0, silenceLimit - waited));
+        pollfd fd{PQsocket(conn_), short(POLLIN | (unsent ? POLLOUT : 0)), 0};
+        const int ready = left > 0 ? ::poll(&fd, 1, left) : 0;
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready != 0) {
+            heard = Clock::now();
+            if ((fd.revents & ~POLLOUT) && !PQconsumeInput(conn_))
+                return; // the connection ended: the result says so
+            continue;
+        }
+        if (answers()) {
+            heard = Clock::now(); // a long statement on a server that is there
+            continue;
+        }
+        // Nothing more is read from this connection; the server, when it hears the end, undoes
+        // what it held for it (the transaction, the store's write lock).
+        ::shutdown(PQsocket(conn_), SHUT_RDWR);
+        gone_ = true;
+        connectionLost(text, kServerSilentText);
+    }
+}
+
+bool ServerSession::answers() const
+{
+    const int seconds = std::max(2, (silenceLimit + 999) / 1000); // libpq takes no less than 2
+    const Keywords words(keys_, values_, {"connect_timeout", QByteArray::number(seconds)});
+    return PQpingParams(words.k.data(), words.v.data(), 0) != PQPING_NO_RESPONSE;
+}
+
+PGresult* ServerSession::next(const QByteArray& text)
+{
+    await(text);
+    return PQgetResult(conn_);
+}
+
+PGresult* ServerSession::collect(const QByteArray& text)
+{
+    Result kept;
+    while (PGresult* raw = next(text)) {
+        if (kept && PQresultStatus(kept.get()) == PGRES_FATAL_ERROR)
+            PQclear(raw); // the first failure says why
+        else
+            kept.reset(raw);
+    }
+    return kept.release();
+}
+
+void ServerSession::quietly(const QByteArray& text)
+{
+    if (PQsendQuery(conn_, text.constData()))
+        PQclear(collect(text));
 }
 
 namespace {
@@ -243,16 +368,16 @@ QByteArray ServerSession::preparedFor(const QByteArray& text, int params)
         for (auto it = prepared_.begin(); it != prepared_.end(); ++it)
             if (it->used < oldest->used)
                 oldest = it;
-        Result(PQexec(conn_, "DEALLOCATE " + oldest->name));
+        quietly("DEALLOCATE " + oldest->name);
         prepared_.erase(oldest);
     }
     const QByteArray name = "velmar_" + QByteArray::number(++made_);
-    const Result r(PQprepare(conn_, name.constData(), text.constData(), params, nullptr));
+    const Result r(PQsendPrepare(conn_, name.constData(), text.constData(), params, nullptr) ? collect(text) : nullptr);
     if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
         noteFailure(r.get());
-        if (PQstatus(conn_) != CONNECTION_OK)
+        if (!connected())
             connectionLost(text);
-        throw Failure(r ? resultMessage(r.get()) : serverMessage(conn_));
+        failed();
     }
     prepared_.insert(text, {name, ++uses_});
     return name;
@@ -261,9 +386,9 @@ QByteArray ServerSession::preparedFor(const QByteArray& text, int params)
 bool ServerSession::forgetStale(const QByteArray& text, const QByteArray& name)
 {
     const bool stale = lastState_ == "26000" || lastState_ == "0A000"; // no such statement; result type changed
-    if (name.isEmpty() || !stale || PQstatus(conn_) != CONNECTION_OK)
+    if (name.isEmpty() || !stale || !connected())
         return false;
-    Result(PQexec(conn_, "DEALLOCATE " + name)); // gone already, or no use to anyone now
+    quietly("DEALLOCATE " + name); // gone already, or no use to anyone now
     prepared_.remove(text);
     // Inside a transaction the failure ended it: what it did is gone, so no second try.
     return PQtransactionStatus(conn_) == PQTRANS_IDLE;
@@ -276,17 +401,18 @@ pg_result* ServerSession::run(const QString& sql, const QVariantList& params)
     for (bool again = true;; again = false) {
         ensureConnected(text);
         const QByteArray name = preparedFor(text, p.count());
-        Result r(name.isEmpty()
-                     ? PQexecParams(conn_, text.constData(), p.count(), nullptr, p.values(), nullptr, nullptr, 0)
-                     : PQexecPrepared(conn_, name.constData(), p.count(), p.values(), nullptr, nullptr, 0));
+        const int sent = name.isEmpty()
+                             ? PQsendQueryParams(conn_, text.constData(), p.count(), nullptr, p.values(), nullptr, nullptr, 0)
+                             : PQsendQueryPrepared(conn_, name.constData(), p.count(), p.values(), nullptr, nullptr, 0);
+        Result r(sent ? collect(text) : nullptr);
         const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
         if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
             return r.release();
         noteFailure(r.get());
-        if (PQstatus(conn_) != CONNECTION_OK)
+        if (!connected())
             connectionLost(text); // the server went away during the statement: nothing is stored
         if (!forgetStale(text, name) || !again)
-            throw Failure(r ? resultMessage(r.get()) : serverMessage(conn_));
+            failed();
     }
 }
 
@@ -332,18 +458,18 @@ void ServerSession::streamCells(const QString& sql, const QVariantList& params, 
                              ? PQsendQueryParams(conn_, text.constData(), p.count(), nullptr, p.values(), nullptr, nullptr, 0)
                              : PQsendQueryPrepared(conn_, name.constData(), p.count(), p.values(), nullptr, nullptr, 0);
         if (!sent || !PQsetSingleRowMode(conn_)) {
-            if (PQstatus(conn_) != CONNECTION_OK)
+            if (!connected())
                 connectionLost(text);
-            throw Failure(serverMessage(conn_));
+            throw ServerFailure(serverFailureText({}, serverMessage(conn_)), {});
         }
         // Every result must be read before the connection takes the next statement, also after
         // an error or when onRow throws: keep reading, then report the first failure.
-        QString error;
         std::exception_ptr thrown;
         bool named = columns == nullptr;
         bool rows = false;
+        bool error = false;
         ServerRows cells;
-        while (PGresult* raw = PQgetResult(conn_)) {
+        while (PGresult* raw = next(text)) {
             const ExecStatusType status = PQresultStatus(raw);
             if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) {
                 cells.take(raw);
@@ -352,7 +478,7 @@ void ServerSession::streamCells(const QString& sql, const QVariantList& params, 
                         columns->append(cells.name(c));
                     named = true;
                 }
-                if (status == PGRES_TUPLES_OK || thrown || !error.isEmpty())
+                if (status == PGRES_TUPLES_OK || thrown || error)
                     continue; // the end of the rows carries none of its own
                 rows = true;
                 try {
@@ -363,19 +489,19 @@ void ServerSession::streamCells(const QString& sql, const QVariantList& params, 
                 continue;
             }
             const Result r(raw);
-            if (status != PGRES_COMMAND_OK && error.isEmpty()) {
-                error = resultMessage(raw);
+            if (status != PGRES_COMMAND_OK && !error) {
+                error = true;
                 noteFailure(raw);
             }
         }
         if (thrown)
             std::rethrow_exception(thrown);
-        if (error.isEmpty())
+        if (!error)
             return;
-        if (PQstatus(conn_) != CONNECTION_OK)
+        if (!connected())
             connectionLost(text);
         if (rows || !forgetStale(text, name) || !again)
-            throw Failure(error);
+            failed();
     }
 }
 
@@ -415,7 +541,7 @@ void ServerSession::lock(Store store, int waitMs)
         exec(u"SELECT set_config('lock_timeout', '0', true)"_s);
     } catch (const Failure&) {
         if (lastState_ == "55P03") // lock_not_available: the wait ran out
-            throw Failure(kStoreBusyText);
+            throw ServerFailure(kStoreBusyText, lastState_);
         throw;
     }
 }
@@ -427,22 +553,25 @@ void ServerSession::commit()
         throw Failure(u"No transaction is open."_s);
     const Result r(run(u"COMMIT"_s, {}));
     // A transaction a failed statement spoiled is rolled back, and COMMIT says ROLLBACK.
-    if (qstrcmp(PQcmdStatus(r.get()), "COMMIT") != 0)
-        throw Failure(lastError_.isEmpty() ? u"The transaction was rolled back."_s : lastError_);
+    if (qstrcmp(PQcmdStatus(r.get()), "COMMIT") != 0) {
+        if (lastError_.isEmpty())
+            throw ServerFailure(serverFailureText({}, u"The transaction was rolled back."_s), {});
+        failed();
+    }
 }
 
 void ServerSession::rollback()
 {
     if (!inTransaction())
         return;
-    if (PQstatus(conn_) != CONNECTION_OK) {
+    if (!connected()) {
         held_ = false; // gone with the connection: the server undid it
         return;
     }
     try {
         exec(u"ROLLBACK"_s);
     } catch (const Failure&) {
-        if (PQstatus(conn_) == CONNECTION_OK)
+        if (connected())
             throw; // the connection went during it: so did the transaction
     }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/data/server_errors.h"
 #include "platform/data/stores.h"
 
 #include <QByteArray>
@@ -18,10 +19,11 @@ struct pg_result;
 // the operating system's sign-in (peer or GSS), as the office's integrated security did.
 namespace platform::data {
 
-// What a clerk reads when the server named in the settings does not answer; the server's own
-// message follows on the next line.
-inline const QString kServerUnreachableText =
-    QStringLiteral("سرور بانك اطلاعات در دسترس نيست. شبكه و نام سرور را بررسي كنيد.");
+// How long a statement waits for the server's next byte before the program asks whether the
+// server answers at all (a new connection's greeting, given as long): one that does not is told
+// with kServerSilentText, whatever the network does with the bytes held. Ten seconds unless set;
+// returns the limit it replaces.
+int setServerSilenceLimit(int milliseconds);
 
 // The rows of one result as libpq holds them, read cell by cell without making a QVariant of
 // each: what reads a whole register (a record set, an export) takes the text libpq gives.
@@ -58,7 +60,8 @@ private:
 
 class ServerSession {
 public:
-    // Throws platform::Failure with kServerUnreachableText when the server cannot be reached.
+    // Throws ServerFailure with the clerk's sentence for why (connectFailureText) when the
+    // server cannot be reached or refuses the connection.
     explicit ServerSession(const QString& connectionText);
     // A session of one store: its schema first on the search path (the side store's, then the
     // main store's, as the side file attaches the main one), kept when the session reconnects.
@@ -70,7 +73,10 @@ public:
     // Runs one statement with its values bound to $1, $2, ...; returns the rows it changed.
     // A connection the server dropped (a restart) is made again first, outside a transaction;
     // inside one the statement fails, since what the transaction did is gone, and so does every
-    // statement after it until the transaction is ended (COMMIT fails, ROLLBACK ends it).
+    // statement after it until the transaction is ended (COMMIT fails, ROLLBACK ends it). A
+    // server that stops answering is a dropped connection too. Every failure is a ServerFailure
+    // with the clerk's sentence (serverFailureText); in a transaction a failure spoiled, the
+    // first failure's.
     int exec(const QString& sql, const QVariantList& params = {});
     QVariant scalar(const QString& sql, const QVariantList& params = {});
 
@@ -108,14 +114,30 @@ public:
 
 private:
     ServerSession(const QString& connectionText, const QByteArray& options);
+    bool connected() const;
+    // Makes the connection again after it went away; throws connectFailureText when it cannot.
+    void reconnect();
     // Takes a store's write lock inside the open transaction; fails as begin() does.
     void lock(Store store, int waitMs);
     // Before each statement: records whether a transaction is open, and makes a dropped
     // connection again only when none was; otherwise throws, as the statement would fail.
     void ensureConnected(const QByteArray& text);
-    // The connection went away under the statement `text`: throws kServerUnreachableText.
-    [[noreturn]] void connectionLost(const QByteArray& text);
+    // The connection went away under the statement `text`: throws `sentence` (kConnectionLostText
+    // unless said), libpq's words after it.
+    [[noreturn]] void connectionLost(const QByteArray& text, const QString& sentence = kConnectionLostText);
     void noteFailure(const pg_result* r);
+    [[noreturn]] void failed() const; // the failure noted last, as the clerk reads it
+
+    // The next result of the statement sent, once it is whole; null after the last. Waits for
+    // the network as long as the server answers at all (setServerSilenceLimit); else the
+    // connection is given up as one the server dropped, and this throws kServerSilentText.
+    pg_result* next(const QByteArray& text);
+    void await(const QByteArray& text);
+    bool answers() const; // a new connection to the server is greeted
+    // Reads every result of the statement sent: the first failure, else the last result.
+    pg_result* collect(const QByteArray& text);
+    // Runs a statement of no values whose failure does not matter (DEALLOCATE).
+    void quietly(const QByteArray& text);
     // Runs a statement to its whole result; throws platform::Failure as exec() does.
     pg_result* run(const QString& sql, const QVariantList& params);
 
@@ -135,8 +157,11 @@ private:
     quint64 made_ = 0;
 
     pg_conn* conn_ = nullptr;
+    std::vector<QByteArray> keys_, values_; // libpq's keywords the connection was made with
+    bool gone_ = false;    // given up on for its silence: closed as if the server had dropped it
     QByteArray lastState_; // SQLSTATE of the last failed statement
-    QString lastError_;    // and the server's words for it
+    QByteArray cause_;     // that of the first failure of a spoiled transaction
+    QString lastError_;    // and the clerk's words for it
     // A transaction was open at the last statement: when the connection is gone, it went with it.
     bool held_ = false;
 };

@@ -231,7 +231,7 @@ TEST_F(ServerConnection, ASaveWhoseTransactionWentWrongIsNeverTakenAsCommitted)
         } catch (const Failure& f) {
             told = f.message();
         }
-        EXPECT_TRUE(dropped ? told.startsWith(kServerUnreachableText) : told.contains(u"no_such_table"_s))
+        EXPECT_TRUE(dropped ? told.startsWith(kConnectionLostText) : told.contains(u"no_such_table"_s))
             << told.toStdString();
         EXPECT_EQ(count(u"doc_no IN ('%1', '43')"_s.arg(doc)), 0);
         EXPECT_EQ(main.transactionDepth(), 0);

@@ -1,0 +1,182 @@
+#include "support/server_door.h"
+
+#include <QStringList>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <utility>
+
+namespace velmar_test {
+
+struct ServerDoor::Pair {
+    int client = -1;
+    int server = -1;
+    QByteArray held; // the program's bytes that met the marker, not sent on yet
+    ~Pair()
+    {
+        ::close(client);
+        ::close(server);
+    }
+};
+
+namespace {
+
+bool sendAll(int fd, const QByteArray& bytes)
+{
+    for (qsizetype sent = 0; sent < bytes.size();) {
+        const ssize_t n = ::send(fd, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        sent += n;
+    }
+    return true;
+}
+
+} // namespace
+
+ServerDoor::ServerDoor(const QString& serverText)
+{
+    QString host, port = QStringLiteral("5432");
+    for (const QString& pair : serverText.split(u' ', Qt::SkipEmptyParts)) {
+        if (pair.startsWith(u"host="))
+            host = pair.mid(5);
+        else if (pair.startsWith(u"port="))
+            port = pair.mid(5);
+    }
+    socketPath_ = (host + QStringLiteral("/.s.PGSQL.") + port).toLocal8Bit();
+
+    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof at;
+    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0
+        || ::listen(listener_, 16) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&at), &length) != 0
+        || ::pipe(wake_) != 0)
+        throw std::runtime_error("the door to the test server could not be opened");
+    port_ = ntohs(at.sin_port);
+    thread_ = std::thread([this] { run(); });
+}
+
+ServerDoor::~ServerDoor()
+{
+    stop_ = true;
+    release();
+    thread_.join();
+    pairs_.clear();
+    ::close(listener_);
+    ::close(wake_[0]);
+    ::close(wake_[1]);
+}
+
+QString ServerDoor::through(const QString& text) const
+{
+    return text + QStringLiteral(" host=127.0.0.1 port=%1").arg(port_);
+}
+
+void ServerDoor::holdAt(const QByteArray& marker)
+{
+    std::lock_guard lock(mutex_);
+    marker_ = marker;
+    armed_ = !marker.isEmpty();
+    holding_ = marker.isEmpty();
+    const char c = 0;
+    (void)!::write(wake_[1], &c, 1);
+}
+
+void ServerDoor::release()
+{
+    std::lock_guard lock(mutex_);
+    armed_ = false;
+    holding_ = false;
+    const char c = 0;
+    (void)!::write(wake_[1], &c, 1);
+}
+
+void ServerDoor::open(int client)
+{
+    auto pair = std::make_unique<Pair>();
+    pair->client = client;
+    pair->server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un at{};
+    at.sun_family = AF_UNIX;
+    std::strncpy(at.sun_path, socketPath_.constData(), sizeof at.sun_path - 1);
+    if (pair->server < 0 || ::connect(pair->server, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0)
+        return; // the pair closes: the program sees the server refuse
+    pairs_.push_back(std::move(pair));
+}
+
+void ServerDoor::run()
+{
+    char buffer[65536];
+    while (!stop_) {
+        const bool held = holding_;
+        if (!held) // what met the marker goes on first
+            for (const auto& p : pairs_)
+                if (!p->held.isEmpty())
+                    sendAll(p->server, std::exchange(p->held, {}));
+        std::vector<pollfd> fds{{wake_[0], POLLIN, 0}};
+        if (!held) {
+            fds.push_back({listener_, POLLIN, 0});
+            for (const auto& p : pairs_) {
+                fds.push_back({p->client, POLLIN, 0});
+                fds.push_back({p->server, POLLIN, 0});
+            }
+        }
+        if (::poll(fds.data(), nfds_t(fds.size()), -1) < 0)
+            continue;
+        if (fds[0].revents) {
+            ::read(wake_[0], buffer, sizeof buffer);
+            continue; // look again at what is held
+        }
+        if (fds[1].revents) {
+            const int client = ::accept(listener_, nullptr, nullptr);
+            if (client >= 0)
+                open(client);
+        }
+        std::vector<Pair*> closed;
+        for (size_t i = 2; i < fds.size(); i += 2) {
+            Pair* p = pairs_[(i - 2) / 2].get();
+            for (const bool fromClient : {true, false}) {
+                const pollfd& fd = fds[fromClient ? i : i + 1];
+                if (!fd.revents || !p->held.isEmpty())
+                    continue;
+                const ssize_t n = ::read(fd.fd, buffer, sizeof buffer);
+                if (n <= 0) {
+                    closed.push_back(p);
+                    break;
+                }
+                const QByteArray bytes(buffer, n);
+                if (fromClient) {
+                    std::lock_guard lock(mutex_);
+                    if (armed_ && bytes.contains(marker_)) {
+                        armed_ = false;
+                        holding_ = true;
+                        p->held = bytes;
+                        continue;
+                    }
+                }
+                if (!sendAll(fromClient ? p->server : p->client, bytes)) {
+                    closed.push_back(p);
+                    break;
+                }
+            }
+        }
+        std::erase_if(pairs_, [&](const std::unique_ptr<Pair>& p) {
+            return std::find(closed.begin(), closed.end(), p.get()) != closed.end();
+        });
+    }
+}
+
+} // namespace velmar_test

@@ -1,0 +1,67 @@
+#pragma once
+#include "platform/data/server_session.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace velmar_test {
+
+// A door on 127.0.0.1 to the test server (which listens on its Unix socket only), for what only
+// a network shows: the door can hold every byte both ways while the connections stay open, as
+// a dead switch or a server machine that stopped does, and let them go again.
+class ServerDoor {
+public:
+    // `serverText` names the server's socket folder (host=) and port (port=, else 5432).
+    explicit ServerDoor(const QString& serverText);
+    ~ServerDoor();
+    ServerDoor(const ServerDoor&) = delete;
+    ServerDoor& operator=(const ServerDoor&) = delete;
+
+    // `text` sent through the door (libpq takes the last host and port given).
+    QString through(const QString& text) const;
+    // Holds everything from the first bytes a program sends that carry `marker` (a statement's
+    // text), those bytes included: the statement never reaches the server while held.
+    void holdAt(const QByteArray& marker);
+    void hold() { holdAt({}); }
+    bool holding() const { return holding_; }
+    // Lets the held bytes through, and all after them.
+    void release();
+
+private:
+    struct Pair;
+    void run();
+    void open(int client);
+
+    QByteArray socketPath_;
+    int listener_ = -1;
+    int port_ = 0;
+    int wake_[2] = {-1, -1};
+    std::mutex mutex_;
+    QByteArray marker_;
+    bool armed_ = false;
+    std::atomic<bool> holding_ = false;
+    std::atomic<bool> stop_ = false;
+    std::vector<std::unique_ptr<Pair>> pairs_;
+    std::thread thread_;
+};
+
+// The program's bound on a server's silence, short while this lives, so a test of a server that
+// stops answering waits seconds, not the program's own limit.
+class ShortSilence {
+public:
+    explicit ShortSilence(int milliseconds = 1000) : previous_(platform::data::setServerSilenceLimit(milliseconds)) {}
+    ~ShortSilence() { platform::data::setServerSilenceLimit(previous_); }
+    ShortSilence(const ShortSilence&) = delete;
+    ShortSilence& operator=(const ShortSilence&) = delete;
+
+private:
+    int previous_;
+};
+
+} // namespace velmar_test
