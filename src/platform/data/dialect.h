@@ -42,6 +42,17 @@ QString adaptCrosstab(const QString& sql,
                       const std::function<QVariantList(const QString& adaptedSql)>& distinctValues,
                       SqlTarget target = SqlTarget::Sqlite);
 
+// The forms both stores read alike: a statement the program sends calls only the functions the
+// dialect's list holds (db/README.md), rewritten for each store or the same on both. While this
+// is on, a statement that calls any other, or a listed one with a count of arguments the list does
+// not hold, fails with the function's name on the files as on the server, and the files take a
+// double-quoted text for a name only, as the server does ("x" is a column, never a text). The
+// stores' own making (CREATE, ALTER, ...) is not held to it. On in the tests and in debug builds.
+void setCommonFormsOnly(bool on);
+bool commonFormsOnly();
+// The check alone: throws platform::Failure naming the function.
+void checkCommonForms(const QString& sql);
+
 // Where procedure bodies come from: by default ":/db/procedures/NAME.sql", name matched without
 // regard to case. Returns an empty text for a procedure that does not exist. Tests install their
 // own; an empty function restores the default.
