@@ -22,8 +22,10 @@ enum class SqlTarget { Sqlite, Postgres };
 // For PostgreSQL, where the same forms differ: isnull(a, b) -> COALESCE(a, b); a bracketed or
 // quoted name -> "name" in lower case (the schema's names are made unquoted, so folded); LIKE ->
 // ILIKE (SQLite's LIKE ignores case, as the original server's collation did); the share of a
-// TOP n PERCENT counted from a named subquery. The functions keep their names: the server's
-// schemas hold vb_left, vb_right, len, val and mid with VB's meaning.
+// TOP n PERCENT counted from a named subquery; SQLite's iif, instr, total and group_concat
+// (DISTINCT too) in the server's words; a flag standing alone as a condition compared with 0.
+// The other functions keep their names: the server's schemas hold vb_left, vb_right, len, val
+// and mid with VB's meaning. The functions a text may call are listed once (dialect_forms.cpp).
 // Throws platform::Failure for a call of a procedure that does not exist.
 QString adaptSql(const QString& sql, SqlTarget target = SqlTarget::Sqlite);
 

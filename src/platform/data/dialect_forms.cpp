@@ -48,6 +48,7 @@ const SqlFunction* Rewriter::function(QStringView name)
         {"upper", Reach::Same, 1, 1, nullptr, nullptr},
         {"trim", Reach::Same, 1, 1, nullptr, "of blanks only"},
         {"replace", Reach::Same, 3, 3, nullptr, nullptr},
+        {"row_number", Reach::Same, 0, 0, nullptr, nullptr},
         // Refused: the server has none of them, or reads them otherwise.
         {"strftime", Reach::Refused, 0, any, nullptr,
          "dates are Persian texts (yyyy/mm/dd) that neither store reads as a date; cut them with left, mid, right"},
@@ -90,8 +91,10 @@ bool Rewriter::isCall(const Tokens& t, qsizetype i)
     if (p >= 0 && (t[p].isPunct(u".") || t[p].isWord(u"into") || t[p].isWord(u"as") || t[p].isWord(u"table")))
         return false;
     const qsizetype close = matchingParen(t, open);
-    const qsizetype after = close >= 0 ? nextSignificant(t, close + 1) : -1;
-    return !(after >= 0 && t[after].isWord(u"as") && p >= 0 && (t[p].isWord(u"with") || t[p].isPunct(u",")));
+    const qsizetype as = close >= 0 ? nextSignificant(t, close + 1) : -1;
+    const qsizetype body = as >= 0 ? nextSignificant(t, as + 1) : -1;
+    return !(body >= 0 && t[as].isWord(u"as") && t[body].isPunct(u"(") && p >= 0
+             && (t[p].isWord(u"with") || t[p].isPunct(u",")));
 }
 
 namespace {

@@ -237,10 +237,11 @@ QString Rewriter::callGroupConcat(qsizetype, qsizetype open, qsizetype close)
     const qsizetype first = nextSig(a[0].first, a[0].second);
     if (first < 0 || !t_[first].isWord(u"distinct"))
         return u"string_agg(("_s + scope(a[0].first, a[0].second).trimmed() + u")::text, "_s + separator + u')';
+    // The count before it keeps the call an aggregate of its own level to a reader of the text.
     const QString value = scope(first + 1, a[0].second).trimmed();
-    return u"(SELECT string_agg(v, "_s + separator + u" ORDER BY k) FROM (SELECT (array_agg(x::text ORDER BY n))[1] AS v, "
-           u"min(n) AS k FROM unnest(array_agg("_s + value + u")) WITH ORDINALITY AS u(x, n) WHERE x IS NOT NULL "
-           u"GROUP BY x) AS distinct_values)"_s;
+    return u"CASE WHEN count("_s + value + u") = 0 THEN NULL ELSE (SELECT string_agg(v, "_s + separator
+           + u" ORDER BY k) FROM (SELECT (array_agg(x::text ORDER BY n))[1] AS v, min(n) AS k FROM unnest(array_agg("_s
+           + value + u")) WITH ORDINALITY AS u(x, n) WHERE x IS NOT NULL GROUP BY x) AS distinct_values) END"_s;
 }
 
 } // namespace platform::data::detail

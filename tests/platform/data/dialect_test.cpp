@@ -118,17 +118,17 @@ const Case kCases[] = {
      "CAST(COALESCE(sum(price), 0) AS double precision) FROM t"},
     {"group_concat of distinct values", "SELECT group_concat(DISTINCT a), group_concat(distinct b, '|') FROM t",
      "SELECT group_concat(DISTINCT a), group_concat(distinct b, '|') FROM t",
-     "SELECT (SELECT string_agg(v, ',' ORDER BY k) FROM (SELECT (array_agg(x::text ORDER BY n))[1] AS v, min(n) AS k "
-     "FROM unnest(array_agg(a)) WITH ORDINALITY AS u(x, n) WHERE x IS NOT NULL GROUP BY x) AS distinct_values), "
-     "(SELECT string_agg(v, '|' ORDER BY k) FROM (SELECT (array_agg(x::text ORDER BY n))[1] AS v, min(n) AS k "
-     "FROM unnest(array_agg(b)) WITH ORDINALITY AS u(x, n) WHERE x IS NOT NULL GROUP BY x) AS distinct_values) FROM t"},
+     "SELECT CASE WHEN count(a) = 0 THEN NULL ELSE (SELECT string_agg(v, ',' ORDER BY k) FROM (SELECT (array_agg(x::text ORDER BY n))[1] AS v, "
+     "min(n) AS k FROM unnest(array_agg(a)) WITH ORDINALITY AS u(x, n) WHERE x IS NOT NULL GROUP BY x) AS distinct_values) END, "
+     "CASE WHEN count(b) = 0 THEN NULL ELSE (SELECT string_agg(v, '|' ORDER BY k) FROM (SELECT (array_agg(x::text ORDER BY n))[1] AS v, "
+     "min(n) AS k FROM unnest(array_agg(b)) WITH ORDINALITY AS u(x, n) WHERE x IS NOT NULL GROUP BY x) AS distinct_values) END FROM t"},
     {"quoted names, a quote inside doubled", "SELECT \"Kandid_Name\", `a\"b` FROM t",
      "SELECT \"Kandid_Name\", `a\"b` FROM t", "SELECT \"kandid_name\", \"a\"\"b\" FROM t"},
     {"not like", "SELECT * FROM t WHERE a NOT LIKE 'x%'", "SELECT * FROM t WHERE a NOT LIKE 'x%'",
      "SELECT * FROM t WHERE a::text NOT ILIKE 'x%'"},
     {"like on what is not a name", "SELECT * FROM t WHERE (a || b) LIKE 'x' OR CASE WHEN a THEN 'a' END LIKE d.[c]",
      "SELECT * FROM t WHERE (a || b) LIKE 'x' OR CASE WHEN a THEN 'a' END LIKE d.[c]",
-     "SELECT * FROM t WHERE (a || b) ILIKE 'x' OR CASE WHEN a THEN 'a' END ILIKE d.\"c\""},
+     "SELECT * FROM t WHERE (a || b) ILIKE 'x' OR CASE WHEN (a <> 0) THEN 'a' END ILIKE d.\"c\""},
     {"like on a qualified name", "SELECT * FROM t d WHERE d.[Motor_No] like '%1' and (d.pelak not like 'x')",
      "SELECT * FROM t d WHERE d.[Motor_No] like '%1' and (d.pelak not like 'x')",
      "SELECT * FROM t d WHERE d.\"motor_no\"::text LIKE '%1' and (d.pelak::text not ILIKE 'x')"},
@@ -146,7 +146,14 @@ const Case kCases[] = {
      "SELECT a FROM t ORDER BY a NULLS FIRST LIMIT (SELECT sqlite_int(COUNT(*) * 50 / 100.0 + 0.999999999) FROM (SELECT a FROM t) AS top_share)"},
 };
 
-TEST(Dialect, RewritesEveryFormForBothTargets)
+// The rewriting alone: the cases call made-up functions, which the forms check would refuse.
+class Dialect : public ::testing::Test {
+protected:
+    void SetUp() override { setCommonFormsOnly(false); }
+    void TearDown() override { setCommonFormsOnly(true); }
+};
+
+TEST_F(Dialect, RewritesEveryFormForBothTargets)
 {
     for (const Case& c : kCases) {
         EXPECT_EQ(adaptSql(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.what;
@@ -310,6 +317,7 @@ TEST(CommonForms, StatementsOnlyCallingListedFunctionsPass)
         "WITH x(a) AS (SELECT 1), y AS (SELECT 2) SELECT a FROM x WHERE EXISTS (SELECT * FROM y) AND a NOT IN (1)",
         "SELECT CAST(a AS integer), convert(int, b), isnull(c), Left(d, 2), mid(e, 1, 2), count(DISTINCT f), "
         "coalesce(a, b, c), group_concat(DISTINCT g) FROM t LEFT JOIN (SELECT 1) AS u(x) ON 1",
+        "SELECT isnull(order_no, N'-') AS o, count(*) AS n FROM payment",
         "SELECT 'strftime(' || name + ' date(x)', [round] FROM t -- length(x)",
         "SELECT a - 1, Price * 2, DocInt + 1, val(doc_no) + 1, 'a' + doc_no FROM daily_make",
         // The stores' own making is each store's.

@@ -3,6 +3,7 @@
 #include "platform/data/recordset.h"
 #include "platform/data/server_session.h"
 #include "platform/data/server_stores.h"
+#include "support/own_words.h"
 #include "support/server_fixture.h"
 #include "support/store_fixture.h"
 
@@ -47,6 +48,7 @@ TEST(ServerTableDefinition, TranslatesTheFilesDefinitions)
 QMap<QString, QStringList> fileTables(Connection& conn, const QString& schema)
 {
     QMap<QString, QStringList> out;
+    velmar_test::InOneStoresWords own;
     Recordset tables;
     tables.Open(u"SELECT name FROM "_s + schema
                     + u".sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
