@@ -94,7 +94,7 @@ bool Rewriter::isCall(const Tokens& t, qsizetype i)
     const qsizetype as = close >= 0 ? nextSignificant(t, close + 1) : -1;
     const qsizetype body = as >= 0 ? nextSignificant(t, as + 1) : -1;
     return !(body >= 0 && t[as].isWord(u"as") && t[body].isPunct(u"(") && p >= 0
-             && (t[p].isWord(u"with") || t[p].isPunct(u",")));
+             && (t[p].isWord(u"with") || t[p].isWord(u"recursive") || t[p].isPunct(u",")));
 }
 
 namespace {

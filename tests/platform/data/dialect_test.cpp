@@ -314,6 +314,7 @@ TEST(CommonForms, StatementsOnlyCallingListedFunctionsPass)
     const char* texts[] = {
         "INSERT INTO payment (order_no, note) VALUES ('1', 'a'), (?1, ?2)",
         "INSERT INTO main_store.payment(order_no) SELECT order_no FROM payment WHERE order_no IN (SELECT 1)",
+        "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 9) SELECT i FROM c",
         "WITH x(a) AS (SELECT 1), y AS (SELECT 2) SELECT a FROM x WHERE EXISTS (SELECT * FROM y) AND a NOT IN (1)",
         "SELECT CAST(a AS integer), convert(int, b), isnull(c), Left(d, 2), mid(e, 1, 2), count(DISTINCT f), "
         "coalesce(a, b, c), group_concat(DISTINCT g) FROM t LEFT JOIN (SELECT 1) AS u(x) ON 1",
