@@ -1,3 +1,4 @@
+#include "platform/data/dialect.h"
 #include "platform/toolkit/steps.h"
 
 #include <QApplication>
@@ -22,6 +23,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setLayoutDirection(Qt::RightToLeft);
     platform::toolkit::setUnexpectedExceptionHook(&failOnUnexpected);
+    // Every statement a test makes the program send keeps to the forms both stores read alike.
+    platform::data::setCommonFormsOnly(true);
     ::testing::InitGoogleTest(&argc, argv);
     // The server run of a program has nothing to add when no test server was started.
     if (qEnvironmentVariable("VELMAR_TEST_STORE") == u"server" && qEnvironmentVariableIsEmpty("VELMAR_TEST_SERVER"))

@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QSet>
 
+#include <atomic>
 #include <optional>
 
 // The dialect's entry points and their cache, and a procedure call made into its body. The
@@ -54,6 +55,12 @@ QHash<QString, AdaptedStatement>& cache() // keyed by the target's letter and th
     return c;
 }
 constexpr int kCacheLimit = 1024;
+
+#ifdef NDEBUG
+std::atomic<bool> commonOnly{false};
+#else
+std::atomic<bool> commonOnly{true};
+#endif
 
 } // namespace
 
@@ -179,6 +186,8 @@ AdaptedStatement callProcedure(const ProcCall& call, bool inlineValues, SqlTarge
         throw Failure(QStringLiteral("Could not find stored procedure '%1'.").arg(call.name));
 
     Tokens t = tokenize(body);
+    if (commonFormsOnly())
+        detail::checkCommonForms(t);
     while (!t.isEmpty() && (!t.last().significant() || t.last().isPunct(u";")))
         t.removeLast();
     AdaptedStatement out;
@@ -217,6 +226,8 @@ AdaptedStatement adapt(const QString& sql, bool inlineValues, SqlTarget target)
     const Tokens t = tokenize(sql);
     if (const auto call = parseProcCall(t))
         return callProcedure(*call, inlineValues, target);
+    if (commonFormsOnly())
+        detail::checkCommonForms(t);
     return {Rewriter(t, target).all(), {}};
 }
 
@@ -246,6 +257,15 @@ QString adaptSql(const QString& sql, SqlTarget target)
         return s.sql;
     return adapt(sql, true, target).sql;
 }
+
+void setCommonFormsOnly(bool on)
+{
+    QMutexLocker lock(&cacheMutex());
+    commonOnly = on;
+    cache().clear(); // texts adapted unchecked
+}
+
+bool commonFormsOnly() { return commonOnly; }
 
 void setProcedureSource(ProcedureSource source)
 {

@@ -75,45 +75,173 @@ QString Rewriter::nullsPlace(qsizetype b, qsizetype e) const
     return t_[last].isWord(u"desc") ? u" NULLS LAST"_s : u" NULLS FIRST"_s;
 }
 
-// The token at i is the whole condition of a WHERE, ON or HAVING.
-bool Rewriter::wholeCondition(qsizetype i, qsizetype b, qsizetype end) const
+// The token at i stands alone as a condition (of a WHERE, ON, HAVING, a searched WHEN, or
+// beside AND, OR, NOT).
+bool Rewriter::wholeCondition(qsizetype i, qsizetype, qsizetype) const
 {
-    static const QSet<QString> after = {u"and"_s,  u"or"_s,       u"order"_s,     u"group"_s, u"limit"_s,
-                                        u"union"_s, u"except"_s,  u"intersect"_s, u"left"_s,  u"right"_s,
-                                        u"inner"_s, u"join"_s,    u"cross"_s,     u"full"_s,  u"where"_s,
-                                        u"having"_s, u"natural"_s};
-    const qsizetype p = prevSig(i - 1, b);
-    if (p < 0 || !(t_[p].isWord(u"where") || t_[p].isWord(u"on") || t_[p].isWord(u"having")))
+    qsizetype p = prevSignificant(t_, i - 1);
+    qsizetype n = nextSignificant(t_, i + 1);
+    // "(x)" stands where x would.
+    while (p >= 0 && n >= 0 && t_[p].isPunct(u"(") && t_[n].isPunct(u")")) {
+        p = prevSignificant(t_, p - 1);
+        n = nextSignificant(t_, n + 1);
+    }
+    return conditionBefore(p) && conditionAfter(n);
+}
+
+bool Rewriter::conditionBefore(qsizetype p) const
+{
+    if (p < 0)
         return false;
-    const qsizetype n = nextSig(i + 1, end);
+    const Token& t = t_[p];
+    if (t.isWord(u"where") || t.isWord(u"on") || t.isWord(u"having") || t.isWord(u"or"))
+        return true;
+    if (t.isWord(u"and"))
+        return !betweenAnd(p);
+    if (t.isWord(u"when"))
+        return searchedWhen(p);
+    if (t.isWord(u"not") || t.isPunct(u"(")) {
+        const qsizetype q = prevSignificant(t_, p - 1);
+        return q >= 0 && !t_[q].isWord(u"is") && conditionBefore(q);
+    }
+    return false;
+}
+
+bool Rewriter::conditionAfter(qsizetype n) const
+{
+    static const QSet<QString> after = {u"and"_s,  u"or"_s,       u"then"_s,      u"order"_s, u"group"_s,
+                                        u"limit"_s, u"union"_s,   u"except"_s,    u"intersect"_s, u"left"_s,
+                                        u"right"_s, u"inner"_s,   u"join"_s,      u"cross"_s, u"full"_s,
+                                        u"where"_s, u"having"_s,  u"natural"_s,   u"window"_s, u"offset"_s};
     return n < 0 || t_[n].isPunct(u")") || t_[n].isPunct(u";")
            || (t_[n].kind == Tok::Name && after.contains(t_[n].text.toLower()));
 }
 
-// A whole number compared with a column ("kandid_code = 11"): the files' store reads it in
-// the column's own type (a code column takes it as the text "11"); on the server an untyped
-// literal does the same, where a number would meet a text column and fail.
+// The AND at andAt is the second half of a BETWEEN.
+bool Rewriter::betweenAnd(qsizetype andAt) const
+{
+    static const QSet<QString> stops = {u"and"_s, u"or"_s,     u"where"_s, u"on"_s,   u"when"_s, u"then"_s,
+                                        u"else"_s, u"having"_s, u"select"_s, u"case"_s, u"set"_s};
+    int depth = 0;
+    for (qsizetype k = andAt - 1; k >= 0; --k) {
+        const Token& t = t_[k];
+        if (t.isPunct(u")"))
+            ++depth;
+        else if (t.isPunct(u"(") && --depth < 0)
+            return false;
+        else if (depth == 0 && t.isWord(u"between"))
+            return true;
+        else if (depth == 0 && (t.isPunct(u",") || (t.kind == Tok::Name && stops.contains(t.text.toLower()))))
+            return false;
+    }
+    return false;
+}
+
+// The WHEN at when belongs to a CASE with no operand of its own ("CASE WHEN cond THEN").
+bool Rewriter::searchedWhen(qsizetype when) const
+{
+    int depth = 0, ends = 0;
+    for (qsizetype k = when - 1; k >= 0; --k) {
+        const Token& t = t_[k];
+        if (t.isPunct(u")"))
+            ++depth;
+        else if (t.isPunct(u"(") && --depth < 0)
+            return false;
+        else if (depth == 0 && t.isWord(u"end"))
+            ++ends;
+        else if (depth == 0 && t.isWord(u"case") && ends-- == 0) {
+            const qsizetype n = nextSignificant(t_, k + 1);
+            return n >= 0 && t_[n].isWord(u"when");
+        }
+    }
+    return false;
+}
+
+// A column (name or table.name) starting at i that stands alone as a condition: the last token
+// of it, or -1.
+qsizetype Rewriter::bareName(qsizetype i, qsizetype end) const
+{
+    if (!column(i) || (i > 0 && t_[i - 1].isPunct(u".")))
+        return -1;
+    qsizetype last = i;
+    if (const qsizetype dot = nextSig(i + 1, end); dot >= 0 && t_[dot].isPunct(u".")) {
+        last = nextSig(dot + 1, end);
+        if (last < 0 || !column(last))
+            return -1;
+    }
+    if (const qsizetype n = nextSig(last + 1, end); n >= 0 && t_[n].isPunct(u"("))
+        return -1;
+    qsizetype p = prevSignificant(t_, i - 1);
+    qsizetype n = nextSignificant(t_, last + 1);
+    while (p >= 0 && n >= 0 && t_[p].isPunct(u"(") && t_[n].isPunct(u")")) {
+        p = prevSignificant(t_, p - 1);
+        n = nextSignificant(t_, n + 1);
+    }
+    return conditionBefore(p) && conditionAfter(n) ? last : -1;
+}
+
+bool Rewriter::column(qsizetype k) const
+{
+    static const QSet<QString> words = {u"select"_s, u"case"_s, u"exists"_s, u"distinct"_s, u"all"_s,
+                                        u"true"_s,   u"false"_s, u"current_date"_s, u"current_timestamp"_s};
+    return k >= 0
+           && (t_[k].kind == Tok::Quoted
+               || (t_[k].kind == Tok::Name && !isKeyword(t_[k]) && !words.contains(t_[k].text.toLower())));
+}
+
+// A whole number compared with a column ("kandid_code = 11", "doc_no BETWEEN 1 AND 20"): the
+// files' store reads it in the column's own type (a code column takes it as the text "11"); on
+// the server an untyped literal does the same, where a number would meet a text column and fail.
 bool Rewriter::comparedWithColumn(qsizetype i, qsizetype b, qsizetype end) const
 {
     static const QSet<QString> comparisons = {u"="_s, u"=="_s, u"<>"_s, u"!="_s,
                                               u"<"_s, u">"_s,  u"<="_s, u">="_s};
-    const auto column = [&](qsizetype k) {
-        return k >= 0 && (t_[k].kind == Tok::Quoted || (t_[k].kind == Tok::Name && !isKeyword(t_[k])));
-    };
     for (const QChar c : t_[i].text)
         if (!c.isDigit())
             return false;
     const auto isComparison = [&](qsizetype k) {
         return k >= 0 && t_[k].kind == Tok::Punct && comparisons.contains(t_[k].text);
     };
-    if (const qsizetype p = prevSig(i - 1, b); isComparison(p) && column(prevSig(p - 1, b)))
+    const qsizetype p = prevSig(i - 1, b);
+    if (isComparison(p) && column(prevSig(p - 1, b)))
         return true;
+    // A bound of BETWEEN: the column is the operand before it.
+    qsizetype between = p >= 0 && t_[p].isWord(u"between") ? p : -1;
+    if (p >= 0 && t_[p].isWord(u"and") && betweenAnd(p))
+        for (qsizetype k = p - 1; k >= b && between < 0; --k)
+            if (t_[k].isWord(u"between"))
+                between = k;
+    if (between >= 0) {
+        qsizetype operand = prevSig(between - 1, b);
+        if (operand >= 0 && t_[operand].isWord(u"not"))
+            operand = prevSig(operand - 1, b);
+        return column(operand);
+    }
     const qsizetype n = nextSig(i + 1, end);
     if (!isComparison(n))
         return false;
     const qsizetype m = nextSig(n + 1, end);
     const qsizetype after = m >= 0 ? nextSig(m + 1, end) : -1;
     return column(m) && !(after >= 0 && t_[after].isPunct(u"("));
+}
+
+// SQLite's group_concat(x [, separator]) is the server's string_agg of texts. With DISTINCT,
+// SQLite keeps the first of equal values (equal in the column's collation, so a code column's
+// "a" and "A" are one) in the order they come: the server's own DISTINCT would sort them.
+QString Rewriter::callGroupConcat(qsizetype, qsizetype open, qsizetype close)
+{
+    const auto a = args(open, close);
+    if (!pg_ || a.isEmpty() || a.size() > 2)
+        return {};
+    const QString separator = a.size() == 2 ? scope(a[1].first, a[1].second).trimmed() : u"','"_s;
+    const qsizetype first = nextSig(a[0].first, a[0].second);
+    if (first < 0 || !t_[first].isWord(u"distinct"))
+        return u"string_agg(("_s + scope(a[0].first, a[0].second).trimmed() + u")::text, "_s + separator + u')';
+    // The count before it keeps the call an aggregate of its own level to a reader of the text.
+    const QString value = scope(first + 1, a[0].second).trimmed();
+    return u"CASE WHEN count("_s + value + u") = 0 THEN NULL ELSE (SELECT string_agg(v, "_s + separator
+           + u" ORDER BY k) FROM (SELECT (array_agg(x::text ORDER BY n))[1] AS v, min(n) AS k FROM unnest(array_agg("_s
+           + value + u")) WITH ORDINALITY AS u(x, n) WHERE x IS NOT NULL GROUP BY x) AS distinct_values) END"_s;
 }
 
 } // namespace platform::data::detail

@@ -139,48 +139,18 @@ QString Rewriter::scope(qsizetype b, qsizetype e)
                     break;
                 }
             }
-            const qsizetype open = nextSig(i + 1, end);
-            if (open >= 0 && t_[open].isPunct(u"(")
-                && (tok.isWord(u"convert") || tok.isWord(u"isnull"))) {
+            // A call the list of functions gives a rule.
+            if (isCall(t_, i)) {
+                const qsizetype open = nextSig(i + 1, end);
                 const qsizetype close = matchingParen(t_, open);
-                if (close >= 0 && close < end) {
-                    const auto a = args(open, close);
-                    if (tok.isWord(u"convert") && a.size() >= 2) {
-                        out += cast(scope(a[1].first, a[1].second).trimmed(),
-                                    scope(a[0].first, a[0].second).trimmed());
-                        i = close;
-                        break;
-                    }
-                    if (tok.isWord(u"isnull") && a.size() == 2) {
-                        out += (pg_ ? u"COALESCE("_s : u"ifnull("_s) + scope(a[0].first, a[0].second) + u','
-                               + scope(a[1].first, a[1].second) + u')';
-                        i = close;
-                        break;
-                    }
-                    if (tok.isWord(u"isnull") && a.size() == 1) {
-                        out += u'(' + scope(a[0].first, a[0].second).trimmed() + u" IS NULL)"_s;
+                const SqlFunction* f = function(tok.text);
+                if (f && f->rule && close >= 0 && close < end) {
+                    if (const QString call = (this->*f->rule)(i, open, close); !call.isNull()) {
+                        out += call;
                         i = close;
                         break;
                     }
                 }
-            }
-            // SQLite's group_concat(x [, separator]) is the server's string_agg of texts.
-            if (pg_ && open >= 0 && t_[open].isPunct(u"(") && tok.isWord(u"group_concat")) {
-                const qsizetype close = matchingParen(t_, open);
-                if (close >= 0 && close < end) {
-                    const auto a = args(open, close);
-                    if (a.size() == 1 || a.size() == 2) {
-                        out += u"string_agg(("_s + scope(a[0].first, a[0].second).trimmed() + u")::text, "_s
-                               + (a.size() == 2 ? scope(a[1].first, a[1].second).trimmed() : u"','"_s) + u')';
-                        i = close;
-                        break;
-                    }
-                }
-            }
-            // LEFT and RIGHT are join keywords to SQLite: the calls go to our functions.
-            if (open >= 0 && t_[open].isPunct(u"(") && (tok.isWord(u"left") || tok.isWord(u"right"))) {
-                out += u"vb_"_s + tok.text.toLower();
-                break;
             }
             if (pg_ && tok.isWord(u"like")) {
                 // A column compared as text: the trigram indexes are on the text, and a
@@ -206,6 +176,11 @@ QString Rewriter::scope(qsizetype b, qsizetype e)
                     break;
                 }
             }
+            if (const qsizetype last = pg_ ? bareName(i, end) : -1; last >= 0) {
+                out += u'(' + nameText(i, last + 1) + u" <> 0)"_s;
+                i = last;
+                break;
+            }
             out += tok.text;
             if (!isKeyword(tok)) {
                 lastName_ = i;
@@ -217,6 +192,11 @@ QString Rewriter::scope(qsizetype b, qsizetype e)
             if (tok.name().compare(u"dbo", Qt::CaseInsensitive) == 0 && i + 1 < end
                 && t_[i + 1].isPunct(u".")) {
                 ++i;
+                break;
+            }
+            if (const qsizetype last = pg_ ? bareName(i, end) : -1; last >= 0) {
+                out += u'(' + nameText(i, last + 1) + u" <> 0)"_s;
+                i = last;
                 break;
             }
             out += pg_ ? quoteIdent(tok.name(), SqlTarget::Postgres) : tok.text;
@@ -297,6 +277,93 @@ bool Rewriter::isConcat(qsizetype i, qsizetype b, qsizetype end) const
     const bool textSide = t_[p].kind == Tok::String || t_[n].kind == Tok::String;
     const bool numberSide = t_[p].kind == Tok::Number || t_[n].kind == Tok::Number;
     return textSide && !numberSide;
+}
+
+// convert(type, x [, style]) -> CAST(x AS type)
+QString Rewriter::callConvert(qsizetype, qsizetype open, qsizetype close)
+{
+    const auto a = args(open, close);
+    if (a.size() < 2)
+        return {};
+    return cast(scope(a[1].first, a[1].second).trimmed(), scope(a[0].first, a[0].second).trimmed());
+}
+
+// T-SQL's isnull(a, b) is ifnull; Jet's isnull(x) a test.
+QString Rewriter::callIsnull(qsizetype, qsizetype open, qsizetype close)
+{
+    const auto a = args(open, close);
+    if (a.size() == 2)
+        return (pg_ ? u"COALESCE("_s : u"ifnull("_s) + scope(a[0].first, a[0].second) + u','
+               + scope(a[1].first, a[1].second) + u')';
+    if (a.size() == 1)
+        return u'(' + scope(a[0].first, a[0].second).trimmed() + u" IS NULL)"_s;
+    return {};
+}
+
+// LEFT and RIGHT are join keywords to SQLite: the calls go to our functions.
+QString Rewriter::callLeftRight(qsizetype i, qsizetype open, qsizetype close)
+{
+    return u"vb_"_s + t_[i].text.toLower() + u'(' + scope(open + 1, close) + u')';
+}
+
+// The text of b..e as a truth value: on the server a flag, a number or True/False standing
+// alone is compared with 0, as the files read it.
+QString Rewriter::condition(qsizetype b, qsizetype e)
+{
+    const qsizetype first = nextSig(b, e);
+    if (pg_ && first >= 0) {
+        qsizetype last = first;
+        if (const qsizetype dot = nextSig(first + 1, e);
+            dot >= 0 && t_[dot].isPunct(u".") && t_[first].kind != Tok::Number) {
+            last = nextSig(dot + 1, e);
+        }
+        if (last >= 0 && nextSig(last + 1, e) < 0) {
+            const Token& t = t_[first];
+            if (first == last && (t.kind == Tok::Number || t.isWord(u"true") || t.isWord(u"false")))
+                return (t.kind == Tok::Number ? t.text.toDouble() != 0 : t.isWord(u"true")) ? u"TRUE"_s : u"FALSE"_s;
+            if ((t.kind == Tok::Name && !isKeyword(t)) || t.kind == Tok::Quoted)
+                return u'(' + nameText(first, last + 1) + u" <> 0)"_s;
+        }
+    }
+    return scope(b, e).trimmed();
+}
+
+// A name (or table.name) as the server is given it.
+QString Rewriter::nameText(qsizetype from, qsizetype to) const
+{
+    QString out;
+    for (qsizetype k = from; k < to; ++k)
+        out += pg_ && t_[k].kind == Tok::Quoted ? quoteIdent(t_[k].name(), SqlTarget::Postgres) : t_[k].text;
+    return out;
+}
+
+// SQLite's iif is CASE on the server, where its condition is a truth value.
+QString Rewriter::callIif(qsizetype, qsizetype open, qsizetype close)
+{
+    const auto a = args(open, close);
+    if (!pg_ || a.size() != 3)
+        return {};
+    return u"CASE WHEN "_s + condition(a[0].first, a[0].second) + u" THEN "_s + scope(a[1].first, a[1].second).trimmed()
+           + u" ELSE "_s + scope(a[2].first, a[2].second).trimmed() + u" END"_s;
+}
+
+// SQLite's instr finds a text as it is written (a code column's case too): the server's strpos
+// of the texts.
+QString Rewriter::callInstr(qsizetype, qsizetype open, qsizetype close)
+{
+    const auto a = args(open, close);
+    if (!pg_ || a.size() != 2)
+        return {};
+    return u"strpos(("_s + scope(a[0].first, a[0].second).trimmed() + u")::text, ("_s
+           + scope(a[1].first, a[1].second).trimmed() + u")::text)"_s;
+}
+
+// SQLite's total: a sum as a fraction, 0 where there is nothing to add.
+QString Rewriter::callTotal(qsizetype, qsizetype open, qsizetype close)
+{
+    if (!pg_)
+        return {};
+    return u"CAST(COALESCE(sum("_s + scope(open + 1, close) + u"), 0) AS double precision)"_s;
 }
 
 // SELECT [DISTINCT|ALL] TOP n [PERCENT] [WITH TIES]: writes "SELECT [DISTINCT]" to out,

@@ -11,11 +11,36 @@ QString literal(const QVariant& v);
 QString quoteIdent(const QString& name, SqlTarget target = SqlTarget::Sqlite);
 QString globPattern(const QString& glob);
 
+class Rewriter;
+
+// How a function the system's texts call reaches each store: the one list of them, which the
+// rewriter follows and the forms check reads (db/README.md says it in words).
+enum class Reach : unsigned char {
+    Same,      // the same name and meaning on both stores (the server's schemas hold ours)
+    Rewritten, // the rewriter writes it for each store (its rule)
+    Refused,   // means otherwise on the server, or is not there: written some other way
+};
+struct SqlFunction {
+    const char* name;
+    Reach reach;
+    int minArgs, maxArgs; // a call with another count of arguments is not this form
+    // The call's text for the store, its name token at i, "(" at open, ")" at close; an empty
+    // text keeps the call as written.
+    QString (Rewriter::*rule)(qsizetype i, qsizetype open, qsizetype close);
+    const char* why; // for a refused one: what to write instead
+};
+
 class Rewriter {
 public:
     Rewriter(const sql::Tokens& t, SqlTarget target) : t_(t), pg_(target == SqlTarget::Postgres) {}
 
     QString all() { return scope(0, t_.size()); }
+
+    // The entry of the list for a function name, or null for a function it does not hold.
+    static const SqlFunction* function(QStringView name);
+    // Whether the name token at i opens a call (a function's name before "("), and not a
+    // keyword, a table's column list or a subquery's parenthesis.
+    static bool isCall(const sql::Tokens& t, qsizetype i);
 
 private:
     const sql::Tokens& t_;
@@ -35,11 +60,34 @@ private:
     bool isConcat(qsizetype i, qsizetype b, qsizetype end) const;
     qsizetype topClause(qsizetype select, qsizetype end, QString& out, QString& limit);
 
+    // The calls' rules (the list's entries name them).
+    QString callConvert(qsizetype i, qsizetype open, qsizetype close);
+    QString callIsnull(qsizetype i, qsizetype open, qsizetype close);
+    QString callLeftRight(qsizetype i, qsizetype open, qsizetype close);
+    QString callIif(qsizetype i, qsizetype open, qsizetype close);
+    QString callGroupConcat(qsizetype i, qsizetype open, qsizetype close);
+    QString callInstr(qsizetype i, qsizetype open, qsizetype close);
+    QString callTotal(qsizetype i, qsizetype open, qsizetype close);
+
+    // Conditions: a flag, a number or True/False standing alone where the server wants a truth value.
+    QString condition(qsizetype b, qsizetype e);
+    bool conditionBefore(qsizetype p) const;
+    bool conditionAfter(qsizetype n) const;
+    bool betweenAnd(qsizetype andAt) const;
+    bool searchedWhen(qsizetype when) const;
+    qsizetype bareName(qsizetype i, qsizetype end) const;
+    QString nameText(qsizetype from, qsizetype to) const;
+
     // The server's own rules.
     bool unnamedSource(qsizetype open, qsizetype close, qsizetype b, qsizetype end) const;
     QString nullsPlace(qsizetype b, qsizetype e) const;
     bool wholeCondition(qsizetype i, qsizetype b, qsizetype end) const;
     bool comparedWithColumn(qsizetype i, qsizetype b, qsizetype end) const;
+    bool column(qsizetype k) const;
 };
+
+// Throws platform::Failure naming the first function a statement calls that the list neither
+// rewrites nor holds as common, or calls with a count of arguments it does not hold.
+void checkCommonForms(const sql::Tokens& t);
 
 } // namespace platform::data::detail

@@ -310,6 +310,9 @@ bool callsProgramFunction(const QString& statement)
 
 void registerFunctions(sqlite3* db)
 {
+    // A double-quoted text is a name on the server: held to the common forms, the files read it so too.
+    if (commonFormsOnly())
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, static_cast<int*>(nullptr));
     for (const Fn& f : kFunctions)
         if (sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                        f.fn, nullptr, nullptr, nullptr)

@@ -21,7 +21,7 @@ using platform::data::sqlText;
 
 namespace {
 
-const QString kMonth = QStringLiteral("substr(o.order_date, 1, 7)");
+const QString kMonth = QStringLiteral("mid(o.order_date, 1, 7)");
 const QString kOrdersInRange = QStringLiteral(
     " FROM orderr o JOIN Filter f ON f.date1 <= o.order_date AND f.date2 >= o.order_date");
 

@@ -100,15 +100,35 @@ const Case kCases[] = {
      "SELECT CASE WHEN 1 THEN 2 END FROM t WHERE True",
      "SELECT * FROM t WHERE 0 ORDER BY a; SELECT a FROM t LEFT JOIN u ON 1 WHERE a = 1 AND b BETWEEN 0 AND 1; "
      "SELECT CASE WHEN 1 THEN 2 END FROM t WHERE 1",
-     "SELECT * FROM t WHERE FALSE ORDER BY a NULLS FIRST; SELECT a FROM t LEFT JOIN u ON TRUE WHERE a = '1' AND b BETWEEN 0 AND 1; "
-     "SELECT CASE WHEN 1 THEN 2 END FROM t WHERE TRUE"},
+     "SELECT * FROM t WHERE FALSE ORDER BY a NULLS FIRST; SELECT a FROM t LEFT JOIN u ON TRUE WHERE a = '1' AND b BETWEEN '0' AND '1'; "
+     "SELECT CASE WHEN TRUE THEN 2 END FROM t WHERE TRUE"},
+    {"a flag standing alone as a condition",
+     "SELECT CASE WHEN d.Sailled THEN 1 END, CASE print WHEN x THEN y END FROM t d "
+     "WHERE NOT [print] AND (batel) OR a IS NOT b AND c BETWEEN lo AND hi AND (SELECT 1 WHERE x.y)",
+     "SELECT CASE WHEN d.Sailled THEN 1 END, CASE print WHEN x THEN y END FROM t d "
+     "WHERE NOT [print] AND (batel) OR a IS NOT b AND c BETWEEN lo AND hi AND (SELECT 1 WHERE x.y)",
+     "SELECT CASE WHEN (d.Sailled <> 0) THEN 1 END, CASE print WHEN x THEN y END FROM t d "
+     "WHERE NOT (\"print\" <> 0) AND ((batel <> 0)) OR a IS NOT b AND c BETWEEN lo AND hi AND (SELECT 1 WHERE (x.y <> 0))"},
+    {"a number bound of BETWEEN on a column", "SELECT * FROM t WHERE doc_no NOT BETWEEN 1 AND 20 AND len(a) BETWEEN 1 AND 2",
+     "SELECT * FROM t WHERE doc_no NOT BETWEEN 1 AND 20 AND len(a) BETWEEN 1 AND 2",
+     "SELECT * FROM t WHERE doc_no NOT BETWEEN '1' AND '20' AND len(a) BETWEEN 1 AND 2"},
+    {"iif, instr, total", "SELECT iif(Sailled, 'a', iif(x > 1, 'b', 'c')), instr(a, 'b'), total(price) FROM t",
+     "SELECT iif(Sailled, 'a', iif(x > 1, 'b', 'c')), instr(a, 'b'), total(price) FROM t",
+     "SELECT CASE WHEN (Sailled <> 0) THEN 'a' ELSE CASE WHEN x > '1' THEN 'b' ELSE 'c' END END, strpos((a)::text, ('b')::text), "
+     "CAST(COALESCE(sum(price), 0) AS double precision) FROM t"},
+    {"group_concat of distinct values", "SELECT group_concat(DISTINCT a), group_concat(distinct b, '|') FROM t",
+     "SELECT group_concat(DISTINCT a), group_concat(distinct b, '|') FROM t",
+     "SELECT CASE WHEN count(a) = 0 THEN NULL ELSE (SELECT string_agg(v, ',' ORDER BY k) FROM (SELECT (array_agg(x::text ORDER BY n))[1] AS v, "
+     "min(n) AS k FROM unnest(array_agg(a)) WITH ORDINALITY AS u(x, n) WHERE x IS NOT NULL GROUP BY x) AS distinct_values) END, "
+     "CASE WHEN count(b) = 0 THEN NULL ELSE (SELECT string_agg(v, '|' ORDER BY k) FROM (SELECT (array_agg(x::text ORDER BY n))[1] AS v, "
+     "min(n) AS k FROM unnest(array_agg(b)) WITH ORDINALITY AS u(x, n) WHERE x IS NOT NULL GROUP BY x) AS distinct_values) END FROM t"},
     {"quoted names, a quote inside doubled", "SELECT \"Kandid_Name\", `a\"b` FROM t",
      "SELECT \"Kandid_Name\", `a\"b` FROM t", "SELECT \"kandid_name\", \"a\"\"b\" FROM t"},
     {"not like", "SELECT * FROM t WHERE a NOT LIKE 'x%'", "SELECT * FROM t WHERE a NOT LIKE 'x%'",
      "SELECT * FROM t WHERE a::text NOT ILIKE 'x%'"},
     {"like on what is not a name", "SELECT * FROM t WHERE (a || b) LIKE 'x' OR CASE WHEN a THEN 'a' END LIKE d.[c]",
      "SELECT * FROM t WHERE (a || b) LIKE 'x' OR CASE WHEN a THEN 'a' END LIKE d.[c]",
-     "SELECT * FROM t WHERE (a || b) ILIKE 'x' OR CASE WHEN a THEN 'a' END ILIKE d.\"c\""},
+     "SELECT * FROM t WHERE (a || b) ILIKE 'x' OR CASE WHEN (a <> 0) THEN 'a' END ILIKE d.\"c\""},
     {"like on a qualified name", "SELECT * FROM t d WHERE d.[Motor_No] like '%1' and (d.pelak not like 'x')",
      "SELECT * FROM t d WHERE d.[Motor_No] like '%1' and (d.pelak not like 'x')",
      "SELECT * FROM t d WHERE d.\"motor_no\"::text LIKE '%1' and (d.pelak::text not ILIKE 'x')"},
@@ -126,7 +146,14 @@ const Case kCases[] = {
      "SELECT a FROM t ORDER BY a NULLS FIRST LIMIT (SELECT sqlite_int(COUNT(*) * 50 / 100.0 + 0.999999999) FROM (SELECT a FROM t) AS top_share)"},
 };
 
-TEST(Dialect, RewritesEveryFormForBothTargets)
+// The rewriting alone: the cases call made-up functions, which the forms check would refuse.
+class Dialect : public ::testing::Test {
+protected:
+    void SetUp() override { setCommonFormsOnly(false); }
+    void TearDown() override { setCommonFormsOnly(true); }
+};
+
+TEST_F(Dialect, RewritesEveryFormForBothTargets)
 {
     for (const Case& c : kCases) {
         EXPECT_EQ(adaptSql(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.what;
@@ -206,6 +233,100 @@ TEST_F(DialectOnStore, TypedQuoteNeverChangesTheStatement)
     EXPECT_EQ(column(u"select username from password where username=N"_s + sqlText(u"O'Neil"_s), stores.sql()),
               QStringList(u"O'Neil"_s));
     EXPECT_EQ(stores.scalar(u"SELECT count(*) FROM password"_s).toInt(), 2);
+}
+
+// ---- the forms both stores read alike --------------------------------------------------------
+
+// Each form on the store of this run (the files, or the server in the server run), read to the
+// same figures.
+TEST_F(DialectOnStore, FormsReadAlikeOnEitherStore)
+{
+    // doc_no, order_no (codes), Sailled, print (flags), Price
+    const struct {
+        const char *doc, *order;
+        int sold, printed;
+        QVariant price;
+    } rows[] = {{"aBb", "x1", 1, 0, 100}, {"2", "X1", 0, 1, 50}, {"3", nullptr, 1, 1, QVariant()}, {"4", "y", 0, 0, 7}};
+    for (const auto& r : rows)
+        stores.insert(u"daily_make"_s, {{u"doc_no"_s, QString::fromLatin1(r.doc)},
+                                        {u"order_no"_s, r.order ? QVariant(QString::fromLatin1(r.order)) : QVariant()},
+                                        {u"Sailled"_s, r.sold}, {u"print"_s, r.printed}, {u"Price"_s, r.price}});
+    const struct {
+        const char* text;
+        const char* rows; // the first column of each row, joined by '|'
+    } cases[] = {
+        {"SELECT iif(Sailled, 'sold', 'not') FROM daily_make ORDER BY rowid", "sold|not|sold|not"},
+        {"SELECT iif(Price > 60, 'dear', iif(Price IS NULL, '-', 'cheap')) FROM daily_make ORDER BY rowid",
+         "dear|cheap|-|cheap"},
+        {"SELECT instr(doc_no, 'b') FROM daily_make WHERE doc_no = 'ABB'", "3"}, // the code found, its letters as written
+        {"SELECT instr(order_no, 'z') FROM daily_make ORDER BY rowid", "0|0|NULL|0"},
+        {"SELECT total(Price) FROM daily_make", "157"},
+        {"SELECT total(Price) FROM daily_make WHERE doc_no = 'none'", "0"},
+        {"SELECT group_concat(DISTINCT order_no) FROM (SELECT order_no FROM daily_make ORDER BY rowid DESC)", "y,X1"},
+        {"SELECT group_concat(DISTINCT Sailled) FROM (SELECT Sailled FROM daily_make ORDER BY rowid)", "1,0"},
+        {"SELECT group_concat(DISTINCT order_no) FROM daily_make WHERE doc_no = 'none'", "NULL"},
+        {"SELECT count(*) FROM daily_make WHERE doc_no BETWEEN 2 AND 3", "2"},
+        {"SELECT count(*) FROM daily_make WHERE order_no BETWEEN 'X0' AND 'x5'", "2"},
+        {"SELECT count(*) FROM daily_make WHERE doc_no NOT BETWEEN '2' AND 'A'", "1"},
+        {"SELECT count(*) FROM daily_make WHERE Sailled", "2"},
+        {"SELECT count(*) FROM daily_make d WHERE NOT d.Sailled AND doc_no <> ''", "2"},
+        {"SELECT count(*) FROM daily_make WHERE (Sailled) AND [print] OR doc_no = '4'", "2"},
+        {"SELECT CASE WHEN print THEN 'p' WHEN 0 THEN 'never' ELSE '-' END FROM daily_make ORDER BY rowid", "-|p|p|-"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(column(QString::fromUtf8(c.text), stores.sql()).join(u'|'), QString::fromUtf8(c.rows)) << c.text;
+}
+
+// A form the list does not hold fails at its first run on either store, naming what to change.
+TEST_F(DialectOnStore, FormsNotReadAlikeAreRefusedOnEitherStore)
+{
+    const struct {
+        const char* text;
+        const char* named;
+    } cases[] = {
+        {"SELECT strftime('%Y', 'now')", "strftime()"},
+        {"SELECT order_no FROM payment WHERE date(order_no) IS NULL", "date()"},
+        {"SELECT length(order_no) FROM payment", "length()"},
+        {"SELECT substr(order_no, -1) FROM payment", "substr()"},
+        {"SELECT round(Price_Payment / 3.0, 1) FROM payment", "round()"},
+        {"SELECT avg(Price_Payment) FROM payment", "avg()"},
+        {"SELECT count(*) FROM payment GROUP BY order_no HAVING sqlite_version() > ''", "sqlite_version()"},
+        {"UPDATE payment SET note = printf('%d', Price_Payment)", "printf()"},
+        {"SELECT max(Price_Payment, 2) FROM payment", "max() with 2 arguments"},
+        {"SELECT order_no + 1 FROM payment", "order_no is a text column"},
+        {"SELECT count(*) FROM payment p WHERE 2 * p.[order_no] > 1", "order_no is a text column"},
+        // A double-quoted text is a column on both stores, so neither finds it.
+        {"SELECT count(*) FROM payment WHERE order_no = \"nine\"", "nine"},
+    };
+    for (const auto& c : cases) {
+        try {
+            column(QString::fromUtf8(c.text), stores.sql());
+            ADD_FAILURE() << "ran: " << c.text;
+        } catch (const Failure& f) {
+            EXPECT_TRUE(f.message().contains(QString::fromUtf8(c.named))) << c.text << "\n" << f.message().toStdString();
+        }
+    }
+    EXPECT_EQ(column(u"SELECT count(*) FROM payment"_s, stores.sql()), QStringList(u"3"_s)); // nothing was changed
+}
+
+TEST(CommonForms, StatementsOnlyCallingListedFunctionsPass)
+{
+    const char* texts[] = {
+        "INSERT INTO payment (order_no, note) VALUES ('1', 'a'), (?1, ?2)",
+        "INSERT INTO main_store.payment(order_no) SELECT order_no FROM payment WHERE order_no IN (SELECT 1)",
+        "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 9) SELECT i FROM c",
+        "WITH x(a) AS (SELECT 1), y AS (SELECT 2) SELECT a FROM x WHERE EXISTS (SELECT * FROM y) AND a NOT IN (1)",
+        "SELECT CAST(a AS integer), convert(int, b), isnull(c), Left(d, 2), mid(e, 1, 2), count(DISTINCT f), "
+        "coalesce(a, b, c), group_concat(DISTINCT g) FROM t LEFT JOIN (SELECT 1) AS u(x) ON 1",
+        "SELECT isnull(order_no, N'-') AS o, count(*) AS n FROM payment",
+        "SELECT 'strftime(' || name + ' date(x)', [round] FROM t -- length(x)",
+        "SELECT a - 1, Price * 2, DocInt + 1, val(doc_no) + 1, 'a' + doc_no FROM daily_make",
+        // The stores' own making is each store's.
+        "CREATE TRIGGER x AFTER INSERT ON t BEGIN SELECT raise(ABORT, 'no'); END",
+        "CREATE INDEX i ON t (julianday(a))",
+    };
+    for (const char* text : texts)
+        EXPECT_NO_THROW(checkCommonForms(QString::fromUtf8(text))) << text;
 }
 
 // ---- Jet crosstab -----------------------------------------------------------------------------

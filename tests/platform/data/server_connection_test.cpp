@@ -2,6 +2,7 @@
 #include "platform/data/connection.h"
 #include "platform/data/recordset.h"
 #include "platform/data/row_stream.h"
+#include "support/own_words.h"
 #include "support/server_fixture.h"
 #include "support/store_fixture.h"
 
@@ -214,7 +215,10 @@ TEST_F(ServerConnection, ASaveWhoseTransactionWentWrongIsNeverTakenAsCommitted)
         main.Open(texts::SqlConnStr);
         const QString doc = dropped ? u"41"_s : u"42"_s;
         QVariant pid;
-        main.query(u"select pg_backend_pid()"_s, {}, [&](const QVariantList& row) { pid = row.value(0); });
+        {
+            velmar_test::InOneStoresWords own;
+            main.query(u"select pg_backend_pid()"_s, {}, [&](const QVariantList& row) { pid = row.value(0); });
+        }
         QString told;
         try {
             Transaction tx(main);

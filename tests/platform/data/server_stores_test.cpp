@@ -4,6 +4,7 @@
 #include "platform/data/server_session.h"
 #include "platform/data/server_stores.h"
 #include "platform/data/stores.h"
+#include "support/own_words.h"
 #include "support/server_fixture.h"
 #include "support/store_fixture.h"
 
@@ -48,6 +49,7 @@ TEST(ServerTableDefinition, TranslatesTheFilesDefinitions)
 QMap<QString, QStringList> fileTables(Connection& conn, const QString& schema)
 {
     QMap<QString, QStringList> out;
+    velmar_test::InOneStoresWords own;
     Recordset tables;
     tables.Open(u"SELECT name FROM "_s + schema
                     + u".sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "

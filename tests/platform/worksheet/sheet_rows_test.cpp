@@ -3,6 +3,7 @@
 #include "platform/core/failure.h"
 #include "platform/data/connection.h"
 #include "platform/worksheet/sheet_rows.h"
+#include "support/own_words.h"
 #include "support/store_fixture.h"
 #include "support/ui.h"
 
@@ -104,6 +105,7 @@ TEST_F(SheetRowsTest, ModelShowsTheRowsAndResetsOnEveryOpen)
 // The rows still come in the query's order (an index's, or the table's), page after page.
 TEST_F(SheetRowsTest, FarPagesAreReadWithoutComputingTheRowsBeforeThem)
 {
+    velmar_test::InOneStoresWords own; // costly(), a function of this test's own
     stores.sql().execute("WITH RECURSIVE c(i) AS (SELECT 1001 UNION ALL SELECT i + 1 FROM c WHERE i < 20000) "
                          "INSERT INTO t SELECT i, 'b' || (i % 3) FROM c");
     stores.sql().execute("CREATE INDEX t_n ON t (n)");

@@ -129,7 +129,7 @@ TEST_F(BuyerLists, RegionListNumbersEachRegionAndHandsItsTextToBothExports)
     // One region of one year.
     const QString region = regions.first();
     const int inYear = stores.scalar(QStringLiteral("SELECT count(*) FROM Detail_Buy_Q WHERE Pelak_serial = '%1' AND "
-                                                    "substr(fix_date,1,4) = '1403'").arg(region)).toInt();
+                                                    "mid(fix_date,1,4) = '1403'").arg(region)).toInt();
     reports::unloadAll();
     prompter.answerInput(region).answerInput("1403");
     Report& one = show("ActiveReport66");
