@@ -223,7 +223,9 @@ void checkStoreIntact(const QString& path)
     int rc = sqlite3_prepare_v2(db.get(),
                                 "SELECT type, name, tbl_name FROM sqlite_master WHERE rootpage > 0 ORDER BY rootpage",
                                 -1, &st, nullptr);
-    while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        if ((rc = sqlite3_step(st)) != SQLITE_ROW)
+            break;
         const auto text = [st](int i) {
             return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
         };

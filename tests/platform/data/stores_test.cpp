@@ -224,6 +224,8 @@ TEST_F(StoreFiles, ADamagedStoreIsToldInPersianWithTheLastBackup)
     const qint64 root = scalar(u"Initial Catalog=Velmar_Sana"_s,
                                u"SELECT rootpage FROM sqlite_master WHERE name = 'probe'"_s).toLongLong();
     ASSERT_GT(root, 1);
+    // The page must be read from the file, not from a newer copy in the log.
+    raw(main(), "PRAGMA wal_checkpoint(TRUNCATE)");
     {
         QFile f(main());
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
