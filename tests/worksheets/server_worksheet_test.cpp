@@ -153,6 +153,8 @@ TEST_F(WorksheetOnServer, AnEarlierServerStoreGainsTheSortKeysFilledFromItsRows)
              "INSERT INTO buy (doc_no, sodor_kart, kart_oil) VALUES ('5', 1, 1)",
          })
         server_->exec(QString::fromUtf8(st));
+    // Marked as an earlier version did, so the start upgrades it.
+    server_->exec(QStringLiteral("COMMENT ON SCHEMA velmar_sana IS 'an earlier version'"));
     platform::data::ensureServerStores(*server_);
     const QString shown = keysShown(*server_);
     EXPECT_FALSE(shown.isEmpty());
