@@ -1,8 +1,6 @@
 #include "order_fixture.h"
 
 #include "orders/older_orders.h"
-#include "platform/data/backend.h"
-#include "platform/data/server_session.h"
 #include "shell/save_checks.h"
 
 #include <QPushButton>
@@ -135,14 +133,13 @@ TEST_F(OlderOrders, AllotmentTakesEveryMotorcycleMarkedSoldAsTrueOrOne)
 // stands in for it): neither save leaves an order header naming a dealer that is gone.
 TEST_F(OlderOrders, ADealerDeletedMeanwhileTakesNoOrder)
 {
-    platform::data::Connection& store = stores.sql();
     const QString gone = QStringLiteral("DELETE FROM kandid WHERE kandid_code = '0101'");
-    if (auto* srv = platform::data::detail::serverOf(store.session().get())) {
-        srv->exec(QStringLiteral("CREATE FUNCTION dealer_gone() RETURNS trigger LANGUAGE plpgsql AS "
-                                 "$$ BEGIN %1; RETURN NEW; END $$").arg(gone));
-        srv->exec(QStringLiteral("CREATE TRIGGER dealer_gone AFTER INSERT ON orderr FOR EACH ROW EXECUTE FUNCTION dealer_gone()"));
+    if (stores.onServer()) {
+        stores.changeMake(QStringLiteral("CREATE FUNCTION dealer_gone() RETURNS trigger LANGUAGE plpgsql AS "
+                                         "$$ BEGIN %1; RETURN NEW; END $$").arg(gone));
+        stores.changeMake(QStringLiteral("CREATE TRIGGER dealer_gone AFTER INSERT ON orderr FOR EACH ROW EXECUTE FUNCTION dealer_gone()"));
     } else {
-        store.execute(QStringLiteral("CREATE TRIGGER dealer_gone AFTER INSERT ON orderr BEGIN %1; END").arg(gone));
+        stores.changeMake(QStringLiteral("CREATE TRIGGER dealer_gone AFTER INSERT ON orderr BEGIN %1; END").arg(gone));
     }
     motorcycle("E301", {{"Sailled", 1}});
     open<Form11>();

@@ -141,7 +141,7 @@ TEST_F(OrderRequest, TheOrderWindowsLookADealerUpByCodeAndByName)
         else
             list->setCurrentIndex(list->findText(name));
     };
-    auto lookUps = [&](auto& w, platform::data::Connection& store) {
+    auto lookUps = [&](auto& w, platform::data::Connection* store) {
         const orders::OrderHeaderBoxes& h = w.controls();
         retype(h.Text1, "0102\r");
         EXPECT_EQ(h.Text6->currentText(), s("نمايندگي كرج"));
@@ -167,10 +167,10 @@ TEST_F(OrderRequest, TheOrderWindowsLookADealerUpByCodeAndByName)
         prompter.clear();
 
         // A look-up that cannot run is told with the store's reason, not as an unknown dealer.
-        store.execute("ALTER TABLE kandid RENAME TO kandid_away");
+        stores.changeMake("ALTER TABLE kandid RENAME TO kandid_away", store);
         prompter.answer(vbOK);
         retype(h.Text1, "0102\r");
-        store.execute("ALTER TABLE kandid_away RENAME TO kandid");
+        stores.changeMake("ALTER TABLE kandid_away RENAME TO kandid", store);
         ASSERT_EQ(prompter.texts().size(), 1);
         EXPECT_NE(prompter.texts(), unknown);
         EXPECT_EQ(focusName(), QStringLiteral("Text1"));
@@ -180,15 +180,15 @@ TEST_F(OrderRequest, TheOrderWindowsLookADealerUpByCodeAndByName)
     };
     {
         SCOPED_TRACE("Form5");
-        lookUps(open<Form5>(), stores.sql());
+        lookUps(open<Form5>(), &stores.sql());
     }
     {
         SCOPED_TRACE("Form11");
-        lookUps(open<orders::Form11>(), stores.mdb());
+        lookUps(open<orders::Form11>(), &stores.mdb());
     }
     {
         SCOPED_TRACE("Form14");
-        lookUps(open<orders::Form14>(), stores.mdb());
+        lookUps(open<orders::Form14>(), &stores.mdb());
     }
 }
 

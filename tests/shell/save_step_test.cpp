@@ -114,8 +114,9 @@ TEST_F(SaveStep, ASaveUndoneInADeadlockRunsOnceMoreBeforeItIsTold)
         stores.insert(QStringLiteral("color"), {{"color_code", "01"}, {"color_name", QStringLiteral("قرمز")}});
         stores.insert(QStringLiteral("color"), {{"color_code", "02"}, {"color_name", QStringLiteral("آبي")}});
         // Another workstation holds row 02 and, once the save waits for it, asks for row 01,
-        // which the save holds: the server undoes the save, the one that looks first.
-        platform::data::ServerSession other(platform::data::serverConnection(), platform::data::Store::Main);
+        // which the save holds: the server undoes the save, the one that looks first. It is the
+        // test's own session, which may put off its own look (a clerk may not).
+        platform::data::ServerSession& other = *stores.server();
         platform::data::ServerSession watch(platform::data::serverConnection(), platform::data::Store::Main);
         std::thread crossing;
         const auto cross = [&] {

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QStringList>
 
 #include <sqlite3.h>
@@ -37,12 +38,16 @@ Stores::~Stores()
     data::setDataFolder(previousFolder_);
 }
 
-void Stores::changeMake(const QString& sql)
+void Stores::changeMake(const QString& sql, data::Connection* conn)
 {
-    if (server())
-        server()->exec(sql);
-    else
-        sql_.execute(sql);
+    data::Connection& c = conn ? *conn : sql_;
+    data::ServerSession* srv = ownersSession(c);
+    if (!srv) {
+        c.execute(sql);
+        return;
+    }
+    const auto leave = qScopeGuard([this] { leaveOwnersSession(); });
+    srv->exec(sql);
 }
 
 void Stores::insert(const QString& table, const QVariantMap& row)
@@ -76,11 +81,19 @@ data::ServerSession* Stores::ownersSession(data::Connection& c)
     data::ServerSession* clerk = data::detail::serverOf(c.session().get());
     if (!clerk)
         return nullptr;
-    // The program's connections are a clerk's, who may not make a trigger: the test's own
-    // session does, on the schemas the connection reads.
+    // The program's connections are a clerk's, who may not make a trigger or a table: the
+    // test's own session does, as the owner (what it makes the clerks may then use), on the
+    // schemas the connection reads.
     server()->exec(QStringLiteral("SELECT set_config('search_path', $1, false)"),
                    {clerk->scalar(QStringLiteral("SELECT current_setting('search_path')"))});
+    server()->exec(QStringLiteral("SET ROLE %1").arg(ScratchDatabase::kOwnerRole));
     return server();
+}
+
+void Stores::leaveOwnersSession()
+{
+    server()->exec(QStringLiteral("RESET ROLE"));
+    server()->exec(QStringLiteral("RESET search_path"));
 }
 
 void Stores::refuseWrites(const QString& table, const QString& message, const QStringList& events,
@@ -88,6 +101,10 @@ void Stores::refuseWrites(const QString& table, const QString& message, const QS
 {
     data::Connection& c = conn ? *conn : sql_;
     data::ServerSession* srv = ownersSession(c);
+    const auto leave = qScopeGuard([&] {
+        if (srv)
+            leaveOwnersSession();
+    });
     for (const QString& event : events) {
         const QString name = refusal(table, event);
         if (!srv) {
@@ -101,14 +118,16 @@ void Stores::refuseWrites(const QString& table, const QString& message, const QS
         srv->exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %1()")
                       .arg(name, event, table));
     }
-    if (srv)
-        srv->exec(QStringLiteral("RESET search_path"));
 }
 
 void Stores::allowWrites(const QString& table, data::Connection* conn)
 {
     data::Connection& c = conn ? *conn : sql_;
     data::ServerSession* srv = ownersSession(c);
+    const auto leave = qScopeGuard([&] {
+        if (srv)
+            leaveOwnersSession();
+    });
     for (const char* event : {"insert", "update", "delete"}) {
         const QString name = refusal(table, QString::fromLatin1(event));
         if (srv)
@@ -116,8 +135,6 @@ void Stores::allowWrites(const QString& table, data::Connection* conn)
         else
             c.execute(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(name));
     }
-    if (srv)
-        srv->exec(QStringLiteral("RESET search_path"));
 }
 
 struct OtherProgramWriting::Held {

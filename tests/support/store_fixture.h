@@ -49,9 +49,9 @@ public:
     platform::data::Connection& sql() { return sql_; }
     platform::data::Connection& mdb() { return mdb_; }
 
-    // Changes the main store's make (a table renamed away, say), as the stores' owner: the
-    // program's connection is a clerk's in the server run.
-    void changeMake(const QString& sql);
+    // Changes the make of the store behind conn, the main one by default (a table renamed away,
+    // say), as the stores' owner: the program's connections are a clerk's in the server run.
+    void changeMake(const QString& sql, platform::data::Connection* conn = nullptr);
     // Adds one row through the main connection (column -> value).
     void insert(const QString& table, const QVariantMap& row);
     // The first column of the first row, or a null value.
@@ -66,8 +66,10 @@ public:
     void allowWrites(const QString& table, platform::data::Connection* conn = nullptr);
 
 private:
-    // The session that changes the stores' make under the connection's schemas (server run).
+    // The session that changes the stores' make as their owner under the connection's schemas
+    // (server run; null on the files) until leaveOwnersSession.
     platform::data::ServerSession* ownersSession(platform::data::Connection& c);
+    void leaveOwnersSession();
     QTemporaryDir dir_;
     QString previousFolder_;
     std::unique_ptr<ProgramOnServer> server_;

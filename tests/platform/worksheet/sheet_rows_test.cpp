@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         // 1000 motorcycles; barname takes only 3 values, so an order on it has long runs of ties.
-        stores.sql().execute("CREATE TABLE t (n INTEGER, tie TEXT)");
+        stores.changeMake("CREATE TABLE t (n INTEGER, tie TEXT)");
         stores.sql().execute("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 1000) "
                              "INSERT INTO t SELECT i, 'b' || (i % 3) FROM c");
         rows.setConnection(&stores.sql());
@@ -108,11 +108,11 @@ TEST_F(SheetRowsTest, FarPagesAreReadWithoutComputingTheRowsBeforeThem)
     velmar_test::InOneStoresWords own; // costly(), a function of this test's own
     stores.sql().execute("WITH RECURSIVE c(i) AS (SELECT 1001 UNION ALL SELECT i + 1 FROM c WHERE i < 20000) "
                          "INSERT INTO t SELECT i, 'b' || (i % 3) FROM c");
-    stores.sql().execute("CREATE INDEX t_n ON t (n)");
+    stores.changeMake("CREATE INDEX t_n ON t (n)");
     // The count of what was computed is the files' own: the server computes the rows it skips.
     static int computed = 0;
     if (stores.onServer())
-        stores.server()->exec("CREATE FUNCTION costly(x text) RETURNS text LANGUAGE sql AS $$ SELECT x $$");
+        stores.changeMake("CREATE FUNCTION costly(x text) RETURNS text LANGUAGE sql AS $$ SELECT x $$");
     else
         sqlite3_create_function_v2(
             stores.sql().handle(), "costly", 1, SQLITE_UTF8, nullptr,

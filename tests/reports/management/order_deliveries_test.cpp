@@ -133,7 +133,7 @@ TEST_F(OrderDeliveries, SummingReportsTotalTheirRowsAndEachProductApart)
 
 TEST_F(OrderDeliveries, RefusedSqlShowsTheStoresMessage)
 {
-    stores.sql().execute("DROP VIEW amar_order_tahvil_Q");
+    stores.changeMake("DROP VIEW amar_order_tahvil_Q");
     ScriptedPrompter prompter;
     prompter.answer(1);
     Report& r = open("ActiveReport60", 344);

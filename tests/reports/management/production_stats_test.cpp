@@ -132,7 +132,7 @@ TEST_F(ProductionStats, AnEmptyCountLeavesTheStockANumber)
 
 TEST_F(ProductionStats, AStoreThatRefusesTheQuerySaysSo)
 {
-    stores.sql().execute("drop view sum_tolid_tahvil_Q");
+    stores.changeMake("drop view sum_tolid_tahvil_Q");
     prompter.answer(1);
     Report& r = open("ActiveReport19", 34);
     ASSERT_EQ(prompter.boxes().size(), 1);
