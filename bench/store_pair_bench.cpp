@@ -5,6 +5,7 @@
 // VELMAR_REGISTER_ROWS (100,000 by default); VELMAR_BENCH_DATA keeps the files' store, and the
 // server keeps its copy in the database velmar_bench_<rows>, both reused by the next run.
 // Run: VELMAR_REGISTER_ROWS=1000000 velmar_bench --benchmark_filter=Pair --benchmark_counters_tabular=true
+#include "bench_daily_list.h"
 #include "bench_store.h"
 
 #include "platform/data/connection.h"
@@ -362,6 +363,37 @@ void BM_PairRecordsetOpen(benchmark::State& state)
     finish(state, *p, rows);
 }
 BENCHMARK(BM_PairRecordsetOpen)->DenseRange(0, 3)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The daily production list over the year 1403 (ActiveReport10 by production date, the bounds
+// typed in the production filter window): the program shows it in its viewer with page 1
+// painted; raw runs the list's statement to its last row, every column read.
+void BM_PairDailyListYear(benchmark::State& state)
+{
+    Pair* p = pair(state);
+    if (!p)
+        return;
+    const int sideOf = int(state.range(0));
+    int rows = 0;
+    if (sideOf <= ServerProgram) {
+        p->use(sideOf);
+        typeYearBounds();
+        int laidOut = 0;
+        for (auto _ : state) {
+            auto& r = platform::report::reports::get<management::ActiveReport10>();
+            laidOut = showYearListFirstPage(r);
+            state.PauseTiming();
+            rows = r.Data1.Recordset().RecordCount();
+            closeYearList(r);
+            state.ResumeTiming();
+        }
+        state.counters["laid_out"] = laidOut;
+    } else {
+        for (auto _ : state)
+            rows = p->rawAll(sideOf, yearListSql());
+    }
+    finish(state, *p, rows);
+}
+BENCHMARK(BM_PairDailyListYear)->DenseRange(0, 3)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The worksheet's first screen: every cell of its first 30 rows read through the model.
 int screen(platform::worksheet::Worksheet& w)
