@@ -56,5 +56,6 @@ inline void closeYearList(platform::report::Report& r)
 {
     if (platform::report::ReportViewer* v = r.viewer())
         v->Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
 }

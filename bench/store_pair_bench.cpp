@@ -194,7 +194,9 @@ struct Pair {
 
     void reopen()
     {
-        forms::destroyAll(); // a window loaded on one store reloads on the other
+        // A window or report loaded on one store reloads on the other.
+        forms::destroyAll();
+        platform::report::reports::unloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         shell::Sql_Conn().Close();
         shell::Sql_Conn().Open();
