@@ -108,7 +108,6 @@ int countOnFiles(RowCount::Job& job)
 {
     data::SqliteFile f(job.path, SQLITE_OPEN_READWRITE, true);
     sqlite3* db = f.get();
-    sqlite3_busy_timeout(db, 5000);
     if (!job.mainPath.isEmpty()) {
         data::detail::exec(db, u"ATTACH DATABASE ?1 AS "_s + QLatin1String(data::detail::kMainSchema), {job.mainPath});
         QFile views(u":/db/side/views.sql"_s);
