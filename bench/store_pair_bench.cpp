@@ -434,16 +434,22 @@ void worksheetBench(benchmark::State& state, const Case& c)
     p->use(sideOf == RawLibpq || sideOf == ServerProgram ? ServerProgram : FilesProgram);
     int rows = 0;
     if (sideOf <= ServerProgram) {
+        // Beside the first screen: the action until the count is in hand ("counted_ms").
+        double counted = 0;
         for (auto _ : state) {
             state.PauseTiming();
             auto& w = freshForm6();
             state.ResumeTiming();
+            QElapsedTimer t;
+            t.start();
             c.action(w, *p);
             benchmark::DoNotOptimize(screen(w));
             state.PauseTiming();
             rows = w.Rs1.isOpen() ? w.Rs1.RecordCount() : 0;
+            counted += t.nsecsElapsed() / 1e6;
             state.ResumeTiming();
         }
+        state.counters["counted_ms"] = counted / double(state.iterations());
     } else {
         auto& w = freshForm6();
         c.action(w, *p);
@@ -462,10 +468,19 @@ void worksheetBench(benchmark::State& state, const Case& c)
             page.replace(QStringLiteral("$1"), QStringLiteral("129")).replace(QStringLiteral("$2"), QStringLiteral("0"));
         }
         const QString count = QStringLiteral("SELECT count(*) FROM (%1\n) AS counted").arg(body);
+        // The page alone ("page_ms") and the count alone ("count_ms") beside their sum.
+        double paged = 0, counted = 0;
         for (auto _ : state) {
+            QElapsedTimer t;
+            t.start();
             p->rawSent(sideOf, page);
+            paged += t.nsecsElapsed() / 1e6;
+            t.restart();
             p->rawSent(sideOf, count);
+            counted += t.nsecsElapsed() / 1e6;
         }
+        state.counters["page_ms"] = paged / double(state.iterations());
+        state.counters["count_ms"] = counted / double(state.iterations());
         // Beside it, once: the statement stepped to its last row, as a grid holding every row would.
         QElapsedTimer t;
         t.start();
