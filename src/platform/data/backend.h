@@ -148,8 +148,5 @@ Backend& backendOf(const Session* session);
 // own code asks the backend.
 ServerSession* serverSessionOf(const Session* session);
 ServerSession* serverOf(const Session* session);
-// What carries a rowid column on the server by that name: 'r' a table, 'v' a view that carries
-// its leading table's rowid last; empty for anything else.
-QString rowidCarrier(ServerSession& srv, const QString& relation);
 
 } // namespace platform::data::detail

@@ -53,7 +53,6 @@ public:
     void openRecordset(Recordset::Impl& set, const std::shared_ptr<Session>& session, const QString& text) override;
     std::unique_ptr<RowCursor> cursor(const QString& sql, const QVariantList& params) override;
     ServerSession& session() { return *session_; }
-    static QString carrierOf(ServerSession& srv, const Shape& shape);
 
 private:
     // Shared with the cursors read from it, which outlive it when the connection closes under them.

@@ -224,12 +224,10 @@ void ServerBackend::commit() { session_->commit(); }
 void ServerBackend::rollback() { session_->rollback(); }
 bool ServerBackend::inTransaction() const { return session_->inTransaction(); }
 
-QString ServerBackend::rowidCarrier(const Shape& shape) { return carrierOf(*session_, shape); }
-
-QString ServerBackend::carrierOf(ServerSession& srv, const Shape& shape)
+QString ServerBackend::rowidCarrier(const Shape& shape)
 {
-    return srv
-        .scalar(QStringLiteral("SELECT c.relkind::text FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid "
+    return session_
+        ->scalar(QStringLiteral("SELECT c.relkind::text FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid "
                                 "AND a.attname = 'rowid' AND NOT a.attisdropped WHERE c.oid = to_regclass($1)"),
                  {shape.table.toLower()})
         .toString();
@@ -255,13 +253,6 @@ ServerSession* serverSessionOf(const Session* session)
 }
 
 ServerSession* serverOf(const Session* session) { return serverSessionOf(session); }
-
-QString rowidCarrier(ServerSession& srv, const QString& relation)
-{
-    Shape shape;
-    shape.table = relation;
-    return ServerBackend::carrierOf(srv, shape);
-}
 
 std::unique_ptr<Backend> serverBackend(const QString& connectionText, Store store)
 {
