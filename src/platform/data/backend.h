@@ -53,6 +53,27 @@ public:
     virtual bool sorted() const { return false; }
 };
 
+// A SQLite file (a received transfer file) whose tables the store merges rows from.
+class FileSource {
+public:
+    virtual ~FileSource() = default;
+    // Merges the rows of `table` that `where` admits (" WHERE ...", its values bound to ?1, ...
+    // against the file) into the store's table of that name. Each chosen received row (the last
+    // of those sharing `keys`) finds the store's first row with its keys, matched as IS does:
+    // the rows found are written over and the others added. Columns are matched by name; one
+    // the file lacks keeps the store's value. Returns the rows chosen.
+    virtual int merge(const QString& table, const QStringList& keys, const QString& where,
+                      const QVariantList& params) = 0;
+};
+
+// Rows of one table copied into a SQLite file: those whose `column` lies within the bounds
+// (compared letter by letter, as the files compare texts), or all when `column` is empty.
+struct RowRange {
+    QString table;
+    QString column;
+    QVariant from, to;
+};
+
 // A statement made ready once and run many times; returns the rows each run changed.
 class Prepared {
 public:
@@ -136,6 +157,17 @@ public:
     // An adapted query with its values bound, read a row at a time as it is.
     virtual std::unique_ptr<RowCursor> cursor(const QString& sql, const QVariantList& params) = 0;
 
+    // The files' definitions of the tables named, to make them in a new SQLite file.
+    virtual QStringList fileDefinitions(const QStringList& tables) = 0;
+    // Copies the rows of each range into the table of that name of the SQLite file at `path`
+    // (made and holding those tables), every column both have, in the order they were
+    // registered, the file numbering them anew; all under one moment of the store. `copied` is
+    // told each table's rows as it is done. Returns the rows per range.
+    virtual QList<int> copyToFile(const QString& path, const QList<RowRange>& ranges,
+                                  const std::function<void(int rows)>& copied) = 0;
+    // A received SQLite file, open at `file` and found at `path`, made reachable for merging
+    // while the object lives; open it before the merge's transaction.
+    virtual std::unique_ptr<FileSource> fileSource(const QString& path, sqlite3* file) = 0;
 };
 
 std::unique_ptr<Backend> sqliteBackend(sqlite3* db);
@@ -147,6 +179,5 @@ Backend& backendOf(const Session* session);
 // closed. For tests that set the program's session up as an administrator would: the program's
 // own code asks the backend.
 ServerSession* serverSessionOf(const Session* session);
-ServerSession* serverOf(const Session* session);
 
 } // namespace platform::data::detail

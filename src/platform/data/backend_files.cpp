@@ -1,6 +1,8 @@
 #include "platform/data/backend_impl.h"
 #include "platform/core/failure.h"
+#include "platform/data/file_tables.h"
 #include "platform/data/session.h"
+#include "platform/data/sql_text.h"
 #include "platform/data/trigram_search.h"
 
 #include <sqlite3.h>
@@ -90,6 +92,42 @@ private:
     Statement st_;
 };
 
+// The transfer file's schema while it is attached.
+constexpr const char* kFileSchema = "transfer_file";
+
+// The received file attached to the connection: its rows pair with the store's in one statement.
+class AttachedSource final : public FileSource {
+public:
+    AttachedSource(sqlite3* db, const QString& path) : db_(db), file_(db, path, kFileSchema, true) {}
+
+    int merge(const QString& table, const QStringList& keys, const QString& where, const QVariantList& params) override
+    {
+        MergePlace at;
+        at.theirs = in(kFileSchema, table);
+        at.ours = in(schemaOf(db_, table), table);
+        at.order = QStringLiteral("rowid");
+        at.matches = QStringLiteral("temp.transfer_match");
+        at.columns = sharedColumns(columnsOf(db_, table), columnsOf(db_, table, QLatin1String(kFileSchema)));
+        at.exec = [this](const QString& sql, const QVariantList& values) { return detail::exec(db_, sql, values); };
+        QStringList match;
+        for (const QString& key : keys)
+            match << QStringLiteral("t.%1 IS r.%1").arg(quotedName(key));
+        at.exec(QStringLiteral("DROP TABLE IF EXISTS temp.transfer_match; "
+                               "CREATE TEMP TABLE transfer_match (theirs INTEGER PRIMARY KEY, ours INTEGER)"),
+                {});
+        return mergeRows(at,
+                         QStringLiteral("INSERT INTO temp.transfer_match SELECT r.rowid, (SELECT t.rowid FROM %1 AS t "
+                                        "WHERE %2 ORDER BY t.rowid LIMIT 1) FROM %3 AS r WHERE r.rowid IN (SELECT "
+                                        "max(rowid) FROM %3%4 GROUP BY %5)")
+                             .arg(at.ours, match.join(QStringLiteral(" AND ")), at.theirs, where, columnList(keys)),
+                         params);
+    }
+
+private:
+    sqlite3* db_;
+    Attached file_;
+};
+
 } // namespace
 
 int SqliteBackend::exec(const QString& sql, const QVariantList& params) { return detail::exec(db_, sql, params); }
@@ -162,6 +200,43 @@ std::unique_ptr<RowCursor> SqliteBackend::rows(const QString& sql, Store)
 std::unique_ptr<RowCursor> SqliteBackend::cursor(const QString& sql, const QVariantList& params)
 {
     return std::make_unique<StatementCursor>(db_, AdaptedStatement{sql, params}, 0, false);
+}
+
+QStringList SqliteBackend::fileDefinitions(const QStringList& tables)
+{
+    QStringList definitions;
+    for (const QString& table : tables)
+        definitions << createStatement(db_, table);
+    return definitions;
+}
+
+// The file attached, the rows go over in whole statements of one transaction of the files.
+QList<int> SqliteBackend::copyToFile(const QString& path, const QList<RowRange>& ranges,
+                                     const std::function<void(int rows)>& copied)
+{
+    const Attached file(db_, path, kFileSchema, false);
+    ReadTransaction oneMoment(db_);
+    QList<int> counts;
+    for (const RowRange& range : ranges) {
+        const QString from = in(schemaOf(db_, range.table), range.table);
+        const QStringList columns =
+            sharedColumns(columnsOf(db_, range.table), columnsOf(db_, range.table, QLatin1String(kFileSchema)));
+        const bool within = !range.column.isEmpty();
+        const QString where = within ? QStringLiteral(" WHERE %1 >= ?1 AND %1 <= ?2").arg(range.column) : QString();
+        const int rows = detail::exec(db_, QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3%4 ORDER BY rowid")
+                                               .arg(in(kFileSchema, range.table), columnList(columns), from, where),
+                                      within ? QVariantList{range.from, range.to} : QVariantList{});
+        if (copied)
+            copied(rows);
+        counts << rows;
+    }
+    oneMoment.commit();
+    return counts;
+}
+
+std::unique_ptr<FileSource> SqliteBackend::fileSource(const QString& path, sqlite3*)
+{
+    return std::make_unique<AttachedSource>(db_, path);
 }
 
 std::unique_ptr<Backend> sqliteBackend(sqlite3* db) { return std::make_unique<SqliteBackend>(db); }

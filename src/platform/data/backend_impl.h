@@ -28,6 +28,10 @@ public:
     std::unique_ptr<RowCursor> rows(const QString& sql, Store store) override;
     void openRecordset(Recordset::Impl& set, const std::shared_ptr<Session>& session, const QString& text) override;
     std::unique_ptr<RowCursor> cursor(const QString& sql, const QVariantList& params) override;
+    QStringList fileDefinitions(const QStringList& tables) override;
+    QList<int> copyToFile(const QString& path, const QList<RowRange>& ranges,
+                          const std::function<void(int rows)>& copied) override;
+    std::unique_ptr<FileSource> fileSource(const QString& path, sqlite3* file) override;
 
 private:
     sqlite3* db_;
@@ -52,6 +56,10 @@ public:
     std::unique_ptr<RowCursor> rows(const QString& sql, Store store) override;
     void openRecordset(Recordset::Impl& set, const std::shared_ptr<Session>& session, const QString& text) override;
     std::unique_ptr<RowCursor> cursor(const QString& sql, const QVariantList& params) override;
+    QStringList fileDefinitions(const QStringList& tables) override;
+    QList<int> copyToFile(const QString& path, const QList<RowRange>& ranges,
+                          const std::function<void(int rows)>& copied) override;
+    std::unique_ptr<FileSource> fileSource(const QString& path, sqlite3* file) override;
     ServerSession& session() { return *session_; }
 
 private:

@@ -1,7 +1,11 @@
 #include "platform/data/backend_impl.h"
 #include "platform/core/failure.h"
 #include "platform/data/column_names.h"
+#include "platform/data/file_tables.h"
+#include "platform/data/server_snapshot.h"
 #include "platform/data/session.h"
+#include "platform/data/sql_text.h"
+#include "platform/data/sqlite_file.h"
 
 #include <sqlite3.h>
 
@@ -186,6 +190,82 @@ private:
     QString sql_;
 };
 
+// The received rows go over into a temporary table of the session first, in batches of many
+// rows a statement, then pair up with the store's rows in one join.
+class UploadedSource final : public FileSource {
+public:
+    UploadedSource(ServerSession& server, sqlite3* file) : server_(server), file_(file) {}
+
+    int merge(const QString& table, const QStringList& keys, const QString& where, const QVariantList& params) override
+    {
+        const QString schema = serverSchemaOf(server_, table);
+        MergePlace at;
+        at.ours = quotedName(schema) + u'.' + quotedName(table.toLower());
+        at.theirs = QStringLiteral("pg_temp.transfer_rows");
+        at.order = QStringLiteral("theirs");
+        at.matches = QStringLiteral("pg_temp.transfer_match");
+        at.columns = sharedColumns(serverColumnsOf(server_, schema, table), columnsOf(file_, table));
+        at.exec = [this](const QString& sql, const QVariantList& values) { return server_.exec(sql, values); };
+        if (at.columns.isEmpty())
+            return 0;
+
+        at.exec(QStringLiteral("DROP TABLE IF EXISTS pg_temp.transfer_rows"), {});
+        at.exec(QStringLiteral("CREATE TEMP TABLE transfer_rows AS SELECT 0::bigint AS theirs, %1 FROM %2 WITH NO DATA")
+                    .arg(columnList(at.columns), at.ours),
+                {});
+        const int perStatement = qMax(1, 30000 / int(at.columns.size() + 1));
+        const QString into =
+            QStringLiteral("INSERT INTO pg_temp.transfer_rows (theirs, %1) VALUES ").arg(columnList(at.columns));
+        QVariantList values;
+        QStringList tuples;
+        auto flush = [&] {
+            if (tuples.isEmpty())
+                return;
+            at.exec(into + tuples.join(u','), values);
+            values.clear();
+            tuples.clear();
+        };
+        Statement rows(file_, QStringLiteral("SELECT rowid, %1 FROM %2%3 ORDER BY rowid")
+                                  .arg(columnList(at.columns), quotedName(table), where));
+        rows.bindAll(params);
+        const int width = int(at.columns.size()) + 1;
+        while (rows.step()) {
+            QStringList places;
+            for (int c = 0; c < width; ++c) {
+                values << rows.value(c);
+                places << u'$' + QString::number(values.size());
+            }
+            tuples << u'(' + places.join(u',') + u')';
+            if (tuples.size() == perStatement)
+                flush();
+        }
+        flush();
+
+        // A key matches as IS does: equal, or both empty. The join on the filled-in values lets
+        // the server hash the store's rows once instead of looking each received row up.
+        QStringList match, keyed;
+        for (const QString& key : keys) {
+            const QString k = quotedName(key.toLower());
+            match << QStringLiteral("coalesce(t.%1, '') = coalesce(r.%1, '') AND (t.%1 IS NULL) = (r.%1 IS NULL)").arg(k);
+            keyed << k;
+        }
+        at.exec(QStringLiteral("DROP TABLE IF EXISTS pg_temp.transfer_match"), {});
+        const int chosen = mergeRows(
+            at,
+            QStringLiteral("CREATE TEMP TABLE transfer_match AS SELECT DISTINCT ON (r.theirs) r.theirs, t.rowid AS ours "
+                           "FROM pg_temp.transfer_rows AS r LEFT JOIN %1 AS t ON %2 WHERE r.theirs IN (SELECT "
+                           "max(theirs) FROM pg_temp.transfer_rows GROUP BY %3) ORDER BY r.theirs, t.rowid")
+                .arg(at.ours, match.join(QStringLiteral(" AND ")), keyed.join(u',')),
+            {});
+        at.exec(QStringLiteral("DROP TABLE pg_temp.transfer_rows"), {});
+        return chosen;
+    }
+
+private:
+    ServerSession& server_;
+    sqlite3* file_;
+};
+
 } // namespace
 
 ServerBackend::ServerBackend(const QString& text, Store store) : session_(std::make_shared<ServerSession>(text, store))
@@ -246,13 +326,47 @@ std::unique_ptr<RowCursor> ServerBackend::cursor(const QString& sql, const QVari
     return std::make_unique<ServerCursor>(session_, AdaptedStatement{sql, params}, 0);
 }
 
+QStringList ServerBackend::fileDefinitions(const QStringList& tables)
+{
+    // The files' own definitions: a file made here reads as one made on the files.
+    return platform::data::fileDefinitions(tables, false);
+}
+
+// The rows streamed into the file under one moment of the server.
+QList<int> ServerBackend::copyToFile(const QString& path, const QList<RowRange>& ranges,
+                                     const std::function<void(int rows)>& copied)
+{
+    const SqliteFile out(path, SQLITE_OPEN_READWRITE);
+    ReadTransaction oneFile(out.get());
+    ServerMoment oneMoment(*session_);
+    QList<int> counts;
+    for (const RowRange& range : ranges) {
+        const bool within = !range.column.isEmpty();
+        const int rows = copyServerRows(
+            *session_, serverSchemaOf(*session_, range.table), out.get(), range.table,
+            // Compared letter by letter, as the files compare texts, whatever the server's locale.
+            within ? QStringLiteral(" WHERE %1 >= $1 COLLATE \"C\" AND %1 <= $2 COLLATE \"C\"").arg(range.column)
+                   : QString(),
+            within ? QVariantList{range.from, range.to} : QVariantList{}, false);
+        if (copied)
+            copied(rows);
+        counts << rows;
+    }
+    oneMoment.commit();
+    oneFile.commit();
+    return counts;
+}
+
+std::unique_ptr<FileSource> ServerBackend::fileSource(const QString&, sqlite3* file)
+{
+    return std::make_unique<UploadedSource>(*session_, file);
+}
+
 ServerSession* serverSessionOf(const Session* session)
 {
     auto* server = session ? dynamic_cast<ServerBackend*>(session->backend.get()) : nullptr;
     return server ? &server->session() : nullptr;
 }
-
-ServerSession* serverOf(const Session* session) { return serverSessionOf(session); }
 
 std::unique_ptr<Backend> serverBackend(const QString& connectionText, Store store)
 {
