@@ -8,6 +8,7 @@
 #include "bench_daily_list.h"
 #include "bench_store.h"
 
+#include "platform/data/backend.h"
 #include "platform/data/connection.h"
 #include "platform/data/dialect.h"
 #include "platform/data/recordset.h"
@@ -463,8 +464,8 @@ void worksheetBench(benchmark::State& state, const Case& c)
         const QString body = data::statementBody(adapted);
         QString page = QStringLiteral("SELECT * FROM (%1\n) LIMIT 129 OFFSET 0").arg(body);
         if (sideOf != RawSqlite) {
-            data::ServerSession s(p->serverDb, data::Store::Main);
-            page = platform::worksheet::serverWindow(s, body, 0).statement;
+            const auto s = data::detail::serverBackend(p->serverDb, data::Store::Main);
+            page = platform::worksheet::serverWindow(*s, body, 0).statement;
             page.replace(QStringLiteral("$1"), QStringLiteral("129")).replace(QStringLiteral("$2"), QStringLiteral("0"));
         }
         const QString count = QStringLiteral("SELECT count(*) FROM (%1\n) AS counted").arg(body);

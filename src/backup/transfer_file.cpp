@@ -6,8 +6,6 @@
 #include "platform/core/failure.h"
 #include "platform/data/backend.h"
 #include "platform/data/connection.h"
-#include "platform/data/server_session.h"
-#include "platform/data/server_snapshot.h"
 #include "platform/data/session.h"
 #include "platform/data/stores.h"
 
@@ -31,45 +29,6 @@ using platform::Failure;
 
 using namespace transfer;
 
-namespace transfer {
-
-Attached::Attached(sqlite3* db, const QString& path, const char* schema, bool readOnly) : db_(db), schema_(schema)
-{
-    QString name = path;
-    if (readOnly)
-        name = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded)
-            + QStringLiteral("?mode=ro");
-    detail::exec(db_, QStringLiteral("ATTACH DATABASE ?1 AS ") + QLatin1String(schema_), {name});
-}
-
-Attached::~Attached()
-{
-    const QByteArray detach = QByteArrayLiteral("DETACH DATABASE ") + schema_;
-    sqlite3_exec(db_, detach.constData(), nullptr, nullptr, nullptr);
-}
-
-QString in(const char* schema, const QString& table) { return QLatin1String(schema) + u'.' + quotedName(table); }
-QString in(const QString& schema, const QString& table) { return quotedName(schema) + u'.' + quotedName(table); }
-
-QStringList sharedColumns(const QStringList& ours, const QStringList& theirs)
-{
-    QStringList shared;
-    for (const QString& column : ours)
-        if (theirs.contains(column, Qt::CaseInsensitive))
-            shared << column;
-    return shared;
-}
-
-QString columnList(const QStringList& columns, const QString& prefix)
-{
-    QStringList out;
-    for (const QString& c : columns)
-        out << prefix + quotedName(c);
-    return out.join(u',');
-}
-
-} // namespace transfer
-
 namespace {
 
 // "VLRT": marks a file as a transfer file of this program.
@@ -80,41 +39,6 @@ const QString damagedFile = QStringLiteral("فايل انتقالي ناقص ي�
 const QString newerFile = QStringLiteral("اين فايل انتقالي با نسخه جديدتري از برنامه ساخته شده است");
 
 QString inData(const QString& relative) { return QDir(data::dataFolder()).filePath(relative); }
-
-// A read (and what it writes to attached files) that sees one moment of the stores, ended with
-// the object: committed when asked, else rolled back.
-class ReadTransaction {
-public:
-    explicit ReadTransaction(sqlite3* db) : db_(db) { detail::exec(db_, QStringLiteral("BEGIN")); }
-    ~ReadTransaction()
-    {
-        if (db_)
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-    void commit()
-    {
-        detail::exec(db_, QStringLiteral("COMMIT"));
-        db_ = nullptr;
-    }
-
-private:
-    sqlite3* db_;
-};
-
-// Copies the rows of `table` that `where` admits from the program's stores into the attached
-// transfer file, column by column by name, in the order they were registered.
-int copyRows(sqlite3* db, const QString& table, const QString& where, const QVariantList& bounds,
-             const Progress& progress)
-{
-    const QString from = in(schemaOf(db, table), table);
-    const QStringList columns = sharedColumns(columnsOf(db, table), columnsOf(db, table, QLatin1String(kFileSchema)));
-    const int rows = detail::exec(db, QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3%4 ORDER BY rowid")
-                                         .arg(in(kFileSchema, table), columnList(columns), from, where),
-                                  bounds);
-    if (progress)
-        progress(rows, rows);
-    return rows;
-}
 
 void removeWithJournal(const QString& file)
 {
@@ -134,59 +58,12 @@ QString filedName(const QString& persianDate, const QString& time24)
         + time24.mid(6, 2) + QStringLiteral(".sqlite");
 }
 
-namespace {
-
-// The rows go over in one moment of the stores: two statements of one transaction of the files,
-// or, from the server, its rows streamed into the file under one moment of the server.
-Counts copyFromFiles(sqlite3* src, const QString& part, const QString& fromDate, const QString& toDate,
-                     const Progress& progress)
-{
-    const Attached file(src, part, kFileSchema, false);
-    ReadTransaction oneMoment(src);
-    Counts counts;
-    counts.production = copyRows(src, QStringLiteral("daily_make"),
-                                 QStringLiteral(" WHERE make_date >= ?1 AND make_date <= ?2"), {fromDate, toDate},
-                                 progress);
-    counts.buyers = copyRows(src, QStringLiteral("buy"), {}, {}, progress);
-    oneMoment.commit();
-    return counts;
-}
-
-Counts copyFromServer(data::ServerSession& server, sqlite3* out, const QString& fromDate, const QString& toDate,
-                      const Progress& progress)
-{
-    Counts counts;
-    ReadTransaction oneFile(out);
-    data::ServerMoment oneMoment(server);
-    int* counted[] = {&counts.production, &counts.buyers};
-    int phase = 0;
-    for (const Phase& p : kPhases) {
-        const QString& name = p.table;
-        const bool production = phase == 0;
-        const int rows = data::copyServerRows(
-            server, data::serverSchemaOf(server, name), out, name,
-            // Compared letter by letter, as the files compare texts, whatever the server's locale.
-            production ? QStringLiteral(" WHERE make_date >= $1 COLLATE \"C\" AND make_date <= $2 COLLATE \"C\"")
-                       : QString(),
-            production ? QVariantList{fromDate, toDate} : QVariantList{}, false);
-        *counted[phase++] = rows;
-        if (progress)
-            progress(rows, rows);
-    }
-    oneMoment.commit();
-    oneFile.commit();
-    return counts;
-}
-
-} // namespace
-
 Counts writeTransferFile(data::Connection& source, const QString& path, const QString& fromDate,
                          const QString& toDate, const Progress& progress)
 {
-    data::ServerSession* server = data::detail::serverOf(source.session().get());
-    sqlite3* src = server ? nullptr : source.handle();
-    if (!server && !src)
+    if (!source.isOpen())
         throw Failure(QStringLiteral("The connection is closed."));
+    detail::Backend& store = detail::backendOf(source.session().get());
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         throw Failure(QStringLiteral("پوشه ساخته نشد: ") + QDir::toNativeSeparators(folder));
@@ -194,25 +71,25 @@ Counts writeTransferFile(data::Connection& source, const QString& path, const QS
     removeWithJournal(part);
     Counts counts;
     try {
+        QStringList tables;
+        for (const Phase& p : kPhases)
+            tables << p.table;
         {
             SqliteFile out(part, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
             detail::exec(out.get(), QStringLiteral("PRAGMA application_id = %1").arg(kTransferId));
             detail::exec(out.get(), QStringLiteral("PRAGMA user_version = %1").arg(kTransferFormat));
-            if (server) {
-                // The files' own definitions: a file made here reads as one made on the files.
-                QStringList tables;
-                for (const Phase& p : kPhases)
-                    tables << p.table;
-                for (const QString& definition : data::fileDefinitions(tables, false))
-                    detail::exec(out.get(), definition);
-                counts = copyFromServer(*server, out.get(), fromDate, toDate, progress);
-            } else {
-                for (const Phase& p : kPhases)
-                    detail::exec(out.get(), createStatement(src, p.table));
-            }
+            for (const QString& definition : store.fileDefinitions(tables))
+                detail::exec(out.get(), definition);
         }
-        if (!server)
-            counts = copyFromFiles(src, part, fromDate, toDate, progress);
+        // The rows go over in one moment of the stores: the production of the dates, every buyer.
+        const QList<int> rows = store.copyToFile(
+            part, {{tables[0], QStringLiteral("make_date"), fromDate, toDate}, {tables[1], {}, {}, {}}},
+            [&](int n) {
+                if (progress)
+                    progress(n, n);
+            });
+        counts.production = rows.value(0);
+        counts.buyers = rows.value(1);
         if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0)
             throw Failure(QString::fromLocal8Bit(std::strerror(errno)) + u'\n' + QDir::toNativeSeparators(path));
     } catch (const Failure&) {

@@ -11,20 +11,6 @@ namespace backup {
 
 namespace transfer {
 
-// Another SQLite file attached to a connection of the program while the object lives, so that
-// rows move between the two in whole statements.
-class Attached {
-public:
-    Attached(sqlite3* db, const QString& path, const char* schema, bool readOnly);
-    ~Attached();
-    Attached(const Attached&) = delete;
-    Attached& operator=(const Attached&) = delete;
-
-private:
-    sqlite3* db_;
-    const char* schema_;
-};
-
 // The tables a transfer file carries, in the order they are written and merged, each with the
 // columns that find a received row's match here.
 struct Phase {
@@ -35,17 +21,6 @@ inline const Phase kPhases[] = {
     {QStringLiteral("daily_make"), {QStringLiteral("motor_No"), QStringLiteral("Cover_No"), QStringLiteral("doc_no")}},
     {QStringLiteral("buy"), {QStringLiteral("doc_no")}},
 };
-
-// The transfer file's schema while it is attached.
-inline constexpr const char* kFileSchema = "transfer_file";
-
-QString in(const char* schema, const QString& table);
-QString in(const QString& schema, const QString& table);
-
-// The columns of `theirs` that `ours` has too, in our order and with our spelling; a column is
-// matched by its name (letter case aside), wherever it stands.
-QStringList sharedColumns(const QStringList& ours, const QStringList& theirs);
-QString columnList(const QStringList& columns, const QString& prefix = {});
 
 template <class P> void checkOpen(const P& d)
 {

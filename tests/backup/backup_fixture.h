@@ -35,7 +35,7 @@ using velmar_test::texts::SqlConnStr;
 // The server's session of a connection to the server; null on the files.
 inline platform::data::ServerSession* serverOf(platform::data::Connection& conn)
 {
-    return platform::data::detail::serverOf(conn.session().get());
+    return platform::data::detail::serverSessionOf(conn.session().get());
 }
 
 // Runs a statement on the store of the connection, its values as ?1, ?2, ... ($1, $2, ... on

@@ -241,7 +241,7 @@ TEST_F(CodeTables, TheServersRefusalsOfASaveAreToldInPersianAndKeepTheBoxes)
          "lock timeout"},
     };
     Window w = show(k);
-    platform::data::ServerSession* program = platform::data::detail::serverOf(shell::Sql_Conn().session().get());
+    platform::data::ServerSession* program = platform::data::detail::serverSessionOf(shell::Sql_Conn().session().get());
     ASSERT_NE(program, nullptr);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

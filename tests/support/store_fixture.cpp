@@ -78,7 +78,7 @@ QString refusal(const QString& table, const QString& event)
 
 data::ServerSession* Stores::ownersSession(data::Connection& c)
 {
-    data::ServerSession* clerk = data::detail::serverOf(c.session().get());
+    data::ServerSession* clerk = data::detail::serverSessionOf(c.session().get());
     if (!clerk)
         return nullptr;
     // The program's connections are a clerk's, who may not make a trigger or a table: the

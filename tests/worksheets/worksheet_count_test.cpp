@@ -3,14 +3,17 @@
 // filter lets go of a count still on its way. On either store (the server run too).
 #include "worksheet_fixture.h"
 
+#include "platform/data/connection.h"
 #include "platform/worksheet/sheet_count.h"
 #include "worksheets/worksheet_windows.h"
 
 #include <QTest>
 
+#include <chrono>
 #include <condition_variable>
 #include <limits>
 #include <mutex>
+#include <thread>
 
 using namespace worksheets_test;
 using platform::worksheet::RowCount;
@@ -159,4 +162,26 @@ TEST_F(WorksheetCount, TheCaptionEndsWithTheFiltersCountWhateverFollows)
     gate.open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.Caption() == kCount + "600"; }));
     EXPECT_EQ(rows(w), 605);
+}
+
+// The program's end closes every store: a count still on its way stops there rather than
+// reaching its store afterwards through a connection of its own.
+TEST_F(WorksheetCount, TheProgramsEndStopsACountOnItsWay)
+{
+    CountGate gate;
+    auto& w = show<worksheets::Form6>("Form6");
+    filter(w, "txtMotor_No", "CNT");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate.waiting() == 1; }));
+    const std::shared_ptr<RowCount> held = w.Rs1.pendingCount();
+    ASSERT_TRUE(held);
+
+    std::thread opener([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        gate.open();
+    });
+    platform::data::closeAllConnections();
+    opener.join();
+    held->wait();
+    EXPECT_EQ(held->count(), 0);
+    EXPECT_EQ(gate.reached(), 1);
 }

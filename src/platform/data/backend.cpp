@@ -1,92 +1,69 @@
 #include "platform/data/backend.h"
 #include "platform/core/failure.h"
-#include "platform/data/server_session.h"
 #include "platform/data/session.h"
+#include "platform/data/sql_text.h"
 
-#include <sqlite3.h>
-
+// What both backends do alike; each store's own is in backend_files.cpp and backend_server.cpp.
 namespace platform::data::detail {
 
-namespace {
+using namespace Qt::StringLiterals;
 
-class SqliteBackend final : public Backend {
-public:
-    explicit SqliteBackend(sqlite3* db) : db_(db) {}
-    SqlTarget target() const override { return SqlTarget::Sqlite; }
-    int exec(const QString& sql, const QVariantList& params) override { return detail::exec(db_, sql, params); }
-    void begin(Store) override { detail::exec(db_, QStringLiteral("BEGIN IMMEDIATE")); }
-    void commit() override { detail::exec(db_, QStringLiteral("COMMIT")); }
-    void rollback() override { detail::exec(db_, QStringLiteral("ROLLBACK")); }
-    bool inTransaction() const override { return !sqlite3_get_autocommit(db_); }
+QString Backend::mark(int i) const { return (target() == SqlTarget::Postgres ? u'$' : u'?') + QString::number(i); }
 
-private:
-    sqlite3* db_;
-};
-
-class ServerBackend final : public Backend {
-public:
-    ServerBackend(const QString& text, Store store) : session_(text, store) {}
-    SqlTarget target() const override { return SqlTarget::Postgres; }
-    int exec(const QString& sql, const QVariantList& params) override { return session_.exec(sql, params); }
-    void begin(Store store) override { session_.begin(store); }
-    void commit() override { session_.commit(); }
-    void rollback() override { session_.rollback(); }
-    bool inTransaction() const override { return session_.inTransaction(); }
-    ServerSession* server() override { return &session_; }
-
-private:
-    ServerSession session_;
-};
-
-} // namespace
-
-std::unique_ptr<Backend> sqliteBackend(sqlite3* db) { return std::make_unique<SqliteBackend>(db); }
-
-sqlite3* filesHandle(const Session* session)
+QString Backend::sameAs(const QString& column, int i) const
 {
-    if (!session || !session->backend)
-        throw Failure(QStringLiteral("Operation is not allowed when the object is closed."));
-    if (!session->db)
-        throw Failure(QStringLiteral("Only the store files can be read this way; this connection is to the database server."));
-    return session->db;
+    return column + (target() == SqlTarget::Postgres ? u" IS NOT DISTINCT FROM "_s : u" IS "_s) + mark(i);
 }
 
-ServerSession* serverOf(const Session* session)
-{
-    return session && session->backend ? session->backend->server() : nullptr;
-}
-
-AdaptedStatement adaptForServer(ServerSession& srv, const QString& sql, bool* crosstab)
+AdaptedStatement Backend::adaptRead(const QString& sql, bool* crosstab)
 {
     AdaptedStatement st;
     st.sql = adaptCrosstab(
         sql,
-        [&srv](const QString& text) {
+        [this](const QString& text) {
             QVariantList values;
-            srv.stream(text, {}, [&](const QVariantList& row) { values << row.value(0); });
+            query(text, {}, [&](const QVariantList& row) { values << row.value(0); });
             return values;
         },
-        SqlTarget::Postgres);
+        target());
     const bool pivot = !st.sql.isEmpty();
     if (crosstab)
         *crosstab = pivot;
     if (!pivot)
-        st = adaptStatement(sql, SqlTarget::Postgres);
+        st = adaptStatement(sql, target());
     return st;
 }
 
-QString rowidCarrier(ServerSession& srv, const QString& relation)
+Backend::ReadText Backend::readText(const QString& sql, bool recordsetOrder)
 {
-    return srv
-        .scalar(QStringLiteral("SELECT c.relkind::text FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid "
-                               "AND a.attname = 'rowid' AND NOT a.attisdropped WHERE c.oid = to_regclass($1)"),
-                {relation.toLower()})
-        .toString();
+    ReadText r;
+    bool crosstab = false;
+    r.st = adaptRead(sql, &crosstab);
+    r.st.sql = statementBody(r.st.sql);
+    if (recordsetOrder && !crosstab) {
+        const sql::Tokens t = sql::tokenize(r.st.sql);
+        const Shape shape = shapeOf(t);
+        const QString carrier = shape.single ? rowidCarrier(shape) : QString();
+        if (carrier == u"v" || ((carrier == u"r" || carrier == u"p") && r.st.params.isEmpty())) {
+            r.st.sql = rowidQuery(t, shape).sql;
+            r.hidden = 1;
+        }
+    }
+    r.st.sql = narrowed(r.st.sql);
+    return r;
 }
 
-std::unique_ptr<Backend> serverBackend(const QString& connectionText, Store store)
+qint64 Backend::countRows(const QString& sql)
 {
-    return std::make_unique<ServerBackend>(connectionText, store);
+    const AdaptedStatement a = readText(sql, false).st;
+    return scalar(u"SELECT count(*) FROM ("_s + a.sql + u"\n) AS counted"_s, a.params).toLongLong();
+}
+
+Backend& backendOf(const Session* session)
+{
+    if (!session || !session->backend)
+        throw Failure(u"Operation is not allowed when the object is closed."_s);
+    return *session->backend;
 }
 
 } // namespace platform::data::detail

@@ -2,7 +2,7 @@
 #include "platform/data/backend.h"
 #include "platform/core/failure.h"
 #include "platform/data/dialect.h"
-#include "platform/data/server_session.h"
+#include "platform/data/server_errors.h"
 #include "platform/data/session.h"
 #include "platform/data/sql_text.h"
 
@@ -67,8 +67,16 @@ std::vector<std::weak_ptr<detail::Session>>& openSessions()
     return *sessions;
 }
 
+std::vector<std::function<void()>>& closingHooks()
+{
+    static auto* hooks = new std::vector<std::function<void()>>; // outlives every static
+    return *hooks;
+}
+
 void releaseAll()
 {
+    for (const auto& stop : closingHooks())
+        stop();
     for (const auto& w : openSessions())
         if (const auto s = w.lock())
             release(*s);
@@ -96,6 +104,7 @@ QString& serverText()
 } // namespace
 
 void closeAllConnections() { releaseAll(); }
+void beforeClosingAll(std::function<void()> stop) { closingHooks().push_back(std::move(stop)); }
 
 void setServerConnection(const QString& connectionText) { serverText() = connectionText.trimmed(); }
 QString serverConnection() { return serverText(); }
@@ -192,62 +201,34 @@ int Connection::execute(const QString& sql, const QVariantList& params)
 
 void Connection::query(const QString& sql, const QVariantList& params, const RowSink& onRow)
 {
-    if (!isOpen())
-        throw Failure(u"Operation is not allowed when the object is closed."_s);
-    const AdaptedStatement st = adaptStatement(sql, session_->backend->target());
-    if (ServerSession* srv = detail::serverOf(session_.get())) {
-        srv->stream(st.sql, st.params + params, onRow);
-        return;
-    }
-    detail::Statement s(session_->db, st.sql);
-    s.bindAll(st.params + params);
-    const int columns = sqlite3_column_count(s.get());
-    QVariantList row;
-    while (s.step()) {
-        row.clear();
-        for (int c = 0; c < columns; ++c)
-            row << s.value(c);
-        onRow(row);
-    }
+    detail::Backend& b = detail::backendOf(session_.get());
+    const AdaptedStatement st = adaptStatement(sql, b.target());
+    b.query(st.sql, st.params + params, onRow);
 }
 
 QVariant Connection::scalar(const QString& sql, const QVariantList& params)
 {
-    if (!isOpen())
-        throw Failure(u"Operation is not allowed when the object is closed."_s);
-    const AdaptedStatement st = adaptStatement(sql, session_->backend->target());
-    if (ServerSession* srv = detail::serverOf(session_.get()))
-        return srv->scalar(st.sql, st.params + params);
-    return detail::scalar(session_->db, st.sql, st.params + params);
+    detail::Backend& b = detail::backendOf(session_.get());
+    const AdaptedStatement st = adaptStatement(sql, b.target());
+    return b.scalar(st.sql, st.params + params);
 }
 
 // ---- PreparedStatement --------------------------------------------------------------------
 
 PreparedStatement::PreparedStatement(Connection& conn, const QString& sql) : session_(conn.session())
 {
-    if (!session_ || !session_->backend)
-        throw Failure(u"Operation is not allowed when the object is closed."_s);
-    const AdaptedStatement st = adaptStatement(sql, session_->backend->target());
-    sql_ = st.sql;
+    detail::Backend& b = detail::backendOf(session_.get());
+    const AdaptedStatement st = adaptStatement(sql, b.target());
     fixed_ = st.params;
-    if (session_->db)
-        files_ = std::make_unique<detail::Statement>(session_->db, sql_);
+    prepared_ = b.prepare(st.sql);
 }
 
 PreparedStatement::~PreparedStatement() = default;
 
 int PreparedStatement::execute(const QVariantList& params)
 {
-    if (!session_->backend)
-        throw Failure(u"Operation is not allowed when the object is closed."_s);
-    if (!files_)
-        return session_->backend->exec(sql_, fixed_ + params);
-    sqlite3_reset(files_->get());
-    sqlite3_clear_bindings(files_->get());
-    files_->bindAll(fixed_ + params);
-    while (files_->step()) {
-    }
-    return sqlite3_changes(session_->db);
+    detail::backendOf(session_.get()); // closed since it was made
+    return prepared_->execute(fixed_ + params);
 }
 
 QSqlDatabase Connection::database() const

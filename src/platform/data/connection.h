@@ -22,7 +22,7 @@ inline const QString kStoreBusyText =
 
 namespace detail {
 struct Session;
-class Statement;
+class Prepared;
 } // namespace detail
 
 // An ADO-like connection to one of the two stores. The provider text is a connection text of
@@ -81,9 +81,8 @@ public:
 
 private:
     std::shared_ptr<detail::Session> session_;
-    QString sql_; // adapted for the store
     QVariantList fixed_; // a procedure call's own values, bound first
-    std::unique_ptr<detail::Statement> files_; // on the files: prepared once
+    std::unique_ptr<detail::Prepared> prepared_;
 };
 
 // Closes every connection of the process still open, wherever it is held (a window's own, a
@@ -91,6 +90,9 @@ private:
 // folds SQLite's write-ahead log into the store file; a process that ends with one open leaves
 // its saves in the log. For the program's end.
 void closeAllConnections();
+// Runs at the start of closeAllConnections (and at exit): work on other threads that holds
+// connections of its own stops there, so that nothing keeps a store open past the end.
+void beforeClosingAll(std::function<void()> stop);
 
 // Connections opened from now on go to the office's database server named by this libpq
 // connection text (its two schemas standing for the two stores); empty: the store files.

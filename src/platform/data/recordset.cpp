@@ -2,8 +2,7 @@
 #include "platform/data/connection.h"
 #include "platform/data/dialect.h"
 #include "platform/data/select_shape.h"
-#include "platform/data/trigram_search.h"
-#include "platform/data/backend.h"
+#include "platform/data/backend_impl.h"
 
 #include <sqlite3.h>
 
@@ -84,23 +83,17 @@ void Recordset::Open(const QString& text)
         throw Failure(u"The connection cannot be used to perform this operation. It is either "
                       u"closed or invalid in this context."_s);
     const std::shared_ptr<detail::Session> session = d->conn->session();
-    if (session && session->backend && session->backend->server()) {
-        d->openOnServer(*session->backend->server(), session, text);
-        return;
-    }
-    sqlite3* h = detail::filesHandle(session.get());
+    detail::backendOf(session.get()).openRecordset(*d, session, text);
+}
 
-    AdaptedStatement st;
-    st.sql = adaptCrosstab(text, [h](const QString& sql) {
-        QVariantList values;
-        detail::Statement q(h, sql);
-        while (q.step())
-            values << q.value(0);
-        return values;
-    });
-    const bool crosstab = !st.sql.isEmpty();
-    if (!crosstab)
-        st = adaptStatement(text);
+// On the files: the statement's own columns say which base column each field writes.
+void detail::SqliteBackend::openRecordset(Recordset::Impl& r, const std::shared_ptr<Session>& session,
+                                          const QString& text)
+{
+    using Impl = Recordset::Impl;
+    sqlite3* h = db_;
+    bool crosstab = false;
+    const AdaptedStatement st = adaptRead(text, &crosstab);
 
     // One table: fetch its rowid too (hidden) and keep rowid order where none is asked for.
     Impl::Mode mode = Impl::Mode::ReadOnly;
@@ -111,10 +104,9 @@ void Recordset::Open(const QString& text)
         const sql::Tokens t = sql::tokenize(st.sql);
         shape = detail::shapeOf(t);
         if (shape.single) {
-            const QString type = detail::objectType(h, shape.name, shape.schema);
-            const bool target = !d->writeTable.isEmpty()
-                                && d->writeTable.compare(shape.name, Qt::CaseInsensitive) != 0;
-            if (type == u"table" && !target) {
+            const bool target = !r.writeTable.isEmpty()
+                                && r.writeTable.compare(shape.name, Qt::CaseInsensitive) != 0;
+            if (rowidCarrier(shape) == u"r" && !target) {
                 mode = Impl::Mode::ByRowid;
                 table = shape.table;
                 const detail::RowidQuery q = detail::rowidQuery(t, shape);
@@ -123,12 +115,12 @@ void Recordset::Open(const QString& text)
             }
         }
     }
-    if (mode == Impl::Mode::ReadOnly && !d->writeTable.isEmpty()) {
+    if (mode == Impl::Mode::ReadOnly && !r.writeTable.isEmpty()) {
         mode = Impl::Mode::ByKey;
-        table = d->writeTable;
+        table = r.writeTable;
     }
 
-    detail::Statement q(h, narrowWithTrigramIndex(h, sql));
+    detail::Statement q(h, narrowed(sql));
     if (q.isEmpty())
         throw Failure(u"The SQL text holds no statement."_s);
     q.bindAll(st.params);
@@ -140,10 +132,11 @@ void Recordset::Open(const QString& text)
         return;
     }
     const int hidden = mode == Impl::Mode::ByRowid ? 1 : 0;
-    Impl& r = *d;
     Impl::ClearOnFailure guard{r};
     r.ncols = total - hidden;
     r.store.reset(r.ncols);
+    for (int c = 0; c < total; ++c)
+        r.fields << c - hidden; // the rowid read first is no field
     for (int c = 0; c < r.ncols; ++c)
         r.names << detail::resultName(s, c + hidden);
     // Inserted last to first so that a repeated name finds its first column.

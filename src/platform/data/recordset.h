@@ -102,9 +102,10 @@ public:
 
     RecordsetNotifier* notifier();
 
+    struct Impl; // the set's state, the data layer's own (recordset_impl.h)
+
 private:
     friend class Field;
-    struct Impl;
     std::unique_ptr<Impl> d;
 };
 

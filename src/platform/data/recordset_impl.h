@@ -14,11 +14,10 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace platform::data {
-class ServerSession;
-}
-
 namespace platform::data::detail {
+class Backend;
+class Cells;
+class ServerBackend;
 struct Shape;
 }
 
@@ -91,7 +90,7 @@ struct Recordset::Impl {
         table.clear();
         rereadSql.clear();
         keyColumns.clear();
-        serverFields.clear();
+        fields.clear();
         ncols = 0;
         store.reset(0);
         rowids = {};
@@ -131,13 +130,8 @@ struct Recordset::Impl {
         if (bof() || eof() || currentDeleted)
             throw Failure(detail::kNoCurrent);
     }
-    sqlite3* db() const
-    {
-        const auto s = session.lock();
-        if (!s || !s->db)
-            throw Failure(detail::kClosed);
-        return s->db;
-    }
+    // The backend of the set's connection; throws once it is closed.
+    detail::Backend& backend() const;
     int column(const QString& name) const
     {
         requireOpen();
@@ -161,7 +155,6 @@ struct Recordset::Impl {
     // target, and the statement that reads a written row again.
     void planWrites(Mode mode, sqlite3* h, sqlite3_stmt* s, int hidden, const detail::Shape& shape,
                     const QString& sql, QString& rereadSql);
-    void bindKeys(detail::Statement& st, int first, int row) const;
     QVariantList keyValues(int row) const;
     QString keyWhere(int first) const;
     // Reads the stored row back after a write, so defaults, triggers and SQLite's own
@@ -171,15 +164,15 @@ struct Recordset::Impl {
     void deleteCurrent();
     void cancelUpdate();
 
+    QList<int> fields; // per result column: its field, or -1 for a rowid read for writing back
+    // A row read again into the stored row, its cells placed by `fields`.
+    void readCells(int row, const detail::Cells& cells);
+
     // ---- on the office's server (recordset_server.cpp) --------------------------------------
 
-    ServerSession* server() const; // null on the files
     // Reads the rows as the server streams them; the table's rowid column, which "*" also
     // brings, is read for writing back and hidden from the fields.
-    void openOnServer(ServerSession& srv, const std::shared_ptr<detail::Session>& s, const QString& text);
-    QList<int> serverFields; // per result column: its field, or -1 for a rowid
-    qint64 insertOnServer(const QString& sql, const QVariantList& values);
-    void readServerRow(ServerSession& srv, int row, const QString& sql, const QVariantList& params);
+    void openOnServer(detail::ServerBackend& backend, const std::shared_ptr<detail::Session>& s, const QString& text);
     // The shared end of a successful open: the set shows its first row.
     void opened(Mode mode, const QString& table, const QString& rereadSql,
                 const std::shared_ptr<detail::Session>& s, const QString& text);

@@ -1,9 +1,8 @@
-#include "platform/data/backend.h"
+#include "platform/data/backend_impl.h"
 #include "platform/data/column_names.h"
 #include "platform/data/dialect.h"
 #include "platform/data/recordset_impl.h"
 #include "platform/data/select_shape.h"
-#include "platform/data/server_session.h"
 #include "platform/data/sql_tokens.h"
 
 // A record set over the office's server: the rows come as the server streams them, and are
@@ -12,18 +11,19 @@ namespace platform::data {
 
 using namespace Qt::StringLiterals;
 
-ServerSession* Recordset::Impl::server() const
+void detail::ServerBackend::openRecordset(Recordset::Impl& set, const std::shared_ptr<Session>& session,
+                                          const QString& text)
 {
-    return detail::serverOf(session.lock().get());
+    set.openOnServer(*this, session, text);
 }
 
 namespace {
 
 // The columns of a table of the server, lower-case; none for a view or a name that is no table.
-QHash<QString, QString> tableColumns(ServerSession& srv, const QString& table)
+QHash<QString, QString> tableColumns(detail::Backend& srv, const QString& table)
 {
     QHash<QString, QString> columns;
-    srv.stream(u"SELECT a.attname FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+    srv.query(u"SELECT a.attname FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
                u"WHERE c.oid = to_regclass($1) AND c.relkind IN ('r', 'p') AND a.attnum > 0 "
                u"AND NOT a.attisdropped"_s,
                {table.toLower()}, [&](const QVariantList& row) {
@@ -34,31 +34,16 @@ QHash<QString, QString> tableColumns(ServerSession& srv, const QString& table)
     return columns;
 }
 
-// One cell of the server's row into the set's store, straight from libpq's text.
-void storeCell(detail::RowStore& store, int row, int field, const ServerRows& cells, int c)
-{
-    switch (cells.kind(0, c)) {
-    case ServerRows::Kind::Null:
-        return store.setNull(row, field);
-    case ServerRows::Kind::Integer:
-        return store.setInteger(row, field, cells.integer(0, c));
-    case ServerRows::Kind::Real:
-        return store.setReal(row, field, cells.real(0, c));
-    case ServerRows::Kind::Text:
-        return store.setText(row, field, cells.text(0, c), cells.length(0, c));
-    }
-}
-
 // ?1 of the statements the shape makes for the files is $1 on the server.
 QString serverMarks(QString sql) { return sql.replace(u"?1"_s, u"$1"_s); }
 
 } // namespace
 
-void Recordset::Impl::openOnServer(ServerSession& srv, const std::shared_ptr<detail::Session>& s,
+void Recordset::Impl::openOnServer(detail::ServerBackend& srv, const std::shared_ptr<detail::Session>& s,
                                    const QString& text)
 {
     bool crosstab = false;
-    const AdaptedStatement st = detail::adaptForServer(srv, text, &crosstab);
+    const AdaptedStatement st = srv.adaptRead(text, &crosstab);
 
     Mode m = Mode::ReadOnly;
     QString sql = st.sql, writeTo, reread;
@@ -91,7 +76,7 @@ void Recordset::Impl::openOnServer(ServerSession& srv, const std::shared_ptr<det
     // A view of one leading table carries that table's rowid last: read with no order of its
     // own, its rows come in that order, as the files' scan gives them.
     const bool viewRowid =
-        m != Mode::ByRowid && readShape.single && detail::rowidCarrier(srv, readShape.table) == u"v";
+        m != Mode::ByRowid && readShape.single && srv.rowidCarrier(readShape) == u"v";
     if (viewRowid)
         sql = detail::inRowidOrder(t, readShape);
 
@@ -112,23 +97,20 @@ void Recordset::Impl::openOnServer(ServerSession& srv, const std::shared_ptr<det
         for (int c = 0; c < result.size(); ++c) {
             const bool hidden = (m == Mode::ByRowid && c == 0)
                                 || ((m == Mode::ByRowid || viewRowid) && result[c] == u"rowid" && !rowidNamed);
-            serverFields << (hidden ? -1 : int(names.size()));
+            fields << (hidden ? -1 : int(names.size()));
             if (!hidden)
                 names << result[c];
         }
         ncols = int(names.size());
         store.reset(ncols);
     };
-    srv.streamCells(sql, st.params, [&](const ServerRows& cells) {
+    srv.cells(sql, st.params, [&](const detail::Cells& cells) {
         if (!named)
             name();
         const int row = appendRow(false); // every field is set below
-        for (int c = 0; c < cells.columns(); ++c) {
-            if (serverFields[c] >= 0)
-                storeCell(store, row, serverFields[c], cells, c);
-            else if (c == 0)
-                rowids[row] = cells.integer(0, c);
-        }
+        readCells(row, cells);
+        if (fields.value(0) < 0)
+            rowids[row] = cells.integer(0);
     }, &result);
     if (result.isEmpty()) // not a query: it ran; the set stays closed, as ADO leaves it
         return;
@@ -154,25 +136,6 @@ void Recordset::Impl::openOnServer(ServerSession& srv, const std::shared_ptr<det
         order[i] = i;
     guard.armed = false;
     opened(m, writeTo, reread, s, text);
-}
-
-void Recordset::Impl::readServerRow(ServerSession& srv, int row, const QString& sql, const QVariantList& params)
-{
-    srv.streamCells(sql, params, [&](const ServerRows& cells) {
-        for (int c = 0; c < cells.columns() && c < serverFields.size(); ++c)
-            if (serverFields[c] >= 0)
-                storeCell(store, row, serverFields[c], cells, c);
-    });
-}
-
-qint64 Recordset::Impl::insertOnServer(const QString& sql, const QVariantList& values)
-{
-    ServerSession& srv = *server();
-    if (mode != Mode::ByRowid) {
-        srv.exec(sql, values);
-        return 0;
-    }
-    return srv.scalar(sql + u" RETURNING rowid"_s, values).toLongLong();
 }
 
 } // namespace platform::data

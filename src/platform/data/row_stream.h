@@ -1,21 +1,15 @@
 #pragma once
-#include "platform/data/server_session.h"
-
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-
-#include <QByteArray>
-#include <QVariantList>
 
 #include <memory>
 
 namespace platform::data {
 
 class Connection;
-class ServerSession;
 namespace detail {
-class Statement;
+class RowCursor;
 struct Session;
 } // namespace detail
 
@@ -33,12 +27,12 @@ public:
     // The rows the query gives, counted by the database without fetching them.
     static qint64 countRows(Connection& conn, const QString& sql);
 
-    int fieldCount() const { return int(names_.size()); }
-    const QStringList& fieldNames() const { return names_; }
+    int fieldCount() const;
+    const QStringList& fieldNames() const;
 
     bool next(); // to the next row; false after the last
 
-    // The current row's value as the database gives it: on the files no copy is made for text.
+    // The current row's value as the database gives it: no copy is made for text.
     enum class Kind { Null, Integer, Real, Text, Blob };
     Kind kind(int column) const;
     double number(int column) const;
@@ -46,21 +40,8 @@ public:
     QVariant value(int column) const;
 
 private:
-    bool fetchFromServer();
-    ServerSession* server() const;
-
     std::shared_ptr<detail::Session> session_;
-    // On the server: a cursor read a batch at a time, the batch's rows and the current one.
-    bool onServer_ = false;
-    bool ownTransaction_ = false; // the cursor's transaction is the stream's own
-    bool cursorOpen_ = false;
-    ServerRows batch_;
-    int current_ = -1; // the batch's row at hand
-    mutable std::vector<QByteArray> texts_; // the current row's numbers as texts, kept until next()
-    std::vector<int> shown_;         // the cursor's columns that are the query's own
-    std::unique_ptr<detail::Statement> st_;
-    QStringList names_;
-    int hidden_ = 0; // a rowid read first for the order
+    std::unique_ptr<detail::RowCursor> rows_;
 };
 
 } // namespace platform::data

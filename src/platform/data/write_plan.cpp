@@ -1,10 +1,11 @@
 #include "platform/data/recordset_impl.h"
+#include "platform/data/backend.h"
 #include "platform/data/select_shape.h"
-#include "platform/data/server_session.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <utility>
 
 // How a record set writes its changes back: one INSERT, UPDATE or DELETE per row, found by
 // rowid, or by the declared key columns through a view or join.
@@ -15,15 +16,10 @@ using detail::kNoCurrent;
 using detail::kReadOnly;
 using detail::kRowGone;
 
-namespace {
-// A value's place in a statement: ?N on the files, $N on the server.
-QString mark(bool server, int i) { return (server ? u'$' : u'?') + QString::number(i); }
-} // namespace
-
-void Recordset::Impl::bindKeys(detail::Statement& st, int first, int row) const
+detail::Backend& Recordset::Impl::backend() const
 {
-    for (int i = 0; i < keyColumns.size(); ++i)
-        st.bind(first + i, cell(row, keyColumns[i]));
+    const auto s = session.lock();
+    return detail::backendOf(s.get());
 }
 
 QVariantList Recordset::Impl::keyValues(int row) const
@@ -36,31 +32,49 @@ QVariantList Recordset::Impl::keyValues(int row) const
 
 QString Recordset::Impl::keyWhere(int first) const
 {
-    const bool srv = server();
+    const detail::Backend& b = backend();
     QStringList parts;
     for (int i = 0; i < keyColumns.size(); ++i)
-        parts << origins[keyColumns[i]] + (srv ? u" IS NOT DISTINCT FROM "_s : u" IS "_s) + mark(srv, first + i);
+        parts << b.sameAs(origins[keyColumns[i]], first + i);
     return parts.join(u" AND "_s);
+}
+
+void Recordset::Impl::readCells(int row, const detail::Cells& cells)
+{
+    for (int c = 0; c < cells.columns() && c < fields.size(); ++c) {
+        const int field = fields[c];
+        if (field < 0)
+            continue;
+        switch (cells.kind(c)) {
+        case detail::Cells::Kind::Null:
+            store.setNull(row, field);
+            break;
+        case detail::Cells::Kind::Integer:
+            store.setInteger(row, field, cells.integer(c));
+            break;
+        case detail::Cells::Kind::Real:
+            store.setReal(row, field, cells.real(c));
+            break;
+        case detail::Cells::Kind::Text:
+            store.setText(row, field, cells.text(c), cells.length(c));
+            break;
+        case detail::Cells::Kind::Blob:
+            store.set(row, field, cells.value(c));
+            break;
+        }
+    }
 }
 
 void Recordset::Impl::reread(int row)
 {
     if (rereadSql.isEmpty())
         return;
-    if (ServerSession* srv = server()) {
-        readServerRow(*srv, row, rereadSql, mode == Mode::ByRowid ? QVariantList{rowids[row]} : keyValues(row));
-        return;
-    }
-    detail::Statement st(db(), rereadSql);
-    if (mode == Mode::ByRowid) {
-        st.bind(1, rowids[row]);
-        if (st.step())
-            readRow(st.get(), row, 1);
-    } else {
-        bindKeys(st, 1, row);
-        if (st.step())
-            readRow(st.get(), row, 0);
-    }
+    bool read = false; // the first row the condition finds
+    backend().cells(rereadSql, mode == Mode::ByRowid ? QVariantList{rowids[row]} : keyValues(row),
+                    [&](const detail::Cells& cells) {
+                        if (!std::exchange(read, true))
+                            readCells(row, cells);
+                    });
 }
 
 void Recordset::Impl::update()
@@ -70,8 +84,7 @@ void Recordset::Impl::update()
         return;
     if (currentDeleted || bof() || eof())
         throw Failure(kNoCurrent);
-    ServerSession* srv = server();
-    sqlite3* h = srv ? nullptr : db();
+    detail::Backend& b = backend();
     const int row = order[pos];
     QList<int> cols = edits.keys();
     std::sort(cols.begin(), cols.end());
@@ -84,42 +97,30 @@ void Recordset::Impl::update()
         QVariantList values;
         for (int i = 0; i < cols.size(); ++i) {
             columns << origins[cols[i]];
-            marks << mark(srv, i + 1);
+            marks << b.mark(i + 1);
             values << edits[cols[i]];
         }
         const QString sql = columns.isEmpty()
                                 ? u"INSERT INTO "_s + table + u" DEFAULT VALUES"_s
                                 : u"INSERT INTO "_s + table + u" ("_s + columns.join(u", "_s)
                                       + u") VALUES ("_s + marks.join(u", "_s) + u')';
-        if (srv) {
-            rowids[row] = insertOnServer(sql, values);
-        } else {
-            detail::Statement st(h, sql);
-            st.bindAll(values);
-            st.step();
-            rowids[row] = sqlite3_last_insert_rowid(h);
-        }
+        // A row written through a declared key is found again by that key, not by a rowid.
+        if (mode == Mode::ByRowid)
+            rowids[row] = b.insert(sql, values);
+        else
+            b.exec(sql, values);
     } else if (!cols.isEmpty()) {
         QStringList sets;
         QVariantList values;
         for (int i = 0; i < cols.size(); ++i) {
-            sets << origins[cols[i]] + u" = "_s + mark(srv, i + 1);
+            sets << origins[cols[i]] + u" = "_s + b.mark(i + 1);
             values << edits[cols[i]];
         }
         const int first = int(cols.size()) + 1;
-        const QString where = mode == Mode::ByRowid ? u"rowid = "_s + mark(srv, first) : keyWhere(first);
+        const QString where = mode == Mode::ByRowid ? u"rowid = "_s + b.mark(first) : keyWhere(first);
         values << (mode == Mode::ByRowid ? QVariantList{rowids[row]} : keyValues(row));
         const QString sql = u"UPDATE "_s + table + u" SET "_s + sets.join(u", "_s) + u" WHERE "_s + where;
-        int changed = 0;
-        if (srv) {
-            changed = srv->exec(sql, values);
-        } else {
-            detail::Statement st(h, sql);
-            st.bindAll(values);
-            st.step();
-            changed = sqlite3_changes(h);
-        }
-        if (changed == 0)
+        if (b.exec(sql, values) == 0)
             throw Failure(kRowGone);
     }
     for (int c : cols)
@@ -143,21 +144,11 @@ void Recordset::Impl::deleteCurrent()
         cancelUpdate();
         return;
     }
-    ServerSession* srv = server();
+    detail::Backend& b = backend();
     const QString sql = u"DELETE FROM "_s + table + u" WHERE "_s
-                        + (mode == Mode::ByRowid ? u"rowid = "_s + mark(srv, 1) : keyWhere(1));
+                        + (mode == Mode::ByRowid ? u"rowid = "_s + b.mark(1) : keyWhere(1));
     const QVariantList values = mode == Mode::ByRowid ? QVariantList{rowids[row]} : keyValues(row);
-    int changed = 0;
-    if (srv) {
-        changed = srv->exec(sql, values);
-    } else {
-        sqlite3* h = db();
-        detail::Statement st(h, sql);
-        st.bindAll(values);
-        st.step();
-        changed = sqlite3_changes(h);
-    }
-    if (changed == 0)
+    if (b.exec(sql, values) == 0)
         throw Failure(kRowGone);
     edits.clear();
     editMode = adEditNone;

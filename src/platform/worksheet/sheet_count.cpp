@@ -3,21 +3,14 @@
 #include "platform/core/failure.h"
 #include "platform/data/backend.h"
 #include "platform/data/connection.h"
-#include "platform/data/dialect.h"
-#include "platform/data/server_session.h"
 #include "platform/data/session.h"
-#include "platform/data/sql_text.h"
-#include "platform/data/sqlite_file.h"
-#include "platform/data/trigram_search.h"
 
-#include <QFile>
 #include <QThreadPool>
-
-#include <sqlite3.h>
 
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace platform::worksheet {
 
@@ -25,14 +18,11 @@ namespace data = platform::data;
 using namespace Qt::StringLiterals;
 
 struct RowCount::Job {
-    // Where: the server's connection text and store, or the store's file (and the main store's,
-    // which the side store's connection reaches too).
-    QString serverText;
+    // Opens the job's own backend on the store, on the counting thread.
+    std::function<std::unique_ptr<data::detail::Backend>()> open;
+    QString place;
     data::Store store = data::Store::Main;
-    QString path, mainPath;
-    QString source;      // the program's text
-    QString sql;         // as the store takes it: the count itself on the server, the query on the files
-    QVariantList params;
+    QString source; // the program's text
 
     std::mutex m;
     std::condition_variable cv;
@@ -70,12 +60,6 @@ QThreadPool& countingThreads()
     return *pool;
 }
 
-QString fileOf(sqlite3* db, const char* schema)
-{
-    const char* name = sqlite3_db_filename(db, schema);
-    return name ? QString::fromUtf8(name) : QString();
-}
-
 // While it lives the job's statement can be stopped; it goes before the connection it stops.
 struct Stoppable {
     Stoppable(RowCount::Job& job, std::function<void()> stop) : job_(job)
@@ -91,34 +75,65 @@ struct Stoppable {
     RowCount::Job& job_;
 };
 
+// Every count on its way, so that the program's end can stop them before the stores close.
+std::mutex& liveGuard()
+{
+    static std::mutex m;
+    return m;
+}
+std::vector<std::weak_ptr<RowCount::Job>>& liveJobs()
+{
+    static auto* jobs = new std::vector<std::weak_ptr<RowCount::Job>>;
+    return *jobs;
+}
+
+void stopAllCounts()
+{
+    std::vector<std::shared_ptr<RowCount::Job>> running;
+    {
+        std::lock_guard lock(liveGuard());
+        for (const auto& w : liveJobs())
+            if (auto job = w.lock())
+                running.push_back(std::move(job));
+        liveJobs().clear();
+    }
+    for (const auto& job : running) {
+        {
+            std::lock_guard lock(job->m);
+            job->owner = nullptr;
+            job->cancelled = true;
+        }
+        std::lock_guard guard(job->stopGuard);
+        if (job->stop)
+            job->stop();
+    }
+    // A count's file connection left open past the end keeps SQLite from folding its log.
+    countingThreads().waitForDone(5000);
+}
+
+void keepTrackOf(const std::shared_ptr<RowCount::Job>& job)
+{
+    static const bool hooked = [] {
+        data::beforeClosingAll(stopAllCounts);
+        return true;
+    }();
+    Q_UNUSED(hooked);
+    std::lock_guard lock(liveGuard());
+    std::erase_if(liveJobs(), [](const std::weak_ptr<RowCount::Job>& w) { return w.expired(); });
+    liveJobs().push_back(job);
+}
+
 bool cancelled(RowCount::Job& job)
 {
     std::lock_guard lock(job.m);
     return job.cancelled;
 }
 
-int countOnServer(RowCount::Job& job)
+int countOn(RowCount::Job& job)
 {
-    data::ServerSession s(job.serverText, job.store);
-    Stoppable running(job, [&s] { s.cancel(); });
-    return cancelled(job) ? 0 : s.scalar(job.sql, job.params).toInt();
-}
-
-int countOnFiles(RowCount::Job& job)
-{
-    data::SqliteFile f(job.path, SQLITE_OPEN_READWRITE, true);
-    sqlite3* db = f.get();
-    if (!job.mainPath.isEmpty()) {
-        data::detail::exec(db, u"ATTACH DATABASE ?1 AS "_s + QLatin1String(data::detail::kMainSchema), {job.mainPath});
-        QFile views(u":/db/side/views.sql"_s);
-        if (views.open(QIODevice::ReadOnly))
-            data::detail::createTempViews(db, QString::fromUtf8(views.readAll()));
-    }
-    Stoppable running(job, [db] { sqlite3_interrupt(db); });
-    if (cancelled(job))
-        return 0;
-    const QString counted = u"SELECT count(*) FROM (%1)"_s.arg(data::narrowWithTrigramIndex(db, job.sql));
-    return data::detail::scalar(db, counted, job.params).toInt();
+    const std::unique_ptr<data::detail::Backend> store = job.open();
+    Stoppable running(job, [&store] { store->cancel(); });
+    return cancelled(job) ? 0 : int(store->countRows(job.source));
 }
 
 void run(const std::shared_ptr<RowCount::Job>& job)
@@ -134,7 +149,7 @@ void run(const std::shared_ptr<RowCount::Job>& job)
         if (held)
             held();
         if (!cancelled(*job))
-            n = job->serverText.isEmpty() ? countOnFiles(*job) : countOnServer(*job);
+            n = countOn(*job);
     } catch (const Failure& f) {
         error = f.message();
     } catch (const std::exception& e) {
@@ -165,23 +180,11 @@ RowCount::~RowCount() = default;
 std::shared_ptr<RowCount> RowCount::start(data::Connection& conn, const QString& sql)
 {
     auto job = std::make_shared<Job>();
-    job->source = sql;
+    const data::detail::Backend& store = data::detail::backendOf(conn.session().get());
+    job->open = store.sibling();
+    job->place = store.place();
     job->store = conn.store();
-    if (data::detail::serverOf(conn.session().get())) {
-        job->serverText = data::serverConnection();
-        data::AdaptedStatement st = data::adaptStatement(sql, data::SqlTarget::Postgres);
-        job->sql = u"SELECT count(*) FROM (%1\n) AS counted"_s.arg(data::statementBody(st.sql));
-        job->params = st.params;
-    } else {
-        if (!conn.handle())
-            throw Failure(u"Operation is not allowed when the object is closed."_s);
-        job->path = fileOf(conn.handle(), "main");
-        if (conn.store() == data::Store::Side)
-            job->mainPath = fileOf(conn.handle(), data::detail::kMainSchema);
-        const data::AdaptedStatement st = data::adaptStatement(sql);
-        job->sql = st.sql;
-        job->params = st.params;
-    }
+    job->source = sql;
     // Let go of, it stops at once; the object itself goes from the event loop, as the count's
     // arrival may be what lets go of it.
     std::shared_ptr<RowCount> count(new RowCount(job), [](RowCount* c) {
@@ -202,6 +205,7 @@ std::shared_ptr<RowCount> RowCount::start(data::Connection& conn, const QString&
         c->deleteLater();
     });
     job->owner = count.get();
+    keepTrackOf(job);
     countingThreads().start([job] { run(job); });
     return count;
 }
@@ -210,9 +214,7 @@ bool RowCount::pendingFor(const data::Connection& conn, const QString& sql) cons
 {
     if (arrived_ || job_->source != sql || job_->store != conn.store())
         return false;
-    if (data::detail::serverOf(conn.session().get()))
-        return job_->serverText == data::serverConnection();
-    return conn.handle() && job_->path == fileOf(conn.handle(), "main");
+    return conn.isOpen() && job_->place == data::detail::backendOf(conn.session().get()).place();
 }
 
 void RowCount::wait() const

@@ -5,20 +5,17 @@
 #include "platform/data/backend.h"
 #include "platform/data/column_names.h"
 #include "platform/data/connection.h"
-#include "platform/data/server_session.h"
-#include "platform/data/trigram_search.h"
 #include "platform/data/dialect.h"
 #include "platform/data/select_shape.h"
 #include "platform/data/session.h"
 #include "platform/data/sql_text.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 
 namespace platform::worksheet {
 
-using platform::data::detail::Statement;
+using platform::data::detail::Backend;
+using platform::data::detail::RowCursor;
 using namespace Qt::StringLiterals;
 
 struct SheetRows::State {
@@ -27,8 +24,8 @@ struct SheetRows::State {
     QVariantList params;
     bool windowed = false;   // `adapted` is the query within a window
     bool byPosition = false; // a page is read by skipping to it: no sort stands between the rows
-    bool onServer = false;   // `adapted` is the server's text, its window bound last as $n
-    int hidden = -1;         // on the server: the rowid column "*" brings from a view, not shown
+    bool inWindows = false;  // `adapted` is read a window at a time, its window bound last
+    int hidden = -1;         // read in windows: the rowid column "*" brings from a view, not shown
     QStringList names;
     // The rows read until the count comes (when it comes, or when it is waited for).
     mutable int count = 0;
@@ -43,17 +40,15 @@ SheetRows::~SheetRows() = default;
 
 namespace {
 
-sqlite3* handleOf(platform::data::Connection* conn)
+Backend& backendOf(platform::data::Connection* conn)
 {
-    if (!conn || !conn->handle())
-        throw Failure(QStringLiteral("Operation is not allowed when the object is closed."));
-    return conn->handle();
+    return platform::data::detail::backendOf(conn ? conn->session().get() : nullptr);
 }
 
-void readRow(const Statement& q, int columns, std::vector<QVariant>& into)
+void readRow(const RowCursor& q, int columns, std::vector<QVariant>& into)
 {
     for (int c = 0; c < columns; ++c)
-        into.push_back(q.value(c));
+        into.push_back(q.row().value(c));
 }
 
 // The query within a window of its rows, the window's bounds bound after the query's own
@@ -66,11 +61,6 @@ QString windowed(const QString& sql, int params)
 }
 
 constexpr int kFindRowid = -2;
-
-platform::data::ServerSession* serverOf(platform::data::Connection* conn)
-{
-    return conn ? platform::data::detail::serverOf(conn->session().get()) : nullptr;
-}
 
 // The query within a window of its rows, for a query whose order leaves no two rows equal: the
 // server stops at the window's end and may read the order from an index. A query of another
@@ -86,7 +76,7 @@ QString serverWindowed(const QString& sql, int params, bool total)
 
 // The rows of the server's window, cut into pages of the sheet, without the column `hidden`
 // (kFindRowid: a "rowid" of the names, which leave it out).
-int readServerPages(platform::data::ServerSession& srv, const QString& sql, QVariantList params,
+int readServerPages(Backend& srv, const QString& sql, QVariantList params,
                     qint64 rows, qint64 skip, QStringList* names, int& hidden,
                     std::vector<std::vector<QVariant>>& into)
 {
@@ -99,7 +89,7 @@ int readServerPages(platform::data::ServerSession& srv, const QString& sql, QVar
         }
     };
     int n = 0;
-    srv.stream(sql, params, [&](const QVariantList& row) {
+    srv.query(sql, params, [&](const QVariantList& row) {
         findHidden();
         if (n % SheetRows::kPageRows == 0)
             into.emplace_back().reserve(size_t(SheetRows::kPageRows) * row.size());
@@ -112,22 +102,20 @@ int readServerPages(platform::data::ServerSession& srv, const QString& sql, QVar
     return n;
 }
 
-void bindWindow(Statement& q, const QVariantList& params, qint64 rows, qint64 skip)
+QVariantList withWindow(const QVariantList& params, qint64 rows, qint64 skip)
 {
-    q.bindAll(params);
-    q.bind(int(params.size()) + 1, rows);
-    q.bind(int(params.size()) + 2, skip);
+    return params + QVariantList{rows, skip};
 }
 
 } // namespace
 
-ServerWindow serverWindow(platform::data::ServerSession& srv, const QString& adapted, int params)
+ServerWindow serverWindow(Backend& srv, const QString& adapted, int params)
 {
     namespace detail = platform::data::detail;
     ServerWindow w;
     const platform::data::sql::Tokens t = platform::data::sql::tokenize(adapted);
     const detail::Shape shape = detail::shapeOf(t);
-    const QString carrier = shape.single ? detail::rowidCarrier(srv, shape.table) : QString();
+    const QString carrier = shape.single ? srv.rowidCarrier(shape) : QString();
     // A view that carries its leading table's rowid lists its rows in that order where the text
     // asks for none, as the files' scan does; the rowid "*" brings is no column of the sheet.
     if (carrier == u"v") {
@@ -165,20 +153,19 @@ ServerWindow serverWindow(platform::data::ServerSession& srv, const QString& ada
 
 // On the server: the query within a window of its rows, the first page kept, the rest counted
 // after it by the server without sending them (the caller's unordered text where it has one).
-void SheetRows::openOnServer(platform::data::ServerSession& srv, const QString& sql, const QString& unordered)
+void SheetRows::openInWindows(Backend& srv, const QString& sql, const QString& unordered)
 {
-    using platform::data::SqlTarget;
     const auto trimmed = [](platform::data::AdaptedStatement st) {
         st.sql = platform::data::statementBody(st.sql);
         return st;
     };
-    const platform::data::AdaptedStatement st = trimmed(platform::data::adaptStatement(sql, SqlTarget::Postgres));
+    const platform::data::AdaptedStatement st = trimmed(platform::data::adaptStatement(sql, srv.target()));
     if (st.sql.isEmpty())
         throw Failure(QStringLiteral("The SQL text holds no statement."));
     auto next = std::make_shared<State>();
     next->source = sql;
     next->params = st.params;
-    next->onServer = true;
+    next->inWindows = true;
     next->windowed = true;
     next->byPosition = true;
     const ServerWindow window = serverWindow(srv, st.sql, int(st.params.size()));
@@ -199,39 +186,30 @@ void SheetRows::openOnServer(platform::data::ServerSession& srv, const QString& 
 
 void SheetRows::Open(const QString& sql, const QString& unordered)
 {
-    if (platform::data::ServerSession* srv = serverOf(conn_)) {
-        openOnServer(*srv, sql, unordered);
+    Backend& h = backendOf(conn_);
+    if (!h.readsPartway()) {
+        openInWindows(h, sql, unordered);
         return;
     }
-    sqlite3* h = handleOf(conn_);
     auto next = std::make_shared<State>();
     next->source = sql;
-    platform::data::AdaptedStatement st = platform::data::adaptStatement(sql);
-    st.sql = platform::data::narrowWithTrigramIndex(h, st.sql); // filter boxes' LIKEs through the number index
+    platform::data::AdaptedStatement st = platform::data::adaptStatement(sql, h.target());
+    st.sql = h.narrowed(st.sql); // filter boxes' LIKEs through the number index
     next->params = st.params;
 
     // The names as the query itself gives them (a window over it would rename a repeated one).
-    int columns = 0;
-    {
-        Statement plain(h, st.sql);
-        if (plain.isEmpty())
-            throw Failure(QStringLiteral("The SQL text holds no statement."));
-        columns = sqlite3_column_count(plain.get());
-        for (int c = 0; c < columns; ++c)
-            next->names << QString::fromUtf8(sqlite3_column_name(plain.get(), c));
-    }
+    next->names = h.cursor(st.sql, st.params)->names();
+    const int columns = int(next->names.size());
     next->adapted = windowed(st.sql, int(st.params.size()));
-    std::unique_ptr<Statement> opened;
+    std::unique_ptr<RowCursor> opened;
     try {
-        opened = std::make_unique<Statement>(h, next->adapted);
-        bindWindow(*opened, st.params, -1, 0);
+        opened = h.cursor(next->adapted, withWindow(st.params, -1, 0));
     } catch (const Failure&) {
         // A text that cannot stand inside a window (a trailing ";") is read as it is.
         next->adapted = st.sql;
-        opened = std::make_unique<Statement>(h, st.sql);
-        opened->bindAll(st.params);
+        opened = h.cursor(st.sql, st.params);
     }
-    Statement& q = *opened;
+    RowCursor& q = *opened;
     // The first page is kept. When there are more rows, they are counted after it, on a
     // count of the same query without its order (the caller's, when it has one), which lets
     // the database skip every column nobody reads.
@@ -239,7 +217,7 @@ void SheetRows::Open(const QString& sql, const QString& unordered)
     first.reserve(size_t(kPageRows) * columns);
     int n = 0;
     bool more = false;
-    while (q.step()) {
+    while (q.next()) {
         if (n == kPageRows) {
             more = true;
             break;
@@ -247,7 +225,7 @@ void SheetRows::Open(const QString& sql, const QString& unordered)
         readRow(q, columns, first);
         ++n;
     }
-    const bool sorted = sqlite3_stmt_status(q.get(), SQLITE_STMTSTATUS_SORT, 0) > 0;
+    const bool sorted = q.sorted();
     next->windowed = next->adapted != st.sql;
     next->byPosition = !sorted && next->windowed;
     bool rest = more;
@@ -268,7 +246,7 @@ void SheetRows::Open(const QString& sql, const QString& unordered)
                 next->pages.emplace_back(index++, std::move(page));
                 page = Page();
             }
-        } while (q.step());
+        } while (q.next());
         if (!page.empty())
             next->pages.emplace_back(index, std::move(page));
     }
@@ -367,13 +345,11 @@ const SheetRows::Page* SheetRows::page(int index) const
     // connection's writes are never held up by a grid. The pages after it come along, for a
     // grid scrolled on.
     try {
-        if (s_->onServer) {
-            platform::data::ServerSession* srv = serverOf(conn_);
-            if (!srv)
-                return nullptr;
+        Backend& h = backendOf(conn_);
+        if (s_->inWindows) {
             std::vector<Page> read;
             int hidden = s_->hidden;
-            readServerPages(*srv, s_->adapted, s_->params, qint64(kPagesPerRead) * kPageRows,
+            readServerPages(h, s_->adapted, s_->params, qint64(kPagesPerRead) * kPageRows,
                             qint64(index) * kPageRows, nullptr, hidden, read);
             for (size_t k = 0; k < read.size(); ++k) {
                 const int at = index + int(k);
@@ -383,24 +359,22 @@ const SheetRows::Page* SheetRows::page(int index) const
             return keepPage(index);
         }
         const int columns = int(s_->names.size());
-        Statement q(handleOf(conn_), s_->adapted);
         const qint64 skip = qint64(index) * kPageRows;
-        if (s_->byPosition) {
-            bindWindow(q, s_->params, qint64(kPagesPerRead) * kPageRows, skip);
-        } else {
-            if (s_->windowed)
-                bindWindow(q, s_->params, -1, 0);
-            else
-                q.bindAll(s_->params);
+        const std::unique_ptr<RowCursor> read = h.cursor(
+            s_->adapted, s_->byPosition ? withWindow(s_->params, qint64(kPagesPerRead) * kPageRows, skip)
+                         : s_->windowed ? withWindow(s_->params, -1, 0)
+                                        : s_->params);
+        RowCursor& q = *read;
+        if (!s_->byPosition) {
             for (qint64 i = 0; i < skip; ++i)
-                if (!q.step())
+                if (!q.next())
                     return nullptr;
         }
         for (int k = 0; k < kPagesPerRead; ++k) {
             Page rows;
             rows.reserve(size_t(kPageRows) * columns);
             int r = 0;
-            for (; r < kPageRows && q.step(); ++r)
+            for (; r < kPageRows && q.next(); ++r)
                 readRow(q, columns, rows);
             if (r == 0 && k > 0)
                 break;

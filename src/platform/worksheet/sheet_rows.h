@@ -12,7 +12,9 @@
 
 namespace platform::data {
 class Connection;
-class ServerSession;
+namespace detail {
+class Backend;
+}
 }
 
 namespace platform::worksheet {
@@ -69,7 +71,8 @@ private:
     const Page* keepPage(int index) const;
     // The rows of an open (none after a close) in place of the last ones, inside the two calls.
     void replace(std::shared_ptr<State> next);
-    void openOnServer(platform::data::ServerSession& srv, const QString& sql, const QString& unordered);
+    // Where a query cannot be read partway: every read is a window of a total order.
+    void openInWindows(platform::data::detail::Backend& store, const QString& sql, const QString& unordered);
     // The rows of `sql` counted for the open `next`: the count still on its way for the same
     // text is taken over, else one is started.
     void countAfter(State& next, const QString& sql);
@@ -87,7 +90,7 @@ struct ServerWindow {
     QString statement;
     int hidden = -1;
 };
-ServerWindow serverWindow(platform::data::ServerSession& srv, const QString& adapted, int params);
+ServerWindow serverWindow(platform::data::detail::Backend& srv, const QString& adapted, int params);
 
 // The grid's model over SheetRows: the header shows the field names; cells are read-only.
 class SheetModel : public QAbstractTableModel {

@@ -165,6 +165,24 @@ TEST_F(RecordsetTest, AddNewStoresARowAndCancelLeavesNone)
     EXPECT_EQ(stores.scalar(u"select count(*) from daily_make"_s).toInt(), 1);
 }
 
+// A row the set adds is written again by the key its store gave it at the insert: changed and
+// then deleted through the set, it is that row and none of its twins.
+TEST_F(RecordsetTest, AnAddedRowIsWrittenAgainByTheKeyItsStoreGaveIt)
+{
+    Recordset rs;
+    rs.Open(u"select * from password"_s, stores.sql());
+    rs.AddNew();
+    rs.Fields(u"username"_s) = u"a"_s; // as two rows already stored
+    rs.Fields(u"password"_s) = u"x"_s;
+    rs.Update();
+    rs.Fields(u"password"_s) = u"y"_s;
+    rs.Update();
+    EXPECT_EQ(all(u"select * from password"_s, u"password"_s), QStringList({u"x"_s, u"x"_s, u"x"_s, u"x"_s, u"y"_s}));
+    rs.Delete();
+    EXPECT_EQ(all(u"select * from password"_s, u"username"_s), QStringList({u"c"_s, u"a"_s, u"a"_s, u"b"_s}));
+    EXPECT_EQ(all(u"select * from password"_s, u"password"_s), QStringList({u"x"_s, u"x"_s, u"x"_s, u"x"_s}));
+}
+
 TEST_F(RecordsetTest, DeleteRemovesTheRowAndMoveNextGoesOn)
 {
     Recordset rs;

@@ -1,5 +1,6 @@
 // The worksheet's rows over the office's server: counted there after the first page, the pages
 // read as the grid asks for them, in the query's own order.
+#include "platform/data/backend.h"
 #include "platform/data/connection.h"
 #include "platform/data/dialect.h"
 #include "platform/data/server_session.h"
@@ -80,7 +81,7 @@ TEST_F(SheetRowsOnServer, FirstPageOfABroadFilterReadsAnIndexInItsOrder)
                             "SELECT * FROM Daily_Make_Q WHERE motor_no LIKE N'%1%'"}) {
         SCOPED_TRACE(sql);
         const ServerWindow w = serverWindow(
-            server(), platform::data::adaptSql(QString::fromUtf8(sql), platform::data::SqlTarget::Postgres), 0);
+            platform::data::detail::backendOf(conn.session().get()), platform::data::adaptSql(QString::fromUtf8(sql), platform::data::SqlTarget::Postgres), 0);
         QStringList plan;
         server().stream(QStringLiteral("EXPLAIN ") + w.statement, {SheetRows::kPageRows + 1, 0},
                         [&](const QVariantList& row) { plan << row[0].toString().trimmed(); });

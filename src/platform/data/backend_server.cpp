@@ -1,0 +1,386 @@
+#include "platform/data/backend_impl.h"
+#include "platform/core/failure.h"
+#include "platform/data/column_names.h"
+#include "platform/data/file_tables.h"
+#include "platform/data/server_snapshot.h"
+#include "platform/data/session.h"
+#include "platform/data/sql_text.h"
+#include "platform/data/sqlite_file.h"
+
+#include <sqlite3.h>
+
+#include <utility>
+
+// The office's server's side of the backend: statements of PostgreSQL through the session.
+namespace platform::data::detail {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A row of libpq's result as cells; the columns shown, when given, are those of the query's own.
+class ResultCells final : public Cells {
+public:
+    void at(const ServerRows* rows, int row, const std::vector<int>* shown = nullptr)
+    {
+        rows_ = rows;
+        row_ = row;
+        shown_ = shown;
+        if (std::exchange(textsMade_, false))
+            texts_.clear();
+    }
+    int columns() const override { return shown_ ? int(shown_->size()) : rows_->columns(); }
+    Kind kind(int column) const override
+    {
+        switch (rows_->kind(row_, of(column))) {
+        case ServerRows::Kind::Null:
+            return Kind::Null;
+        case ServerRows::Kind::Integer:
+            return Kind::Integer;
+        case ServerRows::Kind::Real:
+            return Kind::Real;
+        case ServerRows::Kind::Text:
+            return Kind::Text;
+        }
+        return Kind::Null;
+    }
+    qint64 integer(int column) const override { return rows_->integer(row_, of(column)); }
+    double real(int column) const override
+    {
+        return kind(column) == Kind::Null ? 0.0 : rows_->real(row_, of(column));
+    }
+    const char* text(int column) const override
+    {
+        if (kind(column) == Kind::Text)
+            return rows_->text(row_, of(column)); // libpq's own, kept with the result
+        return asText(column).constData();
+    }
+    int length(int column) const override
+    {
+        return kind(column) == Kind::Text ? rows_->length(row_, of(column)) : int(asText(column).size());
+    }
+    QVariant value(int column) const override { return rows_->value(row_, of(column)); }
+
+private:
+    int of(int column) const { return shown_ ? shown_->at(column) : column; }
+    // A number's text, kept until the next row.
+    const QByteArray& asText(int column) const
+    {
+        if (texts_.empty())
+            texts_.resize(size_t(columns()));
+        textsMade_ = true;
+        QByteArray& t = texts_.at(size_t(column));
+        if (t.isNull())
+            t = value(column).toString().toUtf8();
+        return t;
+    }
+    const ServerRows* rows_ = nullptr;
+    int row_ = 0;
+    const std::vector<int>* shown_ = nullptr;
+    mutable std::vector<QByteArray> texts_;
+    mutable bool textsMade_ = false;
+};
+
+const QString kCursor = u"velmar_row_stream"_s;
+constexpr int kBatchRows = 2000;
+
+// A cursor, read a batch at a time: the register never sits whole in memory. It lives in a
+// transaction, its own unless one is already open on the connection. A cursor whose connection
+// was closed under it ends without a word to the server.
+class ServerCursor final : public RowCursor {
+public:
+    ServerCursor(const std::shared_ptr<ServerSession>& srv, const AdaptedStatement& st, int hidden)
+        : srv_(srv), hidden_(hidden)
+    {
+        if (st.sql.isEmpty())
+            throw Failure(u"The SQL text holds no statement."_s);
+        ownTransaction_ = !srv->inTransaction();
+        if (ownTransaction_)
+            srv->exec(u"BEGIN READ ONLY"_s);
+        try {
+            srv->exec(u"DECLARE "_s + kCursor + u" NO SCROLL CURSOR FOR "_s + st.sql, st.params);
+            cursorOpen_ = true;
+            fetch();
+        } catch (...) {
+            if (ownTransaction_)
+                srv->rollback();
+            throw;
+        }
+    }
+    ~ServerCursor() override
+    {
+        const std::shared_ptr<ServerSession> srv = srv_.lock();
+        if (!srv)
+            return;
+        try {
+            if (ownTransaction_)
+                srv->rollback(); // read only: ending it closes the cursor too
+            else if (cursorOpen_)
+                srv->exec(u"CLOSE "_s + kCursor);
+        } catch (const Failure&) {
+            // The server went away: the cursor went with it.
+        }
+    }
+
+    void nameAsFiles(const QString& source, Store store, const QString& asRun)
+    {
+        names_ = filesColumnNames(source, names_, store, asRun);
+    }
+
+    bool next() override
+    {
+        if (++current_ >= batch_.rows()) {
+            if (!fetch())
+                return false;
+            current_ = 0;
+        }
+        cells_.at(&batch_, current_, &shown_);
+        return true;
+    }
+    const Cells& row() const override { return cells_; }
+    const QStringList& names() const override { return names_; }
+
+private:
+    // Reads the next batch of the cursor; the names come with the first. False when it is spent.
+    bool fetch()
+    {
+        const std::shared_ptr<ServerSession> srv = srv_.lock();
+        if (!srv)
+            throw Failure(u"Operation is not allowed when the object is closed."_s);
+        if (!cursorOpen_)
+            return false;
+        batch_ = srv->fetch(u"FETCH FORWARD "_s + QString::number(kBatchRows) + u" FROM "_s + kCursor);
+        current_ = -1;
+        if (shown_.empty()) {
+            // The rowid read for the order is no column of the query, nor one "*" brings.
+            for (int c = 0; c < batch_.columns(); ++c) {
+                const QString name = batch_.name(c);
+                if (!hidden_ || (c > 0 && name != u"rowid")) {
+                    names_ << name;
+                    shown_.push_back(c);
+                }
+            }
+        }
+        if (batch_.rows() < kBatchRows) {
+            srv->exec(u"CLOSE "_s + kCursor);
+            cursorOpen_ = false;
+        }
+        return batch_.rows() > 0;
+    }
+
+    std::weak_ptr<ServerSession> srv_;
+    int hidden_ = 0;
+    bool ownTransaction_ = false;
+    bool cursorOpen_ = false;
+    ServerRows batch_;
+    int current_ = -1;
+    std::vector<int> shown_; // the cursor's columns that are the query's own
+    QStringList names_;
+    ResultCells cells_;
+};
+
+class ServerPrepared final : public Prepared {
+public:
+    ServerPrepared(ServerSession& srv, const QString& sql) : srv_(srv), sql_(sql) {}
+    // The session parses a query's text once per connection itself.
+    int execute(const QVariantList& params) override { return srv_.exec(sql_, params); }
+
+private:
+    ServerSession& srv_;
+    QString sql_;
+};
+
+// The received rows go over into a temporary table of the session first, in batches of many
+// rows a statement, then pair up with the store's rows in one join.
+class UploadedSource final : public FileSource {
+public:
+    UploadedSource(ServerSession& server, sqlite3* file) : server_(server), file_(file) {}
+
+    int merge(const QString& table, const QStringList& keys, const QString& where, const QVariantList& params) override
+    {
+        const QString schema = serverSchemaOf(server_, table);
+        MergePlace at;
+        at.ours = quotedName(schema) + u'.' + quotedName(table.toLower());
+        at.theirs = QStringLiteral("pg_temp.transfer_rows");
+        at.order = QStringLiteral("theirs");
+        at.matches = QStringLiteral("pg_temp.transfer_match");
+        at.columns = sharedColumns(serverColumnsOf(server_, schema, table), columnsOf(file_, table));
+        at.exec = [this](const QString& sql, const QVariantList& values) { return server_.exec(sql, values); };
+        if (at.columns.isEmpty())
+            return 0;
+
+        at.exec(QStringLiteral("DROP TABLE IF EXISTS pg_temp.transfer_rows"), {});
+        at.exec(QStringLiteral("CREATE TEMP TABLE transfer_rows AS SELECT 0::bigint AS theirs, %1 FROM %2 WITH NO DATA")
+                    .arg(columnList(at.columns), at.ours),
+                {});
+        const int perStatement = qMax(1, 30000 / int(at.columns.size() + 1));
+        const QString into =
+            QStringLiteral("INSERT INTO pg_temp.transfer_rows (theirs, %1) VALUES ").arg(columnList(at.columns));
+        QVariantList values;
+        QStringList tuples;
+        auto flush = [&] {
+            if (tuples.isEmpty())
+                return;
+            at.exec(into + tuples.join(u','), values);
+            values.clear();
+            tuples.clear();
+        };
+        Statement rows(file_, QStringLiteral("SELECT rowid, %1 FROM %2%3 ORDER BY rowid")
+                                  .arg(columnList(at.columns), quotedName(table), where));
+        rows.bindAll(params);
+        const int width = int(at.columns.size()) + 1;
+        while (rows.step()) {
+            QStringList places;
+            for (int c = 0; c < width; ++c) {
+                values << rows.value(c);
+                places << u'$' + QString::number(values.size());
+            }
+            tuples << u'(' + places.join(u',') + u')';
+            if (tuples.size() == perStatement)
+                flush();
+        }
+        flush();
+
+        // A key matches as IS does: equal, or both empty. The join on the filled-in values lets
+        // the server hash the store's rows once instead of looking each received row up.
+        QStringList match, keyed;
+        for (const QString& key : keys) {
+            const QString k = quotedName(key.toLower());
+            match << QStringLiteral("coalesce(t.%1, '') = coalesce(r.%1, '') AND (t.%1 IS NULL) = (r.%1 IS NULL)").arg(k);
+            keyed << k;
+        }
+        at.exec(QStringLiteral("DROP TABLE IF EXISTS pg_temp.transfer_match"), {});
+        const int chosen = mergeRows(
+            at,
+            QStringLiteral("CREATE TEMP TABLE transfer_match AS SELECT DISTINCT ON (r.theirs) r.theirs, t.rowid AS ours "
+                           "FROM pg_temp.transfer_rows AS r LEFT JOIN %1 AS t ON %2 WHERE r.theirs IN (SELECT "
+                           "max(theirs) FROM pg_temp.transfer_rows GROUP BY %3) ORDER BY r.theirs, t.rowid")
+                .arg(at.ours, match.join(QStringLiteral(" AND ")), keyed.join(u',')),
+            {});
+        at.exec(QStringLiteral("DROP TABLE pg_temp.transfer_rows"), {});
+        return chosen;
+    }
+
+private:
+    ServerSession& server_;
+    sqlite3* file_;
+};
+
+} // namespace
+
+ServerBackend::ServerBackend(const QString& text, Store store)
+    : session_(std::make_shared<ServerSession>(text, store)), text_(text), store_(store)
+{
+}
+
+std::function<std::unique_ptr<Backend>()> ServerBackend::sibling() const
+{
+    return [text = text_, store = store_] { return serverBackend(text, store); };
+}
+
+QString ServerBackend::place() const { return text_ + u'\n' + QString::number(int(store_)); }
+
+void ServerBackend::cancel() { session_->cancel(); }
+
+int ServerBackend::exec(const QString& sql, const QVariantList& params) { return session_->exec(sql, params); }
+QVariant ServerBackend::scalar(const QString& sql, const QVariantList& params) { return session_->scalar(sql, params); }
+
+void ServerBackend::query(const QString& sql, const QVariantList& params, const RowSink& onRow, QStringList* columns)
+{
+    session_->stream(sql, params, onRow, columns);
+}
+
+void ServerBackend::cells(const QString& sql, const QVariantList& params, const CellSink& onRow, QStringList* columns)
+{
+    ResultCells row;
+    session_->streamCells(sql, params, [&](const ServerRows& cells) {
+        row.at(&cells, 0);
+        onRow(row);
+    }, columns);
+}
+
+qint64 ServerBackend::insert(const QString& sql, const QVariantList& params)
+{
+    return session_->scalar(sql + u" RETURNING rowid"_s, params).toLongLong();
+}
+
+std::unique_ptr<Prepared> ServerBackend::prepare(const QString& sql)
+{
+    return std::make_unique<ServerPrepared>(*session_, sql);
+}
+
+void ServerBackend::begin(Store store) { session_->begin(store); }
+void ServerBackend::commit() { session_->commit(); }
+void ServerBackend::rollback() { session_->rollback(); }
+bool ServerBackend::inTransaction() const { return session_->inTransaction(); }
+
+QString ServerBackend::rowidCarrier(const Shape& shape)
+{
+    return session_
+        ->scalar(QStringLiteral("SELECT c.relkind::text FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid "
+                                "AND a.attname = 'rowid' AND NOT a.attisdropped WHERE c.oid = to_regclass($1)"),
+                 {shape.table.toLower()})
+        .toString();
+}
+
+std::unique_ptr<RowCursor> ServerBackend::rows(const QString& sql, Store store)
+{
+    const ReadText r = readText(sql, true);
+    auto c = std::make_unique<ServerCursor>(session_, r.st, r.hidden);
+    c->nameAsFiles(sql, store, r.st.sql);
+    return c;
+}
+
+std::unique_ptr<RowCursor> ServerBackend::cursor(const QString& sql, const QVariantList& params)
+{
+    return std::make_unique<ServerCursor>(session_, AdaptedStatement{sql, params}, 0);
+}
+
+QStringList ServerBackend::fileDefinitions(const QStringList& tables)
+{
+    // The files' own definitions: a file made here reads as one made on the files.
+    return platform::data::fileDefinitions(tables, false);
+}
+
+// The rows streamed into the file under one moment of the server.
+QList<int> ServerBackend::copyToFile(const QString& path, const QList<RowRange>& ranges,
+                                     const std::function<void(int rows)>& copied)
+{
+    const SqliteFile out(path, SQLITE_OPEN_READWRITE);
+    ReadTransaction oneFile(out.get());
+    ServerMoment oneMoment(*session_);
+    QList<int> counts;
+    for (const RowRange& range : ranges) {
+        const bool within = !range.column.isEmpty();
+        const int rows = copyServerRows(
+            *session_, serverSchemaOf(*session_, range.table), out.get(), range.table,
+            // Compared letter by letter, as the files compare texts, whatever the server's locale.
+            within ? QStringLiteral(" WHERE %1 >= $1 COLLATE \"C\" AND %1 <= $2 COLLATE \"C\"").arg(range.column)
+                   : QString(),
+            within ? QVariantList{range.from, range.to} : QVariantList{}, false);
+        if (copied)
+            copied(rows);
+        counts << rows;
+    }
+    oneMoment.commit();
+    oneFile.commit();
+    return counts;
+}
+
+std::unique_ptr<FileSource> ServerBackend::fileSource(const QString&, sqlite3* file)
+{
+    return std::make_unique<UploadedSource>(*session_, file);
+}
+
+ServerSession* serverSessionOf(const Session* session)
+{
+    auto* server = session ? dynamic_cast<ServerBackend*>(session->backend.get()) : nullptr;
+    return server ? &server->session() : nullptr;
+}
+
+std::unique_ptr<Backend> serverBackend(const QString& connectionText, Store store)
+{
+    return std::make_unique<ServerBackend>(connectionText, store);
+}
+
+} // namespace platform::data::detail
