@@ -365,6 +365,37 @@ TEST_F(WorksheetSortTest, EverySortAndFilterGivesTheRowsOfItsStatementRunPlainly
     }
 }
 
+// Motorcycles of one order come in the order they were entered (their row key) at every click
+// of the order's sort button, on the files and on the server alike: not in their waybills'
+// order, which the files' index on the order kept, nor where a changed row lies in the
+// server's table.
+TEST_F(WorksheetTest, AnOrdersMotorcyclesComeInTheOrderTheyWereEntered)
+{
+    // Within each order the motorcycle entered first carries the later waybill and is changed last.
+    for (const auto& [doc, waybill] : {std::pair{"10", "1"}, std::pair{"9", "2"}, std::pair{"12", "4"}, std::pair{"11", "5"}})
+        stores.sql().execute(u"UPDATE daily_make SET barname = '%1' WHERE doc_no = '%2'"_s.arg(waybill, doc));
+    // Orders "", 58 and 77, each order's rows by row key; going down, the row keys go down too.
+    const QStringList entered{"11", "12", "9", "10", "100"};
+    QStringList downwards = entered;
+    std::reverse(downwards.begin(), downwards.end());
+    for (const char* name : kSheets) {
+        Worksheet& w = show(name);
+        int button = -1;
+        for (int i = 0; i < w.sheet().pairs.size(); ++i)
+            if (w.sheet().pairs[i].query.field.compare(u"order_no"_s, Qt::CaseInsensitive) == 0)
+                button = i;
+        ASSERT_GE(button, 0) << name;
+        for (int k = 0; k < 2; ++k) {
+            ui::click(w.sortButton(button));
+            QStringList docs;
+            for (const QStringList& row : gridRows(w))
+                docs << row.value(columnOf(w, u"doc_no"_s));
+            const bool down = w.Rs1.Source().trimmed().endsWith(u"DESC"_s, Qt::CaseInsensitive);
+            EXPECT_EQ(docs, down ? downwards : entered) << name << " click " << k + 1 << ": " << w.Rs1.Source().toStdString();
+        }
+    }
+}
+
 // A store the earlier version made, without the sort indexes, gains them when the program
 // opens it, and its sorts read them.
 TEST(WorksheetStore, AnEarlierStoreGainsTheSortIndexes)

@@ -1,11 +1,14 @@
 #include "platform/data/backend.h"
 #include "platform/core/failure.h"
+#include "platform/data/select_shape.h"
 #include "platform/data/server_session.h"
 #include "platform/data/session.h"
 
 #include <sqlite3.h>
 
 namespace platform::data::detail {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -82,6 +85,40 @@ QString rowidCarrier(ServerSession& srv, const QString& relation)
                                "AND a.attname = 'rowid' AND NOT a.attisdropped WHERE c.oid = to_regclass($1)"),
                 {relation.toLower()})
         .toString();
+}
+
+QString withTotalOrder(sqlite3* db, const QString& sql, bool* carried)
+{
+    if (carried)
+        *carried = false;
+    const sql::Tokens t = sql::tokenize(sql);
+    const Shape shape = shapeOf(t);
+    if (!shape.rows)
+        return withGroupKeysLast(t);
+    if (shape.orderBy < 0 && !(carried && shape.single))
+        return sql;
+    const QString type = objectType(db, shape.name, shape.schema);
+    const bool viewKey =
+        type == u"view"
+        && !(shape.schema.isEmpty()
+                 ? scalar(db, u"SELECT 1 FROM pragma_table_info(?1) WHERE name = 'rowid'"_s, {shape.name})
+                 : scalar(db, u"SELECT 1 FROM pragma_table_info(?1, ?2) WHERE name = 'rowid'"_s, {shape.name, shape.schema}))
+                .isNull();
+    if (carried)
+        *carried = viewKey && shape.single && !namesRowid(t, shape);
+    return withRowKeyLast(t, shape, type == u"table" || viewKey);
+}
+
+QString withTotalOrder(ServerSession& srv, const QString& sql)
+{
+    const sql::Tokens t = sql::tokenize(sql);
+    const Shape shape = shapeOf(t);
+    if (!shape.rows)
+        return withGroupKeysLast(t);
+    if (shape.orderBy < 0)
+        return sql;
+    const QString carrier = rowidCarrier(srv, shape.table);
+    return withRowKeyLast(t, shape, carrier == u"r" || carrier == u"p" || carrier == u"v");
 }
 
 std::unique_ptr<Backend> serverBackend(const QString& connectionText, Store store)

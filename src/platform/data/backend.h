@@ -53,6 +53,13 @@ AdaptedStatement adaptForServer(ServerSession& srv, const QString& sql, bool* cr
 // What carries a rowid column on the server by that name: 'r' a table, 'v' a view that carries
 // its leading table's rowid last; empty for anything else.
 QString rowidCarrier(ServerSession& srv, const QString& relation);
+
+// A SELECT as a reader runs it (adapted for its store): its order ended by its leading source's
+// row key where that source carries one, so rows of equal sort keys come in one order on both
+// stores. On the files, `carried` says whether its last column is the rowid a view carries and
+// "*" brings, which the reader leaves unshown, as the server's readers do.
+QString withTotalOrder(sqlite3* db, const QString& sql, bool* carried = nullptr);
+QString withTotalOrder(ServerSession& srv, const QString& sql);
 // Throws ServerFailure saying why (connectFailureText) when the server cannot be reached.
 std::unique_ptr<Backend> serverBackend(const QString& connectionText, Store store);
 

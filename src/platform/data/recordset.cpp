@@ -99,8 +99,11 @@ void Recordset::Open(const QString& text)
         return values;
     });
     const bool crosstab = !st.sql.isEmpty();
-    if (!crosstab)
+    bool carried = false; // the last column is the rowid a view carries
+    if (!crosstab) {
         st = adaptStatement(text);
+        st.sql = detail::withTotalOrder(h, st.sql, &carried);
+    }
 
     // One table: fetch its rowid too (hidden) and keep rowid order where none is asked for.
     Impl::Mode mode = Impl::Mode::ReadOnly;
@@ -142,7 +145,7 @@ void Recordset::Open(const QString& text)
     const int hidden = mode == Impl::Mode::ByRowid ? 1 : 0;
     Impl& r = *d;
     Impl::ClearOnFailure guard{r};
-    r.ncols = total - hidden;
+    r.ncols = total - hidden - (carried && detail::resultName(s, total - 1) == u"rowid" ? 1 : 0);
     r.store.reset(r.ncols);
     for (int c = 0; c < r.ncols; ++c)
         r.names << detail::resultName(s, c + hidden);

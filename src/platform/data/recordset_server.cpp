@@ -58,7 +58,9 @@ void Recordset::Impl::openOnServer(ServerSession& srv, const std::shared_ptr<det
                                    const QString& text)
 {
     bool crosstab = false;
-    const AdaptedStatement st = detail::adaptForServer(srv, text, &crosstab);
+    AdaptedStatement st = detail::adaptForServer(srv, text, &crosstab);
+    if (!crosstab)
+        st.sql = detail::withTotalOrder(srv, st.sql);
 
     Mode m = Mode::ReadOnly;
     QString sql = st.sql, writeTo, reread;

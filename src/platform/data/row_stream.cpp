@@ -24,6 +24,7 @@ namespace {
 struct Prepared {
     AdaptedStatement st;
     int hidden = 0;
+    bool carried = false; // the last column is the rowid a view carries
 };
 Prepared adapted(sqlite3* h, const QString& sql, bool inRecordsetOrder)
 {
@@ -38,6 +39,8 @@ Prepared adapted(sqlite3* h, const QString& sql, bool inRecordsetOrder)
     const bool crosstab = !p.st.sql.isEmpty();
     if (!crosstab)
         p.st = adaptStatement(sql);
+    if (inRecordsetOrder && !crosstab)
+        p.st.sql = detail::withTotalOrder(h, p.st.sql, &p.carried);
     if (inRecordsetOrder && !crosstab && p.st.params.isEmpty()) {
         const sql::Tokens t = sql::tokenize(p.st.sql);
         const detail::Shape shape = detail::shapeOf(t);
@@ -94,6 +97,7 @@ RowStream::RowStream(Connection& conn, const QString& sql)
         AdaptedStatement st = adaptedForServer(*srv, sql);
         if (st.sql.isEmpty())
             throw Failure(u"The SQL text holds no statement."_s);
+        st.sql = detail::withTotalOrder(*srv, st.sql);
         hidden_ = inRecordsetOrder(*srv, st) ? 1 : 0;
         ownTransaction_ = !srv->inTransaction();
         if (ownTransaction_)
@@ -118,7 +122,9 @@ RowStream::RowStream(Connection& conn, const QString& sql)
     if (st_->isEmpty())
         throw Failure(u"The SQL text holds no statement."_s);
     st_->bindAll(p.st.params);
-    const int n = sqlite3_column_count(st_->get());
+    int n = sqlite3_column_count(st_->get());
+    if (p.carried && n > hidden_ && detail::resultName(st_->get(), n - 1) == u"rowid")
+        --n;
     for (int c = hidden_; c < n; ++c)
         names_ << detail::resultName(st_->get(), c);
 }

@@ -205,7 +205,7 @@ void addMissingObjects(Store store, const QString& path)
         const Created c = createdObject(st);
         if (c.type.isEmpty())
             continue;
-        const QString adapted = adaptSql(st);
+        const QString adapted = fileView(st);
         const QVariant stored = detail::scalar(
             db.get(), u"SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ?1 COLLATE NOCASE"_s, {c.name});
         if (stored.isNull()) {

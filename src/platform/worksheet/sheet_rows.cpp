@@ -138,22 +138,8 @@ ServerWindow serverWindow(platform::data::ServerSession& srv, const QString& ada
         ordered = detail::inRowidOrder(t, shape);
     } else if (keyed) {
         // Rows of equal sort keys follow their row key, so every window of the order is a part
-        // of one and the same order; the way the last key goes, as an index that ends with the
-        // row key gives them read either way (and as the files' indexes do).
-        qsizetype end = shape.limit >= 0 ? shape.limit : shape.end;
-        while (end > shape.orderBy && !t[end - 1].significant())
-            --end;
-        bool down = false;
-        int depth = 0;
-        for (qsizetype k = shape.orderBy; k < end; ++k) {
-            depth += t[k].isPunct(u"(") ? 1 : t[k].isPunct(u")") ? -1 : 0;
-            if (depth == 0 && t[k].isPunct(u","))
-                down = false;
-            else if (depth == 0 && t[k].isWord(u"desc"))
-                down = true;
-        }
-        ordered = platform::data::sql::join(t, 0, end) + u", "_s + shape.qualifier + u".rowid"_s
-                  + (down ? u" DESC"_s : QString()) + platform::data::sql::join(t, end);
+        // of one and the same order.
+        ordered = detail::withRowKeyLast(t, shape, true);
     }
     w.statement = serverWindowed(ordered, params, keyed);
     return w;
@@ -204,6 +190,8 @@ void SheetRows::Open(const QString& sql, const QString& unordered)
     auto next = std::make_shared<State>();
     next->source = sql;
     platform::data::AdaptedStatement st = platform::data::adaptStatement(sql);
+    bool carried = false; // the last column is the view's rowid, no column of the sheet
+    st.sql = platform::data::detail::withTotalOrder(h, st.sql, &carried);
     st.sql = platform::data::narrowWithTrigramIndex(h, st.sql); // filter boxes' LIKEs through the number index
     next->params = st.params;
 
@@ -214,6 +202,8 @@ void SheetRows::Open(const QString& sql, const QString& unordered)
         if (plain.isEmpty())
             throw Failure(QStringLiteral("The SQL text holds no statement."));
         columns = sqlite3_column_count(plain.get());
+        if (carried && columns > 0 && platform::data::detail::resultName(plain.get(), columns - 1) == u"rowid")
+            --columns;
         for (int c = 0; c < columns; ++c)
             next->names << QString::fromUtf8(sqlite3_column_name(plain.get(), c));
     }
