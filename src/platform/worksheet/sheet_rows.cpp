@@ -140,6 +140,8 @@ ServerWindow serverWindow(platform::data::ServerSession& srv, const QString& ada
         // Rows of equal sort keys follow their row key, so every window of the order is a part
         // of one and the same order.
         ordered = detail::withRowKeyLast(t, shape, true);
+    } else {
+        ordered = detail::withTotalOrder(srv, adapted); // a join's or a grouping's order
     }
     w.statement = serverWindowed(ordered, params, keyed);
     return w;
