@@ -133,9 +133,14 @@ struct PlainStore {
         const auto st = platform::data::adaptStatement(sql);
         detail::Statement q(db, st.sql);
         q.bindAll(st.params);
+        // Nor is the one a view carries on the files.
+        int columns = sqlite3_column_count(q.get());
+        if (columns > 0 && !sql.contains(u"rowid"_s, Qt::CaseInsensitive)
+            && QString::fromUtf8(sqlite3_column_name(q.get(), columns - 1)) == u"rowid"_s)
+            --columns;
         while (q.step()) {
             QStringList row;
-            for (int c = 0; c < sqlite3_column_count(q.get()); ++c)
+            for (int c = 0; c < columns; ++c)
                 row << q.value(c).toString();
             out << row;
         }
