@@ -4,6 +4,7 @@
 #include "worksheet_fixture.h"
 
 #include "platform/core/vb.h"
+#include "platform/data/backend.h"
 #include "platform/data/connection.h"
 #include "platform/data/dialect.h"
 #include "platform/data/server_session.h"
@@ -401,8 +402,9 @@ TEST_F(WorksheetTest, AnOrdersMotorcyclesComeInTheOrderTheyWereEntered)
     }
 }
 
-// A store the earlier version made, without the sort indexes, gains them when the program
-// opens it, and its sorts read them.
+// A store the earlier version made, without the sort indexes and with its index on the order
+// keyed on the order and the waybill, gains them, that one made again, when the program opens
+// it, and its sorts read them, the order's ties in row-key order too.
 TEST(WorksheetStore, AnEarlierStoreGainsTheSortIndexes)
 {
     QTemporaryDir dir;
@@ -419,6 +421,7 @@ TEST(WorksheetStore, AnEarlierStoreGainsTheSortIndexes)
             dropped << names.value(0).toString();
         for (const QString& n : dropped)
             detail::exec(c.handle(), u"DROP INDEX \""_s + n + u"\""_s);
+        detail::exec(c.handle(), u"CREATE INDEX daily_make_order_no ON daily_make (order_no, barname)"_s);
     }
     ASSERT_TRUE(dropped.contains(u"daily_make_doc_number"_s));
     platform::data::ensureStores(dir.path());
@@ -431,6 +434,8 @@ TEST(WorksheetStore, AnEarlierStoreGainsTheSortIndexes)
                 << n.toStdString();
         const QString p = plan(c.handle(), u"SELECT doc_no FROM Daily_Make_Q ORDER BY convert(integer,doc_no) DESC"_s);
         EXPECT_FALSE(p.contains(u"TEMP B-TREE"_s)) << p.toStdString();
+        const QString byOrder = plan(c.handle(), detail::withTotalOrder(c.handle(), u"SELECT doc_no FROM Daily_Make_Q ORDER BY order_no"_s));
+        EXPECT_FALSE(byOrder.contains(u"TEMP B-TREE"_s)) << byOrder.toStdString();
     }
     platform::data::setDataFolder(previous);
 }
