@@ -350,7 +350,9 @@ CREATE INDEX IF NOT EXISTS daily_make_motor_no ON daily_make (motor_No);
 CREATE INDEX IF NOT EXISTS daily_make_cover_no ON daily_make (Cover_No);
 CREATE INDEX IF NOT EXISTS daily_make_pelak ON daily_make (Pelak);
 CREATE INDEX IF NOT EXISTS daily_make_make_date ON daily_make (make_date);
-CREATE INDEX IF NOT EXISTS daily_make_order_no ON daily_make (order_no, barname);
+-- The order number alone, so a sort on it reads its ties in row-key order from the index; a
+-- waybill's look-up reads its order's few rows.
+CREATE INDEX IF NOT EXISTS daily_make_order_no ON daily_make (order_no);
 CREATE INDEX IF NOT EXISTS daily_make_barname ON daily_make (barname);
 CREATE INDEX IF NOT EXISTS daily_make_docint ON daily_make (DocInt);
 -- Every sort the worksheets offer on the register's own columns reads one of these in order

@@ -378,12 +378,15 @@ LEFT JOIN daily_make d ON d.rowid = (SELECT x.rowid FROM daily_make x WHERE x.do
 LEFT JOIN orderr o ON o.rowid = (SELECT x.rowid FROM orderr x WHERE x.order_no = d.order_no ORDER BY x.rowid LIMIT 1);
 -- ==== Management reports ====
 -- Produced, delivered to dealers and left, per product, design and colour, over the whole register.
+-- Its row key, rowid, numbers the rows by product, design and colour code: a sort on the product
+-- lists one product's rows in that order on either store.
 CREATE VIEW IF NOT EXISTS sum_tolid_tahvil_Q AS
 SELECT t.pro_code AS pro_code, p.Pro_Name AS pro_name, g.Design_Name AS design_name,
        c.color_name AS color_name, t.sum_tolid AS sum_tolid, t.sum_tahvil AS sum_tahvil,
-       t.sum_tolid - t.sum_tahvil AS remain
+       t.sum_tolid - t.sum_tahvil AS remain, t.line AS rowid
 FROM (SELECT d.pro_code AS pro_code, d.design AS design, d.Color AS Color, COUNT(*) AS sum_tolid,
-             SUM(CASE WHEN d.Sailled = 1 THEN 1 ELSE 0 END) AS sum_tahvil
+             SUM(CASE WHEN d.Sailled = 1 THEN 1 ELSE 0 END) AS sum_tahvil,
+             row_number() OVER (ORDER BY d.pro_code, d.design, d.Color) AS line
       FROM daily_make d GROUP BY d.pro_code, d.design, d.Color) t
 LEFT JOIN produce p ON p.rowid = (SELECT x.rowid FROM produce x WHERE x.pro_code = t.pro_code ORDER BY x.rowid LIMIT 1)
 LEFT JOIN design g ON g.rowid = (SELECT x.rowid FROM design x WHERE x.design_code = t.design ORDER BY x.rowid LIMIT 1)

@@ -147,7 +147,8 @@ const QString kInsuranceSelect = QStringLiteral(
 const QString kInsuranceFrom = QStringLiteral(
     " FROM (bime LEFT JOIN daily_make ON bime.doc_no = daily_make.doc_no) LEFT JOIN (buy_daily_Q LEFT JOIN kandid ON "
     "buy_daily_Q.kandid_code = kandid.kandid_code) ON daily_make.doc_no = buy_daily_Q.doc_no");
-const QString kInsuranceOrder = QStringLiteral(" ORDER BY buy_daily_Q.kandid_code,daily_make.doc_no,bime.row");
+// Ends with the insurance row's key: rows of equal keys come in the order they were entered.
+const QString kInsuranceOrder = QStringLiteral(" ORDER BY buy_daily_Q.kandid_code,daily_make.doc_no,bime.row,bime.rowid");
 } // namespace
 
 ActiveReport48::ActiveReport48() : Report_Base(QStringLiteral("ActiveReport48"))

@@ -75,7 +75,7 @@ TEST(DatesAndNumbers, WhatCountsAsATypedDateAndAWholeNumber)
 TEST(InsuranceReportSql, TheDealerAnsweredFiltersAndStaysOneValue)
 {
     const QString select = ActiveReport48::insuranceSql({});
-    EXPECT_TRUE(select.endsWith(" ON daily_make.doc_no = buy_daily_Q.doc_no ORDER BY buy_daily_Q.kandid_code,daily_make.doc_no,bime.row"));
+    EXPECT_TRUE(select.endsWith(" ON daily_make.doc_no = buy_daily_Q.doc_no ORDER BY buy_daily_Q.kandid_code,daily_make.doc_no,bime.row,bime.rowid"));
     EXPECT_FALSE(select.contains("Where"));
     const struct {
         QString answer, where;

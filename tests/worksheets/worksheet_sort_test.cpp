@@ -4,6 +4,7 @@
 #include "worksheet_fixture.h"
 
 #include "platform/core/vb.h"
+#include "platform/data/backend.h"
 #include "platform/data/connection.h"
 #include "platform/data/dialect.h"
 #include "platform/data/server_session.h"
@@ -133,9 +134,14 @@ struct PlainStore {
         const auto st = platform::data::adaptStatement(sql);
         detail::Statement q(db, st.sql);
         q.bindAll(st.params);
+        // Nor is the one a view carries on the files.
+        int columns = sqlite3_column_count(q.get());
+        if (columns > 0 && !sql.contains(u"rowid"_s, Qt::CaseInsensitive)
+            && QString::fromUtf8(sqlite3_column_name(q.get(), columns - 1)) == u"rowid"_s)
+            --columns;
         while (q.step()) {
             QStringList row;
-            for (int c = 0; c < sqlite3_column_count(q.get()); ++c)
+            for (int c = 0; c < columns; ++c)
                 row << q.value(c).toString();
             out << row;
         }
@@ -365,8 +371,40 @@ TEST_F(WorksheetSortTest, EverySortAndFilterGivesTheRowsOfItsStatementRunPlainly
     }
 }
 
-// A store the earlier version made, without the sort indexes, gains them when the program
-// opens it, and its sorts read them.
+// Motorcycles of one order come in the order they were entered (their row key) at every click
+// of the order's sort button, on the files and on the server alike: not in their waybills'
+// order, which the files' index on the order kept, nor where a changed row lies in the
+// server's table.
+TEST_F(WorksheetTest, AnOrdersMotorcyclesComeInTheOrderTheyWereEntered)
+{
+    // Within each order the motorcycle entered first carries the later waybill and is changed last.
+    for (const auto& [doc, waybill] : {std::pair{"10", "1"}, std::pair{"9", "2"}, std::pair{"12", "4"}, std::pair{"11", "5"}})
+        stores.sql().execute(u"UPDATE daily_make SET barname = '%1' WHERE doc_no = '%2'"_s.arg(waybill, doc));
+    // Orders "", 58 and 77, each order's rows by row key; going down, the row keys go down too.
+    const QStringList entered{"11", "12", "9", "10", "100"};
+    QStringList downwards = entered;
+    std::reverse(downwards.begin(), downwards.end());
+    for (const char* name : kSheets) {
+        Worksheet& w = show(name);
+        int button = -1;
+        for (int i = 0; i < w.sheet().pairs.size(); ++i)
+            if (w.sheet().pairs[i].query.field.compare(u"order_no"_s, Qt::CaseInsensitive) == 0)
+                button = i;
+        ASSERT_GE(button, 0) << name;
+        for (int k = 0; k < 2; ++k) {
+            ui::click(w.sortButton(button));
+            QStringList docs;
+            for (const QStringList& row : gridRows(w))
+                docs << row.value(columnOf(w, u"doc_no"_s));
+            const bool down = w.Rs1.Source().trimmed().endsWith(u"DESC"_s, Qt::CaseInsensitive);
+            EXPECT_EQ(docs, down ? downwards : entered) << name << " click " << k + 1 << ": " << w.Rs1.Source().toStdString();
+        }
+    }
+}
+
+// A store the earlier version made, without the sort indexes and with its index on the order
+// keyed on the order and the waybill, gains them, that one made again, when the program opens
+// it, and its sorts read them, the order's ties in row-key order too.
 TEST(WorksheetStore, AnEarlierStoreGainsTheSortIndexes)
 {
     QTemporaryDir dir;
@@ -383,6 +421,7 @@ TEST(WorksheetStore, AnEarlierStoreGainsTheSortIndexes)
             dropped << names.value(0).toString();
         for (const QString& n : dropped)
             detail::exec(c.handle(), u"DROP INDEX \""_s + n + u"\""_s);
+        detail::exec(c.handle(), u"CREATE INDEX daily_make_order_no ON daily_make (order_no, barname)"_s);
     }
     ASSERT_TRUE(dropped.contains(u"daily_make_doc_number"_s));
     platform::data::ensureStores(dir.path());
@@ -395,6 +434,8 @@ TEST(WorksheetStore, AnEarlierStoreGainsTheSortIndexes)
                 << n.toStdString();
         const QString p = plan(c.handle(), u"SELECT doc_no FROM Daily_Make_Q ORDER BY convert(integer,doc_no) DESC"_s);
         EXPECT_FALSE(p.contains(u"TEMP B-TREE"_s)) << p.toStdString();
+        const QString byOrder = plan(c.handle(), detail::backendOf(c.session().get()).withTotalOrder(u"SELECT doc_no FROM Daily_Make_Q ORDER BY order_no"_s));
+        EXPECT_FALSE(byOrder.contains(u"TEMP B-TREE"_s)) << byOrder.toStdString();
     }
     platform::data::setDataFolder(previous);
 }

@@ -41,6 +41,7 @@ Backend::ReadText Backend::readText(const QString& sql, bool recordsetOrder)
     r.st = adaptRead(sql, &crosstab);
     r.st.sql = statementBody(r.st.sql);
     if (recordsetOrder && !crosstab) {
+        r.st.sql = withTotalOrder(r.st.sql, &r.carried);
         const sql::Tokens t = sql::tokenize(r.st.sql);
         const Shape shape = shapeOf(t);
         const QString carrier = shape.single ? rowidCarrier(shape) : QString();

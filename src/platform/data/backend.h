@@ -140,10 +140,12 @@ public:
 
     // A program's query as it is read whole: adapted, narrowed, without a trailing ";"; in
     // recordsetOrder, one table's rows (or those of a view that carries its table's rowid) in
-    // rowid order with the rowid read first (hidden), as a record set reads them.
+    // rowid order with the rowid read first (hidden), as a record set reads them, every order
+    // made total (withTotalOrder).
     struct ReadText {
         AdaptedStatement st;
         int hidden = 0;
+        bool carried = false; // its last column is the row key a view carries (see withTotalOrder)
     };
     ReadText readText(const QString& sql, bool recordsetOrder);
     // A program's query read in the record set's order, a row at a time; the columns named as
@@ -168,6 +170,12 @@ public:
     // A received SQLite file, open at `file` and found at `path`, made reachable for merging
     // while the object lives; open it before the merge's transaction.
     virtual std::unique_ptr<FileSource> fileSource(const QString& path, sqlite3* file) = 0;
+
+    // A SELECT as a reader runs it (adapted for this store): its order ended by its leading
+    // source's row key where that source carries one, so rows of equal sort keys come in one
+    // order on both stores. `carried`, when given, says whether its last column is the rowid a
+    // view carries and "*" brings, which the reader leaves unshown.
+    virtual QString withTotalOrder(const QString& sql, bool* carried = nullptr) = 0;
 
     // ---- work beside the window's, on another thread ---------------------------------------
 

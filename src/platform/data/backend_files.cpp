@@ -20,8 +20,11 @@ namespace {
 // A statement's current row, its columns from `first` on.
 class StatementCells final : public Cells {
 public:
-    StatementCells(const Statement& st, int first) : st_(st.get()), of_(st), first_(first) {}
-    int columns() const override { return sqlite3_column_count(st_) - first_; }
+    StatementCells(const Statement& st, int first, int last = -1)
+        : st_(st.get()), of_(st), first_(first), end_(last < 0 ? sqlite3_column_count(st_) : last)
+    {
+    }
+    int columns() const override { return end_ - first_; }
     Kind kind(int column) const override
     {
         switch (sqlite3_column_type(st_, column + first_)) {
@@ -51,18 +54,26 @@ private:
     sqlite3_stmt* st_;
     const Statement& of_;
     int first_;
+    int end_; // past the last column shown
 };
+
+int shownEnd(const Statement& st, int hidden, bool carried)
+{
+    const int n = st.isEmpty() ? 0 : sqlite3_column_count(st.get());
+    return carried && n > hidden && resultName(st.get(), n - 1) == u"rowid" ? n - 1 : n;
+}
 
 class StatementCursor final : public RowCursor {
 public:
-    // Named as a record set names its fields, or as SQLite names the columns.
-    StatementCursor(sqlite3* db, const AdaptedStatement& st, int hidden, bool fieldNames)
-        : st_(db, st.sql), cells_(st_, hidden)
+    // Named as a record set names its fields, or as SQLite names the columns; `carried`: a last
+    // column named rowid is the row key a view carries, read for the order and not shown.
+    StatementCursor(sqlite3* db, const AdaptedStatement& st, int hidden, bool fieldNames, bool carried = false)
+        : st_(db, st.sql), cells_(st_, hidden, shownEnd(st_, hidden, carried))
     {
         if (st_.isEmpty())
             throw Failure(u"The SQL text holds no statement."_s);
         st_.bindAll(st.params);
-        const int n = sqlite3_column_count(st_.get());
+        const int n = shownEnd(st_, hidden, carried);
         for (int c = hidden; c < n; ++c)
             names_ << (fieldNames ? resultName(st_.get(), c) : QString::fromUtf8(sqlite3_column_name(st_.get(), c)));
     }
@@ -192,12 +203,34 @@ QString SqliteBackend::rowidCarrier(const Shape& shape)
     return objectType(db_, shape.name, shape.schema) == u"table" ? u"r"_s : QString();
 }
 
+QString SqliteBackend::withTotalOrder(const QString& sql, bool* carried)
+{
+    if (carried)
+        *carried = false;
+    const sql::Tokens t = sql::tokenize(sql);
+    const Shape shape = shapeOf(t);
+    if (!shape.rows)
+        return withGroupKeysLast(t);
+    if (shape.orderBy < 0 && !(carried && shape.single))
+        return sql;
+    const QString type = objectType(db_, shape.name, shape.schema);
+    const bool viewKey =
+        type == u"view"
+        && !(shape.schema.isEmpty()
+                 ? scalar(u"SELECT 1 FROM pragma_table_info(?1) WHERE name = 'rowid'"_s, {shape.name})
+                 : scalar(u"SELECT 1 FROM pragma_table_info(?1, ?2) WHERE name = 'rowid'"_s, {shape.name, shape.schema}))
+                .isNull();
+    if (carried)
+        *carried = viewKey && shape.single && !namesRowid(t, shape);
+    return withRowKeyLast(t, shape, type == u"table" || viewKey);
+}
+
 QString SqliteBackend::narrowed(const QString& sql) { return narrowWithTrigramIndex(db_, sql); }
 
 std::unique_ptr<RowCursor> SqliteBackend::rows(const QString& sql, Store)
 {
     const ReadText r = readText(sql, true);
-    return std::make_unique<StatementCursor>(db_, r.st, r.hidden, true);
+    return std::make_unique<StatementCursor>(db_, r.st, r.hidden, true, r.carried);
 }
 
 std::unique_ptr<RowCursor> SqliteBackend::cursor(const QString& sql, const QVariantList& params)

@@ -32,6 +32,7 @@ public:
     QList<int> copyToFile(const QString& path, const QList<RowRange>& ranges,
                           const std::function<void(int rows)>& copied) override;
     std::unique_ptr<FileSource> fileSource(const QString& path, sqlite3* file) override;
+    QString withTotalOrder(const QString& sql, bool* carried) override;
     std::function<std::unique_ptr<Backend>()> sibling() const override;
     QString place() const override;
     void cancel() override;
@@ -63,6 +64,7 @@ public:
     QList<int> copyToFile(const QString& path, const QList<RowRange>& ranges,
                           const std::function<void(int rows)>& copied) override;
     std::unique_ptr<FileSource> fileSource(const QString& path, sqlite3* file) override;
+    QString withTotalOrder(const QString& sql, bool* carried) override;
     std::function<std::unique_ptr<Backend>()> sibling() const override;
     QString place() const override;
     void cancel() override;

@@ -323,6 +323,20 @@ QString ServerBackend::rowidCarrier(const Shape& shape)
         .toString();
 }
 
+QString ServerBackend::withTotalOrder(const QString& sql, bool* carried)
+{
+    if (carried)
+        *carried = false; // a view's row key is read under its own name and left out by name
+    const sql::Tokens t = sql::tokenize(sql);
+    const Shape shape = shapeOf(t);
+    if (!shape.rows)
+        return withGroupKeysLast(t);
+    if (shape.orderBy < 0)
+        return sql;
+    const QString carrier = rowidCarrier(shape);
+    return withRowKeyLast(t, shape, carrier == u"r" || carrier == u"p" || carrier == u"v");
+}
+
 std::unique_ptr<RowCursor> ServerBackend::rows(const QString& sql, Store store)
 {
     const ReadText r = readText(sql, true);

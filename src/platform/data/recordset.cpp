@@ -93,7 +93,10 @@ void detail::SqliteBackend::openRecordset(Recordset::Impl& r, const std::shared_
     using Impl = Recordset::Impl;
     sqlite3* h = db_;
     bool crosstab = false;
-    const AdaptedStatement st = adaptRead(text, &crosstab);
+    AdaptedStatement st = adaptRead(text, &crosstab);
+    bool carried = false; // the last column is the rowid a view carries
+    if (!crosstab)
+        st.sql = withTotalOrder(st.sql, &carried);
 
     // One table: fetch its rowid too (hidden) and keep rowid order where none is asked for.
     Impl::Mode mode = Impl::Mode::ReadOnly;
@@ -133,7 +136,7 @@ void detail::SqliteBackend::openRecordset(Recordset::Impl& r, const std::shared_
     }
     const int hidden = mode == Impl::Mode::ByRowid ? 1 : 0;
     Impl::ClearOnFailure guard{r};
-    r.ncols = total - hidden;
+    r.ncols = total - hidden - (carried && detail::resultName(s, total - 1) == u"rowid" ? 1 : 0);
     r.store.reset(r.ncols);
     for (int c = 0; c < total; ++c)
         r.fields << c - hidden; // the rowid read first is no field

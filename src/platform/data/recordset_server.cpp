@@ -43,7 +43,9 @@ void Recordset::Impl::openOnServer(detail::ServerBackend& srv, const std::shared
                                    const QString& text)
 {
     bool crosstab = false;
-    const AdaptedStatement st = srv.adaptRead(text, &crosstab);
+    AdaptedStatement st = srv.adaptRead(text, &crosstab);
+    if (!crosstab)
+        st.sql = srv.withTotalOrder(st.sql);
 
     Mode m = Mode::ReadOnly;
     QString sql = st.sql, writeTo, reread;

@@ -1,6 +1,7 @@
 #include "platform/data/server_stores.h"
 #include "platform/core/failure.h"
 #include "platform/data/dialect.h"
+#include "platform/data/select_shape.h"
 #include "platform/data/server_session.h"
 #include "platform/data/sql_tokens.h"
 #include "platform/data/store_build.h"
@@ -43,64 +44,6 @@ QString withoutIfNotExists(const QString& statement)
         return statement;
     const qsizetype name = nextSignificant(t, nextSignificant(t, nextSignificant(t, i + 1) + 1) + 1);
     return join(t, 0, i) + join(t, name);
-}
-
-// A view read with no order of its own gives its rows on the files in the rowid order of the
-// table it reads from first (lines in the order they were entered); the server's scan gives
-// them as they lie, and a changed row lies last. A view over one leading table carries that
-// table's rowid as its last column, "rowid", which a reader that gives no order of its own
-// orders by (and "*" leaves unshown); one that sorts or counts pays nothing for it, as it would
-// for an ORDER BY in the view. Empty where the view groups, orders, limits or combines, or does
-// not start from a named table.
-QString withLeadingRowid(const QString& createView)
-{
-    const Tokens t = tokenize(createView);
-    qsizetype i = 0;
-    for (; i < t.size() && !t[i].isWord(u"as"); ++i) {
-    }
-    const qsizetype select = nextSignificant(t, i + 1);
-    if (select < 0 || !t[select].isWord(u"select"))
-        return {};
-    qsizetype end = t.size();
-    if (const qsizetype last = prevSignificant(t, t.size() - 1); last >= 0 && t[last].isPunct(u";"))
-        end = last;
-    if (const qsizetype q = nextSignificant(t, select + 1); q >= 0 && t[q].isWord(u"distinct"))
-        return {};
-    static const QSet<QString> stops = {u"group"_s, u"having"_s, u"order"_s, u"limit"_s, u"union"_s,
-                                        u"except"_s, u"intersect"_s, u"window"_s, u"offset"_s};
-    static const QSet<QString> notAlias = {u"where"_s, u"left"_s, u"right"_s, u"inner"_s, u"join"_s, u"cross"_s,
-                                           u"full"_s, u"natural"_s, u"on"_s};
-    QString qualifier;
-    qsizetype from = -1;
-    int depth = 0;
-    for (qsizetype k = select + 1; k < end; ++k) {
-        if (t[k].isPunct(u"("))
-            ++depth;
-        else if (t[k].isPunct(u")"))
-            --depth;
-        else if (depth != 0 || t[k].kind != Tok::Name)
-            continue;
-        else if (stops.contains(t[k].text.toLower()))
-            return {};
-        else if (qualifier.isEmpty() && t[k].isWord(u"from")) {
-            from = k;
-            const qsizetype source = nextSignificant(t, k + 1);
-            if (source < 0 || t[source].kind != Tok::Name)
-                return {};
-            qualifier = t[source].text;
-            qsizetype alias = nextSignificant(t, source + 1);
-            if (alias >= 0 && t[alias].isWord(u"as"))
-                alias = nextSignificant(t, alias + 1);
-            if (alias >= 0 && alias < end && t[alias].kind == Tok::Name && !notAlias.contains(t[alias].text.toLower()))
-                qualifier = t[alias].text;
-        }
-    }
-    if (qualifier.isEmpty())
-        return {};
-    QString list = join(t, 0, from);
-    while (!list.isEmpty() && list.back().isSpace())
-        list.chop(1);
-    return list + u", "_s + qualifier + u".rowid AS rowid\n"_s + join(t, from);
 }
 
 bool exists(ServerSession& s, const QString& name)
@@ -337,7 +280,7 @@ bool runScript(Round& round, const QString& path, Script kind, const QSet<QStrin
             if (created.type != u"view")
                 continue; // the files' triggers on their views: the server's are its own
             const QString adapted = adaptSql(withoutIfNotExists(st), SqlTarget::Postgres);
-            const QString keyed = withLeadingRowid(adapted);
+            const QString keyed = detail::withLeadingRowid(adapted);
             round.made.addData((keyed + adapted).toUtf8());
             round.stepDone();
             if (!round.s)

@@ -6,6 +6,7 @@
 #include "platform/core/vb.h"
 #include "platform/data/dialect.h"
 #include "platform/data/sql_tokens.h"
+#include "platform/data/store_build.h"
 
 #include <sqlite3.h>
 
@@ -182,7 +183,7 @@ QString objectType(sqlite3* db, const QString& name, const QString& schema)
 void createTempViews(sqlite3* db, const QString& script)
 {
     for (const QString& statement : sql::splitStatements(script)) {
-        sql::Tokens t = sql::tokenize(adaptSql(statement));
+        sql::Tokens t = sql::tokenize(fileView(statement));
         const qsizetype create = sql::nextSignificant(t, 0);
         const qsizetype view = sql::nextSignificant(t, create + 1);
         if (create < 0 || view < 0 || !t[create].isWord(u"create"))

@@ -10,6 +10,10 @@ struct Scripts {
 };
 Scripts scriptsOf(Store store);
 
+// A statement of db/'s views.sql as the files run it: a view over one leading table, or over a
+// view made so, carries that source's rowid as its last column, "rowid", as the server's do.
+QString fileView(const QString& statement);
+
 // Adds what this version defines and an existing store lacks.
 void addMissingObjects(Store store, const QString& path);
 

@@ -80,9 +80,9 @@ bool mentions(const QString& statement, const QString& name)
     return false;
 }
 
-// A view's definition as words, from its name on: SQLite keeps "CREATE VIEW name ..." without
-// IF NOT EXISTS and the closing ";", and blanks and comments do not count.
-QStringList viewDefinition(const QString& statement)
+// A view's or an index's definition as words, from its name on: SQLite keeps "CREATE VIEW
+// name ..." without IF NOT EXISTS and the closing ";", and blanks and comments do not count.
+QStringList definitionOf(const QString& statement, QStringView kind)
 {
     QStringList words;
     qsizetype from = -1;
@@ -90,7 +90,7 @@ QStringList viewDefinition(const QString& statement)
     for (const sql::Token& tok : t) {
         if (!tok.significant() || tok.isPunct(u";"))
             continue;
-        if (from < 0 && tok.isWord(u"view"))
+        if (from < 0 && tok.isWord(kind))
             from = words.size() + 1;
         words << tok.text;
     }
@@ -183,12 +183,20 @@ void addMissingObjects(Store store, const QString& path)
     };
     QStringList todo;
     QList<QStringList> replaced; // each dropped and made again in one transaction
+    QList<QPair<QString, QString>> remade; // an index this version defines otherwise: its name, its definition
     // Columns a table of this version has and the store's lacks: table, then each definition.
     QList<QPair<QString, QList<QStringList>>> newColumns;
     for (const QString& st : sql::splitStatements(scripts.tables)) {
         const Created c = createdObject(st);
         if (!c.type.isEmpty() && missing(c)) {
             todo << st;
+        } else if (c.type == u"index") {
+            // An index holds nothing of its own: one an earlier version made otherwise is made
+            // again, so the sorts it serves read it.
+            const QVariant stored = detail::scalar(
+                db.get(), u"SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?1 COLLATE NOCASE"_s, {c.name});
+            if (!stored.isNull() && definitionOf(stored.toString(), u"index") != definitionOf(st, u"index"))
+                remade << qMakePair(c.name, st);
         } else if (c.type == u"table" && !st.contains(u"VIRTUAL"_s, Qt::CaseInsensitive)) {
             QList<QStringList> lacking;
             for (const QStringList& column : columnDefinitions(st))
@@ -205,13 +213,13 @@ void addMissingObjects(Store store, const QString& path)
         const Created c = createdObject(st);
         if (c.type.isEmpty())
             continue;
-        const QString adapted = adaptSql(st);
+        const QString adapted = fileView(st);
         const QVariant stored = detail::scalar(
             db.get(), u"SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ?1 COLLATE NOCASE"_s, {c.name});
         if (stored.isNull()) {
             if (missing(c))
                 todo << adapted;
-        } else if (viewDefinition(stored.toString()) != viewDefinition(adapted)) {
+        } else if (definitionOf(stored.toString(), u"view") != definitionOf(adapted, u"view")) {
             // A view holds no rows: one this version defines otherwise is made again, so an
             // older store shows the figures as this version computes them.
             replaced << QStringList{u"DROP VIEW \""_s + c.name + u"\""_s, adapted};
@@ -223,6 +231,7 @@ void addMissingObjects(Store store, const QString& path)
         QString index; // to fill, when the group is a search index
         QString fill = {}; // to run after the statements, over the rows there are
         bool built = false; // an index built over the rows there are
+        QString drop = {}; // run first: the index's earlier make
     };
     QList<Group> groups;
     QList<bool> taken(todo.size(), false);
@@ -283,6 +292,8 @@ void addMissingObjects(Store store, const QString& path)
     }
     for (const QStringList& r : replaced)
         groups << Group{r, {}, {}, false};
+    for (const auto& [name, definition] : remade)
+        groups << Group{{definition}, {}, {}, true, u"DROP INDEX \""_s + name + u"\""_s};
     // New tables first: the triggers that keep another table's columns may be on them.
     std::stable_partition(groups.begin(), groups.end(), [](const Group& g) {
         return createdObject(g.statements[0]).type == u"table" && !g.statements[0].contains(u"VIRTUAL"_s, Qt::CaseInsensitive);
@@ -297,6 +308,8 @@ void addMissingObjects(Store store, const QString& path)
     for (const Group& g : groups) {
         try {
             detail::exec(db.get(), u"BEGIN IMMEDIATE"_s);
+            if (!g.drop.isEmpty())
+                detail::exec(db.get(), g.drop);
             if (g.built) {
                 told = watched(db.get(), clock, filled++, toFill, told, [&] { detail::exec(db.get(), g.statements[0]); });
             } else {

@@ -3,6 +3,7 @@
 #include "platform/data/store_build.h"
 #include "platform/core/failure.h"
 #include "platform/data/dialect.h"
+#include "platform/data/select_shape.h"
 #include "platform/data/session.h"
 #include "platform/data/sql_text.h"
 #include "platform/data/sql_tokens.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QCoreApplication>
 #include <QStandardPaths>
 
@@ -49,6 +51,28 @@ Scripts scriptsOf(Store store)
     return s;
 }
 
+QString fileView(const QString& statement)
+{
+    // The views of both scripts, in the order they are made (each reads only those before it),
+    // and whether each carries its leading source's rowid; any other source is a table.
+    static const QHash<QString, bool> carried = [] {
+        QHash<QString, bool> views;
+        for (const QString& script : {fileText(u":/db/main/views.sql"_s), fileText(u":/db/side/views.sql"_s)})
+            for (const QString& st : sql::splitStatements(script))
+                if (const sql::Created c = sql::createdObject(st); c.type == u"view")
+                    views.insert(c.name.toLower(), !withLeadingRowid(adaptSql(st), [&views](const QString& source) {
+                                                        return views.value(source.toLower(), true);
+                                                    }).isEmpty());
+        return views;
+    }();
+    const QString adapted = adaptSql(statement);
+    if (sql::createdObject(statement).type != u"view")
+        return adapted;
+    const QString keyed =
+        withLeadingRowid(adapted, [](const QString& source) { return carried.value(source.toLower(), true); });
+    return keyed.isEmpty() ? adapted : keyed;
+}
+
 } // namespace detail
 
 namespace {
@@ -70,7 +94,7 @@ void createStore(Store store, const QString& path)
             for (const QString& st : sql::splitStatements(scripts.tables))
                 detail::exec(db.get(), st);
             for (const QString& st : sql::splitStatements(scripts.views))
-                detail::exec(db.get(), adaptSql(st));
+                detail::exec(db.get(), detail::fileView(st));
             for (const QString& st : sql::splitStatements(scripts.rows))
                 detail::exec(db.get(), st);
             detail::exec(db.get(), u"COMMIT"_s);

@@ -130,22 +130,10 @@ ServerWindow serverWindow(Backend& srv, const QString& adapted, int params)
         ordered = detail::inRowidOrder(t, shape);
     } else if (keyed) {
         // Rows of equal sort keys follow their row key, so every window of the order is a part
-        // of one and the same order; the way the last key goes, as an index that ends with the
-        // row key gives them read either way (and as the files' indexes do).
-        qsizetype end = shape.limit >= 0 ? shape.limit : shape.end;
-        while (end > shape.orderBy && !t[end - 1].significant())
-            --end;
-        bool down = false;
-        int depth = 0;
-        for (qsizetype k = shape.orderBy; k < end; ++k) {
-            depth += t[k].isPunct(u"(") ? 1 : t[k].isPunct(u")") ? -1 : 0;
-            if (depth == 0 && t[k].isPunct(u","))
-                down = false;
-            else if (depth == 0 && t[k].isWord(u"desc"))
-                down = true;
-        }
-        ordered = platform::data::sql::join(t, 0, end) + u", "_s + shape.qualifier + u".rowid"_s
-                  + (down ? u" DESC"_s : QString()) + platform::data::sql::join(t, end);
+        // of one and the same order.
+        ordered = detail::withRowKeyLast(t, shape, true);
+    } else {
+        ordered = srv.withTotalOrder(adapted); // a join's or a grouping's order
     }
     w.statement = serverWindowed(ordered, params, keyed);
     return w;
@@ -194,11 +182,15 @@ void SheetRows::Open(const QString& sql, const QString& unordered)
     auto next = std::make_shared<State>();
     next->source = sql;
     platform::data::AdaptedStatement st = platform::data::adaptStatement(sql, h.target());
+    bool carried = false; // the last column is the view's rowid, no column of the sheet
+    st.sql = h.withTotalOrder(st.sql, &carried);
     st.sql = h.narrowed(st.sql); // filter boxes' LIKEs through the number index
     next->params = st.params;
 
     // The names as the query itself gives them (a window over it would rename a repeated one).
     next->names = h.cursor(st.sql, st.params)->names();
+    if (carried && !next->names.isEmpty() && next->names.last() == u"rowid")
+        next->names.removeLast();
     const int columns = int(next->names.size());
     next->adapted = windowed(st.sql, int(st.params.size()));
     std::unique_ptr<RowCursor> opened;

@@ -147,10 +147,11 @@ QString ActiveReport51::followUpSql(const QString& dealer)
         "daily_make.doc_no) LEFT JOIN (buy_daily_Q LEFT JOIN kandid ON buy_daily_Q.kandid_code = kandid.kandid_code) ON "
         "daily_make.doc_no = buy_daily_Q.doc_no) LEFT JOIN Garanty ON daily_make.doc_no = Garanty.doc_no) LEFT JOIN Buy "
         "ON daily_make.doc_no = Buy.Doc_No");
+    // A document's motorcycles in the order they were entered, on either store.
+    const QString order = QStringLiteral(" ORDER BY buy_daily_Q.kandid_code, daily_make.doc_no, daily_make.rowid");
     if (dealer.isEmpty())
-        return select + QStringLiteral(" ORDER BY buy_daily_Q.kandid_code, daily_make.doc_no");
-    return select + QStringLiteral(" Where buy_daily_Q.kandid_code=") + sqlText(dealer)
-           + QStringLiteral(" ORDER BY buy_daily_Q.kandid_code, daily_make.doc_no");
+        return select + order;
+    return select + QStringLiteral(" Where buy_daily_Q.kandid_code=") + sqlText(dealer) + order;
 }
 
 void ActiveReport51::ActiveReport_ReportStart()

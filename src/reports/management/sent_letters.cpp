@@ -22,6 +22,11 @@ QString forStep(QString text, const LetterStep& step)
         .replace(QStringLiteral("completed_sanad"), step.flag);
 }
 
+// The buyers of one dealer and date by their document, the buyers' key, on either store (the
+// rows are the buyers': the joins keep every buyer; the files read a bracketed join as a
+// subquery, which hides the buyer's rowid).
+const QString kByBuyer = QStringLiteral(",Buy.Doc_No");
+
 const QString kGreeting = QStringLiteral("با سلام به پيوست");
 const QString kBlankRun = QString(16, QLatin1Char(' '));
 QString letter(const QString& rest) { return kGreeting + kBlankRun + rest; }
@@ -185,7 +190,8 @@ QString ActiveReport25::letterSql(const LetterStep& step, const Bounds& b)
                        + kFrom + QStringLiteral(" WHERE Buy.completed_sanad= 1 and "),
                    step)
            + textRange(forStep(QStringLiteral("Buy.completed_date_sanad"), step), b.date1, b.date2, Spelling::Tight)
-           + QStringLiteral(" and ") + dealers(b) + forStep(QStringLiteral(" order by Orderr.kandid_code,Buy.completed_date_sanad"), step);
+           + QStringLiteral(" and ") + dealers(b)
+           + forStep(QStringLiteral(" order by Orderr.kandid_code,Buy.completed_date_sanad") + kByBuyer, step);
 }
 
 void ActiveReport25::ActiveReport_ReportStart()
@@ -268,7 +274,7 @@ QString ActiveReport29::receiptSql(const Bounds& b)
            + kFrom + QStringLiteral(" WHERE Buy.completed_sanad_empty=1 and ")
            + textRange(QStringLiteral("Buy.completed_date_sanad_empty"), b.date1, b.date2, Spelling::Tight) + QStringLiteral(" and ")
            + dealers(b)
-           + QStringLiteral(" order by Orderr.kandid_code,Buy.completed_date_sanad_empty");
+           + QStringLiteral(" order by Orderr.kandid_code,Buy.completed_date_sanad_empty") + kByBuyer;
 }
 
 void ActiveReport29::ActiveReport_ReportStart()

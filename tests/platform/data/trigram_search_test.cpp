@@ -1,5 +1,6 @@
 #include "platform/data/connection.h"
 #include "platform/data/recordset.h"
+#include "platform/data/select_shape.h"
 #include "platform/data/session.h"
 #include "platform/data/sql_text.h"
 #include "platform/data/stores.h"
@@ -61,9 +62,13 @@ QStringList rowsOf(sqlite3* db, const QString& sql)
 {
     QStringList rows;
     detail::Statement q(db, sql);
+    // The rowid a view carries, which "*" brings, is no field of a record set.
+    int columns = sqlite3_column_count(q.get());
+    if (columns > 0 && detail::resultName(q.get(), columns - 1) == u"rowid")
+        --columns;
     while (q.step()) {
         QString row;
-        for (int c = 0; c < sqlite3_column_count(q.get()); ++c) {
+        for (int c = 0; c < columns; ++c) {
             const QVariant v = q.value(c);
             row += (v.isNull() ? u"<null>"_s : v.toString()) + u'\x1f';
         }

@@ -93,5 +93,5 @@ TEST_F(DealerLetters, FollowUpListsEveryMotorcyclePerDealerOrOneDealers)
     Report& one = show("ActiveReport51");
     EXPECT_EQ(texts(one, "Field4"), docs);
     EXPECT_EQ(texts(one, "Field15"), QStringList{dealer});
-    EXPECT_TRUE(ActiveReport51::followUpSql("1'0").endsWith(" Where buy_daily_Q.kandid_code='1''0' ORDER BY buy_daily_Q.kandid_code, daily_make.doc_no"));
+    EXPECT_TRUE(ActiveReport51::followUpSql("1'0").endsWith(" Where buy_daily_Q.kandid_code='1''0' ORDER BY buy_daily_Q.kandid_code, daily_make.doc_no, daily_make.rowid"));
 }

@@ -87,7 +87,7 @@ TEST(SentLetterSql, StepColumnsReplaceTheOwnershipStepsAndValuesStayQuoted)
               "JOIN Orderr ON daily_make.order_no = Orderr.order_no) ON kandid.kandid_code = Orderr.kandid_code) LEFT JOIN "
               "Produce ON daily_make.pro_code = Produce.pro_code WHERE Buy.completed_sanad= 1 and "
               "Buy.completed_date_sanad>='1403/01/01' and Buy.completed_date_sanad<='1403/12/29' and "
-              "Orderr.kandid_code>='0000' and Orderr.kandid_code<='9999' order by Orderr.kandid_code,Buy.completed_date_sanad");
+              "Orderr.kandid_code>='0000' and Orderr.kandid_code<='9999' order by Orderr.kandid_code,Buy.completed_date_sanad,Buy.Doc_No");
     const QString card = ActiveReport25::letterSql(steps[2], b);
     EXPECT_TRUE(card.contains("WHERE Buy.kart_kandid= 1 and Buy.kart_kandid_date>='1403/01/01'")) << card.toStdString();
     EXPECT_FALSE(card.contains("completed"));
