@@ -1,0 +1,233 @@
+#include "platform/core/failure.h"
+#include "platform/data/server_session.h"
+#include "platform/data/server_stores.h"
+#include "platform/data/server_stores_build.h"
+
+#include <QFile>
+
+// db/ in the server's words, and the mark of stores made from this version's definitions.
+namespace platform::data {
+
+using namespace sql;
+using namespace server_stores;
+using namespace Qt::StringLiterals;
+
+namespace server_stores {
+
+QString resource(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Failure(u"The store definition %1 is missing."_s.arg(path));
+    return QString::fromUtf8(f.readAll());
+}
+
+QString withoutIfNotExists(const QString& statement)
+{
+    const Tokens t = tokenize(statement);
+    qsizetype i = nextSignificant(t, 0);
+    for (int k = 0; k < 2 && i >= 0; ++k)
+        i = nextSignificant(t, i + 1);
+    if (i < 0 || !t[i].isWord(u"if"))
+        return statement;
+    const qsizetype name = nextSignificant(t, nextSignificant(t, nextSignificant(t, i + 1) + 1) + 1);
+    return join(t, 0, i) + join(t, name);
+}
+
+QString withLeadingRowid(const QString& createView)
+{
+    const Tokens t = tokenize(createView);
+    qsizetype i = 0;
+    for (; i < t.size() && !t[i].isWord(u"as"); ++i) {
+    }
+    const qsizetype select = nextSignificant(t, i + 1);
+    if (select < 0 || !t[select].isWord(u"select"))
+        return {};
+    qsizetype end = t.size();
+    if (const qsizetype last = prevSignificant(t, t.size() - 1); last >= 0 && t[last].isPunct(u";"))
+        end = last;
+    if (const qsizetype q = nextSignificant(t, select + 1); q >= 0 && t[q].isWord(u"distinct"))
+        return {};
+    static const QSet<QString> stops = {u"group"_s, u"having"_s, u"order"_s, u"limit"_s, u"union"_s,
+                                        u"except"_s, u"intersect"_s, u"window"_s, u"offset"_s};
+    static const QSet<QString> notAlias = {u"where"_s, u"left"_s, u"right"_s, u"inner"_s, u"join"_s, u"cross"_s,
+                                           u"full"_s, u"natural"_s, u"on"_s};
+    QString qualifier;
+    qsizetype from = -1;
+    int depth = 0;
+    for (qsizetype k = select + 1; k < end; ++k) {
+        if (t[k].isPunct(u"("))
+            ++depth;
+        else if (t[k].isPunct(u")"))
+            --depth;
+        else if (depth != 0 || t[k].kind != Tok::Name)
+            continue;
+        else if (stops.contains(t[k].text.toLower()))
+            return {};
+        else if (qualifier.isEmpty() && t[k].isWord(u"from")) {
+            from = k;
+            const qsizetype source = nextSignificant(t, k + 1);
+            if (source < 0 || t[source].kind != Tok::Name)
+                return {};
+            qualifier = t[source].text;
+            qsizetype alias = nextSignificant(t, source + 1);
+            if (alias >= 0 && t[alias].isWord(u"as"))
+                alias = nextSignificant(t, alias + 1);
+            if (alias >= 0 && alias < end && t[alias].kind == Tok::Name && !notAlias.contains(t[alias].text.toLower()))
+                qualifier = t[alias].text;
+        }
+    }
+    if (qualifier.isEmpty())
+        return {};
+    QString list = join(t, 0, from);
+    while (!list.isEmpty() && list.back().isSpace())
+        list.chop(1);
+    return list + u", "_s + qualifier + u".rowid AS rowid\n"_s + join(t, from);
+}
+
+QStringList serverStatements(const QString& script)
+{
+    QStringList out;
+    const Tokens t = tokenize(script);
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < t.size(); ++i)
+        if (t[i].isPunct(u";") || i + 1 == t.size()) {
+            const QString st = join(t, from, i + 1).trimmed();
+            if (nextSignificant(t, from) >= 0 && nextSignificant(t, from) <= i && st != u";")
+                out << st;
+            from = i + 1;
+        }
+    return out;
+}
+
+QSet<QString> ownNames(const QString& path)
+{
+    QSet<QString> names;
+    for (const QString& st : serverStatements(resource(path)))
+        if (const Created c = createdObject(st); !c.name.isEmpty())
+            names << c.name.toLower();
+    return names;
+}
+
+QString trigramIndex(const Tokens& t, const QList<qsizetype>& sig)
+{
+    qsizetype k = 3; // CREATE VIRTUAL TABLE
+    if (k < sig.size() && t[sig[k]].isWord(u"if"))
+        k += 3;
+    if (k + 4 >= sig.size() || !t[sig[k + 1]].isWord(u"using") || !t[sig[k + 2]].isWord(u"fts5"))
+        return {};
+    const QString name = t[sig[k]].name();
+    const QString column = t[sig[k + 4]].name();
+    QString table;
+    for (qsizetype i = k + 5; i + 2 < sig.size(); ++i)
+        if (t[sig[i]].isWord(u"content") && t[sig[i + 1]].isPunct(u"=") && t[sig[i + 2]].kind == Tok::String)
+            table = t[sig[i + 2]].stringValue();
+    if (table.isEmpty())
+        return {};
+    return u"CREATE INDEX IF NOT EXISTS %1 ON %2 USING gin ((%3::text) gin_trgm_ops);"_s.arg(name, table, column);
+}
+
+QString nullsFirstIndex(const Tokens& t, bool unique)
+{
+    qsizetype open = -1;
+    for (qsizetype i = 0; i < t.size() && open < 0; ++i)
+        if (t[i].isWord(u"on"))
+            for (qsizetype k = i + 1; k < t.size() && open < 0; ++k)
+                if (t[k].isPunct(u"("))
+                    open = k;
+    const qsizetype close = open < 0 ? -1 : matchingParen(t, open);
+    if (close < 0)
+        return join(t, 0);
+    QString out = join(t, 0, open + 1);
+    qsizetype from = open + 1;
+    bool named = false;
+    int depth = 0;
+    for (qsizetype i = open + 1; i <= close; ++i) {
+        depth += t[i].isPunct(u"(") ? 1 : t[i].isPunct(u")") && i != close ? -1 : 0;
+        named = named || t[i].isWord(u"nulls");
+        if (i == close || (depth == 0 && t[i].isPunct(u","))) {
+            QString term = join(t, from, i);
+            const qsizetype last = prevSignificant(t, i - 1);
+            if (!named && last >= from) {
+                while (!term.isEmpty() && term.back().isSpace())
+                    term.chop(1);
+                term += t[last].isWord(u"desc") ? u" NULLS LAST"_s : u" NULLS FIRST"_s;
+            }
+            out += term + (i == close && !unique ? u", rowid"_s : QString()) + t[i].text;
+            from = i + 1;
+            named = false;
+        }
+    }
+    return out + join(t, close + 1);
+}
+
+const Round& definitions()
+{
+    static Round gathered;
+    static const bool built = (build(gathered), true);
+    Q_UNUSED(built);
+    return gathered;
+}
+
+QString markOf(const Round& round) { return QString::fromLatin1(round.made.result().toHex()); }
+
+QString storesMark(ServerSession& s)
+{
+    return s.scalar(u"SELECT obj_description(to_regnamespace($1), 'pg_namespace')"_s,
+                    {QString::fromLatin1(kMainServerSchema)})
+        .toString();
+}
+
+} // namespace server_stores
+
+QString serverTableDefinition(const QString& statement)
+{
+    const Tokens t = tokenize(statement);
+    QList<qsizetype> sig;
+    for (qsizetype i = 0; i < t.size(); ++i)
+        if (t[i].significant())
+            sig << i;
+    const auto word = [&](qsizetype k, QStringView w) { return k < sig.size() && t[sig[k]].isWord(w); };
+    // The files' substring search: an FTS5 table over one column, kept by triggers. The server
+    // has a trigram index of the column instead, which keeps itself.
+    if (word(0, u"create") && word(1, u"trigger"))
+        return {};
+    if (word(0, u"create") && word(1, u"virtual"))
+        return trigramIndex(t, sig);
+    const bool table = word(0, u"create") && word(1, u"table");
+    const bool index = word(0, u"create") && (word(1, u"index") || (word(1, u"unique") && word(2, u"index")));
+
+    QString out;
+    qsizetype lastClose = -1;
+    if (table)
+        for (qsizetype i = t.size() - 1; i >= 0; --i)
+            if (t[i].isPunct(u")")) {
+                lastClose = i;
+                break;
+            }
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const Token& tok = t[i];
+        if (i == lastClose) {
+            while (!out.isEmpty() && out.back().isSpace())
+                out.chop(1);
+            out += u",\n    rowid bigint GENERATED ALWAYS AS IDENTITY\n"_s;
+        }
+        if (tok.isWord(u"collate")) {
+            const qsizetype n = nextSignificant(t, i + 1);
+            if (n >= 0 && t[n].isWord(u"nocase")) {
+                // TEXT COLLATE NOCASE: the type itself ignores case.
+                const qsizetype p = prevSignificant(t, i - 1);
+                if (p >= 0 && t[p].isWord(u"text")) {
+                    const qsizetype at = out.lastIndexOf(t[p].text);
+                    out = out.left(at) + u"citext"_s;
+                }
+                i = n;
+                continue;
+            }
+        }
+        out += tok.isWord(u"integer") && table ? u"bigint"_s : tok.text;
+    }
+    return index ? nullsFirstIndex(tokenize(out), word(1, u"unique")) : out;
+}
+
+} // namespace platform::data

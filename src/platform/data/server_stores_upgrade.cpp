@@ -1,0 +1,130 @@
+#include "platform/core/failure.h"
+#include "platform/data/server_session.h"
+#include "platform/data/server_stores_build.h"
+
+#include <QScopeGuard>
+
+// Upgrading: what exists set beside db/'s definitions, and indexes built beside their tables.
+namespace platform::data::server_stores {
+
+using namespace sql;
+using namespace Qt::StringLiterals;
+
+QString probeCopy(const QString& statement, const QString& name, const QString& table)
+{
+    const Tokens t = tokenize(statement);
+    qsizetype kind = nextSignificant(t, 0);
+    while (kind >= 0 && !t[kind].isWord(u"index") && !t[kind].isWord(u"view"))
+        kind = nextSignificant(t, kind + 1);
+    qsizetype at = kind < 0 ? -1 : nextSignificant(t, kind + 1);
+    if (at >= 0 && t[at].isWord(u"if"))
+        at = nextSignificant(t, nextSignificant(t, nextSignificant(t, at + 1) + 1) + 1);
+    if (at < 0)
+        return {};
+    if (t[kind].isWord(u"view"))
+        return u"CREATE TEMP VIEW "_s + name + join(t, at + 1);
+    qsizetype on = nextSignificant(t, at + 1);
+    if (on < 0 || !t[on].isWord(u"on"))
+        return {};
+    qsizetype source = nextSignificant(t, on + 1);
+    if (source >= 0 && t[source].isWord(u"only"))
+        source = nextSignificant(t, source + 1);
+    if (source < 0)
+        return {};
+    return join(t, 0, at) + name + join(t, at + 1, source) + table + join(t, source + 1);
+}
+
+QString indexedTable(const QString& definition)
+{
+    const Tokens t = tokenize(definition);
+    for (qsizetype i = 0; i < t.size(); ++i)
+        if (t[i].isWord(u"on"))
+            if (const qsizetype n = nextSignificant(t, i + 1); n >= 0)
+                return t[n].name();
+    return {};
+}
+
+bool madeAlike(ServerSession& s, const QString& kind, const QString& existing, const QString& probe)
+{
+    const QString read = kind == u"view" ? u"pg_get_viewdef(to_regclass(%1))"_s
+                                         : u"regexp_replace(pg_get_indexdef(to_regclass(%1)), "
+                                           u"'^(CREATE (UNIQUE )?INDEX) \\S+ ON \\S+ ', '\\1 ')"_s;
+    return s.scalar(u"SELECT "_s + read.arg(u"$1"_s) + u" IS NOT DISTINCT FROM "_s + read.arg(u"$2"_s),
+                    {existing, probe})
+        .toBool();
+}
+
+bool indexMadeAlike(ServerSession& s, const QString& name, const QString& definition)
+{
+    // The copies go with the start's transaction.
+    const QString emptyCopy = u"velmar_empty_"_s + indexedTable(definition).toLower();
+    s.exec(u"CREATE TEMP TABLE IF NOT EXISTS %1 (LIKE %2) ON COMMIT DROP"_s.arg(emptyCopy, indexedTable(definition)));
+    const QString probe = u"velmar_probe_index"_s;
+    s.exec(probeCopy(definition, probe, emptyCopy));
+    const bool alike = madeAlike(s, u"index"_s, name.toLower(), probe);
+    s.exec(u"DROP INDEX "_s + probe);
+    return alike;
+}
+
+void undoing(ServerSession& s, const QString& sql, const QVariantList& params)
+{
+    try {
+        s.exec(sql, params);
+    } catch (const Failure& f) {
+        qWarning("server store: %s: %s", qPrintable(sql), f.what());
+    }
+}
+
+void buildAside(ServerSession& s, const Aside& a)
+{
+    const QVariant before = s.scalar(u"SELECT current_setting('search_path')"_s);
+    s.exec(u"SELECT set_config('search_path', $1, false)"_s, {a.searchPath});
+    const auto reset = qScopeGuard([&] { undoing(s, u"SELECT set_config('search_path', $1, false)"_s, {before}); });
+    const QString aside = u"velmar_new_"_s + a.name.toLower();
+    s.exec(u"DROP INDEX CONCURRENTLY IF EXISTS "_s + aside);
+    const Tokens t = tokenize(probeCopy(a.definition, aside, indexedTable(a.definition)));
+    qsizetype index = 0;
+    while (index < t.size() && !t[index].isWord(u"index"))
+        ++index;
+    s.exec(join(t, 0, index + 1) + u" CONCURRENTLY"_s + join(t, index + 1));
+    if (exists(s, a.name))
+        s.exec(u"DROP INDEX CONCURRENTLY "_s + a.name);
+    s.exec(u"ALTER INDEX %1 RENAME TO %2"_s.arg(aside, a.name));
+}
+
+bool attempt(ServerSession& s, const std::function<void()>& step, QString* why)
+{
+    s.exec(u"SAVEPOINT attempt"_s);
+    try {
+        step();
+        s.exec(u"RELEASE attempt"_s);
+        return true;
+    } catch (const Failure& f) {
+        const bool locked = s.failedState() == kLockWaitRanOut;
+        s.exec(u"ROLLBACK TO attempt"_s);
+        if (locked)
+            throw; // no step of an upgrade is skipped for a lock it could not take
+        if (why)
+            *why = QString::fromUtf8(f.what());
+        return false;
+    }
+}
+
+void renewOlderView(ServerSession& s, const QString& name, const QString& definition, bool& dropped)
+{
+    const QString probe = u"velmar_probe_view"_s;
+    s.exec(probeCopy(definition, probe));
+    const bool alike = madeAlike(s, u"view"_s, name.toLower(), probe);
+    s.exec(u"DROP VIEW "_s + probe);
+    if (alike)
+        return;
+    const Tokens t = tokenize(definition);
+    const qsizetype create = nextSignificant(t, 0);
+    if (attempt(s, [&] { s.exec(join(t, 0, create + 1) + u" OR REPLACE"_s + join(t, create + 1)); }))
+        return;
+    s.exec(u"DROP VIEW "_s + name + u" CASCADE"_s);
+    s.exec(definition);
+    dropped = true;
+}
+
+} // namespace platform::data::server_stores
