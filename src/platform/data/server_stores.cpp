@@ -46,8 +46,9 @@ void ensureServerStores(ServerSession& s)
 
     const QString main = QString::fromLatin1(kMainServerSchema);
     const QString side = QString::fromLatin1(kSideServerSchema);
-    // What this start makes or fills over a register (an upgrade's new columns and indexes), the
-    // planner has not seen yet; over empty tables it would only learn they are empty.
+    // What this start makes or fills over a register (an upgrade's new columns and indexes, the
+    // columns given another collation, which lose what the planner knew of them), the planner has
+    // not seen yet; over empty tables it would only learn they are empty.
     const auto objects = [&] {
         return s.scalar(u"SELECT count(*) FROM pg_class WHERE relnamespace IN (to_regnamespace($1), to_regnamespace($2))"_s,
                         {main, side})
@@ -100,7 +101,7 @@ void ensureServerStores(ServerSession& s)
         throw;
     }
     over();
-    if (objects() != before
+    if ((objects() != before || round.recollated)
         && s.scalar(u"SELECT EXISTS (SELECT 1 FROM %1.daily_make)"_s.arg(main)).toBool())
         analyzeServerStores(s);
 }

@@ -44,8 +44,10 @@ void ensureServerStores(ServerSession& session);
 void analyzeServerStores(ServerSession& session);
 
 // A statement of db/'s table files as the server takes it: codes that ignore case become
-// citext, whole numbers 64-bit, a table gains its row key; a search table (FTS5, kept by
-// triggers) becomes a trigram index of its column, and the triggers nothing. Exposed for tests.
+// citext, every text column compares and sorts as the files' texts do whatever the database's
+// locale (COLLATE "C": by the letters' numbers, SQLite's order of UTF-8), whole numbers 64-bit,
+// a table gains its row key; a search table (FTS5, kept by triggers) becomes a trigram index of
+// its column, and the triggers nothing. Exposed for tests.
 QString serverTableDefinition(const QString& statement);
 
 } // namespace platform::data

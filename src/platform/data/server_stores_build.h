@@ -99,12 +99,19 @@ bool attempt(ServerSession& s, const std::function<void()>& step, QString* why =
 // with what reads it (`dropped`), which the start then makes again.
 void renewOlderView(ServerSession& s, const QString& name, const QString& definition, bool& dropped);
 
+// Gives the text columns of both stores' tables an earlier version made in the database's own
+// collation the files' order, COLLATE "C", within the start's transaction; what reads them and
+// keeps the server from changing them (views, triggers, indexes) goes, for the start to make
+// again from db/. True when any was changed.
+bool textsInFilesOrder(ServerSession& s);
+
 // One round over db/. `renew` sets what exists beside db/'s definitions, which costs a copy of
 // each; `made` gathers every definition, so a store made from the same ones is known by its mark.
 // A round with no session only gathers them: the mark a start compares without touching a table.
 struct Round {
     ServerSession* s = nullptr;
     bool renew = false;
+    bool recollated = false; // an earlier store's texts were given the files' order
     QCryptographicHash made{QCryptographicHash::Sha1};
     QString searchPath;
     QList<Aside> aside;

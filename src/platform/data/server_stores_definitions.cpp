@@ -205,22 +205,32 @@ QString serverTableDefinition(const QString& statement)
                 lastClose = i;
                 break;
             }
+    int depth = 0;
     for (qsizetype i = 0; i < t.size(); ++i) {
         const Token& tok = t[i];
+        depth += tok.isPunct(u"(") ? 1 : tok.isPunct(u")") ? -1 : 0;
         if (i == lastClose) {
             while (!out.isEmpty() && out.back().isSpace())
                 out.chop(1);
             out += u",\n    rowid bigint GENERATED ALWAYS AS IDENTITY\n"_s;
         }
+        const auto nocaseAt = [&](qsizetype at) {
+            const qsizetype n = at < 0 ? -1 : nextSignificant(t, at);
+            return n >= 0 && t[n].isWord(u"nocase") ? n : -1;
+        };
+        if (table && depth == 1 && tok.isWord(u"text")) {
+            // A column's texts compare and sort letter by letter, as SQLite compares them,
+            // whatever the database's own locale; COLLATE NOCASE: the type itself ignores case.
+            const qsizetype collate = nextSignificant(t, i + 1);
+            const qsizetype nocase = collate >= 0 && t[collate].isWord(u"collate") ? nocaseAt(collate + 1) : -1;
+            out += (nocase >= 0 ? u"citext"_s : tok.text) + u" COLLATE \"C\""_s;
+            if (nocase >= 0)
+                i = nocase;
+            continue;
+        }
         if (tok.isWord(u"collate")) {
-            const qsizetype n = nextSignificant(t, i + 1);
-            if (n >= 0 && t[n].isWord(u"nocase")) {
-                // TEXT COLLATE NOCASE: the type itself ignores case.
-                const qsizetype p = prevSignificant(t, i - 1);
-                if (p >= 0 && t[p].isWord(u"text")) {
-                    const qsizetype at = out.lastIndexOf(t[p].text);
-                    out = out.left(at) + u"citext"_s;
-                }
+            if (const qsizetype n = nocaseAt(i + 1); n >= 0) {
+                // An index term's NOCASE: the column's type has it on the server.
                 i = n;
                 continue;
             }

@@ -127,6 +127,8 @@ void build(Round& round)
     ServerSession* s = round.s;
     const QString main = QString::fromLatin1(kMainServerSchema);
     round.setPath(schemaPath(kMainServerSchema));
+    if (s && round.renew)
+        round.recollated = textsInFilesOrder(*s);
     runScript(round, u":/db/pg/functions.sql"_s, Script::ServerOwn);
     const auto columns = [&] {
         return s->scalar(u"SELECT count(*) FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "

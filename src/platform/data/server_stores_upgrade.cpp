@@ -1,5 +1,6 @@
 #include "platform/core/failure.h"
 #include "platform/data/server_session.h"
+#include "platform/data/server_stores.h"
 #include "platform/data/server_stores_build.h"
 
 #include <QScopeGuard>
@@ -125,6 +126,50 @@ void renewOlderView(ServerSession& s, const QString& name, const QString& defini
     s.exec(u"DROP VIEW "_s + name + u" CASCADE"_s);
     s.exec(definition);
     dropped = true;
+}
+
+bool textsInFilesOrder(ServerSession& s)
+{
+    // The tables' text columns of both schemas in a collation other than "C" (an earlier
+    // version's: the database's own, whose order is its locale's).
+    const QString columns = u"WITH cols AS (SELECT a.attrelid AS rel, a.attnum AS num FROM pg_attribute a "
+                            u"JOIN pg_class c ON c.oid = a.attrelid "
+                            u"WHERE c.relnamespace IN (to_regnamespace($1), to_regnamespace($2)) AND c.relkind IN ('r', 'p') "
+                            u"AND a.attnum > 0 AND NOT a.attisdropped AND a.attcollation NOT IN (0, '\"C\"'::regcollation)), "
+                            u"deps AS (SELECT d.classid, d.objid FROM cols JOIN pg_depend d ON d.refclassid = 'pg_class'::regclass "
+                            u"AND d.refobjid = cols.rel AND d.refobjsubid = cols.num) "_s;
+    const QVariantList schemas = {QString::fromLatin1(kMainServerSchema), QString::fromLatin1(kSideServerSchema)};
+    const auto texts = [&](const QString& select) {
+        QStringList out;
+        s.stream(columns + select, schemas, [&](const QVariantList& row) { out << row[0].toString(); });
+        return out;
+    };
+    const QStringList alter = texts(u"SELECT format('ALTER TABLE %s %s', a.attrelid::regclass, "
+                                    u"string_agg(format('ALTER COLUMN %I TYPE %s COLLATE \"C\"', a.attname, "
+                                    u"format_type(a.atttypid, a.atttypmod)), ', ' ORDER BY a.attnum)) "
+                                    u"FROM cols JOIN pg_attribute a ON a.attrelid = cols.rel AND a.attnum = cols.num "
+                                    u"GROUP BY a.attrelid"_s);
+    if (alter.isEmpty())
+        return false;
+    // What reads the columns keeps the server from changing them: views (they hold no rows), the
+    // triggers that name them and their indexes, all made again from db/ by this start (the
+    // indexes beside their tables, after its transaction).
+    if (const QStringList views = texts(u"SELECT DISTINCT v.oid::regclass::text FROM deps JOIN pg_rewrite r "
+                                        u"ON deps.classid = 'pg_rewrite'::regclass AND r.oid = deps.objid "
+                                        u"JOIN pg_class v ON v.oid = r.ev_class"_s);
+        !views.isEmpty())
+        s.exec(u"DROP VIEW IF EXISTS "_s + views.join(u", "_s) + u" CASCADE"_s);
+    for (const QString& drop : texts(u"SELECT DISTINCT format('DROP TRIGGER %I ON %s', t.tgname, t.tgrelid::regclass) "
+                                     u"FROM deps JOIN pg_trigger t ON deps.classid = 'pg_trigger'::regclass "
+                                     u"AND t.oid = deps.objid"_s)
+                                   + texts(u"SELECT DISTINCT format('DROP INDEX %s', i.oid::regclass) FROM deps "
+                                           u"JOIN pg_class i ON deps.classid = 'pg_class'::regclass "
+                                           u"AND i.oid = deps.objid AND i.relkind = 'i'"_s))
+        s.exec(drop);
+    // Only the collation changes: the rows stay where they lie, unread.
+    for (const QString& st : alter)
+        s.exec(st);
+    return true;
 }
 
 } // namespace platform::data::server_stores
