@@ -48,9 +48,14 @@ endfunction()
 
 # The same test program again with its stores on the database server: every test that makes
 # its stores through the store fixture runs once on the files and once on the server.
+# A third time on a server whose databases sort texts by a language's rules ($VELMAR_TEST_SERVER_LOCALE,
+# which scripts/test starts as well), where the stores must still order and compare them as the
+# files do; without it the run has nothing to add.
 function(velmar_test_on_server name)
   add_test(NAME ${name}_server COMMAND ${name})
-  set_tests_properties(${name}_server PROPERTIES
+  add_test(NAME ${name}_server_locale
+    COMMAND sh -c "VELMAR_TEST_SERVER=\"$VELMAR_TEST_SERVER_LOCALE\" exec \"$0\"" $<TARGET_FILE:${name}>)
+  set_tests_properties(${name}_server ${name}_server_locale PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMAR_SOURCE_DIR=${CMAKE_SOURCE_DIR};VELMAR_TEST_STORE=server"
     TIMEOUT 600)
 endfunction()

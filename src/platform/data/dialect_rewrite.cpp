@@ -199,6 +199,11 @@ QString Rewriter::scope(qsizetype b, qsizetype e)
                 i = last;
                 break;
             }
+            // A collation is named letter case and all (COLLATE "C").
+            if (const qsizetype p = prevSignificant(t_, i - 1); p >= 0 && t_[p].isWord(u"collate")) {
+                out += tok.text;
+                break;
+            }
             out += pg_ ? quoteIdent(tok.name(), SqlTarget::Postgres) : tok.text;
             lastName_ = i;
             lastNameEnd_ = out.size();

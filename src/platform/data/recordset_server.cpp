@@ -45,7 +45,7 @@ void Recordset::Impl::openOnServer(detail::ServerBackend& srv, const std::shared
     bool crosstab = false;
     AdaptedStatement st = srv.adaptRead(text, &crosstab);
     if (!crosstab)
-        st.sql = srv.withTotalOrder(st.sql);
+        st.sql = srv.withTotalOrder(st.sql, nullptr);
 
     Mode m = Mode::ReadOnly;
     QString sql = st.sql, writeTo, reread;

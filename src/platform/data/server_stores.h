@@ -35,8 +35,10 @@ inline constexpr int kUpgradeLockWaitMs = 2000;
 // programs starting at once do not trip over each other, and with a bounded wait for each table
 // lock (kServerUpgradeLockedText, nothing changed). An index or a view an earlier version made
 // otherwise than db/ defines it now (they hold no rows of their own) is made again under its
-// name; an upgrade builds its indexes beside the tables after the transaction, while the office
-// works on. The clerk sees the upgrade notice when it takes long. Throws platform::Failure.
+// name, and the text columns it left in the database's own collation are given the files'
+// order, with what reads them; an upgrade builds its indexes beside the tables after the
+// transaction, while the office works on. The clerk sees the upgrade notice when it takes long.
+// Throws platform::Failure.
 void ensureServerStores(ServerSession& session);
 
 // Has the server look at the stores' rows again, after a start or a fill that made many, so its
@@ -44,8 +46,10 @@ void ensureServerStores(ServerSession& session);
 void analyzeServerStores(ServerSession& session);
 
 // A statement of db/'s table files as the server takes it: codes that ignore case become
-// citext, whole numbers 64-bit, a table gains its row key; a search table (FTS5, kept by
-// triggers) becomes a trigram index of its column, and the triggers nothing. Exposed for tests.
+// citext, every text column compares and sorts as the files' texts do whatever the database's
+// locale (COLLATE "C": by the letters' numbers, SQLite's order of UTF-8), whole numbers 64-bit,
+// a table gains its row key; a search table (FTS5, kept by triggers) becomes a trigram index of
+// its column, and the triggers nothing. Exposed for tests.
 QString serverTableDefinition(const QString& statement);
 
 } // namespace platform::data

@@ -124,6 +124,8 @@ const Case kCases[] = {
      "min(n) AS k FROM unnest(array_agg(b)) WITH ORDINALITY AS u(x, n) WHERE x IS NOT NULL GROUP BY x) AS distinct_values) END FROM t"},
     {"quoted names, a quote inside doubled", "SELECT \"Kandid_Name\", `a\"b` FROM t",
      "SELECT \"Kandid_Name\", `a\"b` FROM t", "SELECT \"kandid_name\", \"a\"\"b\" FROM t"},
+    {"a collation named in quotes, whose letter case is its name", "CREATE TABLE t (a TEXT COLLATE \"C\")",
+     "CREATE TABLE t (a TEXT COLLATE \"C\")", "CREATE TABLE t (a TEXT COLLATE \"C\")"},
     {"not like", "SELECT * FROM t WHERE a NOT LIKE 'x%'", "SELECT * FROM t WHERE a NOT LIKE 'x%'",
      "SELECT * FROM t WHERE a::text NOT ILIKE 'x%'"},
     {"like on what is not a name", "SELECT * FROM t WHERE (a || b) LIKE 'x' OR CASE WHEN a THEN 'a' END LIKE d.[c]",
