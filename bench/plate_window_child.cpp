@@ -102,9 +102,10 @@ void escape()
     QApplication::sendEvent(target, &up);
 }
 
-// The window's first opening in this process, to its first paint; then `openings` openings and
-// closings with the resident memory after each closing.
-int programChild(const QString& folder, const QString& server, int openings)
+// The window's first opening in this process, to its first paint; else `openings` openings and
+// closings with the resident memory and the heap in use after each closing: opened from the menu
+// and closed with Esc, or (byCode) loaded and unloaded by code outside any handler.
+int programChild(const QString& folder, const QString& server, int openings, bool byCode)
 {
     if (!startProgram(folder, server))
         return 1;
@@ -122,23 +123,19 @@ int programChild(const QString& folder, const QString& server, int openings)
             report("documents", plateWindow() ? plateWindow()->controls().Text1->count() : -1);
         });
     }
-    if (qEnvironmentVariableIsSet("DIRECT")) {
-        for (int i = 0; i < openings; ++i) {
-            auto& w = forms::get<production::Form4>();
-            w.Unload();
-            QCoreApplication::processEvents();
-            report("rss_MB", statusMb("VmRSS:"));
-            report("heap_MB", mallinfo2().uordblks / 1048576.0);
-        }
-        return 0;
-    }
     for (int i = 0; i < openings; ++i) {
-        steps.push_back([] { shell::openWindow(QStringLiteral("Form4")); });
-        steps.push_back([] { escape(); });
+        if (byCode) {
+            // As a program's code, or a driver outside the event loop, opens and unloads it.
+            steps.push_back([] {
+                forms::get<production::Form4>();
+                plateWindow()->Unload();
+            });
+        } else {
+            steps.push_back([] { shell::openWindow(QStringLiteral("Form4")); });
+            steps.push_back([] { escape(); });
+        }
         steps.push_back([] {
-            report("loaded", plateWindow() && plateWindow()->isLoaded());
             report("rss_MB", statusMb("VmRSS:"));
-            report("widgets", QApplication::allWidgets().size());
             report("heap_MB", mallinfo2().uordblks / 1048576.0);
         });
     }
@@ -223,6 +220,7 @@ int rawChild(const QString& folder, const QString& server, int openings)
     for (int i = 0; i < openings; ++i) {
         run();
         report("rss_MB", statusMb("VmRSS:"));
+        report("heap_MB", mallinfo2().uordblks / 1048576.0);
     }
     sqlite3_close(db);
     PQfinish(pg);
@@ -233,9 +231,12 @@ int rawChild(const QString& folder, const QString& server, int openings)
 
 int plateWindowChild(const QStringList& args)
 {
-    // program|raw, the data folder, the server text (may be empty), openings (0: the first one timed)
+    // program|code|raw, the data folder, the server text (may be empty), openings (0: the first
+    // one timed)
     if (args.size() < 4)
         return 2;
     const int openings = args.value(3).toInt();
-    return args[0] == u"raw" ? rawChild(args[1], args[2], openings) : programChild(args[1], args[2], openings);
+    if (args[0] == u"raw")
+        return rawChild(args[1], args[2], openings);
+    return programChild(args[1], args[2], openings, args[0] == u"code");
 }

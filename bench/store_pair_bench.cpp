@@ -33,6 +33,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -42,6 +43,7 @@
 #include <xlsxwriter.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace data = platform::data;
@@ -333,6 +335,88 @@ void BM_PairPlateWindowLoad(benchmark::State& state)
     finish(state, *p, rows);
 }
 BENCHMARK(BM_PairPlateWindowLoad)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// velmar_bench run again as a child (plate_window_child.cpp) on the side's store: its lines,
+// each key with its values in order.
+std::map<QString, QList<double>> plateWindowChild(Pair& p, int sideOf, const QString& mode, int openings)
+{
+    const bool server = sideOf == ServerProgram || sideOf == RawLibpq;
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--child"), QStringLiteral("plate-window"), sideOf <= ServerProgram ? mode : QStringLiteral("raw"),
+                 p.folder, server ? p.serverDb : QString(), QString::number(openings)});
+    child.waitForFinished(-1);
+    std::map<QString, QList<double>> out;
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> kv = line.split(' ');
+        if (kv.size() == 2)
+            out[QString::fromLatin1(kv[0])] << kv[1].toDouble();
+    }
+    return out;
+}
+
+// The plate window's first opening in a fresh process (started, signed in, the main window shown;
+// opened from the menu to its first paint); raw: a fresh connection and the window's three
+// statements. Wall time; cpu_ms is the process's CPU over the same span.
+void BM_PairPlateWindowFirstOpen(benchmark::State& state)
+{
+    Pair* p = pair(state);
+    if (!p)
+        return;
+    const int sideOf = int(state.range(0));
+    double cpu = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        auto out = plateWindowChild(*p, sideOf, QStringLiteral("program"), 0);
+        if (out[QStringLiteral("wall_ms")].isEmpty()) {
+            state.SkipWithError("the child process reported nothing");
+            return;
+        }
+        state.SetIterationTime(out[QStringLiteral("wall_ms")].value(0) / 1000.0);
+        cpu += out[QStringLiteral("cpu_ms")].value(0);
+        rows = int(out[QStringLiteral("documents")].value(0));
+    }
+    state.counters["cpu_ms"] = cpu / double(state.iterations());
+    finish(state, *p, rows);
+}
+BENCHMARK(BM_PairPlateWindowFirstOpen)->DenseRange(0, 3)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// Twelve openings and closings in a fresh process, resident memory and heap in use after each
+// closing: how 0 opens from the menu and closes with Esc in the event loop, how 1 loads and
+// unloads by code outside any handler; raw runs the statements twelve times on one connection.
+// kept_MB is what each opening after the first left resident, on average.
+void BM_PairPlateWindowReopen(benchmark::State& state)
+{
+    Pair* p = pair(state);
+    if (!p)
+        return;
+    const int sideOf = int(state.range(0));
+    const QString mode = state.range(1) ? QStringLiteral("code") : QStringLiteral("program");
+    constexpr int openings = 12;
+    QList<double> rss, heap;
+    for (auto _ : state) {
+        auto out = plateWindowChild(*p, sideOf, mode, openings);
+        rss = out[QStringLiteral("rss_MB")];
+        heap = out[QStringLiteral("heap_MB")];
+    }
+    if (rss.size() != openings) {
+        state.SkipWithError("the child process did not report every closing");
+        return;
+    }
+    state.counters["rss_first_MB"] = rss.first();
+    state.counters["rss_last_MB"] = rss.last();
+    state.counters["kept_MB"] = (rss.last() - rss.first()) / (openings - 1);
+    state.counters["heap_first_MB"] = heap.first();
+    state.counters["heap_last_MB"] = heap.last();
+    QStringList each;
+    for (double mb : rss)
+        each << QString::number(mb, 'f', 1);
+    finish(state, *p, 0);
+    state.SetLabel(std::string(sideLabel(sideOf)) + (state.range(1) ? " (by code)" : "") + "; rss " + each.join(u' ').toStdString());
+}
+BENCHMARK(BM_PairPlateWindowReopen)
+    ->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Args({2, 0})->Args({3, 0})
+    ->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A record set of the whole register, every row fetched.
 void BM_PairRecordsetOpen(benchmark::State& state)
