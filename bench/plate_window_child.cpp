@@ -104,7 +104,7 @@ void escape()
 
 // The window's first opening in this process, to its first paint; else `openings` openings and
 // closings with the resident memory and the heap in use after each closing: opened from the menu
-// and closed with Esc, or (byCode) loaded and unloaded by code outside any handler.
+// and closed with Esc, or (byCode) loaded and unloaded by code outside the event loop.
 int programChild(const QString& folder, const QString& server, int openings, bool byCode)
 {
     if (!startProgram(folder, server))
@@ -123,21 +123,25 @@ int programChild(const QString& folder, const QString& server, int openings, boo
             report("documents", plateWindow() ? plateWindow()->controls().Text1->count() : -1);
         });
     }
-    for (int i = 0; i < openings; ++i) {
-        if (byCode) {
-            // As a program's code, or a driver outside the event loop, opens and unloads it.
-            steps.push_back([] {
-                forms::get<production::Form4>();
-                plateWindow()->Unload();
-            });
-        } else {
-            steps.push_back([] { shell::openWindow(QStringLiteral("Form4")); });
-            steps.push_back([] { escape(); });
+    auto closed = [] {
+        report("rss_MB", statusMb("VmRSS:"));
+        report("heap_MB", mallinfo2().uordblks / 1048576.0);
+    };
+    if (byCode) {
+        // As a driver or a program's code outside the event loop opens and unloads it (the
+        // earlier benchmarks did so), giving the loop's events their turn after each.
+        for (int i = 0; i < openings; ++i) {
+            forms::get<production::Form4>().Unload();
+            QCoreApplication::processEvents();
+            closed();
         }
-        steps.push_back([] {
-            report("rss_MB", statusMb("VmRSS:"));
-            report("heap_MB", mallinfo2().uordblks / 1048576.0);
-        });
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
+    for (int i = 0; i < openings; ++i) {
+        steps.push_back([] { shell::openWindow(QStringLiteral("Form4")); });
+        steps.push_back([] { escape(); });
+        steps.push_back(closed);
     }
     runInLoop(std::move(steps));
     return 0;

@@ -383,7 +383,8 @@ BENCHMARK(BM_PairPlateWindowFirstOpen)->DenseRange(0, 3)->UseManualTime()->Itera
 
 // Twelve openings and closings in a fresh process, resident memory and heap in use after each
 // closing: how 0 opens from the menu and closes with Esc in the event loop, how 1 loads and
-// unloads by code outside any handler; raw runs the statements twelve times on one connection.
+// unloads by code outside the event loop (as the benchmarks above do); raw runs the statements
+// twelve times on one connection.
 // kept_MB is what each opening after the first left resident, on average.
 void BM_PairPlateWindowReopen(benchmark::State& state)
 {
