@@ -5,6 +5,7 @@
 // statements in a fresh process the same way.
 #include "bench_child.h"
 #include "bench_memory.h"
+#include "raw_rows.h"
 
 #include "platform/data/connection.h"
 #include "platform/data/dialect.h"
@@ -163,17 +164,10 @@ int rawSqlite(sqlite3* db)
 {
     int rows = 0;
     for (const QString& text : windowStatements()) {
-        sqlite3_stmt* st = nullptr;
-        const QByteArray sql = data::narrowWithTrigramIndex(db, data::adaptSql(text)).toUtf8();
-        if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+        const int n = stepAll(db, data::narrowWithTrigramIndex(db, data::adaptSql(text)));
+        if (n < 0)
             return -1;
-        const int columns = sqlite3_column_count(st);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < columns; ++c)
-                benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-            ++rows;
-        }
-        sqlite3_finalize(st);
+        rows += n;
     }
     return rows;
 }

@@ -6,6 +6,7 @@
 // server keeps its copy in the database velmar_bench_<rows>, both reused by the next run.
 // Run: VELMAR_REGISTER_ROWS=1000000 velmar_bench --benchmark_filter=Pair --benchmark_counters_tabular=true
 #include "bench_store.h"
+#include "raw_rows.h"
 
 #include "platform/data/connection.h"
 #include "platform/data/dialect.h"
@@ -218,20 +219,8 @@ struct Pair {
     // Raw sqlite3 stepping every row of an adapted text, reading every column.
     int sqliteAll(const QString& sql)
     {
-        sqlite3_stmt* st = nullptr;
         // Narrowed through the trigram indexes, as the program sends it.
-        const QByteArray text = data::narrowWithTrigramIndex(raw, sql).toUtf8();
-        if (sqlite3_prepare_v2(raw, text.constData(), -1, &st, nullptr) != SQLITE_OK)
-            return -1;
-        int n = 0;
-        const int columns = sqlite3_column_count(st);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < columns; ++c)
-                benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-            ++n;
-        }
-        sqlite3_finalize(st);
-        return n;
+        return stepAll(raw, data::narrowWithTrigramIndex(raw, sql));
     }
     // Raw libpq: the whole result of an adapted text at once, every cell touched.
     int libpqAll(const QString& sql)

@@ -36,12 +36,22 @@ QString textOrEmpty(data::Recordset& rs, const QString& column) { return textOrE
 
 QString textOrEmpty(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
-int columnOrThrow(const data::Recordset& rs, const QString& name)
+namespace {
+
+// The position of `name` among `count` field names (any case); throws when none is it.
+template <class NameAt> int positionOrThrow(int count, NameAt nameAt, const QString& name)
 {
-    for (int i = 0; i < rs.FieldCount(); ++i)
-        if (rs.fieldName(i).compare(name, Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < count; ++i)
+        if (nameAt(i).compare(name, Qt::CaseInsensitive) == 0)
             return i;
     throw Failure(QStringLiteral("Item not found in this collection: ") + name);
+}
+
+} // namespace
+
+int columnOrThrow(const data::Recordset& rs, const QString& name)
+{
+    return positionOrThrow(rs.FieldCount(), [&rs](int i) { return rs.fieldName(i); }, name);
 }
 
 void firstOrNew(data::Recordset& rs)
@@ -117,10 +127,7 @@ void fillLongListSkippingFailures(QComboBox* box, data::Connection& conn, const 
     const bool read = attempt([&] {
         data::RowStream rows(conn, sql);
         auto field = [&rows](const QString& name) {
-            for (int i = 0; i < rows.fieldCount(); ++i)
-                if (rows.fieldNames()[i].compare(name, Qt::CaseInsensitive) == 0)
-                    return i;
-            throw Failure(QStringLiteral("Item not found in this collection: ") + name);
+            return positionOrThrow(rows.fieldCount(), [&rows](int i) { return rows.fieldNames()[i]; }, name);
         };
         const int code = field(codeField);
         const int name = nameField.isEmpty() ? -1 : field(nameField);
