@@ -4,6 +4,7 @@
 // default); run it once per size. Run: velmar_bench --benchmark_filter=Register
 #include "bench_memory.h"
 #include "bench_store.h"
+#include "raw_rows.h"
 
 #include "platform/data/connection.h"
 #include "platform/data/recordset.h"
@@ -129,23 +130,6 @@ Register& store()
 {
     static std::unique_ptr<Register> r(new Register);
     return *r;
-}
-
-int stepAll(sqlite3* db, const QString& sql)
-{
-    sqlite3_stmt* st = nullptr;
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK)
-        return -1;
-    int rows = 0;
-    const int columns = sqlite3_column_count(st);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < columns; ++c)
-            benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-        ++rows;
-    }
-    sqlite3_finalize(st);
-    return rows;
 }
 
 QString searchSql(bool frame, const QString& typed)

@@ -7,6 +7,7 @@
 // Run: VELMAR_REGISTER_ROWS=1000000 velmar_bench --benchmark_filter=Pair --benchmark_counters_tabular=true
 #include "bench_daily_list.h"
 #include "bench_store.h"
+#include "raw_rows.h"
 
 #include "platform/data/backend.h"
 #include "platform/data/connection.h"
@@ -35,6 +36,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -44,6 +46,7 @@
 #include <xlsxwriter.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace data = platform::data;
@@ -220,20 +223,8 @@ struct Pair {
     // Raw sqlite3 stepping every row of an adapted text, reading every column.
     int sqliteAll(const QString& sql)
     {
-        sqlite3_stmt* st = nullptr;
         // Narrowed through the trigram indexes, as the program sends it.
-        const QByteArray text = data::narrowWithTrigramIndex(raw, sql).toUtf8();
-        if (sqlite3_prepare_v2(raw, text.constData(), -1, &st, nullptr) != SQLITE_OK)
-            return -1;
-        int n = 0;
-        const int columns = sqlite3_column_count(st);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < columns; ++c)
-                benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-            ++n;
-        }
-        sqlite3_finalize(st);
-        return n;
+        return stepAll(raw, data::narrowWithTrigramIndex(raw, sql));
     }
     // Raw libpq: the whole result of an adapted text at once, every cell touched.
     int libpqAll(const QString& sql)
@@ -337,6 +328,89 @@ void BM_PairPlateWindowLoad(benchmark::State& state)
     finish(state, *p, rows);
 }
 BENCHMARK(BM_PairPlateWindowLoad)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// velmar_bench run again as a child (plate_window_child.cpp) on the side's store: its lines,
+// each key with its values in order.
+std::map<QString, QList<double>> plateWindowChild(Pair& p, int sideOf, const QString& mode, int openings)
+{
+    const bool server = sideOf == ServerProgram || sideOf == RawLibpq;
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--child"), QStringLiteral("plate-window"), sideOf <= ServerProgram ? mode : QStringLiteral("raw"),
+                 p.folder, server ? p.serverDb : QString(), QString::number(openings)});
+    child.waitForFinished(-1);
+    std::map<QString, QList<double>> out;
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> kv = line.split(' ');
+        if (kv.size() == 2)
+            out[QString::fromLatin1(kv[0])] << kv[1].toDouble();
+    }
+    return out;
+}
+
+// The plate window's first opening in a fresh process (started, signed in, the main window shown;
+// opened from the menu to its first paint); raw: a fresh connection and the window's three
+// statements. Wall time; cpu_ms is the process's CPU over the same span.
+void BM_PairPlateWindowFirstOpen(benchmark::State& state)
+{
+    Pair* p = pair(state);
+    if (!p)
+        return;
+    const int sideOf = int(state.range(0));
+    double cpu = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        auto out = plateWindowChild(*p, sideOf, QStringLiteral("program"), 0);
+        if (out[QStringLiteral("wall_ms")].isEmpty()) {
+            state.SkipWithError("the child process reported nothing");
+            return;
+        }
+        state.SetIterationTime(out[QStringLiteral("wall_ms")].value(0) / 1000.0);
+        cpu += out[QStringLiteral("cpu_ms")].value(0);
+        rows = int(out[QStringLiteral("documents")].value(0));
+    }
+    state.counters["cpu_ms"] = cpu / double(state.iterations());
+    finish(state, *p, rows);
+}
+BENCHMARK(BM_PairPlateWindowFirstOpen)->DenseRange(0, 3)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// Twelve openings and closings in a fresh process, resident memory and heap in use after each
+// closing: how 0 opens from the menu and closes with Esc in the event loop, how 1 loads and
+// unloads by code outside the event loop (as the benchmarks above do); raw runs the statements
+// twelve times on one connection.
+// kept_MB is what each opening after the first left resident, on average.
+void BM_PairPlateWindowReopen(benchmark::State& state)
+{
+    Pair* p = pair(state);
+    if (!p)
+        return;
+    const int sideOf = int(state.range(0));
+    const QString mode = state.range(1) ? QStringLiteral("code") : QStringLiteral("program");
+    constexpr int openings = 12;
+    QList<double> rss, heap;
+    for (auto _ : state) {
+        auto out = plateWindowChild(*p, sideOf, mode, openings);
+        rss = out[QStringLiteral("rss_MB")];
+        heap = out[QStringLiteral("heap_MB")];
+    }
+    if (rss.size() != openings) {
+        state.SkipWithError("the child process did not report every closing");
+        return;
+    }
+    state.counters["rss_first_MB"] = rss.first();
+    state.counters["rss_last_MB"] = rss.last();
+    state.counters["kept_MB"] = (rss.last() - rss.first()) / (openings - 1);
+    state.counters["heap_first_MB"] = heap.first();
+    state.counters["heap_last_MB"] = heap.last();
+    QStringList each;
+    for (double mb : rss)
+        each << QString::number(mb, 'f', 1);
+    finish(state, *p, 0);
+    state.SetLabel(std::string(sideLabel(sideOf)) + (state.range(1) ? " (by code)" : "") + "; rss " + each.join(u' ').toStdString());
+}
+BENCHMARK(BM_PairPlateWindowReopen)
+    ->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Args({2, 0})->Args({3, 0})
+    ->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A record set of the whole register, every row fetched.
 void BM_PairRecordsetOpen(benchmark::State& state)

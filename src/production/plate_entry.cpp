@@ -143,7 +143,7 @@ void Form4::buildControls(QWidget* body)
 
 void Form4::loadDocuments()
 {
-    fillListSkippingFailures(c_.Text1, Rs1, kDocumentList, QStringLiteral("doc_no"));
+    fillLongListSkippingFailures(c_.Text1, shell::Sql_Conn(), kDocumentList, QStringLiteral("doc_no"));
 }
 
 void Form4::Form_Load()

@@ -169,19 +169,46 @@ QString itemCode(const QString& itemText, int width)
 
 void AddItem(QComboBox* box, const QString& item) { AddItems(box, {item}); }
 
-void AddItems(QComboBox* box, const QStringList& items)
+namespace {
+
+// Rows added by `add` never change the box's text or choice.
+template <class Add> void addKeepingChoice(QComboBox* box, Add add)
 {
     const int chosen = box->currentIndex();
     const QString typed = box->currentText();
-    if (auto* rows = qobject_cast<TextListModel*>(box->model()))
-        rows->append(items);
-    else
-        box->addItems(items);
+    add();
     if (chosen < 0 && box->currentIndex() >= 0) {
         box->setCurrentIndex(-1);
         if (box->isEditable())
             box->setEditText(typed);
     }
+}
+
+} // namespace
+
+void AddItems(QComboBox* box, const QStringList& items)
+{
+    addKeepingChoice(box, [&] {
+        if (auto* rows = qobject_cast<TextListModel*>(box->model()))
+            rows->append(items);
+        else
+            box->addItems(items);
+    });
+}
+
+void AddItems(QComboBox* box, TextRows items)
+{
+    addKeepingChoice(box, [&] {
+        if (auto* rows = qobject_cast<TextListModel*>(box->model())) {
+            rows->append(std::move(items));
+            return;
+        }
+        QStringList texts;
+        texts.reserve(items.size());
+        for (int i = 0; i < items.size(); ++i)
+            texts << items.text(i);
+        box->addItems(texts);
+    });
 }
 
 void Clear(QComboBox* box)

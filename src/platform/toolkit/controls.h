@@ -14,6 +14,8 @@ class QWidget;
 
 namespace platform::toolkit {
 
+class TextRows;
+
 // Makes a control with its name (objectName) and the defaults that make it behave as the
 // windows expect: combo boxes never add typed text to their list nor complete it, buttons
 // are no dialog's default, and text boxes take no control characters (keepPlainText).
@@ -69,6 +71,7 @@ void setListIndex(QComboBox* box, int index);
 // the first row added to an empty list); Clear empties the rows and the text.
 void AddItem(QComboBox* box, const QString& item);
 void AddItems(QComboBox* box, const QStringList& items); // many rows at once, by the same rule
+void AddItems(QComboBox* box, TextRows items);
 void Clear(QComboBox* box);
 
 // Option button Value. Unchecking works even for a group's last checked button, so every

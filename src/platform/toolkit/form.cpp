@@ -136,10 +136,15 @@ void Form::teardown()
     }
     hide();
     if (body_) {
-        // Later: the key or click that unloads the window is still being delivered to a control.
         body_->hide();
         body_->setParent(nullptr);
-        body_->deleteLater();
+        // Inside a handler the key or click that unloads the window may still be on its way to
+        // one of its controls: they go once it is delivered. Outside every handler they go now,
+        // since a later deletion waits for an event loop that may never run at this level.
+        if (handlerRunning())
+            body_->deleteLater();
+        else
+            delete body_;
         body_ = nullptr;
     }
     lastFocused_ = nullptr;

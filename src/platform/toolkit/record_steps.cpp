@@ -2,8 +2,10 @@
 #include "platform/core/failure.h"
 #include "platform/data/connection.h"
 #include "platform/data/recordset.h"
+#include "platform/data/row_stream.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/steps.h"
+#include "platform/toolkit/text_list.h"
 
 #include <QComboBox>
 
@@ -20,9 +22,11 @@ void prepareSkippingFailures(data::Recordset& rs, data::Connection& conn)
     });
 }
 
-QString textOrThrow(data::Recordset& rs, const QString& column)
+QString textOrThrow(data::Recordset& rs, const QString& column) { return textOrThrow(rs.Fields(column), column); }
+
+QString textOrThrow(const data::Field& field, const QString& column)
 {
-    const QVariant v = rs.Fields(column).Value();
+    const QVariant v = field.Value();
     if (v.isNull())
         throw Failure(QStringLiteral("Invalid use of Null: %1").arg(column));
     return v.toString();
@@ -32,12 +36,22 @@ QString textOrEmpty(data::Recordset& rs, const QString& column) { return textOrE
 
 QString textOrEmpty(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
-int columnOrThrow(const data::Recordset& rs, const QString& name)
+namespace {
+
+// The position of `name` among `count` field names (any case); throws when none is it.
+template <class NameAt> int positionOrThrow(int count, NameAt nameAt, const QString& name)
 {
-    for (int i = 0; i < rs.FieldCount(); ++i)
-        if (rs.fieldName(i).compare(name, Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < count; ++i)
+        if (nameAt(i).compare(name, Qt::CaseInsensitive) == 0)
             return i;
     throw Failure(QStringLiteral("Item not found in this collection: ") + name);
+}
+
+} // namespace
+
+int columnOrThrow(const data::Recordset& rs, const QString& name)
+{
+    return positionOrThrow(rs.FieldCount(), [&rs](int i) { return rs.fieldName(i); }, name);
 }
 
 void firstOrNew(data::Recordset& rs)
@@ -84,16 +98,61 @@ void fillListSkippingFailures(QComboBox* box, data::Recordset& rs, const QString
             [&] { rs.MoveLast(); },
             [&] { rs.MoveFirst(); },
             [&] { count = rs.RecordCount(); }});
-    QStringList items;
+    // The fields are found once; a set without them gives no item.
+    int code = -1, name = -1;
+    attempt([&] {
+        code = columnOrThrow(rs, codeField);
+        if (!nameField.isEmpty())
+            name = columnOrThrow(rs, nameField);
+    });
+    const bool named = code >= 0 && (nameField.isEmpty() || name >= 0);
+    TextRows items;
     items.reserve(count);
     for (int i = 1; i <= count; ++i) {
-        attempt([&] {
-            const QString code = textOrThrow(rs, codeField);
-            items << (nameField.isEmpty() ? code : codedItem(code, textOrThrow(rs, nameField), blanks));
-        });
+        if (named)
+            attempt([&] {
+                const QString c = textOrThrow(rs.Fields(code), codeField);
+                items.add(name < 0 ? c : codedItem(c, textOrThrow(rs.Fields(name), nameField), blanks));
+            });
         attempt([&] { rs.MoveNext(); });
     }
-    AddItems(box, items);
+    AddItems(box, std::move(items));
+}
+
+void fillLongListSkippingFailures(QComboBox* box, data::Connection& conn, const QString& sql, const QString& codeField,
+                                  const QString& nameField, int blanks)
+{
+    using Kind = data::RowStream::Kind;
+    TextRows items;
+    const bool read = attempt([&] {
+        data::RowStream rows(conn, sql);
+        auto field = [&rows](const QString& name) {
+            return positionOrThrow(rows.fieldCount(), [&rows](int i) { return rows.fieldNames()[i]; }, name);
+        };
+        const int code = field(codeField);
+        const int name = nameField.isEmpty() ? -1 : field(nameField);
+        // A number's text as a record set's value gives it; text and whole numbers as read.
+        QByteArray converted[2];
+        auto text = [&](int column, int slot) -> QByteArrayView {
+            const Kind kind = rows.kind(column);
+            if (kind == Kind::Text || kind == Kind::Integer)
+                return rows.text(column);
+            converted[slot] = rows.value(column).toString().toUtf8();
+            return converted[slot];
+        };
+        const QByteArray gap(blanks, ' ');
+        while (rows.next()) {
+            // A NULL code or name adds no item.
+            if (rows.kind(code) == Kind::Null || (name >= 0 && rows.kind(name) == Kind::Null))
+                continue;
+            if (name < 0)
+                items.addUtf8({text(code, 0)});
+            else
+                items.addUtf8({text(code, 0), gap, text(name, 1)});
+        }
+    });
+    if (read)
+        AddItems(box, std::move(items));
 }
 
 } // namespace platform::toolkit

@@ -6,6 +6,7 @@ class QComboBox;
 
 namespace platform::data {
 class Connection;
+class Field;
 class Recordset;
 } // namespace platform::data
 
@@ -20,6 +21,7 @@ void prepareSkippingFailures(data::Recordset& rs, data::Connection& conn);
 // A column of the current row as text. A NULL cannot be taken as text: it throws, so the step
 // that would put it into a box is skipped and the box keeps what it showed.
 QString textOrThrow(data::Recordset& rs, const QString& column);
+QString textOrThrow(const data::Field& field, const QString& column); // `column` names it in the failure
 // The value, a NULL giving "".
 QString textOrEmpty(data::Recordset& rs, const QString& column);
 QString textOrEmpty(const QVariant& value);
@@ -43,5 +45,9 @@ bool foundOrUnknown(data::Recordset& rs);
 // step that fails is skipped. As AddItem, filling chooses no row and keeps the box's text.
 void fillListSkippingFailures(QComboBox* box, data::Recordset& rs, const QString& sql, const QString& codeField,
                               const QString& nameField = {}, int blanks = 0);
+// The same items into a long list (useLongList), read once from `conn` straight into the list's
+// block, held in no record set. A query that fails adds nothing.
+void fillLongListSkippingFailures(QComboBox* box, data::Connection& conn, const QString& sql, const QString& codeField,
+                                  const QString& nameField = {}, int blanks = 0);
 
 } // namespace platform::toolkit

@@ -14,6 +14,7 @@ Q_LOGGING_CATEGORY(lcHandlers, "velmar.handlers", QtInfoMsg)
 namespace {
 
 UnexpectedHook unexpectedHook = nullptr;
+int handlersRunning = 0;
 
 QString describeCurrentException()
 {
@@ -64,6 +65,10 @@ int silent(std::initializer_list<Step> steps)
 bool dispatch(const Step& handler, const char* where) noexcept
 {
     const char* name = where ? where : "handler";
+    struct Running {
+        Running() { ++handlersRunning; }
+        ~Running() { --handlersRunning; }
+    } running;
     try {
         handler();
         return true;
@@ -84,6 +89,8 @@ bool dispatch(const Step& handler, const char* where) noexcept
         return false;
     }
 }
+
+bool handlerRunning() { return handlersRunning > 0; }
 
 UnexpectedHook setUnexpectedExceptionHook(UnexpectedHook hook)
 {

@@ -33,6 +33,8 @@ bool readOrTell(const Step& step, const Step& undo = {}, const QString& lead = {
 // Every event handler is entered through here, so nothing thrown ever reaches the event loop.
 // A failure is logged with `where` and swallowed; returns false when the handler threw.
 bool dispatch(const Step& handler, const char* where = nullptr) noexcept;
+// Whether a handler entered through dispatch() is running now.
+bool handlerRunning();
 
 // Called by dispatch() for an exception that is not a platform::Failure, after logging it.
 // Tests install one that fails the running test. Returns the previous hook.

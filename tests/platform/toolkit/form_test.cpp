@@ -2,12 +2,16 @@
 
 #include "platform/core/failure.h"
 #include "platform/toolkit/controls.h"
+#include "platform/toolkit/key_router.h"
 #include "platform/toolkit/mdi_host.h"
 #include "platform/toolkit/menu_array.h"
+#include "platform/toolkit/text_list.h"
 #include "support/scripted_prompter.h"
 #include "support/ui.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -62,6 +66,35 @@ class LoginWindow : public EntryWindow {
 public:
     LoginWindow() { setMdiChild(false); }
 };
+
+// A window with a long list and an exit button; Esc unloads it too.
+class ListWindow : public Form {
+public:
+    QComboBox* List = nullptr;
+    QPushButton* Exit = nullptr;
+    bool exitOutlivedItsClick = false; // the button was still there when its own handler had unloaded
+
+protected:
+    void buildControls(QWidget* body) override
+    {
+        List = control<QComboBox>(body, QStringLiteral("Text1"));
+        List->setEditable(true);
+        useLongList(List);
+        AddItems(List, QStringList{QStringLiteral("3"), QStringLiteral("7"), QStringLiteral("12")});
+        Exit = control<QPushButton>(body, QStringLiteral("Command3"));
+        onClick(Exit, [this] {
+            QPointer<QPushButton> exit = Exit;
+            Unload();
+            exitOutlivedItsClick = !exit.isNull();
+        });
+    }
+    void Form_Load() override
+    {
+        setKeyPreview(true);
+        setEscUnloads(true);
+    }
+};
+VELMAR_FORM(ListWindow);
 
 class MainWindow : public MdiHost {
 public:
@@ -217,6 +250,47 @@ TEST_F(MdiWindows, ClosingAChildsFrameUnloadsIt)
     a->Show(); // a fresh load in a fresh frame
     EXPECT_EQ(a->loads, 2);
     EXPECT_NE(a->frame(), nullptr);
+}
+
+// However the window goes, its controls and their models go with it: at once when code unloads
+// it outside any handler, else once the event loop has had its turn after the key or click that
+// closed it (never before its own handler is done with them).
+TEST_F(MdiWindows, UnloadDestroysTheControlsAndTheirModelsHoweverTheWindowCloses)
+{
+    struct Case {
+        const char* how;
+        std::function<void(ListWindow&)> close;
+        bool fromTheEventLoop; // as a user's key or click comes
+        bool byItsOwnHandler;
+    };
+    const QList<Case> cases = {
+        {"Unload from code outside any handler", [](ListWindow& w) { w.Unload(); }, false, false},
+        {"the exit button clicked", [](ListWindow& w) { ui::click(w.Exit); }, true, true},
+        {"Esc in the list", [](ListWindow& w) { ui::esc(w.List); }, true, false},
+        {"the frame's close", [](ListWindow& w) { w.frame()->close(); }, true, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.how);
+        ListWindow& w = forms::get<ListWindow>();
+        w.Show();
+        ui::activate(&w);
+        w.exitOutlivedItsClick = false;
+        QPointer<QComboBox> list = w.List;
+        QPointer<QAbstractItemModel> rows = w.List->model();
+        ASSERT_TRUE(qobject_cast<TextListModel*>(rows.data()));
+        if (k.fromTheEventLoop) {
+            QTimer::singleShot(0, &w, [&] { k.close(w); });
+            QCoreApplication::processEvents();
+        } else {
+            k.close(w);
+        }
+        ASSERT_FALSE(w.isLoaded());
+        EXPECT_EQ(w.exitOutlivedItsClick, k.byItsOwnHandler);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(list.isNull());
+        EXPECT_TRUE(rows.isNull());
+        EXPECT_EQ(w.findChild<QWidget*>(QStringLiteral("Text1")), nullptr);
+    }
 }
 
 TEST_F(MdiWindows, UnloadingTheMainWindowUnloadsItsChildrenFirst)

@@ -1,6 +1,8 @@
 #include "platform/core/failure.h"
 #include "platform/data/recordset.h"
+#include "platform/toolkit/controls.h"
 #include "platform/toolkit/record_steps.h"
+#include "platform/toolkit/text_list.h"
 #include "support/store_fixture.h"
 
 #include <QComboBox>
@@ -50,6 +52,56 @@ TEST_F(RecordSteps, FillingAListKeepsTheTypedTextAndSkipsNullRows)
     QComboBox none; // a query that cannot run adds nothing and throws nothing
     fillListSkippingFailures(&none, rs, QStringLiteral("select * from no_such_table"), QStringLiteral("x"));
     EXPECT_EQ(none.count(), 0);
+}
+
+// A long list is filled from a stream, not a record set, with the very items the record set's
+// fill gives: whole numbers, reals and texts as the set shows them, NULL rows left out, the typed
+// text kept; a query that cannot run leaves the list as it was.
+TEST_F(RecordSteps, ALongListHoldsTheItemsARecordSetWouldGive)
+{
+    stores.insert(QStringLiteral("color"), {{"color_code", "02"}, {"color_name", "مشكي"}});
+    stores.insert(QStringLiteral("color"), {{"color_code", "01"}, {"color_name", QVariant()}});
+    stores.insert(QStringLiteral("color"), {{"color_code", "03"}, {"color_name", "سفيد"}});
+    struct Case {
+        const char* sql;
+        const char* code;
+        const char* name;
+        int blanks;
+        QStringList items;
+    };
+    const QList<Case> cases = {
+        {"select * from color order by color_code", "color_code", "color_name", 4, {"02    مشكي", "03    سفيد"}},
+        {"select * from color order by color_code", "COLOR_CODE", "", 0, {"01", "02", "03"}},
+        {"select cast(color_code as integer) as n, 2.5 as r, null as z from color order by n", "n", "r", 1,
+         {"1 2.5", "2 2.5", "3 2.5"}},
+        {"select color_code from color order by color_code", "color_code", "no_such_field", 0, {}},
+        {"select color_code from color where color_name is null", "color_code", "", 0, {"01"}},
+        {"select z from (select null as z)", "z", "", 0, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.sql);
+        Recordset rs;
+        prepareSkippingFailures(rs, stores.sql());
+        QComboBox byRecordset;
+        fillListSkippingFailures(&byRecordset, rs, QString::fromUtf8(k.sql), QString::fromUtf8(k.code),
+                                 QString::fromUtf8(k.name), k.blanks);
+        QComboBox list;
+        list.setEditable(true);
+        useLongList(&list);
+        list.setEditText(QStringLiteral("typed"));
+        fillLongListSkippingFailures(&list, stores.sql(), QString::fromUtf8(k.sql), QString::fromUtf8(k.code),
+                                     QString::fromUtf8(k.name), k.blanks);
+        EXPECT_EQ(items(list), k.items);
+        EXPECT_EQ(items(list), items(byRecordset));
+        EXPECT_EQ(list.currentIndex(), -1);
+        EXPECT_EQ(list.currentText(), QStringLiteral("typed"));
+    }
+
+    QComboBox kept;
+    useLongList(&kept);
+    AddItems(&kept, QStringList{QStringLiteral("9")});
+    fillLongListSkippingFailures(&kept, stores.sql(), QStringLiteral("select * from no_such_table"), QStringLiteral("x"));
+    EXPECT_EQ(items(kept), QStringList{QStringLiteral("9")});
 }
 
 // Each helper does on a failure what its name says.
