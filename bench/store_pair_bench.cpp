@@ -681,23 +681,23 @@ void copyInto(PGconn* c, const char* table, const QByteArray& columns, const QBy
 
 // Each side's way of taking a received file: the program's receiving window's merge, or the
 // same rows written raw (they are all new to the register, so the merge adds each), in one
-// transaction.
+// transaction, the buyers first as the merge writes them.
 void takeFile(Pair& p, int sideOf, const QString& file, PGconn* pg)
 {
     if (sideOf <= ServerProgram) {
         backup::ReceivedFile(file).mergeInto(p.side, {});
     } else if (sideOf == RawSqlite) {
         WritableStore raw(p.folder);
-        raw.run(QStringLiteral("ATTACH '%1' AS r; BEGIN IMMEDIATE; INSERT INTO main.daily_make SELECT * FROM r.daily_make "
-                               "ORDER BY rowid; INSERT INTO main.buy SELECT * FROM r.buy ORDER BY rowid; COMMIT; DETACH r")
+        raw.run(QStringLiteral("ATTACH '%1' AS r; BEGIN IMMEDIATE; INSERT INTO main.buy SELECT * FROM r.buy ORDER BY rowid; "
+                               "INSERT INTO main.daily_make SELECT * FROM r.daily_make ORDER BY rowid; COMMIT; DETACH r")
                     .arg(file));
     } else {
         QByteArray production, buyers;
         const QByteArray productionRows = copyText(file, "daily_make", &production);
         const QByteArray buyerRows = copyText(file, "buy", &buyers);
         pgRun(pg, QStringLiteral("BEGIN"));
-        copyInto(pg, "daily_make", production, productionRows);
         copyInto(pg, "buy", buyers, buyerRows);
+        copyInto(pg, "daily_make", production, productionRows);
         pgRun(pg, QStringLiteral("COMMIT"));
     }
 }

@@ -11,25 +11,37 @@
 -- What a motorcycle shows of its document's buyer and a buyer of its document's motorcycle:
 -- the first row (lowest rowid) of the other table with the document, as the worksheets looked
 -- them up; a buyer's paperwork flags 0 where there is none or a flag is empty.
-CREATE OR REPLACE FUNCTION buyer_sort_flags(doc citext) RETURNS bigint[] LANGUAGE sql STABLE SET enable_seqscan = off AS
-'SELECT ARRAY[coalesce(b.completed_sanad, 0), coalesce(b.completed_sanad_empty, 0), coalesce(b.sodor_kart, 0),
-        coalesce(b.kart_kandid, 0), coalesce(b.bime_kandid, 0), coalesce(b.kart_oil, 0)]
- FROM (SELECT 1) AS one LEFT JOIN LATERAL (SELECT * FROM buy x WHERE x.doc_no = doc ORDER BY x.rowid LIMIT 1) AS b ON true';
-CREATE OR REPLACE FUNCTION motorcycle_sort_keys(doc citext) RETURNS citext[] LANGUAGE sql STABLE SET enable_seqscan = off AS
-'SELECT ARRAY[m.order_no, m.Pelak_serial, m.Pelak, m.Cover_No, m.motor_No, m.sort_kandid_code]
- FROM (SELECT 1) AS one LEFT JOIN LATERAL (SELECT * FROM daily_make x WHERE x.doc_no = doc ORDER BY x.rowid LIMIT 1) AS m ON true';
+CREATE OR REPLACE FUNCTION buyer_sort_flags(doc citext) RETURNS bigint[] LANGUAGE plpgsql STABLE SET enable_seqscan = off AS
+'DECLARE b record;
+BEGIN
+    SELECT x.completed_sanad, x.completed_sanad_empty, x.sodor_kart, x.kart_kandid, x.bime_kandid, x.kart_oil INTO b
+    FROM buy x WHERE x.doc_no = doc ORDER BY x.rowid LIMIT 1;
+    RETURN ARRAY[coalesce(b.completed_sanad, 0), coalesce(b.completed_sanad_empty, 0), coalesce(b.sodor_kart, 0),
+        coalesce(b.kart_kandid, 0), coalesce(b.bime_kandid, 0), coalesce(b.kart_oil, 0)];
+END';
+CREATE OR REPLACE FUNCTION motorcycle_sort_keys(doc citext) RETURNS citext[] LANGUAGE plpgsql STABLE SET enable_seqscan = off AS
+'DECLARE m record;
+BEGIN
+    SELECT x.order_no, x.Pelak_serial, x.Pelak, x.Cover_No, x.motor_No, x.sort_kandid_code INTO m
+    FROM daily_make x WHERE x.doc_no = doc ORDER BY x.rowid LIMIT 1;
+    RETURN ARRAY[m.order_no, m.Pelak_serial, m.Pelak, m.Cover_No, m.motor_No, m.sort_kandid_code];
+END';
 
 -- The motorcycles of these documents whose buyer flags are not their buyer's, and the buyers of
 -- these documents whose keys are not their motorcycle's, touched: a touch writes a new version
 -- of the row into every index of its table, so one that would compute the same keys is left out.
-CREATE OR REPLACE FUNCTION touch_motorcycles_of(docs citext[]) RETURNS void LANGUAGE sql SET enable_seqscan = off AS
-'UPDATE daily_make SET sort_completed_sanad = NULL
- WHERE doc_no = ANY (docs) AND ARRAY[sort_completed_sanad, sort_completed_sanad_empty, sort_sodor_kart,
-     sort_kart_kandid, sort_bime_kandid, sort_kart_oil] IS DISTINCT FROM buyer_sort_flags(doc_no)';
-CREATE OR REPLACE FUNCTION touch_buyers_of(docs citext[]) RETURNS void LANGUAGE sql SET enable_seqscan = off AS
-'UPDATE buy SET sort_motor_no = NULL
- WHERE doc_no = ANY (docs) AND ARRAY[sort_order_no, sort_pelak_serial, sort_pelak, sort_cover_no, sort_motor_no,
-     sort_kandid_code] IS DISTINCT FROM motorcycle_sort_keys(doc_no)';
+CREATE OR REPLACE FUNCTION touch_motorcycles_of(docs citext[]) RETURNS void LANGUAGE plpgsql SET enable_seqscan = off AS
+'BEGIN
+    UPDATE daily_make SET sort_completed_sanad = NULL
+    WHERE doc_no = ANY (docs) AND ARRAY[sort_completed_sanad, sort_completed_sanad_empty, sort_sodor_kart,
+        sort_kart_kandid, sort_bime_kandid, sort_kart_oil] IS DISTINCT FROM buyer_sort_flags(doc_no);
+END';
+CREATE OR REPLACE FUNCTION touch_buyers_of(docs citext[]) RETURNS void LANGUAGE plpgsql SET enable_seqscan = off AS
+'BEGIN
+    UPDATE buy SET sort_motor_no = NULL
+    WHERE doc_no = ANY (docs) AND ARRAY[sort_order_no, sort_pelak_serial, sort_pelak, sort_cover_no, sort_motor_no,
+        sort_kandid_code] IS DISTINCT FROM motorcycle_sort_keys(doc_no);
+END';
 
 CREATE OR REPLACE FUNCTION daily_make_sort_keys() RETURNS trigger LANGUAGE plpgsql SET enable_seqscan = off AS
 'DECLARE flags bigint[] := buyer_sort_flags(NEW.doc_no);

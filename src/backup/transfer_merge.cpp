@@ -186,13 +186,16 @@ Counts ReceivedFile::mergeInto(data::Connection& target, const QString& date, co
     Counts counts;
     int* counted[] = {&counts.production, &counts.buyers};
     const Progress* told[] = {&production, &buyers};
+    // The buyers go in first: a motorcycle added then takes its buyer's flags as it is written,
+    // not written again for its buyer (on the server a new version in each of the register's indexes).
+    int rows[2];
+    for (int i = 1; i >= 0; --i)
+        rows[i] = server ? mergeTable(*server, d_->db(), kPhases[i], date) : mergeTable(db, kPhases[i], date);
     for (int i = 0; i < 2; ++i) {
-        const Phase& phase = kPhases[i];
-        const int rows = server ? mergeTable(*server, d_->db(), phase, date) : mergeTable(db, phase, date);
-        showLast(d_->db(), phase, date, shown);
+        showLast(d_->db(), kPhases[i], date, shown);
         if (*told[i])
-            (*told[i])(rows, rows);
-        *counted[i] = rows;
+            (*told[i])(rows[i], rows[i]);
+        *counted[i] = rows[i];
     }
     tx.commit();
     return counts;

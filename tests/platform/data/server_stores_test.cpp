@@ -594,12 +594,17 @@ TEST_F(ServerStoresTest, ManyRowsInOneStatementLookTheirBuyersAndMotorcyclesUpBy
     s.exec(u"ANALYZE"_s);
     for (int doc = 1; doc <= 8; ++doc)
         s.exec(u"INSERT INTO buy (doc_no, sodor_kart) VALUES ($1, 1)"_s, {QString::number(doc)});
+    // The scans of the write alone: the counts before it may hold earlier ones not yet sent on.
     const auto scans = [&](const QString& write, int first, int rows) {
-        s.exec(u"BEGIN"_s);
-        s.exec(write, {first, first + rows - 1});
         QMap<QString, qlonglong> counted;
-        s.stream(u"SELECT relname, seq_scan FROM pg_stat_xact_user_tables WHERE relname IN ('buy', 'daily_make')"_s, {},
-                 [&](const QVariantList& row) { counted[row[0].toString()] = row[1].toLongLong(); });
+        const auto count = [&](int sign) {
+            s.stream(u"SELECT relname, seq_scan FROM pg_stat_xact_user_tables WHERE relname IN ('buy', 'daily_make')"_s,
+                     {}, [&](const QVariantList& row) { counted[row[0].toString()] += sign * row[1].toLongLong(); });
+        };
+        s.exec(u"BEGIN"_s);
+        count(-1);
+        s.exec(write, {first, first + rows - 1});
+        count(1);
         s.commit();
         return counted;
     };
