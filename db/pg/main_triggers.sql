@@ -101,8 +101,7 @@ CREATE OR REPLACE FUNCTION kandid_sort_keys() RETURNS trigger LANGUAGE plpgsql A
 END';
 CREATE OR REPLACE TRIGGER kandid_sort_keys AFTER INSERT OR DELETE OR UPDATE OF kandid_code, Kandid_Name ON kandid
 FOR EACH ROW EXECUTE FUNCTION kandid_sort_keys();
--- A buyer changed or removed touches the motorcycles of its document, before and after; the buyers
--- one statement added touch theirs at once.
+-- A buyer changed or removed touches the motorcycles of its document, before and after.
 CREATE OR REPLACE FUNCTION buy_sort_keys() RETURNS trigger LANGUAGE plpgsql SET enable_seqscan = off AS
 'BEGIN
     PERFORM touch_motorcycles_of(ARRAY[OLD.doc_no, NEW.doc_no]);
@@ -111,13 +110,18 @@ END';
 CREATE OR REPLACE TRIGGER buy_sort_keys AFTER DELETE OR UPDATE OF doc_no, completed_sanad,
     completed_sanad_empty, sodor_kart, kart_kandid, bime_kandid, kart_oil ON buy
 FOR EACH ROW EXECUTE FUNCTION buy_sort_keys();
-CREATE OR REPLACE FUNCTION buy_sort_keys_added() RETURNS trigger LANGUAGE plpgsql SET enable_seqscan = off AS
+-- The rows one statement added to either table touch the other's rows of their documents.
+CREATE OR REPLACE FUNCTION sort_keys_added() RETURNS trigger LANGUAGE plpgsql SET enable_seqscan = off AS
 'BEGIN
-    PERFORM touch_motorcycles_of(ARRAY(SELECT doc_no FROM added));
+    IF TG_TABLE_NAME = ''buy'' THEN
+        PERFORM touch_motorcycles_of(ARRAY(SELECT doc_no FROM added));
+    ELSE
+        PERFORM touch_buyers_of(ARRAY(SELECT doc_no FROM added));
+    END IF;
     RETURN NULL;
 END';
 CREATE OR REPLACE TRIGGER buy_sort_keys_added AFTER INSERT ON buy REFERENCING NEW TABLE AS added
-FOR EACH STATEMENT EXECUTE FUNCTION buy_sort_keys_added();
+FOR EACH STATEMENT EXECUTE FUNCTION sort_keys_added();
 
 -- The buyer's keys: its motorcycle's numbers and dealer code, computed before the buyer is
 -- written; a motorcycle changed in what they show, or removed, touches the buyers of its
@@ -148,10 +152,5 @@ CREATE OR REPLACE FUNCTION daily_make_buy_sort_keys() RETURNS trigger LANGUAGE p
 END';
 CREATE OR REPLACE TRIGGER daily_make_buy_sort_keys AFTER DELETE OR UPDATE ON daily_make
 FOR EACH ROW EXECUTE FUNCTION daily_make_buy_sort_keys();
-CREATE OR REPLACE FUNCTION daily_make_buy_sort_keys_added() RETURNS trigger LANGUAGE plpgsql SET enable_seqscan = off AS
-'BEGIN
-    PERFORM touch_buyers_of(ARRAY(SELECT doc_no FROM added));
-    RETURN NULL;
-END';
 CREATE OR REPLACE TRIGGER daily_make_buy_sort_keys_added AFTER INSERT ON daily_make REFERENCING NEW TABLE AS added
-FOR EACH STATEMENT EXECUTE FUNCTION daily_make_buy_sort_keys_added();
+FOR EACH STATEMENT EXECUTE FUNCTION sort_keys_added();
