@@ -4,22 +4,18 @@
 //
 // The register takes minutes to write: VELMAR_YEAR_STORE names a folder that keeps it between
 // runs (made there on the first run, opened as it is on the next ones).
+#include "bench_daily_list.h"
 #include "bench_memory.h"
 #include "bench_store.h"
 
 #include "platform/data/recordset.h"
 #include "platform/report/render.h"
 #include "platform/report/report.h"
-#include "platform/report/viewer.h"
-#include "platform/toolkit/forms.h"
-#include "reports/filters/filter_kit.h"
-#include "reports/management/daily_production.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -29,10 +25,6 @@
 namespace {
 
 namespace report = platform::report;
-
-// The production filter's bounds for one year, every document, by document.
-const filters::DateDocBounds kYear{
-    {.date1 = "1403/01/01", .date2 = "1403/12/29", .doc1 = "000000", .doc2 = "999999"}, 3};
 
 struct YearRegister {
     std::unique_ptr<QTemporaryDir> temp;
@@ -62,25 +54,12 @@ struct YearRegister {
             if (!temp)
                 QFile(whole).open(QIODevice::WriteOnly);
         }
-        shell::Sql_ConnStr = QStringLiteral("SQLOLEDB.1;Initial Catalog=Velmar_Sana");
-        shell::Company_Title = QStringLiteral("شركت نمونه موتور");
-        shell::Report_Code = 26;
         // The production filter as a user leaves it: one year, every document, by document.
-        auto& form20 = platform::toolkit::forms::get(QStringLiteral("Form20"));
-        const QList<std::pair<const char*, QString>> boxes{
-            {"Text1", "1403/01/01"}, {"Text2", "1403/12/29"}, {"Text3", "000000"}, {"Text4", "999999"}};
-        for (const auto& [name, text] : boxes) {
-            auto* edit = form20.findChild<QLineEdit*>(QString::fromLatin1(name));
-            if (auto* date = qobject_cast<filters::BoundDateBox*>(edit))
-                date->setText(text);
-            else
-                edit->setText(text);
-        }
+        typeYearBounds();
         // The first read of a store fresh from a bulk write of a million rows costs minutes of
         // CPU on the report's connection; a clerk's store never comes straight from such a write.
         platform::data::Recordset warm;
-        warm.Open(management::ActiveReport10::dailySql(26, kYear),
-                  shell::Sql_Conn());
+        warm.Open(yearListSql(), shell::Sql_Conn());
     }
 };
 
@@ -100,7 +79,7 @@ const report::PageModel& yearList()
 void BM_DailyListYearQuery(benchmark::State& state)
 {
     store();
-    const QString sql = management::ActiveReport10::dailySql(26, kYear);
+    const QString sql = yearListSql();
     int rows = 0;
     for (auto _ : state) {
         platform::data::Recordset rs;
@@ -123,16 +102,11 @@ void BM_DailyListYearFirstPage(benchmark::State& state)
     double grew = 0, rss = 0;
     for (auto _ : state) {
         const double before = statusMb("VmRSS:");
-        r.Show();
-        report::ReportViewer* v = r.viewer();
-        const QImage first = v->renderPage(0, 1.0);
-        benchmark::DoNotOptimize(first.constBits());
-        laidOut = v->pageCount();
+        laidOut = showYearListFirstPage(r);
         rss = statusMb("VmRSS:");
         grew = rss - before;
         state.PauseTiming();
-        v->Unload();
-        QApplication::processEvents();
+        closeYearList(r);
         state.ResumeTiming();
     }
     state.counters["laid_out"] = laidOut;

@@ -5,6 +5,7 @@
 // VELMAR_REGISTER_ROWS (100,000 by default); VELMAR_BENCH_DATA keeps the files' store, and the
 // server keeps its copy in the database velmar_bench_<rows>, both reused by the next run.
 // Run: VELMAR_REGISTER_ROWS=1000000 velmar_bench --benchmark_filter=Pair --benchmark_counters_tabular=true
+#include "bench_daily_list.h"
 #include "bench_store.h"
 
 #include "backup/transfer_file.h"
@@ -194,7 +195,9 @@ struct Pair {
 
     void reopen()
     {
-        forms::destroyAll(); // a window loaded on one store reloads on the other
+        // A window or report loaded on one store reloads on the other.
+        forms::destroyAll();
+        platform::report::reports::unloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         shell::Sql_Conn().Close();
         shell::Sql_Conn().Open();
@@ -364,6 +367,37 @@ void BM_PairRecordsetOpen(benchmark::State& state)
 }
 BENCHMARK(BM_PairRecordsetOpen)->DenseRange(0, 3)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// The daily production list over the year 1403 (ActiveReport10 by production date, the bounds
+// typed in the production filter window): the program shows it in its viewer with page 1
+// painted; raw runs the list's statement to its last row, every column read.
+void BM_PairDailyListYear(benchmark::State& state)
+{
+    Pair* p = pair(state);
+    if (!p)
+        return;
+    const int sideOf = int(state.range(0));
+    int rows = 0;
+    if (sideOf <= ServerProgram) {
+        p->use(sideOf);
+        typeYearBounds();
+        int laidOut = 0;
+        for (auto _ : state) {
+            auto& r = platform::report::reports::get<management::ActiveReport10>();
+            laidOut = showYearListFirstPage(r);
+            state.PauseTiming();
+            rows = r.Data1.Recordset().RecordCount();
+            closeYearList(r);
+            state.ResumeTiming();
+        }
+        state.counters["laid_out"] = laidOut;
+    } else {
+        for (auto _ : state)
+            rows = p->rawAll(sideOf, yearListSql());
+    }
+    finish(state, *p, rows);
+}
+BENCHMARK(BM_PairDailyListYear)->DenseRange(0, 3)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 // The worksheet's first screen: every cell of its first 30 rows read through the model.
 int screen(platform::worksheet::Worksheet& w)
 {
@@ -401,16 +435,22 @@ void worksheetBench(benchmark::State& state, const Case& c)
     p->use(sideOf == RawLibpq || sideOf == ServerProgram ? ServerProgram : FilesProgram);
     int rows = 0;
     if (sideOf <= ServerProgram) {
+        // Beside the first screen: the action until the count is in hand ("counted_ms").
+        double counted = 0;
         for (auto _ : state) {
             state.PauseTiming();
             auto& w = freshForm6();
             state.ResumeTiming();
+            QElapsedTimer t;
+            t.start();
             c.action(w, *p);
             benchmark::DoNotOptimize(screen(w));
             state.PauseTiming();
             rows = w.Rs1.isOpen() ? w.Rs1.RecordCount() : 0;
+            counted += t.nsecsElapsed() / 1e6;
             state.ResumeTiming();
         }
+        state.counters["counted_ms"] = counted / double(state.iterations());
     } else {
         auto& w = freshForm6();
         c.action(w, *p);
@@ -429,10 +469,19 @@ void worksheetBench(benchmark::State& state, const Case& c)
             page.replace(QStringLiteral("$1"), QStringLiteral("129")).replace(QStringLiteral("$2"), QStringLiteral("0"));
         }
         const QString count = QStringLiteral("SELECT count(*) FROM (%1\n) AS counted").arg(body);
+        // The page alone ("page_ms") and the count alone ("count_ms") beside their sum.
+        double paged = 0, counted = 0;
         for (auto _ : state) {
+            QElapsedTimer t;
+            t.start();
             p->rawSent(sideOf, page);
+            paged += t.nsecsElapsed() / 1e6;
+            t.restart();
             p->rawSent(sideOf, count);
+            counted += t.nsecsElapsed() / 1e6;
         }
+        state.counters["page_ms"] = paged / double(state.iterations());
+        state.counters["count_ms"] = counted / double(state.iterations());
         // Beside it, once: the statement stepped to its last row, as a grid holding every row would.
         QElapsedTimer t;
         t.start();

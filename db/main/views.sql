@@ -48,6 +48,9 @@ LEFT JOIN order_bar b ON b.rowid = (SELECT x.rowid FROM order_bar x WHERE x.orde
 
 -- The production reports and cards read this one by name; its first 21 columns are those of
 -- the side store's query of the same name.
+-- Each code joins its table cut to the first row (lowest rowid) of every code, the row a
+-- sub-select per motorcycle found: the server hashes these joins once for the whole list, where
+-- it ran the sub-selects again for each motorcycle.
 CREATE VIEW IF NOT EXISTS Daily_Make_Date_Q AS
 SELECT d.make_date AS make_date, d.pro_code AS pro_code, p.Pro_Name AS Pro_Name,
        d.motor_No AS motor_No, d.Cover_No AS Cover_No, d.Color AS Color,
@@ -59,10 +62,14 @@ SELECT d.make_date AS make_date, d.pro_code AS pro_code, p.Pro_Name AS Pro_Name,
        d.Fix_Date AS fix_date, p.nombering_code AS nombering_code, p.tip AS tip,
        p.cilandr AS cilandr
 FROM daily_make d
-LEFT JOIN produce p ON p.rowid = (SELECT x.rowid FROM produce x WHERE x.pro_code = d.pro_code ORDER BY x.rowid LIMIT 1)
-LEFT JOIN color c ON c.rowid = (SELECT x.rowid FROM color x WHERE x.color_code = d.Color ORDER BY x.rowid LIMIT 1)
-LEFT JOIN design g ON g.rowid = (SELECT x.rowid FROM design x WHERE x.design_code = d.design ORDER BY x.rowid LIMIT 1)
-LEFT JOIN rahvar r ON r.rowid = (SELECT x.rowid FROM rahvar x WHERE x.rahvar_code = d.rahvar_code ORDER BY x.rowid LIMIT 1);
+LEFT JOIN (SELECT * FROM produce x WHERE NOT EXISTS (SELECT 1 FROM produce y WHERE y.pro_code = x.pro_code AND y.rowid < x.rowid)) p
+       ON p.pro_code = d.pro_code
+LEFT JOIN (SELECT * FROM color x WHERE NOT EXISTS (SELECT 1 FROM color y WHERE y.color_code = x.color_code AND y.rowid < x.rowid)) c
+       ON c.color_code = d.Color
+LEFT JOIN (SELECT * FROM design x WHERE NOT EXISTS (SELECT 1 FROM design y WHERE y.design_code = x.design_code AND y.rowid < x.rowid)) g
+       ON g.design_code = d.design
+LEFT JOIN (SELECT * FROM rahvar x WHERE NOT EXISTS (SELECT 1 FROM rahvar y WHERE y.rahvar_code = x.rahvar_code AND y.rowid < x.rowid)) r
+       ON r.rahvar_code = d.rahvar_code;
 -- ==== end of production register views ====
 
 -- ==== Dealer orders: Sale_Permision_Q (order window), order_Permision_Q (release permit) ====

@@ -68,6 +68,7 @@ TEST_F(WorksheetOnServer, Form6ShowsAndCountsTheServersRows)
 {
     auto& w = show<worksheets::Form6>("Form6");
     filter(w, "txtMotor_No", "SRV0"); // every one, over several pages of the grid
+    ASSERT_TRUE(counted(w));
     const QStringList motors = column(w, "motor_no");
     ASSERT_EQ(motors.size(), 400);
     EXPECT_EQ(motors.first(), "SRV0001");
@@ -114,12 +115,14 @@ TEST_F(WorksheetOnServer, LookedUpNamesAndFlagsFollowEveryChangeAndSort)
     auto& w = show<worksheets::Form6>("Form6");
     filter(w, "txtMotor_No", "SRV0");
     ui::click(button(w, "cmdPro_Name"));
+    ASSERT_TRUE(counted(w));
     const QStringList names = column(w, "pro_name");
     ASSERT_EQ(names.size(), 400);
     EXPECT_EQ(names.count(QStringLiteral("ولمار 150 اس")), 100);
     EXPECT_EQ(names.count(QStringLiteral("ولمار 125")), 300);
     EXPECT_TRUE(std::is_sorted(names.rbegin(), names.rend())); // the button sorts from the last first here
     ui::click(button(w, "Command8"));
+    ASSERT_TRUE(counted(w));
     const QStringList cards = column(w, "sodor_kart");
     EXPECT_TRUE(std::is_sorted(cards.begin(), cards.end()));
     EXPECT_EQ(cards.count(QStringLiteral("1")), 1);

@@ -9,6 +9,7 @@
 #include "shell/navigation.h"
 
 #include <QHeaderView>
+#include <QTest>
 #include <QTableView>
 
 namespace worksheets_test {
@@ -93,6 +94,12 @@ protected:
         b->selectAll();
         b->del();
         ui::type(b, text + QStringLiteral("\r"));
+    }
+
+    // Waits until the rows' count, which comes after the first page, is in the grid.
+    static bool counted(const Worksheet& w)
+    {
+        return QTest::qWaitFor([&] { return !w.Rs1.pendingCount(); });
     }
 
     // The texts the grid shows in one column, top to bottom.

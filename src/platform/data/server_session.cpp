@@ -190,12 +190,31 @@ ServerSession::ServerSession(const QString& connectionText, const QByteArray& op
     PQsetNoticeProcessor(conn_, quiet, nullptr);
     // Sending never blocks: a server that takes no more bytes is waited for as one that sends none.
     PQsetnonblocking(conn_, 1);
+    renewCancel();
 }
 
 ServerSession::~ServerSession()
 {
+    if (cancel_)
+        PQfreeCancel(cancel_);
     if (conn_)
         PQfinish(conn_);
+}
+
+void ServerSession::renewCancel()
+{
+    std::lock_guard guard(cancelGuard_);
+    if (cancel_)
+        PQfreeCancel(cancel_);
+    cancel_ = PQgetCancel(conn_);
+}
+
+void ServerSession::cancel()
+{
+    std::lock_guard guard(cancelGuard_);
+    char error[256];
+    if (cancel_)
+        PQcancel(cancel_, error, sizeof error);
 }
 
 bool ServerSession::connected() const { return !gone_ && PQstatus(conn_) == CONNECTION_OK; }
@@ -257,6 +276,7 @@ void ServerSession::reconnect()
     if (PQstatus(conn_) != CONNECTION_OK)
         unreachable(conn_);
     PQsetnonblocking(conn_, 1);
+    renewCancel();
 }
 
 void ServerSession::connectionLost(const QByteArray& text, const QString& sentence)

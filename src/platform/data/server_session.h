@@ -9,10 +9,12 @@
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 struct pg_conn;
 struct pg_result;
+struct pg_cancel;
 
 // A connection to the office's database server (PostgreSQL, through libpq). The connection
 // text is libpq's, "host=... dbname=..." or a postgresql:// URI; with no password in it the server knows the user by
@@ -112,6 +114,10 @@ public:
     // The SQLSTATE of the last statement that failed ("55P03": a lock wait ran out).
     const QByteArray& failedState() const { return lastState_; }
 
+    // Asks the server to stop the statement this session runs now (it then fails with the
+    // server's "57014"); may be called from another thread than the one running it.
+    void cancel();
+
 private:
     ServerSession(const QString& connectionText, const QByteArray& options);
     bool connected() const;
@@ -157,6 +163,10 @@ private:
     quint64 made_ = 0;
 
     pg_conn* conn_ = nullptr;
+    // What cancel() sends, made anew with each connection; guarded, as cancel() comes from elsewhere.
+    void renewCancel();
+    std::mutex cancelGuard_;
+    pg_cancel* cancel_ = nullptr;
     std::vector<QByteArray> keys_, values_; // libpq's keywords the connection was made with
     bool gone_ = false;    // given up on for its silence: closed as if the server had dropped it
     QByteArray lastState_; // SQLSTATE of the last failed statement

@@ -1,4 +1,5 @@
 #include "platform/worksheet/sheet_rows.h"
+#include "platform/worksheet/sheet_count.h"
 
 #include "platform/core/failure.h"
 #include "platform/data/backend.h"
@@ -29,7 +30,10 @@ struct SheetRows::State {
     bool onServer = false;   // `adapted` is the server's text, its window bound last as $n
     int hidden = -1;         // on the server: the rowid column "*" brings from a view, not shown
     QStringList names;
-    int count = 0;
+    // The rows read until the count comes (when it comes, or when it is waited for).
+    mutable int count = 0;
+    mutable std::shared_ptr<RowCount> counting; // the count on its way
+    mutable QString countFailure;
     // Pages in hand, the most recently used first.
     mutable std::list<std::pair<int, Page>> pages;
 };
@@ -160,7 +164,7 @@ ServerWindow serverWindow(platform::data::ServerSession& srv, const QString& ada
 }
 
 // On the server: the query within a window of its rows, the first page kept, the rest counted
-// by the server without sending them (the caller's unordered text where it has one).
+// after it by the server without sending them (the caller's unordered text where it has one).
 void SheetRows::openOnServer(platform::data::ServerSession& srv, const QString& sql, const QString& unordered)
 {
     using platform::data::SqlTarget;
@@ -185,9 +189,8 @@ void SheetRows::openOnServer(platform::data::ServerSession& srv, const QString& 
     next->names = platform::data::filesColumnNames(sql, next->names, conn_->store(), st.sql);
     if (n > kPageRows) {
         read.pop_back(); // the row past the first page only said there are more
-        const platform::data::AdaptedStatement u =
-            unordered.isEmpty() ? st : trimmed(platform::data::adaptStatement(unordered, SqlTarget::Postgres));
-        n = srv.scalar(QStringLiteral("SELECT count(*) FROM (%1\n) AS counted").arg(u.sql), u.params).toInt();
+        n = kPageRows;
+        countAfter(*next, unordered.isEmpty() ? sql : unordered);
     }
     next->count = n;
     next->pages.emplace_front(0, read.empty() ? Page() : std::move(read.front()));
@@ -229,11 +232,9 @@ void SheetRows::Open(const QString& sql, const QString& unordered)
         opened->bindAll(st.params);
     }
     Statement& q = *opened;
-    // The first page is kept. The count, when there are more rows: a query that sorted has all
-    // its rows at hand, so stepping on to its end is cheap; one that did not would compute every
-    // remaining row, where a count of the same query without its order (the caller's, when it
-    // has one) lets the database skip every column nobody reads. Either way the count costs no
-    // more than stepping the query to its end.
+    // The first page is kept. When there are more rows, they are counted after it, on a
+    // count of the same query without its order (the caller's, when it has one), which lets
+    // the database skip every column nobody reads.
     Page first;
     first.reserve(size_t(kPageRows) * columns);
     int n = 0;
@@ -249,32 +250,30 @@ void SheetRows::Open(const QString& sql, const QString& unordered)
     const bool sorted = sqlite3_stmt_status(q.get(), SQLITE_STMTSTATUS_SORT, 0) > 0;
     next->windowed = next->adapted != st.sql;
     next->byPosition = !sorted && next->windowed;
-    if (more) {
-        if (sorted) {
-            // Rows a sort has at hand cost little to keep, and reading them again later would
-            // mean sorting everything again: as many pages as are kept are kept for the scroll.
-            Page page;
-            int index = 1;
-            do {
-                if (index < kKeptPages) {
-                    readRow(q, columns, page);
-                    if (page.size() == size_t(kPageRows) * columns) {
-                        next->pages.emplace_back(index++, std::move(page));
-                        page = Page();
-                    }
-                }
-                ++n;
-            } while (q.step());
-            if (!page.empty() && index < kKeptPages)
-                next->pages.emplace_back(index, std::move(page));
-        } else {
-            const platform::data::AdaptedStatement u =
-                unordered.isEmpty() ? st : platform::data::adaptStatement(unordered);
-            Statement c(h, QStringLiteral("SELECT count(*) FROM (%1)").arg(platform::data::narrowWithTrigramIndex(h, u.sql)));
-            c.bindAll(u.params);
-            n = c.step() ? c.value(0).toInt() : n;
-        }
+    bool rest = more;
+    if (more && sorted) {
+        // Rows a sort has at hand cost little to keep, and reading them again later would mean
+        // sorting everything again: as many pages as are kept are kept for the scroll.
+        Page page;
+        int index = 1;
+        rest = false;
+        do {
+            if (index == kKeptPages) {
+                rest = true;
+                break;
+            }
+            readRow(q, columns, page);
+            ++n;
+            if (page.size() == size_t(kPageRows) * columns) {
+                next->pages.emplace_back(index++, std::move(page));
+                page = Page();
+            }
+        } while (q.step());
+        if (!page.empty())
+            next->pages.emplace_back(index, std::move(page));
     }
+    if (rest)
+        countAfter(*next, unordered.isEmpty() ? sql : unordered);
     next->count = n;
     next->pages.emplace_front(0, std::move(first));
     replace(std::move(next));
@@ -287,6 +286,37 @@ void SheetRows::replace(std::shared_ptr<State> next)
     s_ = std::move(next);
     if (changed)
         changed();
+    if (s_ && s_->counting)
+        s_->counting->whenDone([this, of = std::weak_ptr<State>(s_)] { counted(of); });
+}
+
+void SheetRows::countAfter(State& next, const QString& sql)
+{
+    if (s_ && s_->counting && s_->counting->pendingFor(*conn_, sql))
+        next.counting = s_->counting; // a new order of the same rows
+    else
+        next.counting = RowCount::start(*conn_, sql);
+}
+
+// The count comes in place of the rows read, for the open it was made for only.
+void SheetRows::counted(const std::weak_ptr<State>& of)
+{
+    const std::shared_ptr<State> st = of.lock();
+    if (st && st == s_ && st->counting)
+        takeCount(*st);
+}
+
+void SheetRows::takeCount(State& st) const
+{
+    const std::shared_ptr<RowCount> came = std::move(st.counting);
+    st.countFailure = came->failure();
+    if (st.countFailure.isEmpty()) {
+        if (aboutToCount)
+            aboutToCount(st.count, came->count());
+        st.count = came->count();
+    }
+    if (countCame)
+        countCame();
 }
 
 void SheetRows::Close()
@@ -304,8 +334,17 @@ int SheetRows::RecordCount() const
 {
     if (!s_)
         throw Failure(QStringLiteral("Operation is not allowed when the object is closed."));
+    if (s_->counting) {
+        s_->counting->wait();
+        takeCount(*s_);
+    }
+    if (!s_->countFailure.isEmpty())
+        throw Failure(s_->countFailure);
     return s_->count;
 }
+int SheetRows::rowsKnown() const { return s_ ? s_->count : 0; }
+std::shared_ptr<RowCount> SheetRows::pendingCount() const { return s_ ? s_->counting : nullptr; }
+QString SheetRows::countFailure() const { return s_ ? s_->countFailure : QString(); }
 int SheetRows::FieldCount() const { return s_ ? int(s_->names.size()) : 0; }
 QString SheetRows::fieldName(int column) const
 {
@@ -405,11 +444,28 @@ SheetModel::SheetModel(SheetRows& rows, QObject* parent) : QAbstractTableModel(p
 {
     rows_.aboutToChange = [this] { beginResetModel(); };
     rows_.changed = [this] { endResetModel(); };
+    // The grid grows to the count; fewer rows than were read (some deleted meanwhile) show anew.
+    rows_.aboutToCount = [this](int known, int count) {
+        resetOnCount_ = count < known;
+        if (resetOnCount_)
+            beginResetModel();
+        else if (count > known)
+            beginInsertRows({}, known, count - 1);
+        growOnCount_ = count > known;
+    };
+    rows_.countCame = [this] {
+        if (resetOnCount_)
+            endResetModel();
+        else if (growOnCount_)
+            endInsertRows();
+        resetOnCount_ = growOnCount_ = false;
+        emit counted();
+    };
 }
 
 int SheetModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() || !rows_.isOpen() ? 0 : rows_.RecordCount();
+    return parent.isValid() ? 0 : rows_.rowsKnown();
 }
 
 int SheetModel::columnCount(const QModelIndex& parent) const

@@ -17,11 +17,14 @@ class ServerSession;
 
 namespace platform::worksheet {
 
-// A worksheet's record set for a grid over a view of any size: Open runs the query once, keeps
-// its first page and steps on to the last row only to count them; other pages are read when
-// the grid scrolls to them (the same statement, skipping to them) and only a bounded number of
-// pages is kept. A failed Open throws platform::Failure and leaves the rows of the last
-// successful one in place.
+class RowCount;
+
+// A worksheet's record set for a grid over a view of any size: Open runs the query once and
+// keeps its first page; where there are more rows they are counted after it, on another thread
+// (RowCount), and the grid grows to the count when it comes. Other pages are read when the grid
+// scrolls to them (the same statement, skipping to them) and only a bounded number of pages is
+// kept. A failed Open throws platform::Failure and leaves the rows of the last successful one
+// in place.
 class SheetRows {
 public:
     static constexpr int kPageRows = 128;
@@ -39,7 +42,13 @@ public:
     bool isOpen() const;
     QString Source() const; // the text last opened, "" before any
 
+    // Waits for the count when it has not come yet; throws when it failed.
     int RecordCount() const;
+    // The count once it has come; before it, the rows read.
+    int rowsKnown() const;
+    // The count on its way: null once it has come, or when the open knew it.
+    std::shared_ptr<RowCount> pendingCount() const;
+    QString countFailure() const; // the store's message when the count failed
     int FieldCount() const;
     QString fieldName(int column) const;
     // Reads the page holding the row when it is not in hand; a page that cannot be read shows
@@ -48,6 +57,10 @@ public:
 
     // Called around every change of the rows (the grid model resets on them).
     std::function<void()> aboutToChange, changed;
+    // Called around the count's coming in place of the rows known before it; only the second
+    // when the count failed.
+    std::function<void(int known, int count)> aboutToCount;
+    std::function<void()> countCame;
 
 private:
     struct State;
@@ -57,6 +70,11 @@ private:
     // The rows of an open (none after a close) in place of the last ones, inside the two calls.
     void replace(std::shared_ptr<State> next);
     void openOnServer(platform::data::ServerSession& srv, const QString& sql, const QString& unordered);
+    // The rows of `sql` counted for the open `next`: the count still on its way for the same
+    // text is taken over, else one is started.
+    void countAfter(State& next, const QString& sql);
+    void counted(const std::weak_ptr<State>& of);
+    void takeCount(State& st) const; // the count done, in place of the rows read
     std::shared_ptr<State> s_;
     QString sourceAfterClose_;
     platform::data::Connection* conn_ = nullptr;
@@ -81,8 +99,12 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+signals:
+    void counted(); // the rows' count came, or failed
+
 private:
     SheetRows& rows_;
+    bool resetOnCount_ = false, growOnCount_ = false;
 };
 
 } // namespace platform::worksheet

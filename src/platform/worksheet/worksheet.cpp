@@ -11,6 +11,7 @@
 #include "platform/toolkit/prompter.h"
 #include "platform/toolkit/steps.h"
 #include "platform/toolkit/window_parts.h"
+#include "platform/worksheet/sheet_count.h"
 
 #include <QFontMetricsF>
 #include <QHeaderView>
@@ -60,6 +61,11 @@ int captionWidth(const QPushButton* button)
 Worksheet::Worksheet(Sheet sheet) : sheet_(std::move(sheet)), query_(queryColumns(sheet_.pairs), sheet_.allEmpty)
 {
     model_ = new SheetModel(Rs1, this);
+    // A count that failed after the rows showed is told as a failed search is.
+    connect(model_, &SheetModel::counted, this, [this] {
+        if (!Rs1.countFailure().isEmpty())
+            tk::readOrTell([this] { throw Failure(Rs1.countFailure()); }, {}, QStringLiteral("جستجو انجام نشد"));
+    });
     setCaption(sheet_.caption);
     setClientTwips(sheet_.client.width(), sheet_.client.height());
 }
@@ -72,6 +78,8 @@ Worksheet::~Worksheet()
     delete strip_;
     Rs1.aboutToChange = nullptr;
     Rs1.changed = nullptr;
+    Rs1.aboutToCount = nullptr;
+    Rs1.countCame = nullptr;
     delete model_;
 }
 
@@ -232,8 +240,25 @@ bool Worksheet::show(const QString& sql, const QString& unordered)
 
 void Worksheet::setCount()
 {
-    countText = QString::number(Rs1.RecordCount());
-    setCaption(sheet_.countCaption + countText);
+    // A count still on its way for the caption is let go of (and stopped) unless the grid's is the same.
+    captionCount_ = Rs1.pendingCount();
+    if (!captionCount_) {
+        countText = QString::number(Rs1.RecordCount());
+        setCaption(sheet_.countCaption + countText);
+        return;
+    }
+    countText.clear();
+    setCaption(sheet_.countCaption);
+    RowCount* awaited = captionCount_.get();
+    captionCount_->whenDone([w = QPointer<Worksheet>(this), awaited] {
+        if (!w || w->captionCount_.get() != awaited)
+            return;
+        const std::shared_ptr<RowCount> came = std::move(w->captionCount_);
+        if (!came->failure().isEmpty())
+            return;
+        w->countText = QString::number(came->count());
+        w->setCaption(w->sheet_.countCaption + w->countText);
+    });
 }
 
 bool Worksheet::showFilter(const QString& sql, const SheetQuery::Saved& undo)
@@ -243,7 +268,7 @@ bool Worksheet::showFilter(const QString& sql, const SheetQuery::Saved& undo)
         query_.restore(undo);
         return false;
     }
-    if (!(sheet_.layoutNeedsRows && Rs1.RecordCount() == 0))
+    if (!(sheet_.layoutNeedsRows && Rs1.rowsKnown() == 0))
         caption1();
     if (!sheet_.countCaption.isEmpty())
         setCount();

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 namespace platform::data {
 class Connection;
@@ -81,7 +82,7 @@ public:
     SheetQuery& query() { return query_; }
     SheetRows Rs1;
     QString Sql_Start;
-    QString countText; // the row count of the last counted query ("" before any)
+    QString countText; // the row count of the last counted query ("" before any, and while it is counted)
 
     // The window's procedures.
     void Srch();
@@ -113,6 +114,8 @@ protected:
     // Opens `sql` on Rs1 (`unordered`: the same without its ORDER BY, for the count); a failure
     // is told and leaves the rows as they were.
     bool show(const QString& sql, const QString& unordered = {});
+    // The count in the caption: at once when the rows' count is known, else once it comes, the
+    // caption showing none meanwhile.
     void setCount();
 
     QWidget* strip() const { return strip_; }
@@ -129,6 +132,7 @@ private:
     QList<QPointer<QPushButton>> buttons_;
     QList<QPointer<QLineEdit>> boxes_;
     bool shownSinceLoad_ = false;
+    std::shared_ptr<RowCount> captionCount_; // the count the caption waits for
 };
 
 } // namespace platform::worksheet

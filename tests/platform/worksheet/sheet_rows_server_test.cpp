@@ -1,15 +1,18 @@
-// The worksheet's rows over the office's server: counted there, the pages read as the grid
-// asks for them, in the query's own order.
+// The worksheet's rows over the office's server: counted there after the first page, the pages
+// read as the grid asks for them, in the query's own order.
 #include "platform/data/connection.h"
 #include "platform/data/dialect.h"
 #include "platform/data/server_session.h"
+#include "platform/worksheet/sheet_count.h"
 #include "platform/worksheet/sheet_rows.h"
 #include "support/server_fixture.h"
 #include "support/store_fixture.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 using namespace platform::worksheet;
 
@@ -91,4 +94,36 @@ TEST_F(SheetRowsOnServer, FirstPageOfABroadFilterReadsAnIndexInItsOrder)
             return node.contains(QStringLiteral("Index Scan")) && node.contains(QStringLiteral(" on daily_make d "));
         })) << text.toStdString();
     }
+}
+
+// The count after the first page runs on the server on a connection of its own; one nobody waits
+// for any more is cancelled there, not left to finish: here it waits behind another workstation's
+// lock on its table, and once let go of it no longer waits while the lock still stands.
+TEST_F(SheetRowsOnServer, ACountLetGoOfIsCancelledOnTheServer)
+{
+    // The lock is taken once the first page is read, as the count sets out.
+    platform::data::ServerSession locker(serverText(), platform::data::Store::Main);
+    struct Gate {
+        explicit Gate(std::function<void()> g) { setCountGate(std::move(g)); }
+        ~Gate() { setCountGate({}); }
+    } gate([&locker, locked = false]() mutable {
+        if (std::exchange(locked, true))
+            return;
+        locker.exec(QStringLiteral("BEGIN"));
+        locker.exec(QStringLiteral("LOCK TABLE t IN ACCESS EXCLUSIVE MODE"));
+    });
+    const auto waiting = [this] {
+        return server()
+            .scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE query LIKE 'SELECT count(*) FROM (%' "
+                                   "AND state = 'active' AND pid <> pg_backend_pid()"))
+            .toInt();
+    };
+    rows.Open(QStringLiteral("SELECT n FROM t WHERE n > 0 ORDER BY n"), QStringLiteral("SELECT n FROM t WHERE n > 0"));
+    EXPECT_EQ(rows.rowsKnown(), SheetRows::kPageRows);
+    ASSERT_TRUE(rows.pendingCount());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return waiting() == 1; }));
+
+    rows.Close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return waiting() == 0; }));
+    locker.exec(QStringLiteral("ROLLBACK"));
 }

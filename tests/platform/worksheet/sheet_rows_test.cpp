@@ -88,9 +88,16 @@ TEST_F(SheetRowsTest, ModelShowsTheRowsAndResetsOnEveryOpen)
 {
     SheetModel model(rows);
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy counted(&model, &SheetModel::counted);
     EXPECT_EQ(model.rowCount(), 0);
-    // Counted on the query without its order.
+    // Counted on the query without its order; where the open did not step to the end, the grid
+    // shows the first page and grows to the count when it comes, without a reset.
     rows.Open("SELECT n, tie FROM t WHERE n <= 300 ORDER BY n", "SELECT n, tie FROM t WHERE n <= 300");
+    EXPECT_EQ(resets.count(), 1);
+    if (rows.pendingCount()) {
+        EXPECT_EQ(model.rowCount(), SheetRows::kPageRows);
+        ASSERT_TRUE(counted.wait());
+    }
     EXPECT_EQ(resets.count(), 1);
     EXPECT_EQ(model.rowCount(), 300);
     EXPECT_EQ(model.data(model.index(299, 0)).toInt(), 300);
@@ -126,7 +133,8 @@ TEST_F(SheetRowsTest, FarPagesAreReadWithoutComputingTheRowsBeforeThem)
         int last;
     } cases[] = {{"SELECT n, costly(tie) FROM t ORDER BY n DESC", 1}, {"SELECT n, costly(tie) FROM t", 20000}};
     for (const auto& c : cases) {
-        rows.Open(c.sql);
+        // Counted on a connection of its own, which knows nothing of this test's function.
+        rows.Open(c.sql, "SELECT n FROM t");
         ASSERT_EQ(rows.RecordCount(), 20000) << c.sql;
         computed = 0;
         EXPECT_EQ(rows.value(19999, 0).toInt(), c.last) << c.sql;

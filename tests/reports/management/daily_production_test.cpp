@@ -6,6 +6,7 @@
 #include "platform/report/render.h"
 
 using namespace management_test;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -54,6 +55,33 @@ TEST_F(ManagementTest, DailyProductionGroupsByTheCodesDateAndCountsEachDay)
 
     // Any other code lists nothing.
     EXPECT_TRUE(open("ActiveReport10", 5).pageModel().texts("Field13").isEmpty());
+}
+
+// A code stored twice in its table (as typed, or in another case) prints the name of its first
+// row and lists the motorcycle once; a code without a row prints nothing.
+TEST_F(ManagementTest, DailyProductionNamesEachCodeFromTheFirstRowOfItsTable)
+{
+    for (const auto& [table, code, name] : {std::tuple{"produce", "P1", "ونوس"}, {"produce", "p1", "آپاچي"},
+                                            {"color", "c1", "قرمز"}, {"color", "c1", "آبي"},
+                                            {"design", "D1", "اسپرت"}, {"rahvar", "R1", "تهران"},
+                                            {"rahvar", "r1", "کرج"}}) {
+        const QString t = QString::fromLatin1(table);
+        const QString key = t == u"produce"_s ? u"pro_code"_s : t + u"_code"_s;
+        const QString named = t == u"produce"_s ? u"Pro_Name"_s : t + u"_name"_s;
+        stores.insert(t, {{key, code}, {named, QString::fromUtf8(name)}});
+    }
+    struct M { const char* doc; const char* pro; const char* color; const char* design; const char* rahvar; };
+    for (const M& m : {M{"1", "p1", "C1", "d1", "R1"}, M{"2", "P1", "c1", "X", "r1"}, M{"3", "X", "X", "D1", "X"}})
+        addMotor({{"doc_no", m.doc}, {"make_date", "1403/01/02"}, {"pro_code", m.pro}, {"Color", m.color},
+                  {"design", m.design}, {"rahvar_code", m.rahvar}});
+    setBoxes("Form20", {{"Text1", "1403/01/01"}, {"Text2", "1403/01/31"}, {"Text3", "000000"}, {"Text4", "999999"}});
+    const PageModel& m = open("ActiveReport10", 26).pageModel();
+    EXPECT_EQ(m.texts("Field13"), QStringList({"1", "2", "3"}));
+    EXPECT_EQ(m.texts("Field3"), QStringList({"ونوس", "ونوس", ""}));
+    EXPECT_EQ(m.texts("Field6"), QStringList({"قرمز", "قرمز", ""}));
+    EXPECT_EQ(m.texts("Field11"), QStringList({"اسپرت", "", "اسپرت"}));
+    EXPECT_EQ(m.texts("Field14"), QStringList({"تهران", "تهران", ""}));
+    EXPECT_EQ(m.texts("Field18"), QStringList{"3"});
 }
 
 TEST(DailyProductionSql, OneTextPerCodeAndSort)

@@ -1,0 +1,50 @@
+#pragma once
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace platform::data {
+class Connection;
+}
+
+namespace platform::worksheet {
+
+// The count of a query's rows, run on another thread over a connection of its own to the same
+// store, so that a grid shows its first rows without waiting for a pass over the whole view and
+// the window answers while it runs. Made, read and let go of on the window's thread. Letting go
+// of the last hold on a count that has not come stops it: one not yet begun never runs, one
+// running is cancelled on the store.
+class RowCount : public QObject {
+    Q_OBJECT
+public:
+    // Counts the rows of `sql`, a text of the program (adapted here for the connection's store).
+    static std::shared_ptr<RowCount> start(platform::data::Connection& conn, const QString& sql);
+    ~RowCount() override;
+
+    // Whether this counts the rows of `sql` on the connection's store and has not yet come.
+    bool pendingFor(const platform::data::Connection& conn, const QString& sql) const;
+    // Waits on this thread until the count is done (counted or failed).
+    void wait() const;
+    // `then` runs on this thread once the count has come (counted or failed).
+    void whenDone(std::function<void()> then);
+    int count() const;       // once waited for or come
+    QString failure() const; // the same: the store's message, empty when it counted
+
+    struct Job; // what the counting thread runs and gives back
+
+private:
+    explicit RowCount(std::shared_ptr<Job> job);
+    Q_INVOKABLE void arrive();
+
+    std::shared_ptr<Job> job_;
+    bool arrived_ = false;
+    std::vector<std::function<void()>> then_;
+};
+
+// Runs on the counting thread before each count goes to its store, for tests that hold a count.
+void setCountGate(std::function<void()> gate);
+
+} // namespace platform::worksheet
