@@ -51,14 +51,19 @@ Counts ReceivedFile::mergeInto(data::Connection& target, const QString& date, co
     Counts counts;
     int* counted[] = {&counts.production, &counts.buyers};
     const Progress* told[] = {&production, &buyers};
-    for (int i = 0; i < 2; ++i) {
+    // The buyers go in first: a motorcycle added then takes its buyer's flags as it is written,
+    // not written again for its buyer (on the server a new version in each of the register's indexes).
+    int rows[2];
+    for (int i = 1; i >= 0; --i) {
         const Phase& phase = kPhases[i];
         const QString where = dateCondition(phase, date, QStringLiteral("?1"));
-        const int rows = file->merge(phase.table, phase.keys, where, where.isEmpty() ? QVariantList{} : QVariantList{date});
-        showLast(d_->db(), phase, date, shown);
+        rows[i] = file->merge(phase.table, phase.keys, where, where.isEmpty() ? QVariantList{} : QVariantList{date});
+    }
+    for (int i = 0; i < 2; ++i) {
+        showLast(d_->db(), kPhases[i], date, shown);
         if (*told[i])
-            (*told[i])(rows, rows);
-        *counted[i] = rows;
+            (*told[i])(rows[i], rows[i]);
+        *counted[i] = rows[i];
     }
     tx.commit();
     return counts;

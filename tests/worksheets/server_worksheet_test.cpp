@@ -138,6 +138,8 @@ TEST_F(WorksheetOnServer, AnEarlierServerStoreGainsTheSortKeysFilledFromItsRows)
         server_->exec(QStringLiteral("DROP TRIGGER %1_sort_keys ON %1").arg(QLatin1String(t)));
     server_->exec(QStringLiteral("DROP TRIGGER buy_motor_sort_keys ON buy"));
     server_->exec(QStringLiteral("DROP TRIGGER daily_make_buy_sort_keys ON daily_make"));
+    server_->exec(QStringLiteral("DROP TRIGGER buy_sort_keys_added ON buy"));
+    server_->exec(QStringLiteral("DROP TRIGGER daily_make_buy_sort_keys_added ON daily_make"));
     server_->exec(QStringLiteral(
         "ALTER TABLE buy DROP COLUMN sort_order_no CASCADE, DROP COLUMN sort_pelak_serial CASCADE, "
         "DROP COLUMN sort_pelak CASCADE, DROP COLUMN sort_cover_no CASCADE, DROP COLUMN sort_motor_no CASCADE, "

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QScopeGuard>
 #include <gtest/gtest.h>
 
@@ -688,3 +689,47 @@ TEST_F(ServerStoresTest, FunctionsFollowVb)
 }
 
 } // namespace
+
+// A session keeps the plan it made first for each look-up of its triggers: one that wrote a few
+// buyers while `buy` held few rows, then many buyers or motorcycles in one statement, reads each
+// one's buyer and motorcycle through an index, never the whole table, so a statement of 400 rows
+// scans no table more often than one of 40.
+TEST_F(ServerStoresTest, ManyRowsInOneStatementLookTheirBuyersAndMotorcyclesUpByIndex)
+{
+    ServerSession& s = server();
+    s.exec(u"INSERT INTO orderr (order_no, kandid_code) VALUES ('o1', 'k1')"_s);
+    s.exec(u"INSERT INTO daily_make (doc_no, motor_No, order_no) SELECT g::text, 'm' || g, 'o1' "
+           u"FROM generate_series(1, 1000) g"_s);
+    s.exec(u"ANALYZE"_s);
+    for (int doc = 1; doc <= 8; ++doc)
+        s.exec(u"INSERT INTO buy (doc_no, sodor_kart) VALUES ($1, 1)"_s, {QString::number(doc)});
+    // The scans of the write alone: the counts before it may hold earlier ones not yet sent on.
+    const auto scans = [&](const QString& write, int first, int rows) {
+        QMap<QString, qlonglong> counted;
+        const auto count = [&](int sign) {
+            s.stream(u"SELECT relname, seq_scan FROM pg_stat_xact_user_tables WHERE relname IN ('buy', 'daily_make')"_s,
+                     {}, [&](const QVariantList& row) { counted[row[0].toString()] += sign * row[1].toLongLong(); });
+        };
+        s.exec(u"BEGIN"_s);
+        count(-1);
+        s.exec(write, {first, first + rows - 1});
+        count(1);
+        s.commit();
+        return counted;
+    };
+    const struct {
+        const char* what;
+        QString write;
+    } cases[] = {
+        {"buyers of motorcycles", u"INSERT INTO buy (doc_no, kart_oil) SELECT g::text, 1 FROM generate_series($1::int, $2) g"_s},
+        {"motorcycles of buyers", u"INSERT INTO daily_make (doc_no, motor_No) SELECT g::text, 'n' || g "
+                                  u"FROM generate_series($1::int, $2) g"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto few = scans(c.write, 501, 40);
+        const auto many = scans(c.write, 541, 400);
+        EXPECT_EQ(many.value(u"buy"_s), few.value(u"buy"_s));
+        EXPECT_EQ(many.value(u"daily_make"_s), few.value(u"daily_make"_s));
+    }
+}
