@@ -112,11 +112,43 @@ Shape shapeOf(const sql::Tokens& t)
     return s;
 }
 
+namespace {
+
+// The top-level ORDER BY with each term that names a column by its place moved one place on, for
+// a select list that gains a column in front.
+QString orderAfterOneMore(const sql::Tokens& t, const Shape& shape)
+{
+    if (shape.orderBy < 0)
+        return sql::join(t, shape.listEnd, t.size());
+    sql::Tokens moved = t;
+    const qsizetype end = shape.limit >= 0 ? shape.limit : shape.end;
+    int depth = 0;
+    for (qsizetype k = shape.orderBy; k < end; ++k) {
+        if (moved[k].isPunct(u"("))
+            ++depth;
+        else if (moved[k].isPunct(u")"))
+            --depth;
+        if (depth != 0 || moved[k].kind != sql::Tok::Number)
+            continue;
+        const qsizetype before = sql::prevSignificant(t, k - 1), after = sql::nextSignificant(t, k + 1);
+        const bool termStart = before >= 0 && (t[before].isWord(u"by") || t[before].isPunct(u","));
+        const bool termEnd = after < 0 || after >= end || t[after].isPunct(u",") || t[after].isWord(u"asc")
+                             || t[after].isWord(u"desc") || t[after].isWord(u"nulls") || t[after].isPunct(u";");
+        bool whole = false;
+        const int place = moved[k].text.toInt(&whole);
+        if (termStart && termEnd && whole)
+            moved[k].text = QString::number(place + 1);
+    }
+    return sql::join(moved, shape.listEnd, moved.size());
+}
+
+} // namespace
+
 RowidQuery rowidQuery(const sql::Tokens& t, const Shape& shape)
 {
     const QString list = sql::join(t, shape.afterSelect, shape.listEnd).trimmed();
     QString out = sql::join(t, 0, shape.afterSelect) + u' ' + shape.qualifier + u".rowid, "_s + list + u' ';
-    out += sql::join(t, shape.listEnd, t.size());
+    out += orderAfterOneMore(t, shape);
     const sql::Tokens withRowid = sql::tokenize(out);
     return {inRowidOrder(withRowid, shapeOf(withRowid)), u"SELECT "_s + shape.qualifier + u".rowid, "_s + list + u" FROM "_s + shape.sourceText + u" WHERE "_s
                      + shape.qualifier + u".rowid = ?1"_s};

@@ -2,6 +2,7 @@
 // carried one), or a grouping's sort with its group terms, the same text on both stores.
 #include "platform/data/backend.h"
 #include "platform/data/recordset.h"
+#include "platform/data/row_stream.h"
 #include "platform/data/session.h"
 #include "support/store_fixture.h"
 
@@ -77,4 +78,30 @@ TEST_F(StoreTest, AViewsCarriedRowKeyIsShownOnlyWhereNamed)
     ASSERT_EQ(named.FieldCount(), 2);
     EXPECT_EQ(named.Fields(1).Name(), u"rowid"_s);
     EXPECT_EQ(named.value(0, 1).toLongLong(), stores.scalar(u"SELECT rowid FROM daily_make WHERE doc_no = '1'"_s).toLongLong());
+}
+
+// A column named by its place in the order is the query's own, though a reader of one table
+// reads the row key in front of the list.
+TEST_F(StoreTest, AnOrderByPlaceSortsByTheQuerysOwnColumn)
+{
+    stores.insert("daily_make", {{"doc_no", "1"}, {"order_no", "30"}});
+    stores.insert("daily_make", {{"doc_no", "2"}, {"order_no", "10"}});
+    stores.insert("daily_make", {{"doc_no", "3"}, {"order_no", "20"}});
+    for (const QString& sql : {u"SELECT doc_no, order_no FROM daily_make ORDER BY 2"_s,
+                               u"SELECT doc_no, order_no FROM daily_make ORDER BY 2 DESC, 1"_s}) {
+        const QStringList want = sql.contains(u"DESC"_s) ? QStringList{u"1"_s, u"3"_s, u"2"_s}
+                                                        : QStringList{u"2"_s, u"3"_s, u"1"_s};
+        platform::data::Recordset rs;
+        rs.Open(sql, stores.sql());
+        QStringList read;
+        for (int r = 0; r < rs.RecordCount(); ++r)
+            read << rs.value(r, 0).toString();
+        EXPECT_EQ(read, want) << sql.toStdString();
+
+        platform::data::RowStream rows(stores.sql(), sql);
+        QStringList streamed;
+        while (rows.next())
+            streamed << rows.value(0).toString();
+        EXPECT_EQ(streamed, want) << sql.toStdString();
+    }
 }
