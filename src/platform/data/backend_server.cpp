@@ -51,18 +51,24 @@ public:
     }
     const char* text(int column) const override
     {
-        if (kind(column) == Kind::Text)
+        if (asSpelled(column))
             return rows_->text(row_, of(column)); // libpq's own, kept with the result
         return asText(column).constData();
     }
     int length(int column) const override
     {
-        return kind(column) == Kind::Text ? rows_->length(row_, of(column)) : int(asText(column).size());
+        return asSpelled(column) ? rows_->length(row_, of(column)) : int(asText(column).size());
     }
     QVariant value(int column) const override { return rows_->value(row_, of(column)); }
 
 private:
     int of(int column) const { return shown_ ? shown_->at(column) : column; }
+    // A text or a whole number read as the server wrote it: a register's list of document
+    // numbers makes no number and no string of each.
+    bool asSpelled(int column) const
+    {
+        return rows_->spelledAsValue(of(column)) && kind(column) != Kind::Null;
+    }
     // A number's text, kept until the next row.
     const QByteArray& asText(int column) const
     {

@@ -53,6 +53,9 @@ public:
     double real(int row, int column) const;    // of an Integer or Real cell
     const char* text(int row, int column) const; // libpq's text, UTF-8, NUL-terminated
     int length(int row, int column) const;
+    // Whether libpq's text of a cell that is not NULL is its value's own text: so for text and
+    // for whole numbers, not for a flag ("t" for 1) nor a real number.
+    bool spelledAsValue(int column) const;
     QVariant value(int row, int column) const;
 
 private:

@@ -93,6 +93,34 @@ TEST(ServerCursor, StatementsBetweenItsRowsLeaveTheStreamWhole)
     }
 }
 
+// A cell's text is its value's, whatever the column's type: a whole number is read as the
+// server wrote it, a flag and a real number as the value reads.
+TEST(ServerCursor, ACellsTextIsItsValuesText)
+{
+    VELMAR_NEEDS_SERVER();
+    ServerBackend b(testServer(), Store::Main);
+    struct Case {
+        const char* cell;
+        const char* text;
+    };
+    const QList<Case> cases{
+        {"42::int4", "42"}, {"(-9000000000)::int8", "-9000000000"}, {"(-7)::int2", "-7"},
+        {"true", "1"}, {"false", "0"}, {"sum(x)", "12"}, {"1.50::numeric", "1.5"}, {"2.5::float8", "2.5"},
+        {"'سلام'::text", "سلام"}, {"NULL::int4", ""}, {"''::text", ""},
+    };
+    QStringList cells;
+    for (const Case& c : cases)
+        cells << QString::fromUtf8(c.cell);
+    const auto rows = b.cursor(u"SELECT "_s + cells.join(u", "_s) + u" FROM (VALUES (5), (7)) v(x)"_s, {});
+    ASSERT_TRUE(rows->next());
+    for (int i = 0; i < int(cases.size()); ++i) {
+        SCOPED_TRACE(cases[i].cell);
+        const QByteArray text(rows->row().text(i), rows->row().length(i));
+        EXPECT_EQ(text, QByteArray(cases[i].text));
+        EXPECT_EQ(QString::fromUtf8(text), rows->row().value(i).toString());
+    }
+}
+
 // A reader that stops (a window closed halfway, a search that found its row) leaves a batch on
 // its way: it is read and dropped, and the session goes on as if the stream had never been.
 TEST(ServerCursor, AStreamLeftPartwayLeavesTheSessionAsItWas)
