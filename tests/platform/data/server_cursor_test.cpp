@@ -20,19 +20,10 @@ using namespace platform::data;
 using detail::ServerBackend;
 using platform::Failure;
 using velmar_test::testServer;
+using velmar_test::failureOf;
 
 constexpr int kRows = 41500; // many batches, the last one short
 const QString kSeries = u"SELECT g FROM generate_series(1, $1) g"_s;
-
-QString failureOf(const std::function<void()>& step)
-{
-    try {
-        step();
-    } catch (const Failure& f) {
-        return f.message();
-    }
-    return {};
-}
 
 // The rows at the edges of every batch, and a few within.
 bool atAnEdge(int n) { return n % 1000 == 0 || n % 1000 == 1 || n % 1000 == 999; }
