@@ -89,8 +89,7 @@ private:
 
 const QString kCursor = u"velmar_row_stream"_s;
 // With the batch at hand and the one on its way, a stream holds 2 x kBatchRows rows at most,
-// whatever the register's size. Larger batches came out no faster: the rows fall out of the
-// processor's caches before they are read.
+// whatever the register's size. Larger batches, or batches that grow, came out no faster.
 constexpr int kBatchRows = 2000;
 // How often, in rows, a reader takes in what has come of the next batch meanwhile, so a server
 // sending wide rows is not held up by a full socket.
