@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/failure.h"
 #include "platform/data/connection.h"
 #include "platform/data/server_session.h"
 #include "platform/data/server_stores.h"
@@ -7,6 +8,7 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace velmar_test {
@@ -97,6 +99,17 @@ private:
     ScratchDatabase db_;
     platform::data::ServerSession session_;
 };
+
+// The message of the failure a step throws; empty when it throws none.
+inline QString failureOf(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const platform::Failure& f) {
+        return f.message();
+    }
+    return {};
+}
 
 // Ends a session's connection from the server's side, as a restart or an administrator does,
 // and returns once the server has let it go.

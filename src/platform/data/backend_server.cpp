@@ -51,18 +51,24 @@ public:
     }
     const char* text(int column) const override
     {
-        if (kind(column) == Kind::Text)
+        if (asSpelled(column))
             return rows_->text(row_, of(column)); // libpq's own, kept with the result
         return asText(column).constData();
     }
     int length(int column) const override
     {
-        return kind(column) == Kind::Text ? rows_->length(row_, of(column)) : int(asText(column).size());
+        return asSpelled(column) ? rows_->length(row_, of(column)) : int(asText(column).size());
     }
     QVariant value(int column) const override { return rows_->value(row_, of(column)); }
 
 private:
     int of(int column) const { return shown_ ? shown_->at(column) : column; }
+    // A text or a whole number read as the server wrote it: a register's list of document
+    // numbers makes no number and no string of each.
+    bool asSpelled(int column) const
+    {
+        return rows_->spelledAsValue(of(column)) && kind(column) != Kind::Null;
+    }
     // A number's text, kept until the next row.
     const QByteArray& asText(int column) const
     {
@@ -82,11 +88,17 @@ private:
 };
 
 const QString kCursor = u"velmar_row_stream"_s;
+// With the batch at hand and the one on its way, a stream holds 2 x kBatchRows rows at most,
+// whatever the register's size. Larger batches, or batches that grow, came out no faster.
 constexpr int kBatchRows = 2000;
+// How often, in rows, a reader takes in what has come of the next batch meanwhile, so a server
+// sending wide rows is not held up by a full socket.
+constexpr int kDrawRows = 500;
 
-// A cursor, read a batch at a time: the register never sits whole in memory. It lives in a
-// transaction, its own unless one is already open on the connection. A cursor whose connection
-// was closed under it ends without a word to the server.
+// A cursor, read a batch at a time: the register never sits whole in memory. The next batch is
+// asked for as soon as the reader starts on one, so the server reads it while the program
+// works. It lives in a transaction, its own unless one is already open on the connection. A
+// cursor whose connection was closed under it ends without a word to the server.
 class ServerCursor final : public RowCursor {
 public:
     ServerCursor(const std::shared_ptr<ServerSession>& srv, const AdaptedStatement& st, int hidden)
@@ -113,6 +125,7 @@ public:
         if (!srv)
             return;
         try {
+            srv->dropAhead();
             if (ownTransaction_)
                 srv->rollback(); // read only: ending it closes the cursor too
             else if (cursorOpen_)
@@ -134,6 +147,14 @@ public:
                 return false;
             current_ = 0;
         }
+        if (current_ == 0 || current_ % kDrawRows == 0) {
+            if (const std::shared_ptr<ServerSession> srv = srv_.lock(); srv && cursorOpen_) {
+                if (current_ == 0)
+                    srv->sendAhead(fetchText());
+                else
+                    srv->drawAhead();
+            }
+        }
         cells_.at(&batch_, current_, &shown_);
         return true;
     }
@@ -141,7 +162,10 @@ public:
     const QStringList& names() const override { return names_; }
 
 private:
-    // Reads the next batch of the cursor; the names come with the first. False when it is spent.
+    static QString fetchText() { return u"FETCH FORWARD "_s + QString::number(kBatchRows) + u" FROM "_s + kCursor; }
+
+    // Reads the next batch of the cursor, the one sent ahead when it was; the names come with
+    // the first. False when it is spent.
     bool fetch()
     {
         const std::shared_ptr<ServerSession> srv = srv_.lock();
@@ -149,7 +173,7 @@ private:
             throw Failure(u"Operation is not allowed when the object is closed."_s);
         if (!cursorOpen_)
             return false;
-        batch_ = srv->fetch(u"FETCH FORWARD "_s + QString::number(kBatchRows) + u" FROM "_s + kCursor);
+        batch_ = srv->takeAhead(fetchText());
         current_ = -1;
         if (shown_.empty()) {
             // The rowid read for the order is no column of the query, nor one "*" brings.

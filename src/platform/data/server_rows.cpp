@@ -143,6 +143,12 @@ const char* ServerRows::text(int row, int column) const { return PQgetvalue(r_, 
 
 int ServerRows::length(int row, int column) const { return PQgetlength(r_, row, column); }
 
+// The server writes a whole number as QString::number does: digits, a minus before a negative one.
+bool ServerRows::spelledAsValue(int column) const
+{
+    return types_[column] == ColInteger || types_[column] == ColText;
+}
+
 QVariant ServerRows::value(int row, int column) const
 {
     switch (kind(row, column)) {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <poll.h>
 #include <sys/socket.h>
 #include <vector>
@@ -195,6 +196,8 @@ ServerSession::ServerSession(const QString& connectionText, const QByteArray& op
 
 ServerSession::~ServerSession()
 {
+    if (ahead_)
+        PQclear(ahead_->rows);
     if (cancel_)
         PQfreeCancel(cancel_);
     if (conn_)
@@ -258,6 +261,12 @@ bool endsTransaction(const QByteArray& text)
 // run on its own, and a COMMIT there "succeeds" with nothing to commit.
 void ServerSession::ensureConnected(const QByteArray& text)
 {
+    if (ahead_ && ahead_->waiting) {
+        settleAhead();
+        // The server went silent or away while it sent that, inside the transaction: so did this.
+        if (!connected() && held_)
+            connectionLost(text, gone_ ? kServerSilentText : kConnectionLostText);
+    }
     if (connected()) {
         held_ = PQtransactionStatus(conn_) != PQTRANS_IDLE;
         if (held_ || !closing(conn_))
@@ -530,6 +539,71 @@ ServerRows ServerSession::fetch(const QString& sql, const QVariantList& params)
     ServerRows rows;
     rows.take(run(sql, params));
     return rows;
+}
+
+void ServerSession::sendAhead(const QString& sql)
+{
+    if (ahead_ || !connected())
+        return; // it runs when it is taken, and fails there as any statement would
+    const QByteArray text = sql.toUtf8();
+    held_ = PQtransactionStatus(conn_) != PQTRANS_IDLE;
+    if (!PQsendQueryParams(conn_, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0))
+        return;
+    PQflush(conn_); // what is left unsent goes when the result is waited for
+    ahead_ = Ahead{text};
+}
+
+void ServerSession::settleAhead()
+{
+    if (!ahead_ || !ahead_->waiting)
+        return;
+    ahead_->waiting = false;
+    try {
+        Result r(collect(ahead_->text));
+        const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+            ahead_->rows = r.release();
+            return;
+        }
+        // Noted now: a statement after it in the transaction it spoiled fails for its reason.
+        noteFailure(r.get());
+        if (!connected())
+            connectionLost(ahead_->text);
+        failed();
+    } catch (const Failure&) {
+        ahead_->failure = std::current_exception();
+    }
+}
+
+ServerRows ServerSession::takeAhead(const QString& sql)
+{
+    const QByteArray text = sql.toUtf8();
+    if (!ahead_ || ahead_->text != text)
+        return fetch(sql);
+    settleAhead();
+    const Ahead taken = *std::exchange(ahead_, std::nullopt);
+    if (taken.failure)
+        std::rethrow_exception(taken.failure);
+    ServerRows rows;
+    rows.take(taken.rows);
+    return rows;
+}
+
+void ServerSession::dropAhead()
+{
+    settleAhead();
+    if (ahead_)
+        PQclear(ahead_->rows);
+    ahead_.reset();
+}
+
+void ServerSession::drawAhead()
+{
+    if (!ahead_ || !ahead_->waiting || gone_)
+        return;
+    PQflush(conn_);
+    if (PQconsumeInput(conn_))
+        PQisBusy(conn_); // parses what came into the result being made
 }
 
 void ServerSession::begin(Store store, int waitMs)

@@ -8,8 +8,10 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <exception>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 struct pg_conn;
@@ -51,6 +53,9 @@ public:
     double real(int row, int column) const;    // of an Integer or Real cell
     const char* text(int row, int column) const; // libpq's text, UTF-8, NUL-terminated
     int length(int row, int column) const;
+    // Whether libpq's text of a cell that is not NULL is its value's own text: so for text and
+    // for whole numbers, not for a flag ("t" for 1) nor a real number.
+    bool spelledAsValue(int column) const;
     QVariant value(int row, int column) const;
 
 private:
@@ -95,6 +100,19 @@ public:
                      QStringList* columns = nullptr);
     // Every row of a query at once, for a bounded one (a cursor's batch).
     ServerRows fetch(const QString& sql, const QVariantList& params = {});
+
+    // A statement of no values sent now and read later, so the server works on it while the
+    // program works through what it has (a cursor's next batch): its result is read whole before
+    // any other statement goes out and kept until taken. One at a time; none is sent on a
+    // connection that is gone, nor while another waits.
+    void sendAhead(const QString& sql);
+    // The rows of `sql` sent ahead (run now, when it was not), or its failure, as fetch() gives them.
+    ServerRows takeAhead(const QString& sql);
+    // Reads what was sent ahead, if anything, and forgets it (a reader that stopped early).
+    void dropAhead();
+    // Takes in what the server has sent of the statement sent ahead, without waiting for more,
+    // so a server sending a large result is not held up by a full socket.
+    void drawAhead();
 
     // Also true for a transaction lost with its connection that nobody has ended yet.
     bool inTransaction() const;
@@ -174,6 +192,16 @@ private:
     QString lastError_;    // and the clerk's words for it
     // A transaction was open at the last statement: when the connection is gone, it went with it.
     bool held_ = false;
+
+    // The statement sent ahead: waiting for its result, or its result (rows or failure) read.
+    struct Ahead {
+        QByteArray text;
+        bool waiting = true;
+        pg_result* rows = nullptr;
+        std::exception_ptr failure;
+    };
+    std::optional<Ahead> ahead_;
+    void settleAhead(); // reads the result of the statement sent ahead, if it waits
 };
 
 } // namespace platform::data

@@ -23,18 +23,9 @@ using namespace platform::data;
 using namespace Qt::StringLiterals;
 using platform::Failure;
 using velmar_test::testServer;
+using velmar_test::failureOf;
 
 namespace {
-
-QString failureOf(const std::function<void()>& step)
-{
-    try {
-        step();
-    } catch (const Failure& f) {
-        return f.message();
-    }
-    return {};
-}
 
 // The failure a server gave: the clerk's text and the SQLSTATE under it.
 struct Told {

@@ -1,4 +1,5 @@
 #include "platform/core/failure.h"
+#include "platform/data/backend_impl.h"
 #include "platform/data/dialect.h"
 #include "platform/data/recordset.h"
 #include "platform/data/server_session.h"
@@ -209,7 +210,7 @@ TEST(ServerStores, SecondStartAddsWhatIsMissingAndKeepsEveryRow)
     ensureServerStores(s);
     EXPECT_EQ(s.scalar(u"SELECT pg_get_indexdef('daily_make_without_plate'::regclass)"_s).toString().toStdString(),
               "CREATE INDEX daily_make_without_plate ON velmar_sana.daily_make USING btree "
-              "(sqlite_int((doc_no)::text) NULLS FIRST) INCLUDE (doc_no, rowid) "
+              "(sqlite_int((doc_no)::text) NULLS FIRST, rowid) INCLUDE (doc_no) "
               "WHERE ((pelak IS NULL) AND (doc_no !~ '^.*[^0-9].*$'::citext) AND (doc_no <> ''::citext))");
     EXPECT_EQ(s.scalar(u"SELECT reltuples FROM pg_class WHERE oid = 'velmar_sana.daily_make'::regclass"_s).toInt(), 1);
     EXPECT_EQ(s.scalar(u"SELECT color_name || old_note || rowid FROM velmar_sana.color"_s), u"قرمزx1"_s);
@@ -521,16 +522,19 @@ TEST_F(ServerStoresTest, SortsAndFirstRowLookUpsReadAnIndex)
     // read in its order from one index alone, none of its conditions tested row by row.
     s.exec(u"UPDATE daily_make SET pelak = 'p' || rowid WHERE rowid % 5 <> 0"_s);
     s.exec(u"VACUUM ANALYZE daily_make"_s);
-    plan.clear();
-    s.stream(u"EXPLAIN "_s
-                 + adaptSql(u"SELECT top 100 percent Daily_Make.rowid, cast(doc_no as integer) as doc_no FROM Daily_Make "
-                            u"WHERE (Pelak is null) AND doc_no NOT GLOB '*[^0-9]*' AND doc_no <> '' "
-                            u"ORDER BY cast(doc_no as integer)"_s,
-                            SqlTarget::Postgres),
-             {}, [&](const QVariantList& row) { plan += row[0].toString() + u'\n'; });
-    EXPECT_TRUE(plan.contains(u"Index Only Scan"_s)) << plan.toStdString();
-    EXPECT_FALSE(plan.contains(u"Sort"_s)) << plan.toStdString();
-    EXPECT_FALSE(plan.contains(u"Filter"_s)) << plan.toStdString();
+    const QString list = adaptSql(u"SELECT top 100 percent Daily_Make.rowid, cast(doc_no as integer) as doc_no FROM Daily_Make "
+                                  u"WHERE (Pelak is null) AND doc_no NOT GLOB '*[^0-9]*' AND doc_no <> '' "
+                                  u"ORDER BY cast(doc_no as integer)"_s,
+                                  SqlTarget::Postgres);
+    // Also as the program sends it, its order ending with the row key.
+    detail::ServerBackend program(serverText(), Store::Main);
+    for (const QString& text : {list, program.withTotalOrder(list, nullptr)}) {
+        plan.clear();
+        s.stream(u"EXPLAIN "_s + text, {}, [&](const QVariantList& row) { plan += row[0].toString() + u'\n'; });
+        EXPECT_TRUE(plan.contains(u"Index Only Scan"_s)) << plan.toStdString();
+        EXPECT_FALSE(plan.contains(u"Sort"_s)) << plan.toStdString();
+        EXPECT_FALSE(plan.contains(u"Filter"_s)) << plan.toStdString();
+    }
 }
 
 // A search on the server may go through its indexes (a trigram index for a substring); its rows
