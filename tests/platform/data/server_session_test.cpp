@@ -202,6 +202,17 @@ TEST(ServerSession, RealRefusalsOfTheServerAreToldInPersian)
     EXPECT_EQ(watch.scalar(u"SELECT string_agg(name, ',' ORDER BY code) FROM color"_s).toString(), u"سبز,سبز"_s);
 }
 
+// A scratch database with a table made by `definition`, and a session of the main store that
+// reaches it through a door that can hold its bytes, given up on after a second's silence.
+struct BehindADoor {
+    explicit BehindADoor(const QString& definition) { admin.exec(definition); }
+    velmar_test::ScratchDatabase db;
+    ServerSession admin{db.text()};
+    velmar_test::ServerDoor door{testServer()};
+    velmar_test::ShortSilence limit{1000};
+    ServerSession session{door.through(db.text()), Store::Main};
+};
+
 // A server that stops answering while the connections stay open (a switch, the server's
 // machine) is told within the program's bound, also in the middle of a save; what the save did
 // is no save, and the next action connects again, as after a restart. A long statement on a
@@ -209,12 +220,9 @@ TEST(ServerSession, RealRefusalsOfTheServerAreToldInPersian)
 TEST(ServerSession, AServerThatStopsAnsweringIsToldAndTheNextActionConnectsAgain)
 {
     VELMAR_NEEDS_SERVER();
-    velmar_test::ScratchDatabase db;
-    ServerSession admin(db.text());
-    admin.exec(u"CREATE TABLE sale (n int)"_s);
-    velmar_test::ServerDoor door(testServer());
-    velmar_test::ShortSilence limit(1000);
-    ServerSession s(door.through(db.text()), Store::Main);
+    BehindADoor at(u"CREATE TABLE sale (n int)"_s);
+    ServerSession &admin = at.admin, &s = at.session;
+    velmar_test::ServerDoor& door = at.door;
     const auto sold = [&] { return admin.scalar(u"SELECT coalesce(string_agg(n::text, ','), '') FROM sale"_s).toString(); };
 
     EXPECT_EQ(s.scalar(u"SELECT 'waited for' FROM pg_sleep(2.5)"_s).toString(), u"waited for"_s);
@@ -463,12 +471,9 @@ TEST(ServerSession, RowsCopiedInArriveAsTheSameValuesBoundDo)
 TEST(ServerSession, ACopyThatFailsLeavesNoRowsAndTheSessionGoesOn)
 {
     VELMAR_NEEDS_SERVER();
-    velmar_test::ScratchDatabase db;
-    ServerSession admin(db.text());
-    admin.exec(u"CREATE TABLE received (n bigint, t text)"_s);
-    velmar_test::ServerDoor door(testServer());
-    velmar_test::ShortSilence limit(1000);
-    ServerSession s(door.through(db.text()));
+    BehindADoor at(u"CREATE TABLE received (n bigint, t text)"_s);
+    ServerSession &admin = at.admin, &s = at.session;
+    velmar_test::ServerDoor& door = at.door;
     // 20,000 rows, more than the network holds at once; from row 15,000 on a hundred marked
     // ones, the first of them refused by the table or failing to be read.
     enum class At { Nothing, Refused, Unread, Marked };
