@@ -205,7 +205,6 @@ void CopyRows::endRow()
 {
     text_ += '\n';
     rowStarted_ = false;
-    ++rows_;
 }
 
 ServerSession::ServerSession(const QString& connectionText) : ServerSession(connectionText, QByteArray()) {}

@@ -66,13 +66,11 @@ class CopyRows {
 public:
     void add(const QVariant& value);
     void endRow();
-    int rows() const { return rows_; }
 
 private:
     friend class ServerSession;
     QByteArray text_;
     bool rowStarted_ = false;
-    int rows_ = 0;
 };
 
 class ServerSession {
