@@ -98,6 +98,8 @@ int mergeRows(const MergePlace& at, const QString& pairing, const QVariantList& 
     for (const QString& c : at.columns)
         sets << QStringLiteral("%1 = r.%1").arg(quotedName(c));
     const int rows = at.exec(pairing, bound);
+    if (at.paired)
+        at.paired();
     at.exec(QStringLiteral("UPDATE %1 AS t SET %2 FROM (SELECT ours, max(theirs) AS theirs FROM %3 WHERE ours IS NOT "
                            "NULL GROUP BY ours) AS m JOIN %4 AS r ON r.%5 = m.theirs WHERE t.rowid = m.ours")
                 .arg(at.ours, sets.join(u','), at.matches, at.theirs, at.order),

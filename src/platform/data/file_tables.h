@@ -67,6 +67,7 @@ struct MergePlace {
     QString matches; // the temporary table pairing received rows with the store's
     QStringList columns; // shared by both, in our spelling
     std::function<int(const QString&, const QVariantList&)> exec;
+    std::function<void()> paired; // when given, run once the matches table is filled
 };
 
 // Merges the received rows of one table into the store: each chosen received row finds the

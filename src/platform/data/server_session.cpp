@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <utility>
 #include <poll.h>
@@ -31,17 +32,21 @@ QString serverMessage(const PGconn* conn) { return QString::fromUtf8(PQerrorMess
 std::atomic<int> silenceLimit = 10'000;
 
 // Values travel as text; the server gives each the type its place in the statement needs.
+QByteArray boundText(const QVariant& v)
+{
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? "1" : "0";
+    return v.toString().toUtf8();
+}
+
 struct Params {
     explicit Params(const QVariantList& values)
     {
         texts.reserve(values.size());
         for (const QVariant& v : values) {
-            if (v.isNull())
-                texts.emplace_back();
-            else if (v.typeId() == QMetaType::Bool)
-                texts.emplace_back(v.toBool() ? "1" : "0");
-            else
-                texts.emplace_back(v.toString().toUtf8());
+            texts.push_back(boundText(v));
             nulls.push_back(v.isNull());
         }
         for (size_t i = 0; i < texts.size(); ++i)
@@ -162,6 +167,45 @@ QByteArray storeOptions(Store store)
 }
 
 } // namespace
+
+void CopyRows::add(const QVariant& value)
+{
+    if (std::exchange(rowStarted_, true))
+        text_ += '\t';
+    if (value.isNull()) {
+        text_ += "\\N";
+        return;
+    }
+    QByteArray t = boundText(value);
+    // A bound value ends at its first NUL (libpq sends it as a C string): so does a copied one.
+    if (const qsizetype nul = t.indexOf('\0'); nul >= 0)
+        t.truncate(nul);
+    text_.reserve(text_.size() + t.size());
+    for (const char c : t) {
+        switch (c) {
+        case '\\':
+            text_ += "\\\\";
+            break;
+        case '\t':
+            text_ += "\\t";
+            break;
+        case '\n':
+            text_ += "\\n";
+            break;
+        case '\r':
+            text_ += "\\r";
+            break;
+        default:
+            text_ += c;
+        }
+    }
+}
+
+void CopyRows::endRow()
+{
+    text_ += '\n';
+    rowStarted_ = false;
+}
 
 ServerSession::ServerSession(const QString& connectionText) : ServerSession(connectionText, QByteArray()) {}
 
@@ -532,6 +576,67 @@ void ServerSession::streamCells(const QString& sql, const QVariantList& params, 
         if (rows || !forgetStale(text, name) || !again)
             failed();
     }
+}
+
+int ServerSession::copyIn(const QString& sql, const std::function<bool(CopyRows& rows)>& more)
+{
+    const QByteArray text = sql.toUtf8();
+    ensureConnected(text);
+    if (!PQsendQuery(conn_, text.constData())) {
+        if (!connected())
+            connectionLost(text);
+        throw ServerFailure(serverFailureText({}, serverMessage(conn_)), {});
+    }
+    Result started(next(text));
+    if (!started || PQresultStatus(started.get()) != PGRES_COPY_IN) {
+        // Refused before any row: the statement's own failure, its results read to the end.
+        Result failure(started ? started.release() : nullptr);
+        while (PGresult* after = next(text))
+            PQclear(after);
+        noteFailure(failure.get());
+        if (!connected())
+            connectionLost(text);
+        failed();
+    }
+    started.reset();
+
+    // Sends the rows a piece at a time; a server that takes no more bytes for now is waited
+    // for as any statement is (await). A failure the server sends meanwhile ends the sending.
+    std::exception_ptr thrown;
+    CopyRows rows;
+    const auto send = [&]() {
+        for (;;) {
+            const int put = PQputCopyData(conn_, rows.text_.constData(), int(rows.text_.size()));
+            if (put != 0)
+                return put > 0;
+            await(text);
+        }
+    };
+    for (bool going = true; going;) {
+        rows.text_.clear();
+        try {
+            going = more(rows);
+        } catch (...) {
+            thrown = std::current_exception();
+            break;
+        }
+        if (!rows.text_.isEmpty() && !send())
+            break;
+    }
+    // A copy ended with a reason fails on the server: none of its rows stay.
+    while (PQputCopyEnd(conn_, thrown ? "the rows to copy could not be read" : nullptr) == 0)
+        await(text);
+    const Result r(collect(text));
+    const bool done = r && PQresultStatus(r.get()) == PGRES_COMMAND_OK;
+    if (!done)
+        noteFailure(r.get());
+    if (!connected())
+        connectionLost(text);
+    if (thrown)
+        std::rethrow_exception(thrown);
+    if (!done)
+        failed();
+    return QByteArray(PQcmdTuples(r.get())).toInt();
 }
 
 ServerRows ServerSession::fetch(const QString& sql, const QVariantList& params)

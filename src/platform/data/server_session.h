@@ -65,6 +65,19 @@ private:
     std::vector<quint8> types_;
 };
 
+// Rows for COPY ... FROM STDIN in its text format, each value written as a bound value
+// travels (exec()): a NULL as \N, and the backslash, tab, newline and carriage return escaped.
+class CopyRows {
+public:
+    void add(const QVariant& value);
+    void endRow();
+
+private:
+    friend class ServerSession;
+    QByteArray text_;
+    bool rowStarted_ = false;
+};
+
 class ServerSession {
 public:
     // Throws ServerFailure with the clerk's sentence for why (connectFailureText) when the
@@ -113,6 +126,12 @@ public:
     // Takes in what the server has sent of the statement sent ahead, without waiting for more,
     // so a server sending a large result is not held up by a full socket.
     void drawAhead();
+
+    // Runs `sql`, a COPY ... FROM STDIN of the text format, with the rows `more` adds: it is
+    // called again as long as it returns true, and what it added each time is sent. Returns the
+    // rows the server took. The copy is one statement: when it fails, or `more` throws (which is
+    // rethrown), the table has none of the rows. Fails as exec() does.
+    int copyIn(const QString& sql, const std::function<bool(CopyRows& rows)>& more);
 
     // Also true for a transaction lost with its connection that nobody has ended yet.
     bool inTransaction() const;

@@ -193,6 +193,17 @@ TEST(ServerSession, RealRefusalsOfTheServerAreToldInPersian)
     EXPECT_EQ(watch.scalar(u"SELECT string_agg(name, ',' ORDER BY code) FROM color"_s).toString(), u"سبز,سبز"_s);
 }
 
+// A scratch database with a table made by `definition`, and a session of the main store that
+// reaches it through a door that can hold its bytes, given up on after a second's silence.
+struct BehindADoor {
+    explicit BehindADoor(const QString& definition) { admin.exec(definition); }
+    velmar_test::ScratchDatabase db;
+    ServerSession admin{db.text()};
+    velmar_test::ServerDoor door{testServer()};
+    velmar_test::ShortSilence limit{1000};
+    ServerSession session{door.through(db.text()), Store::Main};
+};
+
 // A server that stops answering while the connections stay open (a switch, the server's
 // machine) is told within the program's bound, also in the middle of a save; what the save did
 // is no save, and the next action connects again, as after a restart. A long statement on a
@@ -200,12 +211,9 @@ TEST(ServerSession, RealRefusalsOfTheServerAreToldInPersian)
 TEST(ServerSession, AServerThatStopsAnsweringIsToldAndTheNextActionConnectsAgain)
 {
     VELMAR_NEEDS_SERVER();
-    velmar_test::ScratchDatabase db;
-    ServerSession admin(db.text());
-    admin.exec(u"CREATE TABLE sale (n int)"_s);
-    velmar_test::ServerDoor door(testServer());
-    velmar_test::ShortSilence limit(1000);
-    ServerSession s(door.through(db.text()), Store::Main);
+    BehindADoor at(u"CREATE TABLE sale (n int)"_s);
+    ServerSession &admin = at.admin, &s = at.session;
+    velmar_test::ServerDoor& door = at.door;
     const auto sold = [&] { return admin.scalar(u"SELECT coalesce(string_agg(n::text, ','), '') FROM sale"_s).toString(); };
 
     EXPECT_EQ(s.scalar(u"SELECT 'waited for' FROM pg_sleep(2.5)"_s).toString(), u"waited for"_s);
@@ -409,6 +417,109 @@ TEST(ServerSession, FailureAfterSomeRowsIsReportedAndTheSessionGoesOn)
                           [](const QVariantList&) { throw Failure(u"stop"_s); }),
                  Failure);
     EXPECT_EQ(s.scalar(u"SELECT 7"_s), qlonglong(7));
+}
+
+// Rows copied in arrive as the same values bound to a statement do: texts with the copy's own
+// signs in them (tab, newline, carriage return, backslash, its NULL and end marks), empty text
+// apart from NULL, Persian, numbers and flags.
+TEST(ServerSession, RowsCopiedInArriveAsTheSameValuesBoundDo)
+{
+    VELMAR_NEEDS_SERVER();
+    ServerSession s(testServer());
+    s.exec(u"CREATE TEMP TABLE bound (n bigint, t text, r double precision, f bigint)"_s);
+    s.exec(u"CREATE TEMP TABLE copied (n bigint, t text, r double precision, f bigint)"_s);
+    const QVariantList rows[] = {
+        {qlonglong(1), u"ساري\tتهران"_s, 0.1, true},
+        {qlonglong(2), u"سطر اول\nسطر دوم\r\n"_s, 1e20, false},
+        {qlonglong(3), u"C:\\dealers\\new\\"_s, -2.5, QVariant()},
+        {qlonglong(4), u"\\N"_s, 1.0 / 3, 1},
+        {qlonglong(5), u"\\."_s, QVariant(), 0},
+        {qlonglong(6), u""_s, 0.30000000000000004, true},
+        {qlonglong(7), QVariant(), 12500000000.0, false},
+        {qlonglong(-8), u"\t\\t\n"_s, 1e-300, true},
+        {QVariant(), u"'quoted' \"twice\" ۰۱۲"_s, 0.0, QVariant()},
+    };
+    for (const QVariantList& row : rows)
+        s.exec(u"INSERT INTO bound VALUES ($1, $2, $3, $4)"_s, row);
+    int next = 0;
+    const int copied = s.copyIn(u"COPY copied (n, t, r, f) FROM STDIN"_s, [&](CopyRows& out) {
+        for (const QVariant& v : rows[next])
+            out.add(v);
+        out.endRow();
+        return ++next < int(std::size(rows));
+    });
+    EXPECT_EQ(copied, int(std::size(rows)));
+    const QString all = u"SELECT coalesce(string_agg(format('%s|%s|%s|%s', quote_nullable(n), quote_nullable(t), "
+                        u"quote_nullable(r), quote_nullable(f)), E'\n' ORDER BY n), '') FROM "_s;
+    EXPECT_EQ(s.scalar(all + u"copied"_s).toString(), s.scalar(all + u"bound"_s).toString());
+}
+
+// A copy that fails anywhere leaves none of its rows, says why as any statement does, and the
+// session goes on: a value the table refuses after many rows were sent, rows that cannot be read
+// (their own failure), a table that is not there; inside a transaction the failure spoils it, as
+// a statement's does. A server that stops answering mid-copy loses the transaction, and the next
+// action connects again.
+TEST(ServerSession, ACopyThatFailsLeavesNoRowsAndTheSessionGoesOn)
+{
+    VELMAR_NEEDS_SERVER();
+    BehindADoor at(u"CREATE TABLE received (n bigint, t text)"_s);
+    ServerSession &admin = at.admin, &s = at.session;
+    velmar_test::ServerDoor& door = at.door;
+    // 20,000 rows, more than the network holds at once; from row 15,000 on a hundred marked
+    // ones, the first of them refused by the table or failing to be read.
+    enum class At { Nothing, Refused, Unread, Marked };
+    const auto copy = [&](At at, const QString& into = u"received"_s) {
+        int n = 0;
+        return s.copyIn(u"COPY %1 (n, t) FROM STDIN"_s.arg(into), [&](CopyRows& out) {
+            for (int i = 0; i < 1000; ++i, ++n) {
+                const bool marked = at != At::Nothing && n >= 15000 && n < 15100;
+                if (n == 15000 && at == At::Unread)
+                    throw Failure(u"the file could not be read"_s);
+                out.add(n == 15000 && at == At::Refused ? QVariant(u"x"_s) : QVariant(n));
+                out.add(marked ? u"marked row"_s : u"ردیف %1\t"_s.arg(n));
+                out.endRow();
+            }
+            return n < 20000;
+        });
+    };
+    const auto count = [&] { return admin.scalar(u"SELECT count(*) FROM received"_s).toLongLong(); };
+
+    EXPECT_EQ(copy(At::Nothing), 20000);
+    admin.exec(u"TRUNCATE received"_s);
+
+    const Told refused = toldOf([&] { copy(At::Refused); });
+    EXPECT_TRUE(refused.text.startsWith(kServerFailedText + u'\n')) << refused.text.toStdString();
+    EXPECT_TRUE(refused.text.contains(u"bigint"_s)) << refused.text.toStdString();
+    EXPECT_EQ(refused.state, "22P02");
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(s.scalar(u"SELECT 1"_s), qlonglong(1));
+
+    const Told unread = toldOf([&] { copy(At::Unread); });
+    EXPECT_EQ(unread.text, u"the file could not be read"_s);
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(s.scalar(u"SELECT 1"_s), qlonglong(1));
+
+    const Told missing = toldOf([&] { copy(At::Nothing, u"no_such_table"_s); });
+    EXPECT_TRUE(missing.text.startsWith(kServerFailedText + u'\n')) << missing.text.toStdString();
+    EXPECT_EQ(missing.state, "42P01");
+    EXPECT_EQ(s.scalar(u"SELECT 1"_s), qlonglong(1));
+
+    s.begin(Store::Main);
+    s.exec(u"INSERT INTO received VALUES (-1, 'before')"_s);
+    EXPECT_EQ(toldOf([&] { copy(At::Refused); }).state, "22P02");
+    const Told commit = toldOf([&] { s.commit(); });
+    EXPECT_EQ(commit.state, "22P02");
+    EXPECT_FALSE(s.inTransaction());
+    EXPECT_EQ(count(), 0);
+
+    s.begin(Store::Main);
+    door.holdAt("marked row");
+    EXPECT_EQ(toldOf([&] { copy(At::Marked); }).text, kServerSilentText);
+    EXPECT_TRUE(toldOf([&] { s.commit(); }).text.startsWith(kConnectionLostText));
+    door.release();
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(copy(At::Nothing), 20000);
+    EXPECT_EQ(count(), 20000);
 }
 
 TEST(ServerSession, ConnectionDroppedByTheServerIsMadeAgainByTheNextAction)
