@@ -41,8 +41,10 @@ function(velmar_test name dir)
   # test programs have too few sources to gain from it.
   target_link_libraries(${name} PRIVATE velmar_test_support ${ARGN} GTest::gtest GTest::gmock)
   add_test(NAME ${name} COMMAND ${name})
+  # Each run its own temporary folder: the same program runs on the files and on two servers
+  # at once, and its PDFs and pictures keep their names.
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMAR_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMAR_SOURCE_DIR=${CMAKE_SOURCE_DIR};TMPDIR=/tmp/velmar-test-${name}"
     TIMEOUT 600)
 endfunction()
 
@@ -55,7 +57,9 @@ function(velmar_test_on_server name)
   add_test(NAME ${name}_server COMMAND ${name})
   add_test(NAME ${name}_server_locale
     COMMAND sh -c "VELMAR_TEST_SERVER=\"$VELMAR_TEST_SERVER_LOCALE\" exec \"$0\"" $<TARGET_FILE:${name}>)
-  set_tests_properties(${name}_server ${name}_server_locale PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMAR_SOURCE_DIR=${CMAKE_SOURCE_DIR};VELMAR_TEST_STORE=server"
-    TIMEOUT 600)
+  foreach(run ${name}_server ${name}_server_locale)
+    set_tests_properties(${run} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMAR_SOURCE_DIR=${CMAKE_SOURCE_DIR};VELMAR_TEST_STORE=server;TMPDIR=/tmp/velmar-test-${run}"
+      TIMEOUT 600)
+  endforeach()
 endfunction()

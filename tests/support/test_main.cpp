@@ -2,6 +2,7 @@
 #include "platform/toolkit/steps.h"
 
 #include <QApplication>
+#include <QDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -20,6 +21,10 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                       : qgetenv("QT_QPA_PLATFORM"));
+    // A run's own temporary folder (see the test registration) may not exist yet; one a server
+    // user reaches too, as a test may start a cluster in it.
+    if (const QString tmp = qEnvironmentVariable("TMPDIR"); !tmp.isEmpty())
+        QDir().mkpath(tmp);
     QApplication app(argc, argv);
     QApplication::setLayoutDirection(Qt::RightToLeft);
     platform::toolkit::setUnexpectedExceptionHook(&failOnUnexpected);
