@@ -849,8 +849,10 @@ void removeReceived(Pair& p, int sideOf, const QString& morning)
     pgRun(p.pg, QStringLiteral("BEGIN; DELETE FROM buy WHERE doc_no IN (%1) OR val(doc_no) > 3000000; "
                                "DELETE FROM daily_make WHERE docint > 3000000; COMMIT")
                     .arg(docs.join(u',')));
-    // The dead rows gone and the planner's figures as before, as a register that never had them.
+    // The dead rows gone and the planner's figures as before, as a register that never had them;
+    // their log written out, so that the next run does not share the server with its writing.
     pgRun(p.pg, QStringLiteral("VACUUM ANALYZE daily_make, buy"));
+    pgRun(p.pg, QStringLiteral("CHECKPOINT"));
 }
 
 // A dealer's file of 50,000 motorcycles and their 50,000 buyers received into the register

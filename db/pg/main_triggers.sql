@@ -43,9 +43,17 @@ CREATE OR REPLACE FUNCTION touch_buyers_of(docs citext[]) RETURNS void LANGUAGE 
         sort_kandid_code] IS DISTINCT FROM motorcycle_sort_keys(doc_no);
 END';
 
+-- A statement that adds many rows at once (a received file's merge) may give them the keys
+-- computed for all of them together, and says so for itself (velmar.keys_given): an added row
+-- keeps them. A buyer so given its motorcycle's keys is looked over by the statement trigger of
+-- the motorcycles added after it, like any buyer of their documents.
 CREATE OR REPLACE FUNCTION daily_make_sort_keys() RETURNS trigger LANGUAGE plpgsql SET enable_seqscan = off AS
-'DECLARE flags bigint[] := buyer_sort_flags(NEW.doc_no);
+'DECLARE flags bigint[];
 BEGIN
+    IF TG_OP = ''INSERT'' AND current_setting(''velmar.keys_given'', true) = ''on'' THEN
+        RETURN NEW;
+    END IF;
+    flags := buyer_sort_flags(NEW.doc_no);
     NEW.sort_pro_name := (SELECT x.Pro_Name FROM produce x WHERE x.pro_code = NEW.pro_code ORDER BY x.rowid LIMIT 1);
     NEW.sort_color_name := (SELECT x.color_name FROM color x WHERE x.color_code = NEW.Color ORDER BY x.rowid LIMIT 1);
     NEW.sort_design_name := (SELECT x.Design_Name FROM design x WHERE x.design_code = NEW.design ORDER BY x.rowid LIMIT 1);
@@ -127,8 +135,12 @@ FOR EACH STATEMENT EXECUTE FUNCTION sort_keys_added();
 -- written; a motorcycle changed in what they show, or removed, touches the buyers of its
 -- document, before and after the change; the motorcycles one statement added touch theirs at once.
 CREATE OR REPLACE FUNCTION buy_motor_sort_keys() RETURNS trigger LANGUAGE plpgsql SET enable_seqscan = off AS
-'DECLARE m citext[] := motorcycle_sort_keys(NEW.doc_no);
+'DECLARE m citext[];
 BEGIN
+    IF TG_OP = ''INSERT'' AND current_setting(''velmar.keys_given'', true) = ''on'' THEN
+        RETURN NEW;
+    END IF;
+    m := motorcycle_sort_keys(NEW.doc_no);
     NEW.sort_order_no := m[1];
     NEW.sort_pelak_serial := m[2];
     NEW.sort_pelak := m[3];

@@ -53,12 +53,14 @@ Counts ReceivedFile::mergeInto(data::Connection& target, const QString& date, co
     const Progress* told[] = {&production, &buyers};
     // The buyers go in first: a motorcycle added then takes its buyer's flags as it is written,
     // not written again for its buyer (on the server a new version in each of the register's indexes).
-    int rows[2];
+    std::vector<detail::ReceivedRows> parts;
     for (int i = 1; i >= 0; --i) {
         const Phase& phase = kPhases[i];
         const QString where = dateCondition(phase, date, QStringLiteral("?1"));
-        rows[i] = file->merge(phase.table, phase.keys, where, where.isEmpty() ? QVariantList{} : QVariantList{date});
+        parts.push_back({phase.table, phase.keys, where, where.isEmpty() ? QVariantList{} : QVariantList{date}});
     }
+    const std::vector<int> chosen = file->merge(parts);
+    const int rows[2] = {chosen[1], chosen[0]};
     for (int i = 0; i < 2; ++i) {
         showLast(d_->db(), kPhases[i], date, shown);
         if (*told[i])

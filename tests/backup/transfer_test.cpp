@@ -622,6 +622,15 @@ QMap<QString, QString> sortKeys(data::Connection& conn)
                         "sort_kart_kandid || sort_bime_kandid || sort_kart_oil FROM daily_make"));
     read(QStringLiteral("buy"), QStringLiteral("SELECT ifnull(Buy_Name, '-'), ifnull(sort_motor_no, '-') || '/' || "
                                                "ifnull(sort_kandid_code, '-') FROM buy"));
+    // The other keys, whole, compared between the ways of writing the rows.
+    read(QStringLiteral("daily_make"),
+         QStringLiteral("SELECT 'names ' || motor_No, ifnull(sort_pro_name, '-') || '/' || ifnull(sort_color_name, '-') "
+                        "|| '/' || ifnull(sort_design_name, '-') || '/' || ifnull(sort_kandid_code, '-') || '/' || "
+                        "ifnull(sort_kandid_name, '-') FROM daily_make"));
+    read(QStringLiteral("buy"),
+         QStringLiteral("SELECT 'numbers ' || ifnull(Buy_Name, '-'), ifnull(sort_order_no, '-') || '/' || "
+                        "ifnull(sort_pelak_serial, '-') || '/' || ifnull(sort_pelak, '-') || '/' || "
+                        "ifnull(sort_cover_no, '-') FROM buy"));
     return keys;
 }
 
@@ -682,13 +691,18 @@ TEST(TransferKeys, ManyRowsReceivedKeepTheKeysOfRowsSavedOneByOne)
                  "('0202', '1403/01/10', 'M-202', 'C-202', NULL), ('0203', '1403/01/10', 'M-203', 'C-203', NULL), "
                  "('0204', '1403/01/10', 'M-204', 'C-204', 'O1'), ('a77', '1403/01/10', 'M-77', 'C-77', 'O1'), "
                  "('0205', '1403/01/10', 'M-205', 'C-205', NULL), ('0205', '1403/01/10', 'M-205b', 'C-205b', 'O1'), "
-                 "('0206', '1403/01/10', 'M-206b', 'C-206b', 'O1')",
+                 "('0206', '1403/01/10', 'M-206b', 'C-206b', 'O1'), ('0207', '1403/01/10', 'M-207', 'C-207', 'O2'), "
+                 "('0208', '1403/02/01', 'M-208', 'C-208', 'O1')",
+                 "UPDATE daily_make SET pro_code = 'p1', Color = 'c1', design = 'd1', Pelak = 'پ' || doc_no, "
+                 "Pelak_serial = 'ايران ' || doc_no WHERE doc_no IN ('0100', '0201', '0207')",
+                 "UPDATE daily_make SET pro_code = 'P2', Color = 'C2', design = 'x' WHERE doc_no IN ('0204', 'a77')",
                  "INSERT INTO buy (doc_no, Buy_Name, completed_sanad, completed_sanad_empty, sodor_kart, kart_kandid, "
                  "bime_kandid, kart_oil) VALUES ('0100', 'صد', 1, 0, 0, 0, 1, 0), ('0201', 'دويست و يك', 1, 0, 1, 0, 1, 0), "
                  "('0202', 'دويست و دو', 0, 0, 0, 0, 0, 0), ('0203', 'دويست و سه', NULL, NULL, NULL, NULL, NULL, NULL), "
                  "('A77', 'هفتاد و هفت', 0, 0, 0, 0, 0, 1), ('0205', 'اول', 0, 0, 0, 1, 0, 0), "
                  "('0205', 'آخر', 0, 1, 0, 0, 0, 0), ('0206', 'دويست و شش', 0, 0, 1, 1, 0, 0), "
-                 "('0999', 'بي موتور', 1, 1, 1, 1, 1, 1), (NULL, 'بي سند', 1, 0, 0, 0, 0, 0)",
+                 "('0999', 'بي موتور', 1, 1, 1, 1, 1, 1), (NULL, 'بي سند', 1, 0, 0, 0, 0, 0), "
+                 "('0208', 'ديرتر', 0, 0, 0, 0, 0, 1)",
              })
             run(sending.sql(), QString::fromUtf8(st));
         backup::writeTransferFile(sending.sql(), file, QStringLiteral("00/00/00"), QStringLiteral("99/99/99"));
@@ -697,11 +711,16 @@ TEST(TransferKeys, ManyRowsReceivedKeepTheKeysOfRowsSavedOneByOne)
     // first motorcycle of a document the file adds another of; the orders' dealers.
     const auto ownRows = [](data::Connection& conn) {
         for (const char* st : {
-                 "INSERT INTO kandid (kandid_code, Kandid_Name) VALUES ('K1', 'نمايندگي يك')",
-                 "INSERT INTO orderr (order_no, kandid_code) VALUES ('O1', 'K1'), ('O2', 'K2')",
+                 "INSERT INTO kandid (kandid_code, Kandid_Name) VALUES ('K1', 'نمايندگي يك'), ('k2', 'دو'), "
+                 "('K2', 'دوم')",
+                 "INSERT INTO orderr (order_no, kandid_code) VALUES ('O1', 'K1'), ('O2', 'K2'), ('o1', 'K9')",
+                 "INSERT INTO produce (pro_code, Pro_Name) VALUES ('P1', 'موتور يك'), ('p2', 'موتور دو'), "
+                 "('p1', 'ديگر')",
+                 "INSERT INTO color (color_code, color_name) VALUES ('C1', 'سرخ'), ('c2', 'سبز')",
+                 "INSERT INTO design (design_code, Design_Name) VALUES ('d1', 'طرح يك')",
                  "INSERT INTO daily_make (doc_no, make_date, motor_No, Cover_No, order_no) VALUES "
                  "('0100', '1403/01/10', 'M-100', 'C-100', 'O1'), ('0206', '1402/11/01', 'M-206', 'C-206', NULL)",
-                 "INSERT INTO buy (doc_no, Buy_Name, sodor_kart) VALUES ('0100', 'قبلي', 1)",
+                 "INSERT INTO buy (doc_no, Buy_Name, sodor_kart) VALUES ('0100', 'قبلي', 1), ('0207', 'منتظر', 0)",
              })
             run(conn, QString::fromUtf8(st));
     };
@@ -755,6 +774,13 @@ TEST(TransferKeys, ManyRowsReceivedKeepTheKeysOfRowsSavedOneByOne)
         {"دويست و شش", "M-206/-", "M-206/-"},
         {"بي موتور", "-/-", "-/-"},
         {"بي سند", "-/-", "-/-"},
+        {"منتظر", "M-207/K2", "M-207/K2"}, // the site's buyer of a document the file brings
+        {"ديرتر", "M-208/K1", "M-208/K1"},
+        {"names M-100", "موتور يك/سرخ/طرح يك/K2/دو", "موتور يك/سرخ/طرح يك/K2/دو"}, // the file's order
+        {"names M-204", "موتور دو/سبز/-/K1/نمايندگي يك", "موتور دو/سبز/-/K1/نمايندگي يك"},
+        {"names M-207", "موتور يك/سرخ/طرح يك/K2/دو", "موتور يك/سرخ/طرح يك/K2/دو"},
+        {"numbers صد", "O2/ايران 0100/پ0100/C-100", "O2/ايران 0100/پ0100/C-100"},
+        {"numbers منتظر", "O2/ايران 0207/پ0207/C-207", "O2/ايران 0207/پ0207/C-207"},
     };
     for (const auto& c : cases) {
         const QString row = QString::fromUtf8(c.row);
@@ -762,6 +788,16 @@ TEST(TransferKeys, ManyRowsReceivedKeepTheKeysOfRowsSavedOneByOne)
         EXPECT_EQ(merged.value(row, QStringLiteral("-")), QString::fromUtf8(c.received));
         EXPECT_EQ(mergedThenChanged.value(row, QStringLiteral("-")), QString::fromUtf8(c.changed));
     }
+
+    // One day's motorcycles taken: a buyer whose motorcycle is of another day finds none.
+    Site site(Site::AsTheTests);
+    ownRows(site.sql());
+    backup::ReceivedFile(file).mergeInto(site.sql(), QStringLiteral("1403/01/10"));
+    const QMap<QString, QString> ofTheDay = sortKeys(site.sql());
+    EXPECT_EQ(ofTheDay.value(QStringLiteral("M-208"), QStringLiteral("-")), QStringLiteral("-"));
+    EXPECT_EQ(ofTheDay.value(QString::fromUtf8("ديرتر")), QStringLiteral("-/-"));
+    EXPECT_EQ(ofTheDay.value(QString::fromUtf8("numbers ديرتر")), QStringLiteral("-/-/-/-"));
+    EXPECT_EQ(ofTheDay.value(QString::fromUtf8("منتظر")), QStringLiteral("M-207/K2"));
 }
 
 TEST_F(Receive, FileInAFolderWithBlanksAndSignsInItsNameIsRead)

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 
@@ -53,17 +54,24 @@ public:
     virtual bool sorted() const { return false; }
 };
 
+// One table's rows of a received file: those `where` admits (" WHERE ...", its values bound to
+// ?1, ... against the file), each chosen one (the last of those sharing `keys`) paired with the
+// store's first row with its keys, matched as IS does.
+struct ReceivedRows {
+    QString table;
+    QStringList keys;
+    QString where;
+    QVariantList params;
+};
+
 // A SQLite file (a received transfer file) whose tables the store merges rows from.
 class FileSource {
 public:
     virtual ~FileSource() = default;
-    // Merges the rows of `table` that `where` admits (" WHERE ...", its values bound to ?1, ...
-    // against the file) into the store's table of that name. Each chosen received row (the last
-    // of those sharing `keys`) finds the store's first row with its keys, matched as IS does:
-    // the rows found are written over and the others added. Columns are matched by name; one
-    // the file lacks keeps the store's value. Returns the rows chosen.
-    virtual int merge(const QString& table, const QStringList& keys, const QString& where,
-                      const QVariantList& params) = 0;
+    // Merges each part's rows into the store's table of that name, the tables in the order
+    // given: the rows found are written over and the others added. Columns are matched by name;
+    // one the file lacks keeps the store's value. Returns the rows chosen of each part.
+    virtual std::vector<int> merge(const std::vector<ReceivedRows>& parts) = 0;
 };
 
 // Rows of one table copied into a SQLite file: those whose `column` lies within the bounds

@@ -114,7 +114,16 @@ class AttachedSource final : public FileSource {
 public:
     AttachedSource(sqlite3* db, const QString& path) : db_(db), file_(db, path, kFileSchema, true) {}
 
-    int merge(const QString& table, const QStringList& keys, const QString& where, const QVariantList& params) override
+    std::vector<int> merge(const std::vector<ReceivedRows>& parts) override
+    {
+        std::vector<int> chosen;
+        for (const ReceivedRows& part : parts)
+            chosen.push_back(mergeOne(part.table, part.keys, part.where, part.params));
+        return chosen;
+    }
+
+private:
+    int mergeOne(const QString& table, const QStringList& keys, const QString& where, const QVariantList& params)
     {
         MergePlace at;
         at.theirs = in(kFileSchema, table);
@@ -137,7 +146,6 @@ public:
                          params);
     }
 
-private:
     sqlite3* db_;
     Attached file_;
 };

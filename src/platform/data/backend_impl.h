@@ -77,4 +77,7 @@ private:
     Store store_;
 };
 
+// A received file's rows merged into the server's stores (server_merge.cpp).
+std::unique_ptr<FileSource> uploadedSource(ServerSession& server, sqlite3* file);
+
 } // namespace platform::data::detail

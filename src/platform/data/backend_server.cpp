@@ -214,127 +214,6 @@ private:
     QString sql_;
 };
 
-// The received rows go over into a temporary table of the session first (COPY), then pair
-// up with the store's rows.
-class UploadedSource final : public FileSource {
-public:
-    UploadedSource(ServerSession& server, sqlite3* file) : server_(server), file_(file) {}
-
-    int merge(const QString& table, const QStringList& keys, const QString& where, const QVariantList& params) override
-    {
-        const QString schema = serverSchemaOf(server_, table);
-        MergePlace at;
-        at.ours = quotedName(schema) + u'.' + quotedName(table.toLower());
-        at.theirs = QStringLiteral("pg_temp.transfer_rows");
-        at.order = QStringLiteral("theirs");
-        at.matches = QStringLiteral("pg_temp.transfer_match");
-        at.columns = sharedColumns(serverColumnsOf(server_, schema, table), columnsOf(file_, table));
-        at.exec = [this](const QString& sql, const QVariantList& values) { return server_.exec(sql, values); };
-        if (at.columns.isEmpty())
-            return 0;
-
-        at.exec(QStringLiteral("DROP TABLE IF EXISTS pg_temp.transfer_rows"), {});
-        at.exec(QStringLiteral("CREATE TEMP TABLE transfer_rows AS SELECT 0::bigint AS theirs, %1 FROM %2 WITH NO DATA")
-                    .arg(columnList(at.columns), at.ours),
-                {});
-        Statement rows(file_, QStringLiteral("SELECT rowid, %1 FROM %2%3 ORDER BY rowid")
-                                  .arg(columnList(at.columns), quotedName(table), where));
-        rows.bindAll(params);
-        const int width = int(at.columns.size()) + 1;
-        const int received = server_.copyIn(
-            QStringLiteral("COPY pg_temp.transfer_rows (theirs, %1) FROM STDIN").arg(columnList(at.columns)),
-            [&](CopyRows& out) {
-                for (int n = 0; n < 500; ++n) {
-                    if (!rows.step())
-                        return false;
-                    for (int c = 0; c < width; ++c)
-                        out.add(rows.value(c));
-                    out.endRow();
-                }
-                return true;
-            });
-        QStringList keyed;
-        for (const QString& key : keys)
-            keyed << key.toLower();
-        // Temporary tables get no figures of their own: without them the server guesses a few
-        // hundred rows and pairs them by sorting the whole register. The count is what it needs
-        // (the figures of the keys' texts take longer to gather than the pairing).
-        at.exec(QStringLiteral("ANALYZE pg_temp.transfer_rows (theirs)"), {});
-
-        at.exec(QStringLiteral("DROP TABLE IF EXISTS pg_temp.transfer_match"), {});
-        // Of received rows with one key, the last.
-        const QString chosen =
-            QStringLiteral("r.theirs IN (SELECT max(theirs) FROM pg_temp.transfer_rows GROUP BY %1)").arg(columnList(keyed));
-        int paired = 0;
-        if (fewAgainst(received, at.ours)) {
-            paired = mergeRows(at,
-                               QStringLiteral("CREATE TEMP TABLE transfer_match AS SELECT r.theirs, (SELECT rowid FROM (%1) "
-                                              "AS first LIMIT 1) AS ours FROM pg_temp.transfer_rows AS r WHERE %2")
-                                   .arg(lookUps(at.ours, keyed), chosen),
-                               {});
-        } else {
-            // A key matches as IS does: equal, or both empty. The server hashes the received
-            // rows on the filled-in values and reads the store past them once; left to itself
-            // it sorts the whole store instead, having no figures for the filled-in values.
-            QStringList match;
-            for (const QString& key : keyed)
-                match << QStringLiteral("coalesce(t.%1, '') = coalesce(r.%1, '') AND (t.%1 IS NULL) = (r.%1 IS NULL)")
-                             .arg(quotedName(key));
-            const QVariant merging = server_.scalar(QStringLiteral("SELECT current_setting('enable_mergejoin')"));
-            at.exec(QStringLiteral("SELECT set_config('enable_mergejoin', 'off', true)"), {});
-            at.paired = [&] { at.exec(QStringLiteral("SELECT set_config('enable_mergejoin', $1, true)"), {merging}); };
-            paired = mergeRows(at,
-                               QStringLiteral("CREATE TEMP TABLE transfer_match AS SELECT DISTINCT ON (r.theirs) r.theirs, "
-                                              "t.rowid AS ours FROM pg_temp.transfer_rows AS r LEFT JOIN %1 AS t ON %2 "
-                                              "WHERE %3 ORDER BY r.theirs, t.rowid")
-                                   .arg(at.ours, match.join(QStringLiteral(" AND ")), chosen),
-                               {});
-        }
-        at.exec(QStringLiteral("DROP TABLE pg_temp.transfer_rows"), {});
-        return paired;
-    }
-
-private:
-    // Whether looking each received row up through the store's indexes costs less than one
-    // pass over the store: a look-up costs about what reading eight of its rows does (at a
-    // million rows 50,000 look-ups took 0.7 s, a hashed pass 1.5 s). A store the server has
-    // no figures of yet is looked into, which never reads it whole.
-    bool fewAgainst(int received, const QString& ours)
-    {
-        const double rows =
-            server_.scalar(QStringLiteral("SELECT reltuples FROM pg_class WHERE oid = to_regclass($1)"), {ours}).toDouble();
-        return rows < 0 || received * 8.0 < rows;
-    }
-
-    // The store's first row (lowest row key) with a received row's keys, each equal or both
-    // empty: a look-up for each way the received keys can be empty, that the store's indexes
-    // answer; only the one for the row's own runs.
-    static QString lookUps(const QString& ours, const QStringList& keys)
-    {
-        const int ways = 1 << keys.size();
-        QStringList each;
-        for (int empty = 0; empty < ways; ++empty) {
-            QStringList held, match;
-            for (int i = 0; i < keys.size(); ++i) {
-                const QString k = quotedName(keys[i]);
-                const bool none = empty & (1 << i);
-                held << (none ? QStringLiteral("r.%1 IS NULL") : QStringLiteral("r.%1 IS NOT NULL")).arg(k);
-                match << (none ? QStringLiteral("t.%1 IS NULL") : QStringLiteral("t.%1 = r.%1")).arg(k);
-            }
-            // With every key empty no index hands the rows over in key order of itself; led by
-            // the first key, empty in all of them, its own does.
-            const QString order =
-                empty == ways - 1 ? QStringLiteral("t.%1 NULLS FIRST, ").arg(quotedName(keys.value(0))) : QString();
-            each << QStringLiteral("(SELECT t.rowid FROM %1 AS t WHERE %2 AND %3 ORDER BY %4t.rowid LIMIT 1)")
-                        .arg(ours, held.join(QStringLiteral(" AND ")), match.join(QStringLiteral(" AND ")), order);
-        }
-        return each.join(QStringLiteral(" UNION ALL "));
-    }
-
-    ServerSession& server_;
-    sqlite3* file_;
-};
-
 } // namespace
 
 ServerBackend::ServerBackend(const QString& text, Store store)
@@ -452,7 +331,7 @@ QList<int> ServerBackend::copyToFile(const QString& path, const QList<RowRange>&
 
 std::unique_ptr<FileSource> ServerBackend::fileSource(const QString&, sqlite3* file)
 {
-    return std::make_unique<UploadedSource>(*session_, file);
+    return uploadedSource(*session_, file);
 }
 
 ServerSession* serverSessionOf(const Session* session)

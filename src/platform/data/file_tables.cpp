@@ -94,23 +94,46 @@ void ReadTransaction::commit()
 
 int mergeRows(const MergePlace& at, const QString& pairing, const QVariantList& bound)
 {
-    QStringList sets;
-    for (const QString& c : at.columns)
-        sets << QStringLiteral("%1 = r.%1").arg(quotedName(c));
+    const int rows = pairRows(at, pairing, bound);
+    writeRows(at);
+    return rows;
+}
+
+int pairRows(const MergePlace& at, const QString& pairing, const QVariantList& bound)
+{
     const int rows = at.exec(pairing, bound);
     if (at.paired)
         at.paired();
+    return rows;
+}
+
+void writeRows(const MergePlace& at)
+{
+    QStringList sets;
+    for (const QString& c : at.columns)
+        sets << QStringLiteral("%1 = r.%1").arg(quotedName(c));
     at.exec(QStringLiteral("UPDATE %1 AS t SET %2 FROM (SELECT ours, max(theirs) AS theirs FROM %3 WHERE ours IS NOT "
                            "NULL GROUP BY ours) AS m JOIN %4 AS r ON r.%5 = m.theirs WHERE t.rowid = m.ours")
                 .arg(at.ours, sets.join(u','), at.matches, at.theirs, at.order),
             {});
-    at.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 AS m JOIN %5 AS r ON r.%6 = m.theirs WHERE m.ours "
+    // A column given to the added rows is not also taken from the received ones.
+    QStringList received;
+    for (const QString& c : at.columns)
+        if (!at.given.contains(c, Qt::CaseInsensitive))
+            received << c;
+    const QString columns = columnList(received + at.given);
+    QString values = columnList(received, QStringLiteral("r."));
+    if (!at.given.isEmpty())
+        values += (received.isEmpty() ? QString() : QStringLiteral(",")) + at.givenValues.join(u',');
+    if (at.adding)
+        at.adding(true);
+    at.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 AS m JOIN %5 AS r ON r.%6 = m.theirs %7 WHERE m.ours "
                            "IS NULL ORDER BY m.theirs")
-                .arg(at.ours, columnList(at.columns), columnList(at.columns, QStringLiteral("r.")), at.matches,
-                     at.theirs, at.order),
+                .arg(at.ours, columns, values, at.matches, at.theirs, at.order, at.joined),
             {});
+    if (at.adding)
+        at.adding(false);
     at.exec(QStringLiteral("DROP TABLE ") + at.matches, {});
-    return rows;
 }
 
 } // namespace detail

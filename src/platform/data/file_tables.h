@@ -68,6 +68,12 @@ struct MergePlace {
     QStringList columns; // shared by both, in our spelling
     std::function<int(const QString&, const QVariantList&)> exec;
     std::function<void()> paired; // when given, run once the matches table is filled
+    // Columns the added rows are given beyond the received ones: each value an expression over
+    // the received row `r` and what `joined` adds to the rows' FROM.
+    QStringList given;
+    QStringList givenValues;
+    QString joined;
+    std::function<void(bool)> adding; // when given, run before (true) and after (false) the rows are added
 };
 
 // Merges the received rows of one table into the store: each chosen received row finds the
@@ -75,6 +81,10 @@ struct MergePlace {
 // written over and the others added. Of received rows sharing a key the last one counts, as if
 // each were merged in turn. Returns the rows chosen.
 int mergeRows(const MergePlace& at, const QString& pairing, const QVariantList& bound);
+// The two halves of it: the pairing, returning the rows chosen, and the writing, which drops
+// the matches table.
+int pairRows(const MergePlace& at, const QString& pairing, const QVariantList& bound);
+void writeRows(const MergePlace& at);
 
 } // namespace detail
 
