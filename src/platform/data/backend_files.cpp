@@ -118,13 +118,14 @@ public:
     {
         std::vector<int> chosen;
         for (const ReceivedRows& part : parts)
-            chosen.push_back(mergeOne(part.table, part.keys, part.where, part.params));
+            chosen.push_back(mergeOne(part));
         return chosen;
     }
 
 private:
-    int mergeOne(const QString& table, const QStringList& keys, const QString& where, const QVariantList& params)
+    int mergeOne(const ReceivedRows& part)
     {
+        const QString& table = part.table;
         MergePlace at;
         at.theirs = in(kFileSchema, table);
         at.ours = in(schemaOf(db_, table), table);
@@ -133,7 +134,7 @@ private:
         at.columns = sharedColumns(columnsOf(db_, table), columnsOf(db_, table, QLatin1String(kFileSchema)));
         at.exec = [this](const QString& sql, const QVariantList& values) { return detail::exec(db_, sql, values); };
         QStringList match;
-        for (const QString& key : keys)
+        for (const QString& key : part.keys)
             match << QStringLiteral("t.%1 IS r.%1").arg(quotedName(key));
         at.exec(QStringLiteral("DROP TABLE IF EXISTS temp.transfer_match; "
                                "CREATE TEMP TABLE transfer_match (theirs INTEGER PRIMARY KEY, ours INTEGER)"),
@@ -142,8 +143,9 @@ private:
                          QStringLiteral("INSERT INTO temp.transfer_match SELECT r.rowid, (SELECT t.rowid FROM %1 AS t "
                                         "WHERE %2 ORDER BY t.rowid LIMIT 1) FROM %3 AS r WHERE r.rowid IN (SELECT "
                                         "max(rowid) FROM %3%4 GROUP BY %5)")
-                             .arg(at.ours, match.join(QStringLiteral(" AND ")), at.theirs, where, columnList(keys)),
-                         params);
+                             .arg(at.ours, match.join(QStringLiteral(" AND ")), at.theirs, part.where,
+                                  columnList(part.keys)),
+                         part.params);
     }
 
     sqlite3* db_;

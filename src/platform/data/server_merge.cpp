@@ -8,7 +8,7 @@
 
 #include <sqlite3.h>
 
-#include <optional>
+#include <utility>
 
 // A received file's rows merged into the server's stores.
 namespace platform::data::detail {
@@ -26,27 +26,21 @@ QString firstOf(const QString& schema, const QString& table, const QString& code
 }
 
 // The sort keys a table's row triggers give a row as it is added (db/pg/main_triggers.sql),
-// computed for all the received rows at once; the triggers keep keys given so. The buyer's are
-// its document's first motorcycle's numbers and dealer: the store's, else the first of the
-// motorcycles the merge adds (`adding`: their received rows and matches, when not yet written),
-// whose buyers the register's triggers look over once they are in.
-struct GivenKeys {
-    QStringList columns;
-    QStringList values;
-    QString joined;
-};
-
-std::optional<GivenKeys> givenKeysOf(const QString& schema, const QString& table, const MergePlace* adding)
+// computed for all the received rows at once, set as the columns `at` gives the rows it adds; the
+// triggers keep keys given so. The buyer's are its document's first motorcycle's numbers and
+// dealer: the store's, else the first of the motorcycles the merge adds (`adding`: their received
+// rows and matches, when not yet written), whose buyers the register's triggers look over once
+// they are in. False for a table whose rows take no keys.
+bool giveKeys(MergePlace& g, const QString& schema, const QString& table, const MergePlace* adding)
 {
-    GivenKeys g;
     if (table.compare("daily_make"_L1, Qt::CaseInsensitive) == 0) {
-        g.columns = QStringList{u"sort_pro_name"_s, u"sort_color_name"_s, u"sort_design_name"_s,
+        g.given = QStringList{u"sort_pro_name"_s, u"sort_color_name"_s, u"sort_design_name"_s,
                                 u"sort_kandid_code"_s, u"sort_kandid_name"_s};
-        g.values = QStringList{u"p.taken"_s, u"c.taken"_s, u"d.taken"_s, u"o.taken"_s, u"k.taken"_s};
+        g.givenValues = QStringList{u"p.taken"_s, u"c.taken"_s, u"d.taken"_s, u"o.taken"_s, u"k.taken"_s};
         for (const char* flag : {"completed_sanad", "completed_sanad_empty", "sodor_kart", "kart_kandid",
                                  "bime_kandid", "kart_oil"}) {
-            g.columns << u"sort_"_s + QLatin1String(flag);
-            g.values << u"coalesce(f.%1, 0)"_s.arg(QLatin1String(flag));
+            g.given << u"sort_"_s + QLatin1String(flag);
+            g.givenValues << u"coalesce(f.%1, 0)"_s.arg(QLatin1String(flag));
         }
         g.joined = u"LEFT JOIN %1 AS p ON p.code = r.pro_code LEFT JOIN %2 AS c ON c.code = r.color "
                    "LEFT JOIN %3 AS d ON d.code = r.design LEFT JOIN %4 AS o ON o.code = r.order_no "
@@ -58,7 +52,7 @@ std::optional<GivenKeys> givenKeysOf(const QString& schema, const QString& table
                             firstOf(schema, u"design"_s, u"design_code"_s, u"design_name"_s),
                             firstOf(schema, u"orderr"_s, u"order_no"_s, u"kandid_code"_s),
                             firstOf(schema, u"kandid"_s, u"kandid_code"_s, u"kandid_name"_s), quotedName(schema));
-        return g;
+        return true;
     }
     if (table.compare("buy"_L1, Qt::CaseInsensitive) == 0) {
         const QStringList numbers{u"order_no"_s, u"pelak_serial"_s, u"pelak"_s, u"cover_no"_s, u"motor_no"_s};
@@ -66,8 +60,8 @@ std::optional<GivenKeys> givenKeysOf(const QString& schema, const QString& table
                    "WHERE x.doc_no = r.doc_no ORDER BY x.rowid LIMIT 1) AS s ON true"_s
                        .arg(columnList(numbers, u"x."_s), quotedName(schema));
         for (const QString& n : numbers + QStringList{u"sort_kandid_code"_s}) {
-            g.columns << (n.startsWith("sort_"_L1) ? n : u"sort_"_s + n);
-            g.values << (adding ? u"CASE WHEN s.here THEN s.%1 ELSE n.%1 END"_s : u"s.%1"_s).arg(n);
+            g.given << (n.startsWith("sort_"_L1) ? n : u"sort_"_s + n);
+            g.givenValues << (adding ? u"CASE WHEN s.here THEN s.%1 ELSE n.%1 END"_s : u"s.%1"_s).arg(n);
         }
         if (adding)
             g.joined += u" LEFT JOIN (SELECT DISTINCT ON (a.doc_no) a.doc_no, %1, o.taken AS sort_kandid_code FROM %2 "
@@ -75,9 +69,24 @@ std::optional<GivenKeys> givenKeysOf(const QString& schema, const QString& table
                         "am.ours IS NULL ORDER BY a.doc_no, a.theirs) AS n ON n.doc_no = r.doc_no"_s
                             .arg(columnList(numbers, u"a."_s), adding->theirs, adding->matches,
                                  firstOf(schema, u"orderr"_s, u"order_no"_s, u"kandid_code"_s));
-        return g;
+        return true;
     }
-    return std::nullopt;
+    return false;
+}
+
+// Gives settings these values for the rest of the transaction; the step returned puts back
+// what they were.
+std::function<void()> settingsForNow(ServerSession& server, const QList<std::pair<QString, QString>>& wanted)
+{
+    QVariantList before;
+    for (const auto& [name, value] : wanted) {
+        before << server.scalar(u"SELECT current_setting($1, true)"_s, {name});
+        server.exec(u"SELECT set_config($1, $2, true)"_s, {name, value});
+    }
+    return [&server, wanted, before] {
+        for (qsizetype i = 0; i < wanted.size(); ++i)
+            server.exec(u"SELECT set_config($1, $2, true)"_s, {wanted[i].first, before[i]});
+    };
 }
 
 // The received rows go over into temporary tables of the session first (COPY) and pair up
@@ -93,9 +102,15 @@ public:
         for (size_t n = 0; n < parts.size(); ++n)
             stage(parts[n], int(n), staged[n]);
         std::vector<int> chosen;
-        for (Staged& s : staged) {
-            write(s, staged);
-            chosen.push_back(s.chosen);
+        for (size_t n = 0; n < staged.size(); ++n) {
+            // The motorcycles a later part adds, which a buyer added now takes its keys from.
+            const MergePlace* adding = nullptr;
+            for (size_t later = n + 1; later < staged.size(); ++later)
+                if (!staged[later].at.columns.isEmpty() &&
+                    staged[later].table.compare("daily_make"_L1, Qt::CaseInsensitive) == 0)
+                    adding = &staged[later].at;
+            write(staged[n], adding);
+            chosen.push_back(staged[n].chosen);
         }
         for (const Staged& s : staged)
             if (!s.at.columns.isEmpty())
@@ -109,7 +124,6 @@ private:
         QString schema;
         MergePlace at;
         int chosen = 0;
-        bool written = false;
     };
 
     void stage(const ReceivedRows& part, int n, Staged& s)
@@ -175,9 +189,7 @@ private:
         QStringList match;
         for (const QString& key : keyed)
             match << u"coalesce(t.%1, '') = coalesce(r.%1, '') AND (t.%1 IS NULL) = (r.%1 IS NULL)"_s.arg(quotedName(key));
-        const QVariant merging = server_.scalar(u"SELECT current_setting('enable_mergejoin')"_s);
-        at.exec(u"SELECT set_config('enable_mergejoin', 'off', true)"_s, {});
-        at.paired = [&] { at.exec(u"SELECT set_config('enable_mergejoin', $1, true)"_s, {merging}); };
+        at.paired = settingsForNow(server_, {{u"enable_mergejoin"_s, u"off"_s}});
         s.chosen = pairRows(at,
                             u"CREATE TEMP TABLE %1 AS SELECT DISTINCT ON (r.theirs) r.theirs, t.rowid AS ours FROM %2 AS r "
                             "LEFT JOIN %3 AS t ON %4 WHERE %5 ORDER BY r.theirs, t.rowid"_s.arg(
@@ -196,32 +208,20 @@ private:
     // triggers take them so: the triggers are told for this statement, and every look-up of it
     // goes through the store's indexes, whatever the server knows of the tables' sizes (rows
     // added a moment ago are not in its figures).
-    void write(Staged& s, const std::vector<Staged>& all)
+    void write(const Staged& s, const MergePlace* adding)
     {
         if (s.at.columns.isEmpty())
             return;
-        const MergePlace* adding = nullptr;
-        for (const Staged& other : all)
-            if (&other != &s && !other.written && !other.at.columns.isEmpty() &&
-                other.table.compare("daily_make"_L1, Qt::CaseInsensitive) == 0)
-                adding = &other.at;
-        const std::optional<GivenKeys> given = givenKeysOf(s.schema, s.table, adding);
-        if (!given) {
-            writeRows(s.at);
-            s.written = true;
-            return;
-        }
         MergePlace at = s.at;
-        at.given = given->columns;
-        at.givenValues = given->values;
-        at.joined = given->joined;
-        const QVariant scanning = server_.scalar(u"SELECT current_setting('enable_seqscan')"_s);
-        at.adding = [&](bool before) {
-            at.exec(u"SELECT set_config('velmar.keys_given', $1, true), set_config('enable_seqscan', $2, true)"_s,
-                    {before ? u"on"_s : u"off"_s, before ? u"off"_s : scanning});
-        };
+        std::function<void()> back;
+        if (giveKeys(at, s.schema, s.table, adding))
+            at.adding = [&](bool before) {
+                if (before)
+                    back = settingsForNow(server_, {{u"velmar.keys_given"_s, u"on"_s}, {u"enable_seqscan"_s, u"off"_s}});
+                else
+                    back();
+            };
         writeRows(at);
-        s.written = true;
     }
 
     // Whether looking each received row up through the store's indexes costs less than one
