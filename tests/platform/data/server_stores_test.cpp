@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QScopeGuard>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace platform::data;
@@ -521,7 +522,15 @@ TEST_F(ServerStoresTest, SortsAndFirstRowLookUpsReadAnIndex)
     // The plate window's list, with the row key the record set asks for beside each number, is
     // read in its order from one index alone, none of its conditions tested row by row.
     s.exec(u"UPDATE daily_make SET pelak = 'p' || rowid WHERE rowid % 5 <> 0"_s);
-    s.exec(u"VACUUM ANALYZE daily_make"_s);
+    // A VACUUM marks a page all-visible only once no snapshot anywhere on a busy server may still
+    // need its old rows; it is run again until every page is, as it is on a store at rest.
+    for (int tries = 0;; ++tries) {
+        s.exec(u"VACUUM ANALYZE daily_make"_s);
+        if (s.scalar(u"SELECT (relallvisible >= relpages)::int FROM pg_class WHERE oid = 'daily_make'::regclass"_s).toInt() == 1)
+            break;
+        ASSERT_LT(tries, 200) << "the server kept a snapshot older than the update";
+        QThread::msleep(50);
+    }
     const QString list = adaptSql(u"SELECT top 100 percent Daily_Make.rowid, cast(doc_no as integer) as doc_no FROM Daily_Make "
                                   u"WHERE (Pelak is null) AND doc_no NOT GLOB '*[^0-9]*' AND doc_no <> '' "
                                   u"ORDER BY cast(doc_no as integer)"_s,
