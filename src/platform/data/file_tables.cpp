@@ -94,16 +94,8 @@ void ReadTransaction::commit()
 
 int mergeRows(const MergePlace& at, const QString& pairing, const QVariantList& bound)
 {
-    const int rows = pairRows(at, pairing, bound);
-    writeRows(at);
-    return rows;
-}
-
-int pairRows(const MergePlace& at, const QString& pairing, const QVariantList& bound)
-{
     const int rows = at.exec(pairing, bound);
-    if (at.paired)
-        at.paired();
+    writeRows(at);
     return rows;
 }
 

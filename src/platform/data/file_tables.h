@@ -67,7 +67,6 @@ struct MergePlace {
     QString matches; // the temporary table pairing received rows with the store's
     QStringList columns; // shared by both, in our spelling
     std::function<int(const QString&, const QVariantList&)> exec;
-    std::function<void()> paired; // when given, run once the matches table is filled
     // Columns the added rows are given beyond the received ones: each value an expression over
     // the received row `r` and what `joined` adds to the rows' FROM.
     QStringList given;
@@ -81,9 +80,7 @@ struct MergePlace {
 // written over and the others added. Of received rows sharing a key the last one counts, as if
 // each were merged in turn. Returns the rows chosen.
 int mergeRows(const MergePlace& at, const QString& pairing, const QVariantList& bound);
-// The two halves of it: the pairing, returning the rows chosen, and the writing, which drops
-// the matches table.
-int pairRows(const MergePlace& at, const QString& pairing, const QVariantList& bound);
+// Its second half, once the matches table is filled: the writing, which drops that table.
 void writeRows(const MergePlace& at);
 
 } // namespace detail

@@ -175,34 +175,32 @@ private:
         const QString chosen =
             u"r.theirs IN (SELECT max(theirs) FROM %1 GROUP BY %2)"_s.arg(at.theirs, columnList(keyed));
         const QString matches = at.matches.mid(8);
+        std::function<void()> back;
+        QString pairing;
         if (fewAgainst(received, at.ours)) {
-            s.chosen = pairRows(at,
-                                u"CREATE TEMP TABLE %1 AS SELECT r.theirs, (SELECT rowid FROM (%2) AS first LIMIT 1) "
-                                "AS ours FROM %3 AS r WHERE %4"_s.arg(matches, lookUps(at.ours, keyed), at.theirs, chosen),
-                                {});
-            counted(at);
-            return;
+            pairing = u"CREATE TEMP TABLE %1 AS SELECT r.theirs, (SELECT rowid FROM (%2) AS first LIMIT 1) AS ours "
+                      "FROM %3 AS r WHERE %4"_s.arg(matches, lookUps(at.ours, keyed), at.theirs, chosen);
+        } else {
+            // A key matches as IS does: equal, or both empty. The server hashes the received rows
+            // on the filled-in values and reads the store past them once; left to itself it sorts
+            // the whole store instead, having no figures for the filled-in values.
+            QStringList match;
+            for (const QString& key : keyed)
+                match << u"coalesce(t.%1, '') = coalesce(r.%1, '') AND (t.%1 IS NULL) = (r.%1 IS NULL)"_s.arg(
+                    quotedName(key));
+            back = settingsForNow(server_, {{u"enable_mergejoin"_s, u"off"_s}});
+            pairing = u"CREATE TEMP TABLE %1 AS SELECT DISTINCT ON (r.theirs) r.theirs, t.rowid AS ours FROM %2 AS r "
+                      "LEFT JOIN %3 AS t ON %4 WHERE %5 ORDER BY r.theirs, t.rowid"_s.arg(
+                          matches, at.theirs, at.ours, match.join(u" AND "_s), chosen);
         }
-        // A key matches as IS does: equal, or both empty. The server hashes the received rows on
-        // the filled-in values and reads the store past them once; left to itself it sorts the
-        // whole store instead, having no figures for the filled-in values.
-        QStringList match;
-        for (const QString& key : keyed)
-            match << u"coalesce(t.%1, '') = coalesce(r.%1, '') AND (t.%1 IS NULL) = (r.%1 IS NULL)"_s.arg(quotedName(key));
-        at.paired = settingsForNow(server_, {{u"enable_mergejoin"_s, u"off"_s}});
-        s.chosen = pairRows(at,
-                            u"CREATE TEMP TABLE %1 AS SELECT DISTINCT ON (r.theirs) r.theirs, t.rowid AS ours FROM %2 AS r "
-                            "LEFT JOIN %3 AS t ON %4 WHERE %5 ORDER BY r.theirs, t.rowid"_s.arg(
-                                matches, at.theirs, at.ours, match.join(u" AND "_s), chosen),
-                            {});
-        at.paired = nullptr;
-        counted(at);
+        s.chosen = at.exec(pairing, {});
+        if (back)
+            back();
+        // How many received rows the store adds, for the plan that gives them their keys: a
+        // table just made has no figures, and taken for a few hundred rows, the rows a table adds
+        // were paired with the other's by reading all of those once for each.
+        at.exec(u"ANALYZE "_s + at.matches, {});
     }
-
-    // How many received rows the store adds, for the plan that gives them their keys: a table
-    // just made has no figures, and taken for a few hundred rows, the rows a table adds were
-    // paired with the other's by reading all of those once for each.
-    void counted(const MergePlace& at) { at.exec(u"ANALYZE "_s + at.matches, {}); }
 
     // The rows found written over and the others added, given their keys where the table's
     // triggers take them so: the triggers are told for this statement, and every look-up of it
