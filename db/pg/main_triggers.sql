@@ -3,29 +3,63 @@
 -- a change to a product, colour, design, order, dealer or buyer touches the motorcycles it
 -- names, before and after the change, which computes their keys again.
 --
--- The functions that look a buyer or a motorcycle up by its document never scan a table: a
--- session keeps the plan it made first, and one made while `buy` held a few rows scanned it
--- whole, once per look-up, even after many buyers were written in one statement (so writing
--- them took time as the square of their count).
+-- The functions that look a buyer or a motorcycle up by its document never scan a table
+-- (enable_seqscan off where they are called): a session keeps the plan it made first, and one
+-- made while `buy` held a few rows scanned it whole, once per look-up, even after many buyers
+-- were written in one statement (so writing them took time as the square of their count).
 
--- What a motorcycle shows of its document's buyer and a buyer of its document's motorcycle:
--- the first row (lowest rowid) of the other table with the document, as the worksheets looked
--- them up; a buyer's paperwork flags 0 where there is none or a flag is empty.
-CREATE OR REPLACE FUNCTION buyer_sort_flags(doc citext) RETURNS bigint[] LANGUAGE plpgsql STABLE SET enable_seqscan = off AS
-'DECLARE b record;
-BEGIN
-    SELECT x.completed_sanad, x.completed_sanad_empty, x.sodor_kart, x.kart_kandid, x.bime_kandid, x.kart_oil INTO b
-    FROM buy x WHERE x.doc_no = doc ORDER BY x.rowid LIMIT 1;
-    RETURN ARRAY[coalesce(b.completed_sanad, 0), coalesce(b.completed_sanad_empty, 0), coalesce(b.sodor_kart, 0),
-        coalesce(b.kart_kandid, 0), coalesce(b.bime_kandid, 0), coalesce(b.kart_oil, 0)];
-END';
-CREATE OR REPLACE FUNCTION motorcycle_sort_keys(doc citext) RETURNS citext[] LANGUAGE plpgsql STABLE SET enable_seqscan = off AS
-'DECLARE m record;
-BEGIN
-    SELECT x.order_no, x.Pelak_serial, x.Pelak, x.Cover_No, x.motor_No, x.sort_kandid_code INTO m
-    FROM daily_make x WHERE x.doc_no = doc ORDER BY x.rowid LIMIT 1;
-    RETURN ARRAY[m.order_no, m.Pelak_serial, m.Pelak, m.Cover_No, m.motor_No, m.sort_kandid_code];
-END';
+-- The rule, written once: what a motorcycle shows of its product, colour, design, order, dealer
+-- and buyer, and a buyer of its motorcycle, each from the first row (lowest rowid) of the table
+-- with the code or document, as the worksheets looked them up. The triggers below read it for
+-- one row, a received file's merge (the functions at the end) for all the rows it adds at once.
+-- SQL functions of one SELECT, which the server writes into the statement that calls them, so a
+-- statement over many rows runs no function per row (a SET clause would keep them apart: the
+-- callers set what they need). Each look-up reads the index of its code or document.
+
+-- An order's dealer: the dealer code of the order's first row, and that dealer's first name;
+-- no row for an order there is none of.
+CREATE OR REPLACE FUNCTION order_dealer(ordered citext) RETURNS TABLE (kandid_code citext, kandid_name text)
+LANGUAGE sql STABLE AS
+$$ SELECT o.kandid_code, k.Kandid_Name
+   FROM (SELECT x.kandid_code FROM orderr x WHERE x.order_no = ordered ORDER BY x.rowid LIMIT 1) AS o
+   LEFT JOIN LATERAL (SELECT x.Kandid_Name FROM kandid x WHERE x.kandid_code = o.kandid_code ORDER BY x.rowid LIMIT 1) AS k
+   ON true $$;
+
+-- A document's buyer's paperwork flags, 0 where it has none or a flag is empty.
+CREATE OR REPLACE FUNCTION buyer_flags(doc citext) RETURNS TABLE (completed_sanad bigint, completed_sanad_empty bigint,
+    sodor_kart bigint, kart_kandid bigint, bime_kandid bigint, kart_oil bigint)
+LANGUAGE sql STABLE AS
+$$ SELECT coalesce(b.completed_sanad, 0), coalesce(b.completed_sanad_empty, 0), coalesce(b.sodor_kart, 0),
+       coalesce(b.kart_kandid, 0), coalesce(b.bime_kandid, 0), coalesce(b.kart_oil, 0)
+   FROM (SELECT doc) AS r (doc)
+   LEFT JOIN LATERAL (SELECT x.completed_sanad, x.completed_sanad_empty, x.sodor_kart, x.kart_kandid, x.bime_kandid,
+       x.kart_oil FROM buy x WHERE x.doc_no = r.doc ORDER BY x.rowid LIMIT 1) AS b ON true $$;
+
+-- A motorcycle's keys, from its document, product, colour, design and order.
+CREATE OR REPLACE FUNCTION motorcycle_keys(doc citext, product citext, colour citext, pattern citext, ordered citext)
+RETURNS TABLE (sort_pro_name text, sort_color_name text, sort_design_name text, sort_kandid_code citext,
+    sort_kandid_name text, sort_completed_sanad bigint, sort_completed_sanad_empty bigint, sort_sodor_kart bigint,
+    sort_kart_kandid bigint, sort_bime_kandid bigint, sort_kart_oil bigint)
+LANGUAGE sql STABLE AS
+$$ SELECT p.Pro_Name, c.color_name, d.Design_Name, o.kandid_code, o.kandid_name, f.completed_sanad,
+       f.completed_sanad_empty, f.sodor_kart, f.kart_kandid, f.bime_kandid, f.kart_oil
+   FROM (SELECT doc, product, colour, pattern, ordered) AS r (doc, product, colour, pattern, ordered)
+   LEFT JOIN LATERAL (SELECT x.Pro_Name FROM produce x WHERE x.pro_code = r.product ORDER BY x.rowid LIMIT 1) AS p ON true
+   LEFT JOIN LATERAL (SELECT x.color_name FROM color x WHERE x.color_code = r.colour ORDER BY x.rowid LIMIT 1) AS c ON true
+   LEFT JOIN LATERAL (SELECT x.Design_Name FROM design x WHERE x.design_code = r.pattern ORDER BY x.rowid LIMIT 1) AS d
+       ON true
+   LEFT JOIN LATERAL order_dealer(r.ordered) AS o ON true
+   CROSS JOIN LATERAL buyer_flags(r.doc) AS f $$;
+
+-- A buyer's keys: the numbers and dealer code key of its document's first motorcycle (`motorcycle`
+-- its rowid), empty where the document has none.
+CREATE OR REPLACE FUNCTION buyer_keys(doc citext) RETURNS TABLE (motorcycle bigint, sort_order_no citext,
+    sort_pelak_serial citext, sort_pelak citext, sort_cover_no citext, sort_motor_no citext, sort_kandid_code citext)
+LANGUAGE sql STABLE AS
+$$ SELECT m.rowid, m.order_no, m.Pelak_serial, m.Pelak, m.Cover_No, m.motor_No, m.sort_kandid_code
+   FROM (SELECT doc) AS r (doc)
+   LEFT JOIN LATERAL (SELECT x.rowid, x.order_no, x.Pelak_serial, x.Pelak, x.Cover_No, x.motor_No, x.sort_kandid_code
+       FROM daily_make x WHERE x.doc_no = r.doc ORDER BY x.rowid LIMIT 1) AS m ON true $$;
 
 -- The motorcycles of these documents whose buyer flags are not their buyer's, and the buyers of
 -- these documents whose keys are not their motorcycle's, touched: a touch writes a new version
@@ -34,13 +68,15 @@ CREATE OR REPLACE FUNCTION touch_motorcycles_of(docs citext[]) RETURNS void LANG
 'BEGIN
     UPDATE daily_make SET sort_completed_sanad = NULL
     WHERE doc_no = ANY (docs) AND ARRAY[sort_completed_sanad, sort_completed_sanad_empty, sort_sodor_kart,
-        sort_kart_kandid, sort_bime_kandid, sort_kart_oil] IS DISTINCT FROM buyer_sort_flags(doc_no);
+        sort_kart_kandid, sort_bime_kandid, sort_kart_oil] IS DISTINCT FROM (SELECT ARRAY[f.completed_sanad,
+        f.completed_sanad_empty, f.sodor_kart, f.kart_kandid, f.bime_kandid, f.kart_oil] FROM buyer_flags(doc_no) AS f);
 END';
 CREATE OR REPLACE FUNCTION touch_buyers_of(docs citext[]) RETURNS void LANGUAGE plpgsql SET enable_seqscan = off AS
 'BEGIN
     UPDATE buy SET sort_motor_no = NULL
     WHERE doc_no = ANY (docs) AND ARRAY[sort_order_no, sort_pelak_serial, sort_pelak, sort_cover_no, sort_motor_no,
-        sort_kandid_code] IS DISTINCT FROM motorcycle_sort_keys(doc_no);
+        sort_kandid_code] IS DISTINCT FROM (SELECT ARRAY[k.sort_order_no, k.sort_pelak_serial, k.sort_pelak, k.sort_cover_no,
+        k.sort_motor_no, k.sort_kandid_code] FROM buyer_keys(doc_no) AS k);
 END';
 
 -- A statement that adds many rows at once (a received file's merge) may give them the keys
@@ -48,23 +84,17 @@ END';
 -- keeps them. A buyer so given its motorcycle's keys is looked over by the statement trigger of
 -- the motorcycles added after it, like any buyer of their documents.
 CREATE OR REPLACE FUNCTION daily_make_sort_keys() RETURNS trigger LANGUAGE plpgsql SET enable_seqscan = off AS
-'DECLARE flags bigint[];
-BEGIN
+'BEGIN
     IF TG_OP = ''INSERT'' AND current_setting(''velmar.keys_given'', true) = ''on'' THEN
         RETURN NEW;
     END IF;
-    flags := buyer_sort_flags(NEW.doc_no);
-    NEW.sort_pro_name := (SELECT x.Pro_Name FROM produce x WHERE x.pro_code = NEW.pro_code ORDER BY x.rowid LIMIT 1);
-    NEW.sort_color_name := (SELECT x.color_name FROM color x WHERE x.color_code = NEW.Color ORDER BY x.rowid LIMIT 1);
-    NEW.sort_design_name := (SELECT x.Design_Name FROM design x WHERE x.design_code = NEW.design ORDER BY x.rowid LIMIT 1);
-    NEW.sort_kandid_code := (SELECT o.kandid_code FROM orderr o WHERE o.order_no = NEW.order_no ORDER BY o.rowid LIMIT 1);
-    NEW.sort_kandid_name := (SELECT k.Kandid_Name FROM kandid k WHERE k.kandid_code = NEW.sort_kandid_code ORDER BY k.rowid LIMIT 1);
-    NEW.sort_completed_sanad := flags[1];
-    NEW.sort_completed_sanad_empty := flags[2];
-    NEW.sort_sodor_kart := flags[3];
-    NEW.sort_kart_kandid := flags[4];
-    NEW.sort_bime_kandid := flags[5];
-    NEW.sort_kart_oil := flags[6];
+    SELECT k.sort_pro_name, k.sort_color_name, k.sort_design_name, k.sort_kandid_code, k.sort_kandid_name,
+        k.sort_completed_sanad, k.sort_completed_sanad_empty, k.sort_sodor_kart, k.sort_kart_kandid, k.sort_bime_kandid,
+        k.sort_kart_oil
+    INTO NEW.sort_pro_name, NEW.sort_color_name, NEW.sort_design_name, NEW.sort_kandid_code, NEW.sort_kandid_name,
+        NEW.sort_completed_sanad, NEW.sort_completed_sanad_empty, NEW.sort_sodor_kart, NEW.sort_kart_kandid,
+        NEW.sort_bime_kandid, NEW.sort_kart_oil
+    FROM motorcycle_keys(NEW.doc_no, NEW.pro_code, NEW.Color, NEW.design, NEW.order_no) AS k;
     RETURN NEW;
 END';
 CREATE OR REPLACE TRIGGER daily_make_sort_keys BEFORE INSERT OR UPDATE OF pro_code, Color, design, order_no, doc_no,
@@ -135,18 +165,14 @@ FOR EACH STATEMENT EXECUTE FUNCTION sort_keys_added();
 -- written; a motorcycle changed in what they show, or removed, touches the buyers of its
 -- document, before and after the change; the motorcycles one statement added touch theirs at once.
 CREATE OR REPLACE FUNCTION buy_motor_sort_keys() RETURNS trigger LANGUAGE plpgsql SET enable_seqscan = off AS
-'DECLARE m citext[];
-BEGIN
+'BEGIN
     IF TG_OP = ''INSERT'' AND current_setting(''velmar.keys_given'', true) = ''on'' THEN
         RETURN NEW;
     END IF;
-    m := motorcycle_sort_keys(NEW.doc_no);
-    NEW.sort_order_no := m[1];
-    NEW.sort_pelak_serial := m[2];
-    NEW.sort_pelak := m[3];
-    NEW.sort_cover_no := m[4];
-    NEW.sort_motor_no := m[5];
-    NEW.sort_kandid_code := m[6];
+    SELECT k.sort_order_no, k.sort_pelak_serial, k.sort_pelak, k.sort_cover_no, k.sort_motor_no, k.sort_kandid_code
+    INTO NEW.sort_order_no, NEW.sort_pelak_serial, NEW.sort_pelak, NEW.sort_cover_no, NEW.sort_motor_no,
+        NEW.sort_kandid_code
+    FROM buyer_keys(NEW.doc_no) AS k;
     RETURN NEW;
 END';
 CREATE OR REPLACE TRIGGER buy_motor_sort_keys BEFORE INSERT OR UPDATE OF doc_no, sort_order_no, sort_pelak_serial,
@@ -166,3 +192,52 @@ CREATE OR REPLACE TRIGGER daily_make_buy_sort_keys AFTER DELETE OR UPDATE ON dai
 FOR EACH ROW EXECUTE FUNCTION daily_make_buy_sort_keys();
 CREATE OR REPLACE TRIGGER daily_make_buy_sort_keys_added AFTER INSERT ON daily_make REFERENCING NEW TABLE AS added
 FOR EACH STATEMENT EXECUTE FUNCTION sort_keys_added();
+
+-- The keys of the rows a received file's merge adds to a table, computed for all of them in one
+-- statement: `received` holds the file's rows (`theirs` their place in it), `matches` pairs each
+-- with the store's row it writes over (`ours`, empty for a row added); `later` names the tables
+-- whose received rows are still to be added, with theirs. The merge asks a table's
+-- `<table>_added_keys` for the columns it gives and writes them with the rows (velmar.keys_given).
+-- Each look-up goes through an index, whatever the server knows of tables that grew a moment ago.
+CREATE OR REPLACE FUNCTION daily_make_added_keys(received regclass, matches regclass, later text[],
+    later_received regclass[], later_matches regclass[])
+RETURNS TABLE (theirs bigint, sort_pro_name text, sort_color_name text, sort_design_name text, sort_kandid_code citext,
+    sort_kandid_name text, sort_completed_sanad bigint, sort_completed_sanad_empty bigint, sort_sodor_kart bigint,
+    sort_kart_kandid bigint, sort_bime_kandid bigint, sort_kart_oil bigint)
+LANGUAGE plpgsql STABLE SET enable_seqscan = off AS
+'BEGIN
+    RETURN QUERY EXECUTE format(''SELECT r.theirs, k.* FROM %s AS r JOIN %s AS m ON m.theirs = r.theirs AND m.ours IS NULL
+        CROSS JOIN LATERAL motorcycle_keys(r.doc_no, r.pro_code, r.color, r.design, r.order_no) AS k'', received, matches);
+END';
+-- A buyer takes its document's first motorcycle's keys from the store, else from the first of the
+-- motorcycles the merge adds after it (their own numbers, their order's dealer): the register's
+-- statement trigger looks those buyers over once the motorcycles are in.
+CREATE OR REPLACE FUNCTION buy_added_keys(received regclass, matches regclass, later text[],
+    later_received regclass[], later_matches regclass[])
+RETURNS TABLE (theirs bigint, sort_order_no citext, sort_pelak_serial citext, sort_pelak citext, sort_cover_no citext,
+    sort_motor_no citext, sort_kandid_code citext)
+LANGUAGE plpgsql STABLE SET enable_seqscan = off AS
+'DECLARE
+    motorcycles integer := array_position(later, ''daily_make'');
+    adding text := ''(SELECT NULL::citext AS doc_no, NULL::citext AS order_no, NULL::citext AS pelak_serial,
+        NULL::citext AS pelak, NULL::citext AS cover_no, NULL::citext AS motor_no, NULL::citext AS kandid_code WHERE false)'';
+BEGIN
+    IF motorcycles IS NOT NULL THEN
+        adding := format(''(SELECT DISTINCT ON (a.doc_no) a.doc_no, a.order_no, a.pelak_serial, a.pelak, a.cover_no,
+            a.motor_no, o.kandid_code FROM %s AS a JOIN %s AS am ON am.theirs = a.theirs AND am.ours IS NULL
+            LEFT JOIN LATERAL order_dealer(a.order_no) AS o ON true ORDER BY a.doc_no, a.theirs)'',
+            later_received[motorcycles], later_matches[motorcycles]);
+    END IF;
+    RETURN QUERY EXECUTE format(''SELECT r.theirs, CASE WHEN s.motorcycle IS NULL THEN n.order_no ELSE s.sort_order_no END,
+        CASE WHEN s.motorcycle IS NULL THEN n.pelak_serial ELSE s.sort_pelak_serial END,
+        CASE WHEN s.motorcycle IS NULL THEN n.pelak ELSE s.sort_pelak END,
+        CASE WHEN s.motorcycle IS NULL THEN n.cover_no ELSE s.sort_cover_no END,
+        CASE WHEN s.motorcycle IS NULL THEN n.motor_no ELSE s.sort_motor_no END,
+        CASE WHEN s.motorcycle IS NULL THEN n.kandid_code ELSE s.sort_kandid_code END
+        FROM %s AS r JOIN %s AS m ON m.theirs = r.theirs AND m.ours IS NULL CROSS JOIN LATERAL buyer_keys(r.doc_no) AS s
+        LEFT JOIN %s AS n ON n.doc_no = r.doc_no'', received, matches, adding);
+END';
+
+-- The look-ups of an earlier version, which the rule above replaces.
+DROP FUNCTION IF EXISTS buyer_sort_flags(citext);
+DROP FUNCTION IF EXISTS motorcycle_sort_keys(citext);

@@ -17,63 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The first row (lowest row key) of a small table for each of its codes, as the row triggers
-// look a name up; joined to the received rows by hashing, not looked up row by row.
-QString firstOf(const QString& schema, const QString& table, const QString& code, const QString& taken)
-{
-    return u"(SELECT DISTINCT ON (x.%3) x.%3 AS code, x.%4 AS taken FROM %1.%2 AS x ORDER BY x.%3, x.rowid)"_s.arg(
-        quotedName(schema), table, code, taken);
-}
-
-// The sort keys a table's row triggers give a row as it is added (db/pg/main_triggers.sql),
-// computed for all the received rows at once, set as the columns `at` gives the rows it adds; the
-// triggers keep keys given so. The buyer's are its document's first motorcycle's numbers and
-// dealer: the store's, else the first of the motorcycles the merge adds (`adding`: their received
-// rows and matches, when not yet written), whose buyers the register's triggers look over once
-// they are in. False for a table whose rows take no keys.
-bool giveKeys(MergePlace& g, const QString& schema, const QString& table, const MergePlace* adding)
-{
-    if (table.compare("daily_make"_L1, Qt::CaseInsensitive) == 0) {
-        g.given = QStringList{u"sort_pro_name"_s, u"sort_color_name"_s, u"sort_design_name"_s,
-                                u"sort_kandid_code"_s, u"sort_kandid_name"_s};
-        g.givenValues = QStringList{u"p.taken"_s, u"c.taken"_s, u"d.taken"_s, u"o.taken"_s, u"k.taken"_s};
-        for (const char* flag : {"completed_sanad", "completed_sanad_empty", "sodor_kart", "kart_kandid",
-                                 "bime_kandid", "kart_oil"}) {
-            g.given << u"sort_"_s + QLatin1String(flag);
-            g.givenValues << u"coalesce(f.%1, 0)"_s.arg(QLatin1String(flag));
-        }
-        g.joined = u"LEFT JOIN %1 AS p ON p.code = r.pro_code LEFT JOIN %2 AS c ON c.code = r.color "
-                   "LEFT JOIN %3 AS d ON d.code = r.design LEFT JOIN %4 AS o ON o.code = r.order_no "
-                   "LEFT JOIN %5 AS k ON k.code = o.taken LEFT JOIN LATERAL (SELECT x.completed_sanad, "
-                   "x.completed_sanad_empty, x.sodor_kart, x.kart_kandid, x.bime_kandid, x.kart_oil FROM %6.buy AS x "
-                   "WHERE x.doc_no = r.doc_no ORDER BY x.rowid LIMIT 1) AS f ON true"_s
-                       .arg(firstOf(schema, u"produce"_s, u"pro_code"_s, u"pro_name"_s),
-                            firstOf(schema, u"color"_s, u"color_code"_s, u"color_name"_s),
-                            firstOf(schema, u"design"_s, u"design_code"_s, u"design_name"_s),
-                            firstOf(schema, u"orderr"_s, u"order_no"_s, u"kandid_code"_s),
-                            firstOf(schema, u"kandid"_s, u"kandid_code"_s, u"kandid_name"_s), quotedName(schema));
-        return true;
-    }
-    if (table.compare("buy"_L1, Qt::CaseInsensitive) == 0) {
-        const QStringList numbers{u"order_no"_s, u"pelak_serial"_s, u"pelak"_s, u"cover_no"_s, u"motor_no"_s};
-        g.joined = u"LEFT JOIN LATERAL (SELECT true AS here, %1, x.sort_kandid_code FROM %2.daily_make AS x "
-                   "WHERE x.doc_no = r.doc_no ORDER BY x.rowid LIMIT 1) AS s ON true"_s
-                       .arg(columnList(numbers, u"x."_s), quotedName(schema));
-        for (const QString& n : numbers + QStringList{u"sort_kandid_code"_s}) {
-            g.given << (n.startsWith("sort_"_L1) ? n : u"sort_"_s + n);
-            g.givenValues << (adding ? u"CASE WHEN s.here THEN s.%1 ELSE n.%1 END"_s : u"s.%1"_s).arg(n);
-        }
-        if (adding)
-            g.joined += u" LEFT JOIN (SELECT DISTINCT ON (a.doc_no) a.doc_no, %1, o.taken AS sort_kandid_code FROM %2 "
-                        "AS a JOIN %3 AS am ON am.theirs = a.theirs LEFT JOIN %4 AS o ON o.code = a.order_no WHERE "
-                        "am.ours IS NULL ORDER BY a.doc_no, a.theirs) AS n ON n.doc_no = r.doc_no"_s
-                            .arg(columnList(numbers, u"a."_s), adding->theirs, adding->matches,
-                                 firstOf(schema, u"orderr"_s, u"order_no"_s, u"kandid_code"_s));
-        return true;
-    }
-    return false;
-}
-
 // Gives settings these values for the rest of the transaction; the step returned puts back
 // what they were.
 std::function<void()> settingsForNow(ServerSession& server, const QList<std::pair<QString, QString>>& wanted)
@@ -103,13 +46,12 @@ public:
             stage(parts[n], int(n), staged[n]);
         std::vector<int> chosen;
         for (size_t n = 0; n < staged.size(); ++n) {
-            // The motorcycles a later part adds, which a buyer added now takes its keys from.
-            const MergePlace* adding = nullptr;
-            for (size_t later = n + 1; later < staged.size(); ++later)
-                if (!staged[later].at.columns.isEmpty() &&
-                    staged[later].table.compare("daily_make"_L1, Qt::CaseInsensitive) == 0)
-                    adding = &staged[later].at;
-            write(staged[n], adding);
+            // The parts written after this one, whose added rows this one's may take keys from.
+            std::vector<const Staged*> later;
+            for (size_t next = n + 1; next < staged.size(); ++next)
+                if (!staged[next].at.columns.isEmpty())
+                    later.push_back(&staged[next]);
+            write(staged[n], later);
             chosen.push_back(staged[n].chosen);
         }
         for (const Staged& s : staged)
@@ -202,24 +144,49 @@ private:
         at.exec(u"ANALYZE "_s + at.matches, {});
     }
 
-    // The rows found written over and the others added, given their keys where the table's
-    // triggers take them so: the triggers are told for this statement, and every look-up of it
-    // goes through the store's indexes, whatever the server knows of the tables' sizes (rows
-    // added a moment ago are not in its figures).
-    void write(const Staged& s, const MergePlace* adding)
+    // The rows found written over and the others added, with the keys the store gives the rows a
+    // table adds (its `<table>_added_keys`, db/pg/main_triggers.sql) computed for all of them at
+    // once, which its triggers are told to keep for this statement.
+    void write(const Staged& s, const std::vector<const Staged*>& later)
     {
         if (s.at.columns.isEmpty())
             return;
         MergePlace at = s.at;
         std::function<void()> back;
-        if (giveKeys(at, s.schema, s.table, adding))
+        if (giveKeys(at, s, later))
             at.adding = [&](bool before) {
                 if (before)
-                    back = settingsForNow(server_, {{u"velmar.keys_given"_s, u"on"_s}, {u"enable_seqscan"_s, u"off"_s}});
+                    back = settingsForNow(server_, {{u"velmar.keys_given"_s, u"on"_s}});
                 else
                     back();
             };
         writeRows(at);
+    }
+
+    // The columns the store gives the rows the part adds, joined to the received rows `r` from
+    // its function of them; false for a table whose rows take none.
+    bool giveKeys(MergePlace& g, const Staged& s, const std::vector<const Staged*>& later)
+    {
+        const QString keys = quotedName(s.schema) + u'.' + quotedName(s.table.toLower() + u"_added_keys"_s);
+        server_.stream(u"SELECT u.name FROM pg_proc p, unnest(p.proargnames, p.proargmodes) WITH ORDINALITY "
+                       u"AS u(name, mode, n) WHERE p.oid = to_regproc($1) AND u.mode = 't' AND u.name <> $2 "
+                       u"ORDER BY u.n"_s,
+                       {keys, s.at.order}, [&](const QVariantList& row) {
+                           g.given << row[0].toString();
+                           g.givenValues << u"k."_s + quotedName(row[0].toString());
+                       });
+        if (g.given.isEmpty())
+            return false;
+        QStringList tables, received, matches;
+        for (const Staged* l : later) {
+            tables << sqlText(l->table.toLower());
+            received << sqlText(l->at.theirs);
+            matches << sqlText(l->at.matches);
+        }
+        g.joined = u"JOIN %1(%2, %3, ARRAY[%4]::text[], ARRAY[%5]::regclass[], ARRAY[%6]::regclass[]) AS k "
+                   "ON k.%7 = r.%7"_s.arg(keys, sqlText(s.at.theirs), sqlText(s.at.matches), tables.join(u','),
+                                        received.join(u','), matches.join(u','), s.at.order);
+        return true;
     }
 
     // Whether looking each received row up through the store's indexes costs less than one
