@@ -12,18 +12,23 @@
 -- and buyer, and a buyer of its motorcycle, each from the first row (lowest rowid) of the table
 -- with the code or document, as the worksheets looked them up. The triggers below read it for
 -- one row, a received file's merge (the functions at the end) for all the rows it adds at once.
--- SQL functions of one SELECT, which the server writes into the statement that calls them, so a
--- statement over many rows runs no function per row (a SET clause would keep them apart: the
--- callers set what they need). Each look-up reads the index of its code or document.
+-- SQL functions of one SELECT, which the server writes into the statement that calls them (so no
+-- SET clause here, which would keep them apart: the callers set what they need). A motorcycle's
+-- rows come as arrays, one element a row: each code table's first rows are read for the codes
+-- the rows name, through its index, and joined to them, so one row reads a row of each and many
+-- rows read each code once, hashed.
 
--- An order's dealer: the dealer code of the order's first row, and that dealer's first name;
--- no row for an order there is none of.
-CREATE OR REPLACE FUNCTION order_dealer(ordered citext) RETURNS TABLE (kandid_code citext, kandid_name text)
+-- The dealers of the orders named: each order's first row's dealer code, and that dealer's first
+-- name.
+CREATE OR REPLACE FUNCTION order_dealers(orders citext[]) RETURNS TABLE (order_no citext, kandid_code citext,
+    kandid_name text)
 LANGUAGE sql STABLE AS
-$$ SELECT o.kandid_code, k.Kandid_Name
-   FROM (SELECT x.kandid_code FROM orderr x WHERE x.order_no = ordered ORDER BY x.rowid LIMIT 1) AS o
-   LEFT JOIN LATERAL (SELECT x.Kandid_Name FROM kandid x WHERE x.kandid_code = o.kandid_code ORDER BY x.rowid LIMIT 1) AS k
-   ON true $$;
+$$ SELECT DISTINCT ON (x.order_no) x.order_no, x.kandid_code, k.Kandid_Name
+   FROM orderr x
+   LEFT JOIN LATERAL (SELECT y.Kandid_Name FROM kandid y WHERE y.kandid_code = x.kandid_code ORDER BY y.rowid LIMIT 1)
+       AS k ON true
+   WHERE x.order_no = ANY (ARRAY(SELECT DISTINCT u FROM unnest(orders) AS u))
+   ORDER BY x.order_no, x.rowid $$;
 
 -- A document's buyer's paperwork flags, 0 where it has none or a flag is empty.
 CREATE OR REPLACE FUNCTION buyer_flags(doc citext) RETURNS TABLE (completed_sanad bigint, completed_sanad_empty bigint,
@@ -35,20 +40,27 @@ $$ SELECT coalesce(b.completed_sanad, 0), coalesce(b.completed_sanad_empty, 0), 
    LEFT JOIN LATERAL (SELECT x.completed_sanad, x.completed_sanad_empty, x.sodor_kart, x.kart_kandid, x.bime_kandid,
        x.kart_oil FROM buy x WHERE x.doc_no = r.doc ORDER BY x.rowid LIMIT 1) AS b ON true $$;
 
--- A motorcycle's keys, from its document, product, colour, design and order.
-CREATE OR REPLACE FUNCTION motorcycle_keys(doc citext, product citext, colour citext, pattern citext, ordered citext)
-RETURNS TABLE (sort_pro_name text, sort_color_name text, sort_design_name text, sort_kandid_code citext,
+-- The keys of motorcycles, from their documents, products, colours, designs and orders: a row
+-- for each, `n` its place in the arrays.
+CREATE OR REPLACE FUNCTION motorcycle_keys(docs citext[], products citext[], colours citext[], patterns citext[],
+    orders citext[])
+RETURNS TABLE (n bigint, sort_pro_name text, sort_color_name text, sort_design_name text, sort_kandid_code citext,
     sort_kandid_name text, sort_completed_sanad bigint, sort_completed_sanad_empty bigint, sort_sodor_kart bigint,
     sort_kart_kandid bigint, sort_bime_kandid bigint, sort_kart_oil bigint)
 LANGUAGE sql STABLE AS
-$$ SELECT p.Pro_Name, c.color_name, d.Design_Name, o.kandid_code, o.kandid_name, f.completed_sanad,
+$$ SELECT r.n, p.Pro_Name, c.color_name, d.Design_Name, o.kandid_code, o.kandid_name, f.completed_sanad,
        f.completed_sanad_empty, f.sodor_kart, f.kart_kandid, f.bime_kandid, f.kart_oil
-   FROM (SELECT doc, product, colour, pattern, ordered) AS r (doc, product, colour, pattern, ordered)
-   LEFT JOIN LATERAL (SELECT x.Pro_Name FROM produce x WHERE x.pro_code = r.product ORDER BY x.rowid LIMIT 1) AS p ON true
-   LEFT JOIN LATERAL (SELECT x.color_name FROM color x WHERE x.color_code = r.colour ORDER BY x.rowid LIMIT 1) AS c ON true
-   LEFT JOIN LATERAL (SELECT x.Design_Name FROM design x WHERE x.design_code = r.pattern ORDER BY x.rowid LIMIT 1) AS d
-       ON true
-   LEFT JOIN LATERAL order_dealer(r.ordered) AS o ON true
+   FROM unnest(docs, products, colours, patterns, orders) WITH ORDINALITY AS r (doc, product, colour, pattern, ordered, n)
+   LEFT JOIN (SELECT DISTINCT ON (x.pro_code) x.pro_code, x.Pro_Name FROM produce x
+       WHERE x.pro_code = ANY (ARRAY(SELECT DISTINCT u FROM unnest(products) AS u)) ORDER BY x.pro_code, x.rowid) AS p
+       ON p.pro_code = r.product
+   LEFT JOIN (SELECT DISTINCT ON (x.color_code) x.color_code, x.color_name FROM color x
+       WHERE x.color_code = ANY (ARRAY(SELECT DISTINCT u FROM unnest(colours) AS u)) ORDER BY x.color_code, x.rowid) AS c
+       ON c.color_code = r.colour
+   LEFT JOIN (SELECT DISTINCT ON (x.design_code) x.design_code, x.Design_Name FROM design x
+       WHERE x.design_code = ANY (ARRAY(SELECT DISTINCT u FROM unnest(patterns) AS u)) ORDER BY x.design_code, x.rowid)
+       AS d ON d.design_code = r.pattern
+   LEFT JOIN order_dealers(orders) AS o ON o.order_no = r.ordered COLLATE "C"
    CROSS JOIN LATERAL buyer_flags(r.doc) AS f $$;
 
 -- A buyer's keys: the numbers and dealer code key of its document's first motorcycle (`motorcycle`
@@ -94,7 +106,8 @@ CREATE OR REPLACE FUNCTION daily_make_sort_keys() RETURNS trigger LANGUAGE plpgs
     INTO NEW.sort_pro_name, NEW.sort_color_name, NEW.sort_design_name, NEW.sort_kandid_code, NEW.sort_kandid_name,
         NEW.sort_completed_sanad, NEW.sort_completed_sanad_empty, NEW.sort_sodor_kart, NEW.sort_kart_kandid,
         NEW.sort_bime_kandid, NEW.sort_kart_oil
-    FROM motorcycle_keys(NEW.doc_no, NEW.pro_code, NEW.Color, NEW.design, NEW.order_no) AS k;
+    FROM motorcycle_keys(ARRAY[NEW.doc_no], ARRAY[NEW.pro_code], ARRAY[NEW.Color], ARRAY[NEW.design],
+        ARRAY[NEW.order_no]) AS k;
     RETURN NEW;
 END';
 CREATE OR REPLACE TRIGGER daily_make_sort_keys BEFORE INSERT OR UPDATE OF pro_code, Color, design, order_no, doc_no,
@@ -205,9 +218,22 @@ RETURNS TABLE (theirs bigint, sort_pro_name text, sort_color_name text, sort_des
     sort_kandid_name text, sort_completed_sanad bigint, sort_completed_sanad_empty bigint, sort_sodor_kart bigint,
     sort_kart_kandid bigint, sort_bime_kandid bigint, sort_kart_oil bigint)
 LANGUAGE plpgsql STABLE SET enable_seqscan = off AS
-'BEGIN
-    RETURN QUERY EXECUTE format(''SELECT r.theirs, k.* FROM %s AS r JOIN %s AS m ON m.theirs = r.theirs AND m.ours IS NULL
-        CROSS JOIN LATERAL motorcycle_keys(r.doc_no, r.pro_code, r.color, r.design, r.order_no) AS k'', received, matches);
+'DECLARE
+    added bigint[];
+    docs citext[];
+    products citext[];
+    colours citext[];
+    patterns citext[];
+    orders citext[];
+BEGIN
+    EXECUTE format(''SELECT array_agg(r.theirs), array_agg(r.doc_no), array_agg(r.pro_code), array_agg(r.color),
+        array_agg(r.design), array_agg(r.order_no) FROM %s AS r JOIN %s AS m ON m.theirs = r.theirs AND m.ours IS NULL'',
+        received, matches) INTO added, docs, products, colours, patterns, orders;
+    -- Planned for these arrays each time (EXECUTE): a plan kept for a few rows would look each up.
+    RETURN QUERY EXECUTE ''SELECT ($1)[k.n], k.sort_pro_name, k.sort_color_name, k.sort_design_name, k.sort_kandid_code,
+        k.sort_kandid_name, k.sort_completed_sanad, k.sort_completed_sanad_empty, k.sort_sodor_kart, k.sort_kart_kandid,
+        k.sort_bime_kandid, k.sort_kart_oil FROM motorcycle_keys($2, $3, $4, $5, $6) AS k''
+        USING added, docs, products, colours, patterns, orders;
 END';
 -- A buyer takes its document's first motorcycle's keys from the store, else from the first of the
 -- motorcycles the merge adds after it (their own numbers, their order's dealer): the register's
@@ -225,8 +251,8 @@ BEGIN
     IF motorcycles IS NOT NULL THEN
         adding := format(''(SELECT DISTINCT ON (a.doc_no) a.doc_no, a.order_no, a.pelak_serial, a.pelak, a.cover_no,
             a.motor_no, o.kandid_code FROM %s AS a JOIN %s AS am ON am.theirs = a.theirs AND am.ours IS NULL
-            LEFT JOIN LATERAL order_dealer(a.order_no) AS o ON true ORDER BY a.doc_no, a.theirs)'',
-            later_received[motorcycles], later_matches[motorcycles]);
+            LEFT JOIN order_dealers(ARRAY(SELECT x.order_no FROM %s AS x)) AS o ON o.order_no = a.order_no
+            ORDER BY a.doc_no, a.theirs)'', later_received[motorcycles], later_matches[motorcycles], later_received[motorcycles]);
     END IF;
     RETURN QUERY EXECUTE format(''SELECT r.theirs, CASE WHEN s.motorcycle IS NULL THEN n.order_no ELSE s.sort_order_no END,
         CASE WHEN s.motorcycle IS NULL THEN n.pelak_serial ELSE s.sort_pelak_serial END,
