@@ -76,14 +76,18 @@ $$ SELECT m.rowid, m.order_no, m.Pelak_serial, m.Pelak, m.Cover_No, m.motor_No, 
 -- The motorcycles of these documents whose buyer flags are not their buyer's, and the buyers of
 -- these documents whose keys are not their motorcycle's, touched: a touch writes a new version
 -- of the row into every index of its table, so one that would compute the same keys is left out.
-CREATE OR REPLACE FUNCTION touch_motorcycles_of(docs citext[]) RETURNS void LANGUAGE plpgsql SET enable_seqscan = off AS
+-- These and the row triggers run once a row and keep one plan (force_generic_plan): planned anew
+-- for each row, as the server may choose, the rule took longer to plan than to run.
+CREATE OR REPLACE FUNCTION touch_motorcycles_of(docs citext[]) RETURNS void LANGUAGE plpgsql SET enable_seqscan = off
+    SET plan_cache_mode = force_generic_plan AS
 'BEGIN
     UPDATE daily_make SET sort_completed_sanad = NULL
     WHERE doc_no = ANY (docs) AND ARRAY[sort_completed_sanad, sort_completed_sanad_empty, sort_sodor_kart,
         sort_kart_kandid, sort_bime_kandid, sort_kart_oil] IS DISTINCT FROM (SELECT ARRAY[f.completed_sanad,
         f.completed_sanad_empty, f.sodor_kart, f.kart_kandid, f.bime_kandid, f.kart_oil] FROM buyer_flags(doc_no) AS f);
 END';
-CREATE OR REPLACE FUNCTION touch_buyers_of(docs citext[]) RETURNS void LANGUAGE plpgsql SET enable_seqscan = off AS
+CREATE OR REPLACE FUNCTION touch_buyers_of(docs citext[]) RETURNS void LANGUAGE plpgsql SET enable_seqscan = off
+    SET plan_cache_mode = force_generic_plan AS
 'BEGIN
     UPDATE buy SET sort_motor_no = NULL
     WHERE doc_no = ANY (docs) AND ARRAY[sort_order_no, sort_pelak_serial, sort_pelak, sort_cover_no, sort_motor_no,
@@ -95,7 +99,8 @@ END';
 -- computed for all of them together, and says so for itself (velmar.keys_given): an added row
 -- keeps them. A buyer so given its motorcycle's keys is looked over by the statement trigger of
 -- the motorcycles added after it, like any buyer of their documents.
-CREATE OR REPLACE FUNCTION daily_make_sort_keys() RETURNS trigger LANGUAGE plpgsql SET enable_seqscan = off AS
+CREATE OR REPLACE FUNCTION daily_make_sort_keys() RETURNS trigger LANGUAGE plpgsql SET enable_seqscan = off
+    SET plan_cache_mode = force_generic_plan AS
 'BEGIN
     IF TG_OP = ''INSERT'' AND current_setting(''velmar.keys_given'', true) = ''on'' THEN
         RETURN NEW;
@@ -177,7 +182,8 @@ FOR EACH STATEMENT EXECUTE FUNCTION sort_keys_added();
 -- The buyer's keys: its motorcycle's numbers and dealer code, computed before the buyer is
 -- written; a motorcycle changed in what they show, or removed, touches the buyers of its
 -- document, before and after the change; the motorcycles one statement added touch theirs at once.
-CREATE OR REPLACE FUNCTION buy_motor_sort_keys() RETURNS trigger LANGUAGE plpgsql SET enable_seqscan = off AS
+CREATE OR REPLACE FUNCTION buy_motor_sort_keys() RETURNS trigger LANGUAGE plpgsql SET enable_seqscan = off
+    SET plan_cache_mode = force_generic_plan AS
 'BEGIN
     IF TG_OP = ''INSERT'' AND current_setting(''velmar.keys_given'', true) = ''on'' THEN
         RETURN NEW;
