@@ -1,12 +1,9 @@
-#include "platform/core/failure.h"
 #include "platform/data/dialect_rewrite.h"
-#include "platform/data/sql_text.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
-// The one list of the functions the system's texts may call (db/README.md says it in words),
-// and the check that holds a statement to it.
+// The one list of the functions the system's texts may call (db/README.md says it in words);
+// the check that holds a statement to it is in dialect_check.cpp.
 namespace platform::data {
 
 using namespace sql;
@@ -86,9 +83,22 @@ bool Rewriter::isCall(const Tokens& t, qsizetype i)
     const qsizetype open = nextSignificant(t, i + 1);
     if (open < 0 || !t[open].isPunct(u"("))
         return false;
-    // A table's column list after INTO or a schema's dot, a named subquery's columns.
-    const qsizetype p = prevSignificant(t, i - 1);
-    if (p >= 0 && (t[p].isPunct(u".") || t[p].isWord(u"into") || t[p].isWord(u"as") || t[p].isWord(u"table")))
+    // A table's column list after INTO (its schema's dot too), a named subquery's columns. A
+    // function after a schema's dot (dbo.strftime) is a call, which the rewriter makes one
+    // without the schema.
+    qsizetype p = prevSignificant(t, i - 1);
+    if (p >= 0 && t[p].isPunct(u".")) {
+        const qsizetype schema = prevSignificant(t, p - 1);
+        if (schema < 0 || !(t[schema].is(Tok::Name) || t[schema].is(Tok::Quoted)))
+            return false;
+        const qsizetype before = prevSignificant(t, schema - 1);
+        if (before >= 0
+            && (t[before].isWord(u"into") || t[before].isWord(u"table") || t[before].isWord(u"exists")
+                || t[before].isWord(u"references") || t[before].isWord(u"view")))
+            return false;
+        p = before;
+    }
+    if (p >= 0 && (t[p].isWord(u"into") || t[p].isWord(u"as") || t[p].isWord(u"table")))
         return false;
     const qsizetype close = matchingParen(t, open);
     const qsizetype as = close >= 0 ? nextSignificant(t, close + 1) : -1;
@@ -97,103 +107,6 @@ bool Rewriter::isCall(const Tokens& t, qsizetype i)
              && (t[p].isWord(u"with") || t[p].isWord(u"recursive") || t[p].isPunct(u",")));
 }
 
-namespace {
-
-// Statements that make or keep the stores (db/'s scripts, transactions) are each store's own.
-bool programStatement(const Tokens& t)
-{
-    static const QSet<QString> own = {u"create"_s, u"drop"_s,    u"alter"_s,   u"pragma"_s,  u"begin"_s,
-                                      u"commit"_s, u"rollback"_s, u"end"_s,    u"savepoint"_s, u"release"_s,
-                                      u"attach"_s, u"detach"_s,  u"vacuum"_s,  u"analyze"_s, u"reindex"_s,
-                                      u"explain"_s, u"set"_s,    u"show"_s,    u"reset"_s,   u"lock"_s,
-                                      u"grant"_s,  u"revoke"_s,  u"comment"_s, u"do"_s,      u"truncate"_s};
-    const qsizetype first = nextSignificant(t, 0);
-    return first >= 0 && !(t[first].is(Tok::Name) && own.contains(t[first].text.toLower()));
-}
-
-// The columns db/ makes texts (and nowhere numbers): the files add to a text as to its leading
-// number, the server to none.
-const QSet<QString>& textColumns()
-{
-    static const QSet<QString> names = [] {
-        static const QRegularExpression column(uR"(^\s*(\w+)\s+(TEXT|INTEGER|REAL)\b)"_s,
-                                               QRegularExpression::CaseInsensitiveOption
-                                                   | QRegularExpression::MultilineOption);
-        QSet<QString> texts, numbers;
-        for (const QString& file : {u":/db/main/tables.sql"_s, u":/db/side/tables.sql"_s}) {
-            for (auto m = column.globalMatch(fileText(file)); m.hasNext();) {
-                const auto found = m.next();
-                (found.captured(2).compare(u"TEXT"_s, Qt::CaseInsensitive) == 0 ? texts : numbers)
-                    << found.captured(1).toLower();
-            }
-        }
-        return texts - numbers;
-    }();
-    return names;
-}
-
-// The text column an arithmetic operator at i works on, or an empty text: '+' beside a string
-// literal joins texts instead.
-QString arithmeticOnText(const Tokens& t, qsizetype i)
-{
-    static const QSet<QString> operators = {u"+"_s, u"-"_s, u"*"_s, u"/"_s, u"%"_s};
-    if (!t[i].is(Tok::Punct) || !operators.contains(t[i].text))
-        return {};
-    const qsizetype p = prevSignificant(t, i - 1);
-    qsizetype n = nextSignificant(t, i + 1);
-    if (p < 0 || n < 0 || t[p].is(Tok::String) || t[n].is(Tok::String))
-        return {};
-    if (const qsizetype dot = nextSignificant(t, n + 1); dot >= 0 && t[dot].isPunct(u".")) // table.column
-        n = nextSignificant(t, dot + 1);
-    for (const qsizetype k : {p, n}) {
-        if (k >= 0 && (t[k].is(Tok::Name) || t[k].is(Tok::Quoted)) && textColumns().contains(t[k].name().toLower())) {
-            const qsizetype call = nextSignificant(t, k + 1);
-            if (!(call >= 0 && t[call].isPunct(u"(")))
-                return t[k].name();
-        }
-    }
-    return {};
-}
-
-} // namespace
-
-void checkCommonForms(const Tokens& t)
-{
-    if (!programStatement(t))
-        return;
-    for (qsizetype i = 0; i < t.size(); ++i) {
-        if (const QString column = arithmeticOnText(t, i); !column.isEmpty())
-            throw Failure(u"%1 is a text column: the server does no arithmetic on it (write val(%1))."_s.arg(column));
-        if (!Rewriter::isCall(t, i))
-            continue;
-        const QString name = t[i].text;
-        const SqlFunction* f = Rewriter::function(name);
-        if (!f)
-            throw Failure(u"The SQL function %1() is neither written for each store nor one both stores read "
-                          u"alike (db/README.md lists them)."_s.arg(name));
-        if (f->reach == Reach::Refused)
-            throw Failure(u"The SQL function %1() does not mean the same on both stores: %2."_s.arg(
-                name, QString::fromUtf8(f->why)));
-        const qsizetype open = nextSignificant(t, i + 1);
-        const qsizetype close = matchingParen(t, open);
-        if (close < 0)
-            continue;
-        int count = 0, depth = 0;
-        bool any = false;
-        for (qsizetype k = open + 1; k < close; ++k) {
-            depth += t[k].isPunct(u"(") ? 1 : t[k].isPunct(u")") ? -1 : 0;
-            count += depth == 0 && t[k].isPunct(u",") ? 1 : 0;
-            any = any || t[k].significant();
-        }
-        const int args = any ? count + 1 : 0;
-        if (args < f->minArgs || args > f->maxArgs)
-            throw Failure(u"The SQL function %1() with %2 arguments does not mean the same on both stores%3."_s.arg(
-                name, QString::number(args), f->why && f->reach == Reach::Same ? u": "_s + QString::fromUtf8(f->why) : QString()));
-    }
-}
-
 } // namespace detail
-
-void checkCommonForms(const QString& sql) { detail::checkCommonForms(tokenize(sql)); }
 
 } // namespace platform::data

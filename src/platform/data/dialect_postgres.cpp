@@ -1,3 +1,4 @@
+#include "platform/data/defined_columns.h"
 #include "platform/data/dialect_rewrite.h"
 
 #include <QSet>
@@ -242,6 +243,144 @@ QString Rewriter::callGroupConcat(qsizetype, qsizetype open, qsizetype close)
     return u"CASE WHEN count("_s + value + u") = 0 THEN NULL ELSE (SELECT string_agg(v, "_s + separator
            + u" ORDER BY k) FROM (SELECT (array_agg(x::text ORDER BY n))[1] AS v, min(n) AS k FROM unnest(array_agg("_s
            + value + u")) WITH ORDINALITY AS u(x, n) WHERE x IS NOT NULL GROUP BY x) AS distinct_values) END"_s;
+}
+
+} // namespace platform::data::detail
+
+namespace platform::data::detail {
+
+using namespace sql;
+using namespace Qt::StringLiterals;
+
+// The select item "*" or "q.*" that starts at i: the index of its "*", or -1.
+qsizetype Rewriter::starItem(qsizetype i, qsizetype b, qsizetype end) const
+{
+    qsizetype star = i;
+    if (t_[i].kind == Tok::Name || t_[i].kind == Tok::Quoted) {
+        const qsizetype dot = nextSig(i + 1, end);
+        star = dot >= 0 && t_[dot].isPunct(u".") ? nextSig(dot + 1, end) : -1;
+    }
+    if (star < 0 || !t_[star].isPunct(u"*"))
+        return -1;
+    if (const qsizetype n = nextSig(star + 1, end); n >= 0 && !t_[n].isPunct(u",") && !t_[n].isWord(u"from"))
+        return -1;
+    const qsizetype p = prevSig(i - 1, b);
+    if (p >= 0 && t_[p].isPunct(u",")) {
+        // A later item: the comma is one of a select list.
+        static const QSet<QString> clauses = {u"select"_s, u"from"_s,  u"where"_s,  u"group"_s, u"order"_s,
+                                              u"having"_s, u"set"_s,   u"values"_s, u"on"_s,    u"limit"_s,
+                                              u"returning"_s, u"using"_s, u"by"_s};
+        int depth = 0;
+        for (qsizetype k = p - 1; k >= b; --k) {
+            depth += t_[k].isPunct(u")") ? 1 : t_[k].isPunct(u"(") ? -1 : 0;
+            if (depth < 0)
+                return -1;
+            if (depth == 0 && t_[k].kind == Tok::Name && clauses.contains(t_[k].text.toLower()))
+                return t_[k].isWord(u"select") ? star : -1;
+        }
+        return -1;
+    }
+    // The first item: after SELECT [DISTINCT | ALL] [TOP n [PERCENT] [WITH TIES]].
+    for (qsizetype k = p; k >= b; k = prevSig(k - 1, b)) {
+        const Token& w = t_[k];
+        if (w.isWord(u"select"))
+            return star;
+        if (!(w.isWord(u"distinct") || w.isWord(u"all") || w.isWord(u"top") || w.isWord(u"percent")
+              || w.isWord(u"with") || w.isWord(u"ties") || w.kind == Tok::Number || w.isPunct(u"(") || w.isPunct(u")")))
+            return -1;
+        if (k == b)
+            break;
+    }
+    return -1;
+}
+
+// The server's tables carry their rowid as a column, which the files' "*" does not bring: a
+// table's "*" (or "q.*") is written as the columns db/ gives it, so a text reads the same columns
+// on both stores (a join's too, and DISTINCT compares the same values). A view carries its rowid
+// on both stores and keeps its "*". Null where no table is read, or one source cannot be named.
+QString Rewriter::star(qsizetype item, qsizetype star, qsizetype end) const
+{
+    int depth = 0;
+    qsizetype from = -1;
+    for (qsizetype k = star + 1; k < end && from < 0; ++k) {
+        depth += t_[k].isPunct(u"(") ? 1 : t_[k].isPunct(u")") ? -1 : 0;
+        if (depth < 0)
+            return {};
+        if (depth == 0 && t_[k].isWord(u"from"))
+            from = k;
+    }
+    if (from < 0)
+        return {};
+    static const QSet<QString> ends = {u"where"_s, u"group"_s, u"order"_s,     u"having"_s, u"limit"_s, u"offset"_s,
+                                       u"union"_s, u"except"_s, u"intersect"_s, u"window"_s};
+    static const QSet<QString> joins = {u"join"_s,  u"left"_s,    u"right"_s, u"inner"_s, u"outer"_s,
+                                        u"cross"_s, u"full"_s,    u"natural"_s, u"on"_s,  u"using"_s};
+    const auto word = [&](qsizetype k, const QSet<QString>& words) {
+        return t_[k].kind == Tok::Name && words.contains(t_[k].text.toLower());
+    };
+    struct Source {
+        QString table;     // db/'s name, or empty for a subquery
+        QString name;      // what the text calls it (its alias, else its name), for "q.*"
+        QString qualifier; // as the server is given it; empty for an unnamed subquery
+    };
+    QList<Source> sources;
+    for (qsizetype k = nextSig(from + 1, end); k >= 0;) {
+        Source src;
+        if (t_[k].isPunct(u"(")) {
+            const qsizetype close = matchingParen(t_, k);
+            if (close < 0 || close >= end)
+                return {};
+            k = nextSig(close + 1, end);
+        } else if (t_[k].kind == Tok::Name || t_[k].kind == Tok::Quoted) {
+            qsizetype last = k;
+            for (qsizetype dot = nextSig(last + 1, end); dot >= 0 && t_[dot].isPunct(u".");
+                 dot = nextSig(last + 1, end))
+                last = nextSig(dot + 1, end);
+            if (last < 0)
+                return {};
+            src.table = src.name = t_[last].name();
+            src.qualifier = nameText(last, last + 1);
+            k = nextSig(last + 1, end);
+        } else {
+            return {};
+        }
+        if (k >= 0 && t_[k].isWord(u"as"))
+            k = nextSig(k + 1, end);
+        if (k >= 0 && (t_[k].kind == Tok::Quoted || (t_[k].kind == Tok::Name && !word(k, ends) && !word(k, joins)))) {
+            src.name = t_[k].name();
+            src.qualifier = nameText(k, k + 1);
+            k = nextSig(k + 1, end);
+        }
+        sources << src;
+        // On to the next source, past a join's condition.
+        for (int level = 0; k >= 0; k = nextSig(k + 1, end)) {
+            level += t_[k].isPunct(u"(") ? 1 : t_[k].isPunct(u")") ? -1 : 0;
+            if (level == 0 && (t_[k].isPunct(u",") || t_[k].isWord(u"join"))) {
+                k = nextSig(k + 1, end);
+                break;
+            }
+            if (level < 0 || (level == 0 && word(k, ends))) {
+                k = -1;
+                break;
+            }
+        }
+    }
+    const QString wanted = item == star ? QString() : t_[item].name();
+    QString out;
+    bool table = false;
+    for (const Source& src : sources) {
+        if (!wanted.isEmpty() && wanted.compare(src.name, Qt::CaseInsensitive) != 0)
+            continue;
+        const QStringList columns = src.table.isEmpty() ? QStringList() : tableColumns(src.table);
+        if (src.qualifier.isEmpty())
+            return {};
+        for (const QString& c : columns)
+            out += (out.isEmpty() ? QString() : u", "_s) + src.qualifier + u'.' + quoteIdent(c, SqlTarget::Postgres);
+        if (columns.isEmpty())
+            out += (out.isEmpty() ? QString() : u", "_s) + src.qualifier + u".*"_s;
+        table = table || !columns.isEmpty();
+    }
+    return table ? out : QString();
 }
 
 } // namespace platform::data::detail

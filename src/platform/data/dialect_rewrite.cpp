@@ -98,6 +98,13 @@ QString Rewriter::scope(qsizetype b, qsizetype e)
             if (o >= 0 && t_[o].isWord(u"order"))
                 orderTerm = i + 1;
         }
+        if (const qsizetype star = stars_ ? starItem(i, b, end) : -1; star >= 0) {
+            if (const QString columns = this->star(i, star, end); !columns.isNull()) {
+                out += columns;
+                i = star;
+                continue;
+            }
+        }
         switch (tok.kind) {
         case Tok::Name: {
             if (tok.isWord(u"dbo") && i + 1 < end && t_[i + 1].isPunct(u".")) {
@@ -262,12 +269,14 @@ void Rewriter::beforeBlanks(QString& out, const QString& words)
 
 // A cast as the files' store makes it: to a whole number, SQLite takes a text's leading
 // number or 0 and cuts a fraction, where the server fails or rounds; the server's schemas
-// hold sqlite_int for it.
+// hold sqlite_int for it. SQLite's REAL is 8 bytes, the server's 4 (about 7 digits).
 QString Rewriter::cast(const QString& value, const QString& type) const
 {
     static const QSet<QString> whole = {u"integer"_s, u"int"_s, u"bigint"_s};
     if (pg_ && whole.contains(type.toLower()))
         return u"sqlite_int("_s + value + u')';
+    if (pg_ && type.compare(u"real"_s, Qt::CaseInsensitive) == 0)
+        return u"CAST("_s + value + u" AS double precision)"_s;
     return u"CAST("_s + value + u" AS "_s + type + u')';
 }
 

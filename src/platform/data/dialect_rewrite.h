@@ -13,6 +13,10 @@ QString globPattern(const QString& glob);
 
 class Rewriter;
 
+// Whether a statement is held to the forms both stores read alike: the stores' own making
+// (CREATE, ALTER, a transaction's words) is each store's.
+bool heldToCommonForms(const sql::Tokens& t);
+
 // How a function the system's texts call reaches each store: the one list of them, which the
 // rewriter follows and the forms check reads (db/README.md says it in words).
 enum class Reach : unsigned char {
@@ -32,7 +36,10 @@ struct SqlFunction {
 
 class Rewriter {
 public:
-    Rewriter(const sql::Tokens& t, SqlTarget target) : t_(t), pg_(target == SqlTarget::Postgres) {}
+    Rewriter(const sql::Tokens& t, SqlTarget target)
+        : t_(t), pg_(target == SqlTarget::Postgres), stars_(pg_ && heldToCommonForms(t))
+    {
+    }
 
     QString all() { return scope(0, t_.size()); }
 
@@ -45,6 +52,7 @@ public:
 private:
     const sql::Tokens& t_;
     const bool pg_;
+    const bool stars_; // a table's "*" written as its columns, without the server's rowid
     int derived_ = 0; // names given to subqueries in FROM
     qsizetype lastName_ = -1; // the last name written as it is, and where it ends in its scope's text
     qsizetype lastNameEnd_ = -1;
@@ -84,10 +92,13 @@ private:
     bool wholeCondition(qsizetype i, qsizetype b, qsizetype end) const;
     bool comparedWithColumn(qsizetype i, qsizetype b, qsizetype end) const;
     bool column(qsizetype k) const;
+    qsizetype starItem(qsizetype i, qsizetype b, qsizetype end) const;
+    QString star(qsizetype item, qsizetype star, qsizetype end) const;
 };
 
-// Throws platform::Failure naming the first function a statement calls that the list neither
-// rewrites nor holds as common, or calls with a count of arguments it does not hold.
+// Throws platform::Failure naming the first form of a statement that the stores read otherwise
+// (dialect_check.cpp): a function the list neither rewrites nor holds as common, or holds with
+// another count of arguments, and each form the files forgive and the server does not.
 void checkCommonForms(const sql::Tokens& t);
 
 } // namespace platform::data::detail

@@ -70,7 +70,8 @@ const Case kCases[] = {
      "SELECT vb_right(a,2) FROM t LEFT JOIN u ON vb_left(make_date, 4) > '1387'"},
     {"len/val stay calls", "SELECT * FROM Payment WHERE len(x) > 1 order by val(Order_No)",
      "SELECT * FROM Payment WHERE len(x) > 1 order by val(Order_No)",
-     "SELECT * FROM Payment WHERE len(x) > 1 order by val(Order_No) NULLS FIRST"},
+     "SELECT Payment.\"order_no\", Payment.\"price_payment\", Payment.\"pay_no\", Payment.\"pay_type\", Payment.\"sarresid\", "
+     "Payment.\"note\" FROM Payment WHERE len(x) > 1 order by val(Order_No) NULLS FIRST"},
     {"True/False", "UPDATE t SET Sailled = True WHERE print = false", "UPDATE t SET Sailled = 1 WHERE print = 0"},
     {"+ beside a literal joins texts", "SELECT 'a' + name + N' ' + family FROM t",
      "SELECT 'a' || name || ' ' || family FROM t"},
@@ -86,7 +87,9 @@ const Case kCases[] = {
     {"a whole number beside a column is read in the column's type",
      "SELECT * FROM kandid k WHERE kandid_code=11 OR 12 <= k.[code] OR count(*) > 0 OR a = 1.5 OR 2 = len(a)",
      "SELECT * FROM kandid k WHERE kandid_code=11 OR 12 <= k.[code] OR count(*) > 0 OR a = 1.5 OR 2 = len(a)",
-     "SELECT * FROM kandid k WHERE kandid_code='11' OR '12' <= k.\"code\" OR count(*) > 0 OR a = 1.5 OR 2 = len(a)"},
+     "SELECT k.\"kandid_code\", k.\"kandid_name\", k.\"address\", k.\"tel\", k.\"fax\", k.\"email\", k.\"ec_code\", "
+     "k.\"tafsili\", k.\"market\", k.\"postcode\", k.\"regno\", k.\"regdate\", k.\"branch\" "
+     "FROM kandid k WHERE kandid_code='11' OR '12' <= k.\"code\" OR count(*) > 0 OR a = 1.5 OR 2 = len(a)"},
     {"group_concat and a subquery in FROM without a name",
      "SELECT group_concat(a || b, '|'), group_concat(n) FROM (SELECT * FROM t ORDER BY a) JOIN (SELECT n FROM u) ON 1 "
      "WHERE x IN (SELECT y FROM (SELECT y FROM v)) AND z = (SELECT 1) FROM (SELECT 2) AS named",
@@ -142,6 +145,20 @@ const Case kCases[] = {
      "SELECT * FROM t WHERE a !~ '^.*[^0-9].*$' AND b ~ '^x\\..\\($' AND c::text not ILIKE 'y'"},
     {"values bound by number", "SELECT a FROM t WHERE b = ?1 AND c IN (?2, ?10)",
      "SELECT a FROM t WHERE b = ?1 AND c IN (?2, ?10)", "SELECT a FROM t WHERE b = $1 AND c IN ($2, $10)"},
+    {"a function after dbo. is a call", "SELECT dbo.isnull(a, 0) FROM t", "SELECT ifnull(a, 0) FROM t",
+     "SELECT COALESCE(a, 0) FROM t"},
+    {"a real is eight bytes on both", "SELECT CAST(a AS REAL), convert(real, b) FROM t",
+     "SELECT CAST(a AS REAL), CAST(b AS real) FROM t", "SELECT CAST(a AS double precision), CAST(b AS double precision) FROM t"},
+    {"a table's * is its columns on the server, without its row key",
+     "SELECT DISTINCT *, q.* FROM payment p JOIN Daily_Make_Q q ON 1 WHERE EXISTS (SELECT [Payment].*, 1 FROM [Payment]); "
+     "SELECT TOP 1 * FROM (SELECT * FROM t) AS u, dbo.payment",
+     "SELECT DISTINCT *, q.* FROM payment p JOIN Daily_Make_Q q ON 1 WHERE EXISTS (SELECT [Payment].*, 1 FROM [Payment]); "
+     "SELECT * FROM (SELECT * FROM t) AS u, payment LIMIT 1",
+     "SELECT DISTINCT p.\"order_no\", p.\"price_payment\", p.\"pay_no\", p.\"pay_type\", p.\"sarresid\", p.\"note\", q.*, q.* "
+     "FROM payment p JOIN Daily_Make_Q q ON TRUE WHERE EXISTS (SELECT \"payment\".\"order_no\", \"payment\".\"price_payment\", "
+     "\"payment\".\"pay_no\", \"payment\".\"pay_type\", \"payment\".\"sarresid\", \"payment\".\"note\", 1 FROM \"payment\"); "
+     "SELECT u.*, payment.\"order_no\", payment.\"price_payment\", payment.\"pay_no\", payment.\"pay_type\", "
+     "payment.\"sarresid\", payment.\"note\" FROM (SELECT * FROM t) AS u, payment LIMIT 1"},
     {"top percent share",
      "SELECT TOP 50 PERCENT a FROM t ORDER BY a",
      "SELECT a FROM t ORDER BY a LIMIT (SELECT CAST(COUNT(*) * 50 / 100.0 + 0.999999999 AS INTEGER) FROM (SELECT a FROM t))",
@@ -274,6 +291,9 @@ TEST_F(DialectOnStore, FormsReadAlikeOnEitherStore)
         {"SELECT count(*) FROM daily_make d WHERE NOT d.Sailled AND doc_no <> ''", "2"},
         {"SELECT count(*) FROM daily_make WHERE (Sailled) AND [print] OR doc_no = '4'", "2"},
         {"SELECT CASE WHEN print THEN 'p' WHEN 0 THEN 'never' ELSE '-' END FROM daily_make ORDER BY rowid", "-|p|p|-"},
+        // A real keeps its 8 bytes on the server, where REAL alone is 4.
+        {"SELECT CAST(Price AS REAL) / 3 FROM daily_make WHERE doc_no = '2'", "16.666666666666668"},
+        {"SELECT convert(real, 1234567891)", "1234567891"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(column(QString::fromUtf8(c.text), stores.sql()).join(u'|'), QString::fromUtf8(c.rows)) << c.text;
@@ -299,6 +319,28 @@ TEST_F(DialectOnStore, FormsNotReadAlikeAreRefusedOnEitherStore)
         {"SELECT count(*) FROM payment p WHERE 2 * p.[order_no] > 1", "order_no is a text column"},
         // A double-quoted text is a column on both stores, so neither finds it.
         {"SELECT count(*) FROM payment WHERE order_no = \"nine\"", "nine"},
+        // What the files forgive and the server refuses or reads otherwise.
+        {"SELECT dbo.strftime('%Y', 'now') FROM payment", "strftime()"},
+        {"SELECT order_no FROM payment ORDER BY order_no COLLATE NOCASE", "COLLATE NOCASE"},
+        {"SELECT order_no FROM payment LIMIT -1 OFFSET 1", "LIMIT -1"},
+        {"INSERT OR IGNORE INTO payment (order_no) VALUES ('1')", "INSERT OR IGNORE"},
+        {"REPLACE INTO payment (order_no) VALUES ('1')", "REPLACE INTO"},
+        {"SELECT count(*) FROM payment WHERE order_no IN (9, '10')", "order_no is a text column"},
+        {"SELECT count(*) FROM payment WHERE order_no NOT IN ('9', -10)", "order_no is a text column"},
+        {"SELECT CASE order_no WHEN 9 THEN 'nine' END FROM payment", "order_no is a text column"},
+        {"SELECT count(*) FROM payment p WHERE p.order_no = 9.0", "order_no is a text column"},
+        {"SELECT count(*) FROM payment GROUP BY Pay_Type HAVING max(order_no) > 9", "order_no is a text column"},
+        {"UPDATE payment SET Price_Payment = '' WHERE order_no = '9'", "Price_Payment is a number column"},
+        {"SELECT count(*) FROM payment WHERE Price_Payment IN ('1', 'one')", "Price_Payment is a number column"},
+        {"SELECT max(order_no) + 1 FROM payment", "order_no is a text column"},
+        {"SELECT 1 - coalesce(min(p.Pay_No), '0') FROM payment p", "Pay_No is a text column"},
+        {"SELECT mid(order_no, 1, 1) * 2 FROM payment", "mid() gives a text"},
+        {"SELECT sum(order_no) FROM payment", "sum() of a text"},
+        {"SELECT order_no, Pay_No FROM payment GROUP BY order_no", "Pay_No beside GROUP BY"},
+        {"SELECT order_no, count(*) FROM payment", "order_no beside GROUP BY"},
+        {"SELECT val(order_no) AS n FROM payment WHERE n > 9", "n is a name the select list gives, read in WHERE"},
+        {"SELECT order_no, count(*) AS times FROM payment GROUP BY order_no HAVING times > 1",
+         "times is a name the select list gives, read in HAVING"},
     };
     for (const auto& c : cases) {
         try {
@@ -311,6 +353,30 @@ TEST_F(DialectOnStore, FormsNotReadAlikeAreRefusedOnEitherStore)
     EXPECT_EQ(column(u"SELECT count(*) FROM payment"_s, stores.sql()), QStringList(u"3"_s)); // nothing was changed
 }
 
+// A table's "*" brings its columns and no more on either store (the server's tables carry their
+// row key as a column): in a join, beside DISTINCT, and into another table.
+TEST_F(DialectOnStore, StarBringsTheFilesColumnsOnEitherStore)
+{
+    stores.insert(u"payment"_s, {{u"order_no"_s, u"9"_s}, {u"Price_Payment"_s, 1}});
+    const struct {
+        const char* text;
+        int fields, rows;
+    } cases[] = {
+        {"SELECT DISTINCT * FROM payment", 6, 3},
+        {"SELECT * FROM payment p JOIN payment q ON q.order_no = p.order_no WHERE p.order_no = '10'", 12, 1},
+        {"SELECT q.*, p.note FROM payment p JOIN payment q ON q.order_no = p.order_no WHERE p.order_no = '10'", 7, 1},
+    };
+    for (const auto& c : cases) {
+        Recordset rs;
+        rs.Open(QString::fromUtf8(c.text), stores.sql());
+        EXPECT_EQ(rs.FieldCount(), c.fields) << c.text;
+        EXPECT_EQ(rs.RecordCount(), c.rows) << c.text;
+        EXPECT_EQ(rs.Fields(c.fields - 1).Name(), u"note"_s) << c.text;
+    }
+    stores.sql().execute(u"INSERT INTO payment SELECT * FROM payment WHERE order_no = '100'"_s);
+    EXPECT_EQ(column(u"SELECT count(*) FROM payment WHERE order_no = '100'"_s, stores.sql()), QStringList(u"2"_s));
+}
+
 TEST(CommonForms, StatementsOnlyCallingListedFunctionsPass)
 {
     const char* texts[] = {
@@ -319,10 +385,18 @@ TEST(CommonForms, StatementsOnlyCallingListedFunctionsPass)
         "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 9) SELECT i FROM c",
         "WITH x(a) AS (SELECT 1), y AS (SELECT 2) SELECT a FROM x WHERE EXISTS (SELECT * FROM y) AND a NOT IN (1)",
         "SELECT CAST(a AS integer), convert(int, b), isnull(c), Left(d, 2), mid(e, 1, 2), count(DISTINCT f), "
-        "coalesce(a, b, c), group_concat(DISTINCT g) FROM t LEFT JOIN (SELECT 1) AS u(x) ON 1",
-        "SELECT isnull(order_no, N'-') AS o, count(*) AS n FROM payment",
+        "coalesce(a, b, c), group_concat(DISTINCT g) FROM t LEFT JOIN (SELECT 1) AS u(x) ON 1 GROUP BY a, b, c, d, e",
+        "SELECT isnull(order_no, N'-') AS o, count(*) AS n FROM payment GROUP BY order_no",
         "SELECT 'strftime(' || name + ' date(x)', [round] FROM t -- length(x)",
         "SELECT a - 1, Price * 2, DocInt + 1, val(doc_no) + 1, 'a' + doc_no FROM daily_make",
+        // A whole number compared with a code goes untyped; a number column takes a whole number's text.
+        "SELECT count(*) FROM daily_make d WHERE d.doc_no = 7 AND 8 <> doc_no AND doc_no BETWEEN 1 AND 2 AND Price IN ('5', 6)",
+        "UPDATE daily_make SET Price = ' 12', Sailled = 1, doc_no = 5 WHERE CASE Sailled WHEN 0 THEN 1 END = 1",
+        // Grouped columns and aggregates, a name the list gives in ORDER BY, one a subquery gives.
+        "SELECT d.pro_code, left(make_date, 4) AS y, count(*) AS n, max(doc_no) FROM daily_make d "
+        "GROUP BY pro_code, left(make_date, 4) HAVING count(*) > 1 ORDER BY n",
+        "SELECT n FROM (SELECT count(*) AS n FROM daily_make) AS c WHERE n > 1",
+        "SELECT pro_code, (SELECT count(*) FROM orderr) FROM produce",
         // The stores' own making is each store's.
         "CREATE TRIGGER x AFTER INSERT ON t BEGIN SELECT raise(ABORT, 'no'); END",
         "CREATE INDEX i ON t (julianday(a))",

@@ -1,0 +1,39 @@
+#pragma once
+#include "platform/data/sql_tokens.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+// The columns db/ defines, read once from its scripts: the names a result carries on the files,
+// the forms check (what a column holds) and the server's "*" (a table's columns) read them.
+namespace platform::data::detail {
+
+using Spellings = QHash<QString, QString>; // lower case -> as written
+
+// The names the items of a select list give their columns: an alias as written; a plain column
+// ("d.motor_No") its column's name.
+struct ListNames {
+    Spellings aliases, columns;
+};
+ListNames listNames(const sql::Tokens& t, qsizetype select);
+
+// Every table's and view's column names as db/ writes them, per store, keyed by the lower-case
+// name of the table or view.
+struct Definitions {
+    QHash<QString, Spellings> main, side;
+};
+const Definitions& definitions();
+
+// A table's columns in db/'s order, as written; empty for a view or a name db/ makes no table of.
+QStringList tableColumns(const QString& table);
+
+// What db/'s tables keep in a column of this name: a text, a number, or Unknown where tables
+// differ or none has it.
+enum class Holds : unsigned char { Unknown, Text, Number };
+Holds columnHolds(const QString& name);
+
+// Whether a table or view of db/ has a column of this name.
+bool definedColumn(const QString& name);
+
+} // namespace platform::data::detail
