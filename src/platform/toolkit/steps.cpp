@@ -1,5 +1,6 @@
 #include "platform/toolkit/steps.h"
 #include "platform/core/failure.h"
+#include "platform/data/server_session.h"
 #include "platform/toolkit/prompter.h"
 
 #include <QtGlobal>
@@ -27,6 +28,13 @@ QString describeCurrentException()
     }
 }
 
+// What the server said, on a new connection, of a save whose COMMIT lost its answer.
+void tellSaveOutcomes()
+{
+    for (const QString& sentence : platform::data::takeSaveOutcomes())
+        msgBox(sentence, vbOKOnly);
+}
+
 } // namespace
 
 bool attempt(const Step& step)
@@ -44,6 +52,7 @@ bool readOrTell(const Step& step, const Step& undo, const QString& lead)
 {
     try {
         step();
+        tellSaveOutcomes();
         return true;
     } catch (const platform::Failure& f) {
         if (undo)
@@ -62,13 +71,11 @@ int silent(std::initializer_list<Step> steps)
     return failed;
 }
 
-bool dispatch(const Step& handler, const char* where) noexcept
+namespace {
+
+bool runHandler(const Step& handler, const char* where) noexcept
 {
     const char* name = where ? where : "handler";
-    struct Running {
-        Running() { ++handlersRunning; }
-        ~Running() { --handlersRunning; }
-    } running;
     try {
         handler();
         return true;
@@ -88,6 +95,21 @@ bool dispatch(const Step& handler, const char* where) noexcept
         }
         return false;
     }
+}
+
+} // namespace
+
+bool dispatch(const Step& handler, const char* where) noexcept
+{
+    struct Running {
+        Running() { ++handlersRunning; }
+        ~Running() { --handlersRunning; }
+    } running;
+    const bool ran = runHandler(handler, where);
+    // Learned by a statement of this action that made the connection anew.
+    if (handlersRunning == 1)
+        runHandler(tellSaveOutcomes, "save outcomes");
+    return ran;
 }
 
 bool handlerRunning() { return handlersRunning > 0; }
