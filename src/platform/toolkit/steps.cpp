@@ -2,6 +2,7 @@
 #include "platform/core/failure.h"
 #include "platform/data/server_session.h"
 #include "platform/toolkit/prompter.h"
+#include "platform/toolkit/saved_then.h"
 
 #include <QtGlobal>
 #include <exception>
@@ -16,6 +17,7 @@ namespace {
 
 UnexpectedHook unexpectedHook = nullptr;
 int handlersRunning = 0;
+bool committedInAction = false;
 
 QString describeCurrentException()
 {
@@ -57,9 +59,16 @@ bool readOrTell(const Step& step, const Step& undo, const QString& lead)
     } catch (const platform::Failure& f) {
         if (undo)
             attempt(undo);
-        msgBox(lead.isEmpty() ? f.message() : lead + u'\n' + f.message(), vbOKOnly);
+        const QString told = lead.isEmpty() ? f.message() : lead + u'\n' + f.message();
+        msgBox(committedInAction ? kSavedThenText + u'\n' + told : told, vbOKOnly);
         return false;
     }
+}
+
+void saveCommitted()
+{
+    if (handlersRunning > 0)
+        committedInAction = true;
 }
 
 int silent(std::initializer_list<Step> steps)
@@ -102,8 +111,16 @@ bool runHandler(const Step& handler, const char* where) noexcept
 bool dispatch(const Step& handler, const char* where) noexcept
 {
     struct Running {
-        Running() { ++handlersRunning; }
-        ~Running() { --handlersRunning; }
+        Running()
+        {
+            if (handlersRunning++ == 0)
+                committedInAction = false;
+        }
+        ~Running()
+        {
+            if (--handlersRunning == 0)
+                committedInAction = false;
+        }
     } running;
     const bool ran = runHandler(handler, where);
     // Learned by a statement of this action that made the connection anew.
