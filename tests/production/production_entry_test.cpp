@@ -16,7 +16,7 @@
 #include "support/server_fixture.h"
 
 #include <atomic>
-#include <optional>
+#include <memory>
 #include <thread>
 
 using namespace production_test;
@@ -693,7 +693,7 @@ TEST_F(ProductionEntry, ASaveWhoseLinkEndsAtItsCommitIsToldWhatTheServerDid)
         retype(c().Text6, QStringLiteral("يادداشت"));
         const QString doc = c().Text7->text();
         const QVariant pid = program.scalar(QStringLiteral("SELECT pg_backend_pid()"));
-        std::optional<velmar_test::ShortSilence> silence;
+        std::unique_ptr<velmar_test::ShortSilence> silence;
         std::atomic<bool> clicked = false;
         std::thread ending;
         switch (k.link) {
@@ -712,12 +712,12 @@ TEST_F(ProductionEntry, ASaveWhoseLinkEndsAtItsCommitIsToldWhatTheServerDid)
             });
             break;
         case Link::SilentUntilLater:
-            silence.emplace();
+            silence = std::make_unique<velmar_test::ShortSilence>();
             door.holdAt("COMMIT");
             break;
         }
         prompter.clear();
-        for (qsizetype i = 0; i < k.told.size() + k.toldLater.size(); ++i)
+        for (qsizetype i = 0; i < k.told.size(); ++i)
             prompter.answer(vbOK);
         ui::click(c().Command1);
         clicked = true;
@@ -735,6 +735,8 @@ TEST_F(ProductionEntry, ASaveWhoseLinkEndsAtItsCommitIsToldWhatTheServerDid)
             std::this_thread::yield();
         silence.reset();
         prompter.clear();
+        for (qsizetype i = 0; i < k.toldLater.size(); ++i)
+            prompter.answer(vbOK);
         retype(c().Text9, QStringLiteral("14030120\r"));
         EXPECT_EQ(prompter.texts(), k.toldLater);
         const QString stored = QStringLiteral("VM125E") + engine;
