@@ -5,6 +5,7 @@
 #include "platform/data/recordset.h"
 #include "platform/toolkit/prompter.h"
 #include "platform/toolkit/record_steps.h"
+#include "platform/toolkit/saved_then.h"
 #include "platform/toolkit/window_parts.h"
 
 namespace shell {
@@ -67,7 +68,10 @@ void stillThere(platform::data::Connection& conn, const QString& sql)
 bool writeOrTell(platform::data::Connection& conn, const std::function<void()>& write,
                  const std::function<void()>& undo)
 {
-    return readOrTell([&] { platform::data::writeTransaction(conn, write); }, undo);
+    if (!readOrTell([&] { platform::data::writeTransaction(conn, write); }, undo))
+        return false;
+    tk::saveCommitted();
+    return true;
 }
 
 bool saveAsked(SaveChecks& checks, platform::data::Connection& conn, const std::function<void()>& write,

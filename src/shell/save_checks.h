@@ -64,7 +64,7 @@ void stillThere(platform::data::Connection& conn, const QString& sql);
 // write starts from the store, so it can be). Whatever it throws as platform::Failure rolls the
 // whole write back, runs `undo` (cancels the record set's edit, closes it) and is told once with
 // the store's message; the boxes stay as they are, so the caller stops before its "done" steps.
-// True when committed.
+// True when committed; a failure the action tells after it then says the save was done.
 bool writeOrTell(platform::data::Connection& conn, const std::function<void()>& write,
                  const std::function<void()>& undo = {});
 // The save with questions: `checks` asked first (a refusal or a No writes nothing), asked

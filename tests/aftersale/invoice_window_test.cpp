@@ -3,6 +3,7 @@
 #include "aftersale/aftersale_reports.h"
 #include "aftersale/invoice_window.h"
 #include "platform/toolkit/prompter.h"
+#include "platform/toolkit/saved_then.h"
 #include "shell/menu_tree.h"
 
 #include <QHeaderView>
@@ -296,6 +297,27 @@ TEST_F(InvoiceWindow, AWriteTheStoreRefusesIsToldAndNoReportIsShown)
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(marks()[0], (QStringList{"101", "0", "<null>", "<null>"}));
     EXPECT_EQ(c().Text4->text(), QStringLiteral("11"));
+}
+
+// F9 gives the motorcycle its invoice, and then the receipt it prints cannot be read (its
+// dealers' table is gone): the clerk is told, in one notice, that the invoice was made and that
+// what came after it failed, with the store's reason; the motorcycle stays invoiced.
+TEST_F(InvoiceWindow, AFailureAfterTheInvoiceIsMadeIsToldAsComingAfterIt)
+{
+    show();
+    lookUp();
+    const QString away = QStringLiteral("ALTER TABLE kandid RENAME TO kandid_away");
+    if (stores.onServer())
+        stores.server()->exec(away);
+    else
+        stores.sql().execute(away);
+    prompter.answerInput({}).answerInput({}).answer(vbOK); // the receipt asks who hands over and who takes
+    press(Qt::Key_F9);
+    EXPECT_EQ(marks()[0], (QStringList{"101", "1", "11", "1403/09/20"}));
+    const QStringList told = prompter.texts();
+    ASSERT_EQ(told.size(), 3);
+    EXPECT_TRUE(told[2].startsWith(platform::toolkit::kSavedThenText + u'\n')) << told[2].toStdString();
+    EXPECT_TRUE(told[2].contains(QStringLiteral("kandid"))) << told[2].toStdString();
 }
 
 } // namespace

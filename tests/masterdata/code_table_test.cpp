@@ -239,6 +239,9 @@ TEST_F(CodeTables, TheServersRefusalsOfASaveAreToldInPersianAndKeepTheBoxes)
          "statement timeout"},
         {"the look-up past the lock wait", "ACCESS EXCLUSIVE", "lock_timeout", platform::data::kStoreBusyText,
          "lock timeout"},
+        // The save's own wait for the store's write lock is the program's; the office's wait
+        // holds again for the write.
+        {"the write past the lock wait", "SHARE", "lock_timeout", platform::data::kStoreBusyText, "lock timeout"},
     };
     Window w = show(k);
     platform::data::ServerSession* program = platform::data::detail::serverSessionOf(shell::Sql_Conn().session().get());
@@ -247,6 +250,8 @@ TEST_F(CodeTables, TheServersRefusalsOfASaveAreToldInPersianAndKeepTheBoxes)
         SCOPED_TRACE(c.what);
         typeInto(w.Text2, QStringLiteral("سبز"));
         typeInto(w.Text1, QStringLiteral("77"));
+        // A statement's end bounded whatever the limit tried, so a wait it does not end is told too.
+        program->exec(QStringLiteral("SET statement_timeout = '5s'"));
         program->exec(QStringLiteral("SET %1 = '200ms'").arg(QLatin1String(c.limit)));
         prompter.clear();
         prompter.answer(platform::toolkit::vbOK);
@@ -257,6 +262,7 @@ TEST_F(CodeTables, TheServersRefusalsOfASaveAreToldInPersianAndKeepTheBoxes)
             ui::click(w.Command1);
         }
         program->exec(QStringLiteral("RESET %1").arg(QLatin1String(c.limit)));
+        program->exec(QStringLiteral("RESET statement_timeout"));
         ASSERT_EQ(prompter.boxes().size(), 1);
         const QString told = prompter.boxes()[0].text;
         EXPECT_TRUE(told.startsWith(c.sentence + u'\n')) << told.toStdString();

@@ -104,6 +104,22 @@ void ServerDoor::release()
     (void)!::write(wake_[1], &c, 1);
 }
 
+void ServerDoor::endAt(const QByteArray& marker, bool keep)
+{
+    std::lock_guard lock(mutex_);
+    endMarker_ = marker;
+    endKeeps_ = keep;
+}
+
+QByteArray ServerDoor::commandComplete(const QByteArray& tag)
+{
+    const quint32 length = quint32(4 + tag.size() + 1);
+    QByteArray bytes("C");
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes += char((length >> shift) & 0xff);
+    return bytes + tag + '\0';
+}
+
 void ServerDoor::open(int client)
 {
     auto pair = std::make_unique<Pair>();
@@ -165,6 +181,14 @@ void ServerDoor::run()
                         holding_ = true;
                         p->held = bytes;
                         continue;
+                    }
+                } else {
+                    std::lock_guard lock(mutex_);
+                    if (const qsizetype at = endMarker_.isEmpty() ? -1 : bytes.indexOf(endMarker_); at >= 0) {
+                        sendAll(p->client, bytes.left(at + (endKeeps_ ? endMarker_.size() : 0)));
+                        endMarker_.clear();
+                        closed.push_back(p);
+                        break;
                     }
                 }
                 if (!sendAll(fromClient ? p->server : p->client, bytes)) {

@@ -32,6 +32,12 @@ public:
     bool holding() const { return holding_; }
     // Lets the held bytes through, and all after them.
     void release();
+    // Of the server's bytes, lets through those before the first that carry `marker` (and the
+    // marker itself when `keep`), then ends that connection both ways, as a server process
+    // ended just before, or just after, it sent them.
+    void endAt(const QByteArray& marker, bool keep);
+    // The bytes of the server's answer that `tag` ("COMMIT") was done.
+    static QByteArray commandComplete(const QByteArray& tag);
 
 private:
     struct Pair;
@@ -45,6 +51,8 @@ private:
     std::mutex mutex_;
     QByteArray marker_;
     bool armed_ = false;
+    QByteArray endMarker_;
+    bool endKeeps_ = false;
     std::atomic<bool> holding_ = false;
     std::atomic<bool> stop_ = false;
     std::vector<std::unique_ptr<Pair>> pairs_;

@@ -51,6 +51,22 @@ inline const QString kServerPermissionText =
 inline const QString kServerConstraintText =
     QStringLiteral("اطلاعات با قاعده هاي بانك اطلاعات جور نيست (تكراري است يا جاي خالي دارد) و ذخيره نشد. "
                    "اطلاعات را بررسي كنيد و دوباره ذخيره كنيد.");
+// The link broke while a save's COMMIT was on its way; what the server said of it on the
+// connection made next.
+inline const QString kSaveDoneLinkLostText =
+    QStringLiteral("ارتباط با سرور بانك اطلاعات در پايان ذخيره قطع شد، ولي سرور مي گويد اطلاعات ذخيره شده است.");
+inline const QString kSaveUndoneLinkLostText =
+    QStringLiteral("ارتباط با سرور بانك اطلاعات در پايان ذخيره قطع شد و سرور مي گويد اطلاعات ذخيره نشده است. "
+                   "دوباره ذخيره كنيد.");
+// The server could not be asked yet: it is asked on the next connection, and the clerk told then.
+inline const QString kSaveUnknownText =
+    QStringLiteral("ارتباط با سرور بانك اطلاعات در پايان ذخيره قطع شد و هنوز معلوم نيست اطلاعات ذخيره شد يا نه. "
+                   "وقتي سرور دوباره پاسخ دهد برنامه مي گويد؛ تا آن وقت آن را دوباره ذخيره نكنيد.");
+inline const QString kEarlierSaveDoneText =
+    QStringLiteral("سرور بانك اطلاعات دوباره پاسخ مي دهد: ذخيره اي كه هنگام قطع ارتباط معلوم نبود انجام شده است.");
+inline const QString kEarlierSaveUndoneText =
+    QStringLiteral("سرور بانك اطلاعات دوباره پاسخ مي دهد: ذخيره اي كه هنگام قطع ارتباط معلوم نبود انجام نشده است. "
+                   "آن را دوباره ذخيره كنيد.");
 inline const QString kServerFailedText =
     QStringLiteral("سرور بانك اطلاعات كار را انجام نداد. دوباره سعي كنيد و اگر تكرار شد متن زير را به مسئول سرور نشان دهيد.");
 

@@ -216,6 +216,30 @@ ServerSession::ServerSession(const QString& connectionText, Store store)
 
 int setServerSilenceLimit(int milliseconds) { return silenceLimit.exchange(milliseconds); }
 
+namespace {
+
+std::mutex outcomesGuard;
+
+QStringList& saveOutcomes()
+{
+    static QStringList told;
+    return told;
+}
+
+void noteOutcome(const QString& sentence)
+{
+    std::lock_guard guard(outcomesGuard);
+    saveOutcomes().append(sentence);
+}
+
+} // namespace
+
+QStringList takeSaveOutcomes()
+{
+    std::lock_guard guard(outcomesGuard);
+    return std::exchange(saveOutcomes(), {});
+}
+
 ServerSession::ServerSession(const QString& connectionText, const QByteArray& options)
 {
     parseConnection(connectionText, options, keys_, values_);
@@ -319,6 +343,7 @@ void ServerSession::ensureConnected(const QByteArray& text)
         connectionLost(text);
     }
     reconnect();
+    settleEarlier();
 }
 
 void ServerSession::reconnect()
@@ -715,6 +740,9 @@ void ServerSession::begin(Store store, int waitMs)
 {
     if (inTransaction())
         throw Failure(u"A transaction is already open."_s);
+    if (unsettled_ && connected())
+        settleEarlier(); // not known when the connection was made: asked before the next save
+    xact_.reset();
     exec(u"BEGIN"_s);
     try {
         // The side store's connection reaches the main store's tables as well (the files attach
@@ -734,10 +762,16 @@ void ServerSession::lock(Store store, int waitMs)
     if (!inTransaction())
         throw Failure(u"No transaction is open."_s);
     try {
-        exec(u"SELECT set_config('lock_timeout', $1, true)"_s, {QString::number(waitMs) + u"ms"_s});
+        // The wait for the store's lock is the program's; the office's own lock wait (the
+        // session's, read before it is changed) holds again for the rest of the save.
+        const QVariant office = scalar(u"WITH office AS MATERIALIZED (SELECT current_setting('lock_timeout') AS wait) "
+                                       u"SELECT wait, set_config('lock_timeout', $1, true) FROM office"_s,
+                                       {QString::number(waitMs) + u"ms"_s});
         exec(u"SELECT pg_advisory_xact_lock(hashtext($1))"_s,
              {store == Store::Main ? u"velmar_sana write"_s : u"reror_varek write"_s});
-        exec(u"SELECT set_config('lock_timeout', '0', true)"_s);
+        // The transaction's number comes with it: what to ask about should COMMIT's answer be lost.
+        xact_ = scalar(u"SELECT pg_current_xact_id()::text, set_config('lock_timeout', $1, true)"_s, {office})
+                    .toLongLong();
     } catch (const Failure&) {
         if (lastState_ == "55P03") // lock_not_available: the wait ran out
             throw ServerFailure(kStoreBusyText, lastState_);
@@ -750,17 +784,110 @@ void ServerSession::commit()
     // Outside a transaction the server answers COMMIT with a mere warning.
     if (!inTransaction())
         throw Failure(u"No transaction is open."_s);
-    const Result r(run(u"COMMIT"_s, {}));
-    // A transaction a failed statement spoiled is rolled back, and COMMIT says ROLLBACK.
-    if (qstrcmp(PQcmdStatus(r.get()), "COMMIT") != 0) {
-        if (lastError_.isEmpty())
+    const QByteArray text = "COMMIT";
+    const std::optional<qint64> xact = std::exchange(xact_, std::nullopt);
+    ensureConnected(text); // a connection gone before COMMIT left took the transaction with it
+    const int backend = PQbackendPID(conn_);
+    bool answered = false;
+    bool silent = false;
+    Result other; // the first answer that is not COMMIT: a failure, or the ROLLBACK of a spoiled transaction
+    try {
+        if (PQsendQueryParams(conn_, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)) {
+            while (PGresult* raw = next(text)) {
+                Result r(raw);
+                if (answered || other)
+                    continue; // what comes after the answer (the connection's end) is no part of it
+                if (PQresultStatus(raw) == PGRES_COMMAND_OK && qstrcmp(PQcmdStatus(raw), "COMMIT") == 0)
+                    answered = true;
+                else
+                    other = std::move(r);
+            }
+        }
+    } catch (const ServerFailure&) {
+        silent = true; // given up for its silence
+    }
+    held_ = false;
+    if (answered)
+        return;
+    if (connected() && other) {
+        if (PQresultStatus(other.get()) != PGRES_COMMAND_OK)
+            noteFailure(other.get());
+        else if (lastError_.isEmpty())
             throw ServerFailure(serverFailureText({}, u"The transaction was rolled back."_s), {});
         failed();
+    }
+    // The link broke with COMMIT on its way: the server may have committed it or not.
+    const QString words = silent || gone_ ? QString() : serverMessage(conn_);
+    if (!xact) // no save of begin()'s: nothing to ask about
+        throw ServerFailure((silent ? kServerSilentText : kConnectionLostText)
+                                + (words.isEmpty() ? QString() : u'\n' + words),
+                            "08006");
+    unsettled_ = Unsettled{*xact, backend};
+    Outcome outcome = Outcome::Unknown;
+    if (!silent) { // a server that did not answer just now is not waited for again
+        try {
+            reconnect();
+            outcome = settle();
+        } catch (const Failure&) {
+        }
+    }
+    switch (outcome) {
+    case Outcome::Committed:
+        noteOutcome(kSaveDoneLinkLostText);
+        return;
+    case Outcome::Aborted:
+        throw ServerFailure(kSaveUndoneLinkLostText, "08006");
+    case Outcome::Unknown:
+        break;
+    }
+    throw ServerFailure(kSaveUnknownText + (words.isEmpty() ? QString() : u'\n' + words), "08007");
+}
+
+ServerSession::Outcome ServerSession::settle()
+{
+    const std::optional<Unsettled> u = std::exchange(unsettled_, std::nullopt);
+    if (!u)
+        return Outcome::Unknown;
+    try {
+        const QString status = u"SELECT pg_xact_status($1::xid8)"_s;
+        QString state = scalar(status, {u->xact}).toString();
+        if (state == u"in progress") {
+            // The process of the lost connection (by its number and its transaction's, as the
+            // server lists them) may be ended by the same user.
+            scalar(u"SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity "
+                   u"WHERE pid = $1 AND backend_xid::text = $2"_s,
+                   {u->backend, QString::number(u->xact % (qint64(1) << 32))});
+            state = scalar(status, {u->xact}).toString();
+        }
+        if (state == u"committed")
+            return Outcome::Committed;
+        if (state == u"aborted")
+            return Outcome::Aborted;
+    } catch (const Failure&) {
+    }
+    unsettled_ = u;
+    return Outcome::Unknown;
+}
+
+void ServerSession::settleEarlier()
+{
+    if (!unsettled_)
+        return;
+    switch (settle()) {
+    case Outcome::Committed:
+        noteOutcome(kEarlierSaveDoneText);
+        break;
+    case Outcome::Aborted:
+        noteOutcome(kEarlierSaveUndoneText);
+        break;
+    case Outcome::Unknown:
+        break;
     }
 }
 
 void ServerSession::rollback()
 {
+    xact_.reset();
     if (!inTransaction())
         return;
     if (!connected()) {

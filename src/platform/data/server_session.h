@@ -29,6 +29,10 @@ namespace platform::data {
 // returns the limit it replaces.
 int setServerSilenceLimit(int milliseconds);
 
+// What the program learned of saves whose COMMIT lost its answer (kSaveDoneLinkLostText,
+// kEarlierSaveDoneText, ...), oldest first, each handed out once: the windows tell them.
+QStringList takeSaveOutcomes();
+
 // The rows of one result as libpq holds them, read cell by cell without making a QVariant of
 // each: what reads a whole register (a record set, an export) takes the text libpq gives.
 // The cells' kinds are those value() gives: whole numbers (and flags, as 0/1) are integers.
@@ -144,7 +148,12 @@ public:
     // transaction open.
     void begin(Store store, int waitMs = 5000);
     // Fails unless the server says it committed: a transaction lost with its connection, or one
-    // a failed statement spoiled (the server rolls it back at COMMIT), is no save.
+    // a failed statement spoiled (the server rolls it back at COMMIT), is no save. COMMIT
+    // answered is a save, whatever becomes of the connection after it. When the link breaks
+    // with COMMIT on its way, the server is asked on a new connection whether the transaction
+    // begun by begin() committed: it did (returns, kSaveDoneLinkLostText handed to
+    // takeSaveOutcomes), it did not (kSaveUndoneLinkLostText), or it cannot be asked yet
+    // (kSaveUnknownText, SQLSTATE 08007; asked on the next connection, kEarlierSave*Text).
     void commit();
     void rollback(); // nothing open is nothing to undo
 
@@ -162,6 +171,21 @@ private:
     void reconnect();
     // Takes a store's write lock inside the open transaction; fails as begin() does.
     void lock(Store store, int waitMs);
+
+    // The transaction begin() opened, as the server numbers it (pg_current_xact_id).
+    std::optional<qint64> xact_;
+    // A transaction whose COMMIT lost its answer, and the server process that held it.
+    struct Unsettled {
+        qint64 xact = 0;
+        int backend = 0;
+    };
+    std::optional<Unsettled> unsettled_;
+    enum class Outcome { Committed, Aborted, Unknown };
+    // Asks the server what became of the unsettled transaction; one still open is ended first,
+    // so that no COMMIT arriving after the answer can make it untrue. Unknown keeps it to ask again.
+    Outcome settle();
+    // The same on a connection made later, the answer handed to takeSaveOutcomes().
+    void settleEarlier();
     // Before each statement: records whether a transaction is open, and makes a dropped
     // connection again only when none was; otherwise throws, as the statement would fail.
     void ensureConnected(const QByteArray& text);

@@ -1,6 +1,8 @@
 #include "platform/toolkit/steps.h"
 #include "platform/core/failure.h"
+#include "platform/data/server_session.h"
 #include "platform/toolkit/prompter.h"
+#include "platform/toolkit/saved_then.h"
 
 #include <QtGlobal>
 #include <exception>
@@ -15,6 +17,7 @@ namespace {
 
 UnexpectedHook unexpectedHook = nullptr;
 int handlersRunning = 0;
+bool committedInAction = false;
 
 QString describeCurrentException()
 {
@@ -25,6 +28,13 @@ QString describeCurrentException()
     } catch (...) {
         return QStringLiteral("unknown exception");
     }
+}
+
+// What the server said, on a new connection, of a save whose COMMIT lost its answer.
+void tellSaveOutcomes()
+{
+    for (const QString& sentence : platform::data::takeSaveOutcomes())
+        msgBox(sentence, vbOKOnly);
 }
 
 } // namespace
@@ -44,13 +54,21 @@ bool readOrTell(const Step& step, const Step& undo, const QString& lead)
 {
     try {
         step();
+        tellSaveOutcomes();
         return true;
     } catch (const platform::Failure& f) {
         if (undo)
             attempt(undo);
-        msgBox(lead.isEmpty() ? f.message() : lead + u'\n' + f.message(), vbOKOnly);
+        const QString told = lead.isEmpty() ? f.message() : lead + u'\n' + f.message();
+        msgBox(committedInAction ? kSavedThenText + u'\n' + told : told, vbOKOnly);
         return false;
     }
+}
+
+void saveCommitted()
+{
+    if (handlersRunning > 0)
+        committedInAction = true;
 }
 
 int silent(std::initializer_list<Step> steps)
@@ -62,13 +80,11 @@ int silent(std::initializer_list<Step> steps)
     return failed;
 }
 
-bool dispatch(const Step& handler, const char* where) noexcept
+namespace {
+
+bool runHandler(const Step& handler, const char* where) noexcept
 {
     const char* name = where ? where : "handler";
-    struct Running {
-        Running() { ++handlersRunning; }
-        ~Running() { --handlersRunning; }
-    } running;
     try {
         handler();
         return true;
@@ -88,6 +104,29 @@ bool dispatch(const Step& handler, const char* where) noexcept
         }
         return false;
     }
+}
+
+} // namespace
+
+bool dispatch(const Step& handler, const char* where) noexcept
+{
+    struct Running {
+        Running()
+        {
+            if (handlersRunning++ == 0)
+                committedInAction = false;
+        }
+        ~Running()
+        {
+            if (--handlersRunning == 0)
+                committedInAction = false;
+        }
+    } running;
+    const bool ran = runHandler(handler, where);
+    // Learned by a statement of this action that made the connection anew.
+    if (handlersRunning == 1)
+        runHandler(tellSaveOutcomes, "save outcomes");
+    return ran;
 }
 
 bool handlerRunning() { return handlersRunning > 0; }

@@ -27,11 +27,14 @@ bool attempt(const Step& step);
 // A step whose failure the user is told of (a read before a write, a write in its own
 // transaction, a file made or read): true when `step` ran. On platform::Failure `undo` runs (its
 // own failure skipped) and one OK box tells `lead`, a new line and the store's message, or the
-// message alone; anything else passes through.
+// message alone, after kSavedThenText (saved_then.h) when a save of the same action committed
+// before it; anything else passes through. When it ran, what the server said meanwhile of a
+// save whose COMMIT lost its answer is told after it.
 bool readOrTell(const Step& step, const Step& undo = {}, const QString& lead = {});
 
 // Every event handler is entered through here, so nothing thrown ever reaches the event loop.
-// A failure is logged with `where` and swallowed; returns false when the handler threw.
+// A failure is logged with `where` and swallowed; returns false when the handler threw. What
+// the action learned of a save whose COMMIT lost its answer is told when it ends.
 bool dispatch(const Step& handler, const char* where = nullptr) noexcept;
 // Whether a handler entered through dispatch() is running now.
 bool handlerRunning();
