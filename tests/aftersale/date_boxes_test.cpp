@@ -9,13 +9,13 @@ namespace {
 // dates are reached by mouse or Tab. The digits fill each box from its first place.
 TEST_F(AftersaleTest, EachDateBoxTakesTheDateHoweverItIsReached)
 {
-    const QList<velmar_test::DateBoxRoad> roads = {
+    const QList<velmar_test::BoxRoad> roads = {
         {"Form13", "txtDate", nullptr},
         {"Form13", "Mask3", nullptr},
         {"Form32", "Mask3", nullptr},
         {"Form29", "Mask1", "Text1"},
     };
-    typeIntoEachDateBox(roads);
+    typeIntoEachBox(roads);
 }
 
 } // namespace

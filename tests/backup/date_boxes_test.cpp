@@ -7,12 +7,12 @@ namespace {
 
 TEST_F(BackupTest, EachDateBoxTakesTheDateHoweverItIsReached)
 {
-    const QList<velmar_test::DateBoxRoad> roads = {
+    const QList<velmar_test::BoxRoad> roads = {
         {"Form23", "Mask1", nullptr},
         {"Form23", "Mask2", "Mask1"},
         {"Form24", "Mask1", nullptr},
     };
-    typeIntoEachDateBox(roads);
+    typeIntoEachBox(roads);
 }
 
 } // namespace

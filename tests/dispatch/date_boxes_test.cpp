@@ -5,7 +5,7 @@
 #include "dispatch/transfer_window.h"
 #include "dispatch/waybill_window.h"
 #include "shell/module1.h"
-#include "support/date_roads.h"
+#include "support/box_roads.h"
 
 #include <QCheckBox>
 
@@ -135,40 +135,74 @@ TEST_F(DateBoxes, TypingRightAfterTheWindowSetADateBoxFillsItFromItsStart)
     }
 }
 
-// Every date box of the dispatch and buyer windows, reached by Enter, a click and Tab: the digits
-// typed fill it from its first place, and a transfer stores the dates typed so.
-TEST_F(DateBoxes, AnEmptyDateBoxTakesTypingFromItsFirstPlaceHoweverTheFocusComes)
+// Every date box of the dispatch and buyer windows, and the transfer window's waybill box, which
+// offers the last waybill saved when the focus comes. Each is reached by Enter, Tab and (a date
+// box) a click, empty and holding a value, the date the last transfer kept included: what is
+// typed is what the box holds, and a transfer stores it.
+TEST_F(DateBoxes, WhatIsTypedIsWhatTheBoxHoldsHoweverTheFocusComes)
 {
     waybill("200", "41", {{"bar_date", "1403/06/09"}});
-    for (const char* doc : {"9", "10", "11"})
-        dispatched(doc, "100", "1");
-    // Each transfer moves the next motorcycle, onto a waybill of dealer 0205 named by `waybill`.
-    int next = 7;
-    auto destination = [&](Form& w, const char* waybill) {
-        const auto& c = static_cast<dispatch::Form26&>(w).controls();
-        retype(c.Text1, QStringLiteral("E%1\r").arg(next++));
+    for (int doc = 9; doc <= 40; ++doc)
+        dispatched(QString::number(doc), "100", "1");
+    // Each transfer moves the next motorcycle to dealer 0205, on the next new waybill or on 41.
+    int engine = 7, newWaybill = 42;
+    auto controls = [](Form& w) -> const dispatch::Form26::Controls& { return static_cast<dispatch::Form26&>(w).controls(); };
+    auto lookUp = [&](Form& w) {
+        retype(controls(w).Text1, QStringLiteral("E%1\r").arg(engine++));
+    };
+    auto destination = [&](Form& w, const QString& waybill) {
+        const auto& c = controls(w);
+        lookUp(w);
         retype(c.Text6, "0205\r");
         closePopups();
-        retype(c.Combo1, QString::fromLatin1(waybill) + "\r");
+        retype(c.Combo1, waybill + "\r");
         retype(c.Text9, "200");
     };
-    auto save = [this](Form& w) {
+    auto save = [this, &controls](Form& w) {
         prompter.answer(vbYes);
-        ui::click(static_cast<dispatch::Form26&>(w).controls().Command1);
+        ui::click(controls(w).Command1);
         EXPECT_EQ(prompter.pending(), 0);
     };
-    const char* const newWaybills[] = {"42", "43", "44"};
-    int newWaybill = 0;
-    const QList<velmar_test::DateBoxRoad> roads = {
+    auto nextWaybill = [&] { return QString::number(newWaybill++); };
+    auto barDate = [this](const QString& waybill) {
+        return rows(QStringLiteral("SELECT bar_date FROM order_bar WHERE bar_no='%1'").arg(waybill));
+    };
+    // The transfer before: a new waybill, its date typed; the window keeps the date and offers
+    // the waybill again.
+    auto transferBefore = [&](Form& w) {
+        const QString kept = nextWaybill();
+        destination(w, kept);
+        retype(controls(w).Text13, "14020505");
+        save(w);
+        EXPECT_EQ(barDate(kept), QList<QStringList>{{"1402/05/05"}});
+    };
+    QString waybillOfDate;
+    const QList<velmar_test::BoxRoad> roads = {
         {"Form12", "Text13", "Text12"},
+        // The waybill typed over the one offered is where the motorcycle goes.
+        {"Form26", "Combo1", "Text6",
+         [&](Form& w) {
+             lookUp(w);
+             retype(controls(w).Text6, "0205");
+         },
+         [&](Form& w, const QString& waybill) {
+             retype(controls(w).Text9, "200");
+             save(w);
+             EXPECT_EQ(marks(QString::number(engine - 1)), (QStringList{"200", waybill, "1", "1"}));
+             EXPECT_EQ(rows("SELECT bar_no2 FROM fidback ORDER BY rowid DESC LIMIT 1"), QList<QStringList>{{waybill}});
+         },
+         nextWaybill, transferBefore},
         // A waybill the dealer does not have yet is written with the date typed for it.
-        {"Form26", "Text13", "Text9", [&](Form& w) { destination(w, newWaybills[newWaybill]); },
+        {"Form26", "Text13", "Text9",
+         [&](Form& w) {
+             waybillOfDate = nextWaybill();
+             destination(w, waybillOfDate);
+         },
          [&](Form& w, const QString& date) {
              save(w);
-             EXPECT_EQ(rows(QStringLiteral("SELECT bar_date FROM order_bar WHERE bar_no='%1'")
-                                .arg(QLatin1String(newWaybills[newWaybill++]))),
-                       QList<QStringList>{{date}});
-         }},
+             EXPECT_EQ(barDate(waybillOfDate), QList<QStringList>{{date}});
+         },
+         {}, transferBefore},
         // No Enter leads to the order date: the clerk clicks it or tabs to it. It is the move's date.
         {"Form26", "Text10", nullptr, [&](Form& w) { destination(w, "41"); },
          [&](Form& w, const QString& date) {
@@ -187,13 +221,12 @@ TEST_F(DateBoxes, AnEmptyDateBoxTakesTypingFromItsFirstPlaceHoweverTheFocusComes
         {"Form18", "Mask8", nullptr},
         {"Form18", "Mask9", nullptr},
     };
-    velmar_test::typeIntoEachDateBox(roads, [this](const QString& name) -> Form& {
+    velmar_test::typeIntoEachBox(roads, [this](const QString& name) -> Form& {
         closePopups();
         if (name == QLatin1String("Form18"))
             prompter.answerInput({});
         return open(name);
     });
-    EXPECT_EQ(newWaybill, 3);
     EXPECT_EQ(prompter.pending(), 0);
 }
 

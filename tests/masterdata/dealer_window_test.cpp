@@ -314,5 +314,5 @@ TEST_F(DealerWindow, CaptionsCarryTheirOwnNamesBesideTheirBoxes)
 // from its first place.
 TEST_F(DealerWindow, TheRegistrationDateTakesTheDateHoweverItIsReached)
 {
-    typeIntoEachDateBox({{"Form2", "Mask1", nullptr}});
+    typeIntoEachBox({{"Form2", "Mask1", nullptr}});
 }

@@ -12,7 +12,7 @@ TEST_F(OrderTest, EachDateBoxTakesTheDateHoweverItIsReached)
     auto newOrder = [this](const char* box) {
         return [this, box](platform::toolkit::Form& w) { retype(ui::find<QWidget>(&w, QString::fromLatin1(box)), "999"); };
     };
-    const QList<velmar_test::DateBoxRoad> roads = {
+    const QList<velmar_test::BoxRoad> roads = {
         {"Form5", "Text4", "Text3", newOrder("Text3")},
         {"Form11", "Text4", "Text3", newOrder("Text3")},
         {"Form11", "Text13", "Text12"},
@@ -21,7 +21,7 @@ TEST_F(OrderTest, EachDateBoxTakesTheDateHoweverItIsReached)
         {"Form16", "Text2", nullptr},
         {"Form17", "txtOrder_Date", "txtOrder_No", newOrder("txtOrder_No")},
     };
-    typeIntoEachDateBox(roads);
+    typeIntoEachBox(roads);
 }
 
 } // namespace

@@ -136,9 +136,12 @@ TEST_F(ProductionEntry, RegistersMotorcyclesAlongTheEnterRoad)
     EXPECT_EQ(c().Text7->text(), QStringLiteral("42"));
     EXPECT_EQ(c().Text5->text(), QStringLiteral("VM125E"));
 
-    // The next motorcycle of the same product goes straight into the engine box.
-    retype(c().Text2, QStringLiteral("7000043\r"));
-    retype(c().Text3, QStringLiteral("1403000043\r"));
+    // The next motorcycle of the same product goes straight into the engine box: its numbers
+    // typed take the places of the last ones the boxes keep.
+    EXPECT_EQ(c().Text2->text(), QStringLiteral("7000042"));
+    ui::type(QStringLiteral("7000043\r"));
+    EXPECT_EQ(c().Text3->text(), QStringLiteral("1403000042"));
+    ui::type(QStringLiteral("1403000043\r"));
     pick(c().Combo1, QStringLiteral("01"));
     EXPECT_EQ(c().Text7->text(), QStringLiteral("43"));
     ui::enter(c().Text7);
@@ -150,6 +153,71 @@ TEST_F(ProductionEntry, RegistersMotorcyclesAlongTheEnterRoad)
                                   {"43", "VM125E7000043", "NVM125 1403000043", "01", ""}}));
     EXPECT_EQ(gridRows(), 2);
     EXPECT_EQ(c().DataGrid2->currentIndex().row(), 1);
+}
+
+// The engine and frame boxes keep the last motorcycle's numbers after a save. Reached by Enter
+// or Tab, holding them or empty, each takes the number typed in their place, and that number is
+// checked and saved.
+TEST_F(ProductionEntry, TheNextNumberTypedOverTheLastIsTheOneSaved)
+{
+    int made = 50;
+    QString engine, frame;
+    auto numbers = [&] {
+        ++made;
+        engine = QStringLiteral("70000%1").arg(made);
+        frame = QStringLiteral("14030000%1").arg(made);
+    };
+    // From the colour list on, along the Enter road to the save.
+    auto saveFromColour = [this] {
+        pick(c().Combo1, QStringLiteral("01"));
+        ui::enter(c().Text7);
+        ui::enter(c().Text6);
+        ui::enter(c().Command1);
+        EXPECT_TRUE(prompter.boxes().isEmpty()) << prompter.texts().join(u'|').toStdString();
+        EXPECT_EQ(focusName(), QStringLiteral("Text2"));
+    };
+    auto saved = [this] {
+        const auto rows = register_(QStringLiteral("motor_No, Cover_No"));
+        return rows.isEmpty() ? QStringList() : rows.last();
+    };
+    // The motorcycle before, saved along the Enter road.
+    auto savedBefore = [&](platform::toolkit::Form&) {
+        numbers();
+        startDay();
+        retype(c().Text2, engine + u'\r');
+        retype(c().Text3, frame + u'\r');
+        saveFromColour();
+        EXPECT_EQ(saved(), (QStringList{"VM125E" + engine, "NVM125 " + frame}));
+    };
+    const QList<velmar_test::BoxRoad> roads = {
+        {"Form3", "Text2", "Combo2", [&](platform::toolkit::Form&) { startDay(); },
+         [&](platform::toolkit::Form&, const QString& typed) {
+             ui::enter(c().Text2);
+             EXPECT_EQ(focusName(), QStringLiteral("Text3")) << "a new engine number moves on";
+             retype(c().Text3, frame + u'\r');
+             saveFromColour();
+             EXPECT_EQ(saved(), (QStringList{"VM125E" + typed, "NVM125 " + frame}));
+         },
+         [&] {
+             numbers();
+             return engine;
+         },
+         savedBefore},
+        {"Form3", "Text3", "Text2",
+         [&](platform::toolkit::Form&) {
+             numbers();
+             startDay();
+             retype(c().Text2, engine);
+         },
+         [&](platform::toolkit::Form&, const QString& typed) {
+             ui::enter(c().Text3);
+             EXPECT_EQ(focusName(), QStringLiteral("Combo1")) << "a new frame number moves on";
+             saveFromColour();
+             EXPECT_EQ(saved(), (QStringList{"VM125E" + engine, "NVM125 " + typed}));
+         },
+         [&] { return frame; }, savedBefore},
+    };
+    typeIntoEachBox(roads);
 }
 
 // The colour list opens on the colour it holds, so Enter along the road keeps it for the next

@@ -130,6 +130,25 @@ QWidget* besideInTabOrder(QWidget* box, QWidget* scope)
     return nullptr;
 }
 
+// Whether `w` is `control` or inside it, its open list included.
+bool within(const QWidget* w, const QWidget* control)
+{
+    for (; w; w = w->parentWidget())
+        if (w == control)
+            return true;
+    return false;
+}
+
+// The window a box belongs to, for the controls around it.
+QWidget* formAround(QWidget* box)
+{
+    QWidget* scope = box->window();
+    for (QWidget* p = box->parentWidget(); p; p = p->parentWidget())
+        if (p->inherits("platform::toolkit::Form"))
+            scope = p;
+    return scope;
+}
+
 } // namespace
 
 bool arrive(QWidget* box, Arrival how, QWidget* before)
@@ -148,21 +167,25 @@ bool arrive(QWidget* box, Arrival how, QWidget* before)
         enter(QApplication::focusWidget());
         break;
     case Arrival::Click:
+        // A click into the box that has the focus already is no arrival.
+        if (QApplication::focusWidget() == box)
+            if (QWidget* other = before ? before : besideInTabOrder(box, formAround(box)))
+                other->setFocus(Qt::OtherFocusReason);
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 3, box->height() / 2));
         break;
     case Arrival::Tab: {
-        QWidget* scope = box->window();
-        for (QWidget* p = box->parentWidget(); p; p = p->parentWidget())
-            if (p->inherits("platform::toolkit::Form"))
-                scope = p;
-        QWidget* from = besideInTabOrder(box, scope);
+        QWidget* from = besideInTabOrder(box, formAround(box));
         // The first control of a window is reached from outside it: no Tab within the window.
         if (!from)
             return false;
         from->setFocus(Qt::OtherFocusReason);
-        if (QApplication::focusWidget() != from)
+        // A list box may open its list as it takes the focus: the list holds the keys then.
+        QWidget* keys = QApplication::focusWidget();
+        if (!keys)
+            keys = QApplication::activePopupWidget();
+        if (!within(keys, from))
             return false;
-        tab(QApplication::focusWidget());
+        tab(keys);
         break;
     }
     }

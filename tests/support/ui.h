@@ -44,7 +44,8 @@ void click(QAbstractButton* button);
 enum class Arrival { Enter, Click, Tab };
 const char* nameOf(Arrival how);
 // Brings the focus into `box` the given way: for Enter, `before` gets the focus and Enter is
-// pressed in it; a click falls at the box's right end, past a left-to-right text; Tab is pressed
+// pressed in it; a click falls at the box's right end, past a left-to-right text, while another
+// control has the focus (`before`, else the one before the box in the tab order); Tab is pressed
 // in whatever control of its window the tab order puts before the box. Fails the test when the
 // focus lands elsewhere. False, doing nothing, for Tab into a window's first control.
 bool arrive(QWidget* box, Arrival how, QWidget* before = nullptr);

@@ -4,7 +4,7 @@
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/mdi_host.h"
 #include "shell/module1.h"
-#include "support/date_roads.h"
+#include "support/box_roads.h"
 #include "support/scripted_prompter.h"
 #include "support/store_fixture.h"
 #include "support/ui.h"
@@ -67,11 +67,11 @@ protected:
         return w;
     }
 
-    // Each road's date box reached each way and typed into (see typeIntoEachDateBox), the window
+    // Each road's date box reached each way and typed into (see typeIntoEachBox), the window
     // opened by its name each time; no message box is left unanswered.
-    void typeIntoEachDateBox(const QList<DateBoxRoad>& roads)
+    void typeIntoEachBox(const QList<BoxRoad>& roads)
     {
-        velmar_test::typeIntoEachDateBox(roads, [this](const QString& name) -> platform::toolkit::Form& {
+        velmar_test::typeIntoEachBox(roads, [this](const QString& name) -> platform::toolkit::Form& {
             closePopups();
             return open(name);
         });

@@ -4,7 +4,7 @@
 
 #include "platform/data/server_session.h"
 #include "platform/toolkit/masked_box.h"
-#include "support/date_roads.h"
+#include "support/box_roads.h"
 #include "support/fit.h"
 #include "worksheets/worksheet_windows.h"
 
@@ -144,13 +144,13 @@ TEST_F(WorksheetTest, Form6DateBoxesTakeTheDateHoweverTheyAreReached)
         ui::click(button(static_cast<Form6&>(w), "Command2"));
         return column(static_cast<Form6&>(w), "doc_no");
     };
-    const QList<velmar_test::DateBoxRoad> roads = {
+    const QList<velmar_test::BoxRoad> roads = {
         {"Form6", "Mask2", nullptr, {},
          [&](platform::toolkit::Form& w, const QString&) { EXPECT_EQ(run(w), QStringList()) << "all were made before"; }},
         {"Form6", "Mask3", nullptr, {},
          [&](platform::toolkit::Form& w, const QString&) { EXPECT_EQ(run(w).size(), 5); }},
     };
-    velmar_test::typeIntoEachDateBox(roads, [this](const QString& name) -> platform::toolkit::Form& { return show(name); });
+    velmar_test::typeIntoEachBox(roads, [this](const QString& name) -> platform::toolkit::Form& { return show(name); });
 }
 
 namespace {

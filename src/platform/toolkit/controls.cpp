@@ -110,6 +110,28 @@ void setFocusTo(QWidget* control)
     control->setFocus(Qt::OtherFocusReason);
 }
 
+bool pickedNoPlace(Qt::FocusReason reason)
+{
+    switch (reason) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+    case Qt::OtherFocusReason:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void selectOnArrival(QWidget* control, Qt::FocusReason reason)
+{
+    QLineEdit* edit = qobject_cast<QLineEdit*>(control);
+    if (auto* combo = qobject_cast<QComboBox*>(control))
+        edit = combo->lineEdit();
+    if (edit && edit->inputMask().isEmpty() && pickedNoPlace(reason))
+        edit->selectAll();
+}
+
 void dropDown(QComboBox* box)
 {
     if (!box)

@@ -47,6 +47,16 @@ void place(QWidget* control, int left, int top, int width, int height);
 // cannot take the focus.
 void setFocusTo(QWidget* control);
 
+// The focus came to a box by a road that picks no place in its text: Tab, a shortcut, or the
+// program's own move (Enter along a window's road, a save going on to the next entry). Typing
+// then takes the box's whole text, as Qt does for Tab alone; a click places the caret, and the
+// focus given back (a message box or a list closed) leaves the box as it was.
+bool pickedNoPlace(Qt::FocusReason reason);
+// A text box (or a combo box's edit part) that the focus came to by such a road has its whole
+// text selected, so the clerk who types the next number over a kept one gets that number.
+// A masked box places its own caret.
+void selectOnArrival(QWidget* control, Qt::FocusReason reason);
+
 // "{f4}": opens the box's list.
 void dropDown(QComboBox* box);
 // "{f4}{down}": opens the list and moves to its next row (the first when none is chosen).

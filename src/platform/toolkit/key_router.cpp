@@ -1,4 +1,5 @@
 #include "platform/toolkit/key_router.h"
+#include "platform/toolkit/controls.h"
 #include "platform/toolkit/form.h"
 #include "platform/toolkit/steps.h"
 
@@ -164,9 +165,15 @@ protected:
             return keyPress(watched, static_cast<QKeyEvent*>(event));
         case QEvent::ShortcutOverride:
             return listShortcut(watched, static_cast<QKeyEvent*>(event));
-        case QEvent::FocusIn:
-            focusIn(watched, static_cast<QFocusEvent*>(event));
+        case QEvent::FocusIn: {
+            auto* focus = static_cast<QFocusEvent*>(event);
+            QPointer<QWidget> control(qobject_cast<QWidget*>(watched));
+            focusIn(watched, focus);
+            // After the got-focus handler, which may fill the box with the value it offers.
+            if (control && control->hasFocus() && formOf(control))
+                selectOnArrival(control, focus->reason());
             return false;
+        }
         case QEvent::WindowActivate:
             if (auto* form = qobject_cast<Form*>(watched); form && form->isWindow())
                 form->noteActivated();

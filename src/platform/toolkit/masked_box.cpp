@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform::toolkit {
 
@@ -113,27 +114,48 @@ bool MaskedBox::nothingTyped() const
     return std::none_of(shown.begin(), shown.end(), [](QChar c) { return c.isDigit(); });
 }
 
+void MaskedBox::caretToFirstPlace()
+{
+    if (!mask_.isEmpty())
+        setCursorPosition(int(std::max<qsizetype>(mask_.indexOf(u'#'), 0)));
+}
+
 void MaskedBox::caretToFirstPlaceIfEmpty()
 {
-    if (mask_.isEmpty() || hasSelectedText() || !nothingTyped())
-        return;
-    setCursorPosition(int(std::max<qsizetype>(mask_.indexOf(u'#'), 0)));
+    if (!hasSelectedText() && nothingTyped())
+        caretToFirstPlace();
 }
 
 void MaskedBox::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
-    caretToFirstPlaceIfEmpty();
+    if (mask_.isEmpty())
+        return;
+    arrivedByClick_ = event->reason() == Qt::MouseFocusReason;
+    if (arrivedByClick_ || pickedNoPlace(event->reason()))
+        caretToFirstPlace();
+    else
+        caretToFirstPlaceIfEmpty();
+}
+
+void MaskedBox::focusOutEvent(QFocusEvent* event)
+{
+    arrivedByClick_ = false;
+    QLineEdit::focusOutEvent(event);
 }
 
 void MaskedBox::mousePressEvent(QMouseEvent* event)
 {
     QLineEdit::mousePressEvent(event);
-    caretToFirstPlaceIfEmpty();
+    if (std::exchange(arrivedByClick_, false))
+        caretToFirstPlace();
+    else
+        caretToFirstPlaceIfEmpty();
 }
 
 void MaskedBox::keyPressEvent(QKeyEvent* event)
 {
+    arrivedByClick_ = false;
     const QString ascii = vb::asciiDigits(event->text());
     if (ascii == event->text()) {
         QLineEdit::keyPressEvent(event);

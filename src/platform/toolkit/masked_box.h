@@ -35,17 +35,22 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
-    // However the focus comes (Enter, Tab, a click anywhere in it), an empty box takes typing
-    // from its first place: Qt leaves the caret where it stood or where the click fell, and
-    // digits typed past the last place are lost.
+    // However the focus comes (Enter, Tab, a click while another box had it), typing fills the
+    // box from its first place, over what it holds: Qt leaves the caret where it stood or where
+    // the click fell, and digits typed past the last place are lost. A click in a box that has
+    // the focus already places the caret, to mend a digit; an empty box still takes typing from
+    // its first place. The focus given back (a message box or a list closed) leaves it as it was.
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
     bool nothingTyped() const;
+    void caretToFirstPlace();
     void caretToFirstPlaceIfEmpty();
 
     QString mask_;
+    bool arrivedByClick_ = false; // the focus came with the click whose press follows
 };
 
 } // namespace platform::toolkit

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <functional>
+
 using namespace platform::toolkit;
 
 namespace {
@@ -154,6 +156,37 @@ TEST_F(KeyRouting, EnterMovesOnThroughTheHandlerAndClicksAFocusedButton)
     ui::enter();
     EXPECT_EQ(w.log, (QStringList{QStringLiteral("Form_KeyDown 13 0"), QStringLiteral("Form_KeyPress 13"),
                                   QStringLiteral("Command1_Click")}));
+}
+
+// A box keeping the last number for the next entry, the caret at its end: the focus brought by
+// the window's Enter handler or by Tab lets the next number typed take its place; a click places
+// the caret where it falls, beside the number kept.
+TEST_F(KeyRouting, TheFocusBroughtByEnterOrTabLetsTypingReplaceTheTextKept)
+{
+    const QString kept = QStringLiteral("7024901");
+    const struct Road {
+        const char* how;
+        std::function<void(KeyWindow&)> arrive;
+        bool replaces;
+    } roads[] = {
+        {"Enter", [](KeyWindow& w) { ui::type(w.Text1, QStringLiteral("\r")); }, true},
+        {"Tab", [](KeyWindow& w) { ui::arrive(w.Text2, ui::Arrival::Tab); }, true},
+        {"a click", [](KeyWindow& w) { ui::arrive(w.Text2, ui::Arrival::Click, w.Text1); }, false},
+    };
+    for (const Road& r : roads) {
+        SCOPED_TRACE(r.how);
+        KeyWindow& w = open();
+        setFocusTo(w.Text2);
+        ui::type(kept);
+        setFocusTo(w.Text1);
+        r.arrive(w);
+        ASSERT_EQ(QApplication::focusWidget(), w.Text2);
+        ui::type(QStringLiteral("7024902"));
+        if (r.replaces)
+            EXPECT_EQ(w.Text2->text(), QStringLiteral("7024902"));
+        else
+            EXPECT_EQ(w.Text2->text().size(), 14) << w.Text2->text().toStdString();
+    }
 }
 
 TEST_F(KeyRouting, EscHandledByTheWindowClosesItAndTheKeyGoesNoFurther)

@@ -118,9 +118,9 @@ TEST(MaskedBox, TypingAfterTheWindowSetTheTextStartsAtTheFirstPlace)
 }
 
 // Enter moves the focus by code, a click puts the caret where it falls, Tab by Qt's own rule:
-// whichever way the focus comes, an empty box takes the digits from its first place, also when
-// the caret was left at its end before.
-TEST(MaskedBox, AnEmptyBoxTakesTypingFromItsFirstPlaceHoweverTheFocusComes)
+// whichever way the focus comes, empty or holding a date typed before (the caret left at its
+// end), the box takes the digits typed from its first place.
+TEST(MaskedBox, ABoxTakesTypingFromItsFirstPlaceHoweverTheFocusComes)
 {
     const QList<std::pair<const char*, std::function<void(MaskedBox*)>>> arrivals = {
         {"moved by code, as Enter moves on", [](MaskedBox* box) { box->setFocus(Qt::OtherFocusReason); }},
@@ -130,20 +130,22 @@ TEST(MaskedBox, AnEmptyBoxTakesTypingFromItsFirstPlaceHoweverTheFocusComes)
         {"Tab", [](MaskedBox* box) { ui::arrive(box, ui::Arrival::Tab); }},
     };
     const struct Mask {
-        QString mask, typed, text;
-    } masks[] = {{QStringLiteral("####/##/##"), QStringLiteral("14030915"), QStringLiteral("1403/09/15")},
-                 {QStringLiteral("####"), QStringLiteral("1387"), QStringLiteral("1387")}};
+        QString mask, before, typed, text;
+    } masks[] = {{QStringLiteral("####/##/##"), QStringLiteral("14050922"), QStringLiteral("14050918"), QStringLiteral("1405/09/18")},
+                 {QStringLiteral("####"), QStringLiteral("1399"), QStringLiteral("1387"), QStringLiteral("1387")}};
     for (const Mask& m : masks)
-        for (const bool leftAtEnd : {false, true})
+        for (const char* held : {"empty", "caret left at the end", "holding a date"})
             for (const auto& [how, arrive] : arrivals) {
-                SCOPED_TRACE(m.mask.toStdString() + ", " + how + (leftAtEnd ? ", caret left at the end" : ""));
+                SCOPED_TRACE(m.mask.toStdString() + ", " + how + ", " + held);
                 QWidget window;
                 auto* before = new QLineEdit(&window);
                 auto* box = new MaskedBox(&window, m.mask);
                 box->setGeometry(0, 30, 120, 24);
                 ui::activate(&window);
-                if (leftAtEnd) {
+                if (held != std::string("empty")) {
                     box->setFocus();
+                    if (held == std::string("holding a date"))
+                        ui::type(m.before);
                     ui::key(box, Qt::Key_End);
                     ASSERT_EQ(box->cursorPosition(), m.mask.size());
                 }
@@ -153,6 +155,26 @@ TEST(MaskedBox, AnEmptyBoxTakesTypingFromItsFirstPlaceHoweverTheFocusComes)
                 ui::type(m.typed);
                 EXPECT_EQ(box->Text(), m.text);
             }
+}
+
+// A click in the box that has the focus places the caret where it falls, so a digit is mended.
+TEST(MaskedBox, AClickInTheFocusedBoxPlacesTheCaretToMendADigit)
+{
+    QWidget window;
+    auto* before = new QLineEdit(&window);
+    auto* box = new MaskedBox(&window);
+    box->setGeometry(0, 30, 160, 24);
+    ui::activate(&window);
+    before->setFocus();
+    ui::arrive(box, ui::Arrival::Click);
+    ui::type(QStringLiteral("14050922"));
+    // Where the day's first digit stands.
+    box->setCursorPosition(8);
+    const QPoint day = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    box->setCursorPosition(10);
+    QTest::mouseClick(box, Qt::LeftButton, {}, day);
+    ui::type(QStringLiteral("18"));
+    EXPECT_EQ(box->Text(), QStringLiteral("1405/09/18"));
 }
 
 TEST(MaskedBox, APartlyTypedBoxIsNeitherEmptyNorWhole)

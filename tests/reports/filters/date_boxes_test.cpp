@@ -1,7 +1,7 @@
 // The filter windows' date boxes, reached by Enter, a click and Tab, typed into with key events.
 #include "filters_fixture.h"
 
-#include "support/date_roads.h"
+#include "support/box_roads.h"
 
 using namespace filters_test;
 
@@ -18,7 +18,7 @@ TEST_F(FilterTest, EachDateBoxTakesTheDateHoweverItIsReached)
             EXPECT_EQ(filterRow().value(column), date);
         };
     };
-    const QList<velmar_test::DateBoxRoad> roads = {
+    const QList<velmar_test::BoxRoad> roads = {
         {"Form19", "Text1", nullptr, {}, stored(0)},
         {"Form19", "Text2", "Text1", {}, stored(1)},
         {"Form20", "Text1", nullptr},
@@ -30,7 +30,7 @@ TEST_F(FilterTest, EachDateBoxTakesTheDateHoweverItIsReached)
         {"Form33", "Mask1", nullptr},
         {"Form33", "Mask2", "Mask1"},
     };
-    velmar_test::typeIntoEachDateBox(roads, [this](const QString& name) -> platform::toolkit::Form& {
+    velmar_test::typeIntoEachBox(roads, [this](const QString& name) -> platform::toolkit::Form& {
         platform::toolkit::Form& w = forms::get(name);
         w.Show();
         ui::activate(&w);
