@@ -55,6 +55,8 @@ ActiveReport14::ActiveReport14()
                  {QStringLiteral("شهر"), "Field5", "City_Name", 1417, Align::Right},
                  {QStringLiteral("رئيس شماره گذاري"), "Field6", "Officer", 3118, Align::Right},
              }});
+    // A series prints whole, as it does on a plate.
+    field(QStringLiteral("Field2")).setUnbroken(true);
 }
 
 VELMAR_REPORT(ActiveReport5);

@@ -19,6 +19,7 @@ const std::vector<MenuItem>& menuTree()
     // allreports1 4 names a colour list that the system does not have: it shows the daily
     // production report, with whatever Report_Code stands.
     // allreports2 70 has no branch in its handler and stays without an action.
+    // emkan 9 is ours: nothing else opens the window that takes a received transfer file in.
     static const std::vector<MenuItem> tree = {
         // info
         {u"information"_s, -1, u"&اطلاعات پايه"_s, u""_s, -1, A::TopMenu, -1, u"info"_s, u""_s, u"Info"_s, 0},
@@ -115,7 +116,8 @@ const std::vector<MenuItem>& menuTree()
         {u"emkan"_s, 1, u"تهيه نسخه پشتيبان"_s, u"emkanat"_s, -1, A::Window, -1, u"FrmBackUp"_s, u""_s, u"Emkan"_s, 0},
         {u"emkan"_s, 2, u"تعيين سطوح دسترسي كاربران"_s, u"emkanat"_s, -1, A::Window, -1, u"UserView_Form"_s, u""_s, u"Emkan"_s, 0},
         {u"emkan"_s, 6, u"ايجاد فايل انتقالي"_s, u"emkanat"_s, -1, A::Window, -1, u"Form23"_s, u""_s, u"Emkan"_s, 0},
-        {u"emkan"_s, 8, u"دريافت فايل"_s, u"emkanat"_s, -1, A::Window, -1, u"Form24"_s, u""_s, u"Emkan"_s, 0},
+        {u"emkan"_s, 8, u"دريافت فايل"_s, u"emkanat"_s, -1, A::Window, -1, u"Form34"_s, u""_s, u"Emkan"_s, 0},
+        {u"emkan"_s, 9, u"ثبت فايل دريافتي در سيستم"_s, u"emkanat"_s, -1, A::Window, -1, u"Form24"_s, u""_s, u"Emkan"_s, 0},
         {u"emkan"_s, 10, u"خروج"_s, u"emkanat"_s, -1, A::Exit, -1, u""_s, u""_s, u"Emkan"_s, 0},
     };
     return tree;

@@ -17,6 +17,9 @@ Report_Base::Report_Base(const QString& name, const QString& sql) : Report(name)
 {
     // One instance from first use to the end of the run: closing the viewer keeps it.
     setKeepInstance(true);
+    // A plate, like a number, is never split: the motorcycle's plate and its series and the
+    // vehicle's plate each print on one line, in smaller type where their box is narrow.
+    setUnbrokenColumns({QStringLiteral("pelak"), QStringLiteral("pelak_serial"), QStringLiteral("trans_no")});
 }
 
 void Report_Base::ActiveReport_ReportStart()

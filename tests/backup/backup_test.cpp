@@ -442,12 +442,15 @@ TEST_F(ExitBackup, EveryExitWritesOneArchiveOfTodayInTheDataFolder)
     EXPECT_EQ(dump(restored.sql(), QStringLiteral("buy")), dump(stores.sql(), QStringLiteral("buy")));
 }
 
-// The facilities item "دريافت فايل" brings up the window that takes a received transfer file in.
+// The facilities item "ثبت فايل دريافتي در سيستم" brings up the window that takes a received
+// transfer file in.
 TEST_F(ExitBackup, TheReceiveItemOpensTheWindowThatTakesATransferFileIn)
 {
     shell::MDIForm1* main = signIn();
     ASSERT_TRUE(main && main->isVisible());
-    platform::toolkit::menuArray(main, QStringLiteral("emkan"))->item(8)->trigger();
+    QAction* receive = platform::toolkit::menuArray(main, QStringLiteral("emkan"))->item(9);
+    ASSERT_NE(receive, nullptr);
+    receive->trigger();
     QMdiSubWindow* active = main->mdiArea()->activeSubWindow();
     ASSERT_NE(active, nullptr);
     auto* receiving = forms::peek<backup::Form24>();

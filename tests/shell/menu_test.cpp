@@ -1,9 +1,12 @@
 #include "shell_fixture.h"
 
+#include "backup/transfer_windows.h"
 #include "shell/menu_tree.h"
+#include "worksheets/worksheet_windows.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -29,7 +32,7 @@ TEST(MenuTree, ArraysIndexesAndCodes)
         {s("allreports6"), {10, 20, 25, 30, 35, 40, 45}},
         {s("allreports7"), {10, 20, 30, 40, 50, 60}},
         {s("allreports8"), {10}},
-        {s("emkan"), {0, 1, 2, 6, 8, 10}},
+        {s("emkan"), {0, 1, 2, 6, 8, 9, 10}},
     };
     std::map<QString, std::vector<int>> actual;
     std::multiset<int> codes;
@@ -119,7 +122,8 @@ TEST_F(Menus, EachItemOpensItsWindowOrReportWithItsHandOver)
         {"allreports8", 10, "window", "Form19", 810, nullptr, nullptr},
         {"emkan", 1, "window", "FrmBackUp", unchanged, nullptr, nullptr},
         {"emkan", 2, "window", "UserView_Form", unchanged, nullptr, nullptr},
-        {"emkan", 8, "window", "Form24", unchanged, nullptr, nullptr},
+        {"emkan", 8, "window", "Form34", unchanged, nullptr, nullptr},
+        {"emkan", 9, "window", "Form24", unchanged, nullptr, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.array) + " " + std::to_string(c.index));
@@ -143,6 +147,36 @@ TEST_F(Menus, EachItemOpensItsWindowOrReportWithItsHandOver)
     EXPECT_TRUE(prompter.boxes().isEmpty());
     EXPECT_EQ(backups, 0);
     EXPECT_EQ(ends, 0);
+}
+
+// The facilities menu reaches the second production worksheet and the window that takes a
+// received transfer file in, each the window itself, both open side by side.
+TEST_F(Menus, FacilitiesItemsOpenTheSecondWorksheetAndTheReceivingWindow)
+{
+    const struct {
+        int index;
+        const char* caption;
+        std::function<platform::toolkit::Form*()> window;
+    } cases[] = {
+        {8, "دريافت فايل", [] { return forms::peek<worksheets::Form34>(); }},
+        {9, "ثبت فايل دريافتي در سيستم", [] { return forms::peek<backup::Form24>(); }},
+        {8, "دريافت فايل", [] { return forms::peek<worksheets::Form34>(); }}, // brought forward again
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        QAction* action = item(main, QStringLiteral("emkan"), c.index);
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->text(), s(c.caption));
+        action->trigger();
+        platform::toolkit::Form* window = c.window();
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(main->activeChild(), window);
+    }
+    // The receiving window's item is captioned as the window is.
+    EXPECT_EQ(forms::peek<backup::Form24>()->Caption(), s("ثبت فايل دريافتي در سيستم"));
+    EXPECT_EQ(main->mdiArea()->subWindowList().size(), 2);
+    EXPECT_TRUE(prompter.boxes().isEmpty());
 }
 
 TEST_F(Menus, OpenFilterWindowKeepsWhatEarlierItemsHandedOver)

@@ -296,3 +296,60 @@ TEST_F(SignIn, AdministrationTakesEffectAtTheNextSignIn)
                                                       {QStringLiteral("actions"), 12}};
     EXPECT_EQ(enabledItems(main), expected) << "every other item was denied when she was made";
 }
+
+// The receiving window's item is listed in the rights window among the facilities and denied
+// there like its neighbours: the clerk then finds it greyed and it opens nothing, while the
+// worksheet item granted beside it opens its window.
+TEST_F(SignIn, TheReceivingItemIsDeniedInTheRightsWindowLikeItsNeighbours)
+{
+    shell::MDIForm1* main = signIn(QStringLiteral("demo"), QStringLiteral("demo"));
+    ASSERT_NE(main, nullptr);
+    item(main, QStringLiteral("emkan"), 2)->trigger();
+    auto* admin = qobject_cast<platform::toolkit::Form*>(main->activeChild());
+    ASSERT_NE(admin, nullptr);
+    ASSERT_TRUE(admin->inherits("shell::UserView_Form"));
+    auto* grid = ui::find<platform::toolkit::FlexGrid>(admin, QStringLiteral("MSGrid1"));
+    auto* groups = ui::find<QComboBox>(admin, QStringLiteral("Combo1"));
+    ui::type(ui::find<QLineEdit>(admin, QStringLiteral("Text1")), QStringLiteral("sara\rs1\r"));
+    while (groups->currentIndex() < 3) // امكانات
+        ui::key(groups, Qt::Key_Down);
+    auto rowOf = [&](int index) {
+        for (int r = 1; r < grid->Rows(); ++r)
+            if (grid->TextMatrix(r, 3) == QString::number(index))
+                return r;
+        return 0;
+    };
+    auto toggle = [&](int index) {
+        const int row = rowOf(index);
+        ASSERT_NE(row, 0) << index;
+        const QPoint at = grid->cellRect(row, 4).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    };
+    QStringList listed;
+    for (int r = 1; r < grid->Rows(); ++r)
+        listed << grid->TextMatrix(r, 3);
+    EXPECT_EQ(listed.join(u','), QStringLiteral("0,1,2,6,8,9,10"));
+    ASSERT_NE(rowOf(9), 0);
+    EXPECT_EQ(grid->TextMatrix(rowOf(9), 4), QStringLiteral("ثبت فايل دريافتي در سيستم"));
+    // The worksheet item granted; the receiving item granted, then withdrawn again.
+    for (int index : {8, 9, 9})
+        toggle(index);
+    EXPECT_TRUE(prompter.boxes().isEmpty());
+
+    forms::destroyAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    main = signIn(QStringLiteral("sara"), QStringLiteral("s1"));
+    ASSERT_NE(main, nullptr);
+    QAction* worksheet = item(main, QStringLiteral("emkan"), 8);
+    QAction* receiving = item(main, QStringLiteral("emkan"), 9);
+    EXPECT_TRUE(worksheet->isEnabled());
+    EXPECT_FALSE(receiving->isEnabled());
+    receiving->trigger();
+    EXPECT_EQ(main->activeChild(), nullptr);
+    EXPECT_EQ(forms::peek(QStringLiteral("Form24")), nullptr);
+    worksheet->trigger();
+    ASSERT_NE(main->activeChild(), nullptr);
+    EXPECT_TRUE(main->activeChild()->inherits("worksheets::Form34"));
+    EXPECT_TRUE(prompter.boxes().isEmpty());
+}

@@ -153,6 +153,56 @@ TEST_F(UserAdmin, CreatingAUserDeniesEveryCatalogueItem)
     EXPECT_TRUE(prompter.boxes().isEmpty());
 }
 
+// A side store made by an earlier version lacks the receiving window's item: the window's load
+// adds it under its caption and leaves every row it had as it was. A user of that time gets the
+// item, denied, when typed in again, and can then be granted it like its neighbours.
+TEST_F(UserAdmin, AnEarlierCatalogueGetsTheNewItemAndKeepsItsRows)
+{
+    open();
+    auto& side = stores.mdb();
+    side.execute(QStringLiteral("delete from menulist where mnusubname='Emkan' and mnuindex=9"));
+    side.execute(QStringLiteral("update menulist set mnucaption='as then' where mnusubname='Emkan' and mnuindex=8"));
+    create(QStringLiteral("ali"), QStringLiteral("p1"));
+    const auto catalogue = [&] {
+        QStringList rows;
+        platform::data::Recordset rs;
+        rs.Open(QStringLiteral("select mnusubname, mnuindex, mnucaption, mnuparentname, mnuparentindex from menulist "
+                               "order by rowid"),
+                side);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QStringList row;
+            for (int c = 0; c < rs.FieldCount(); ++c)
+                row << rs.Fields(c).Value().toString();
+            rows << row.join(u'|');
+        }
+        return rows;
+    };
+    const QStringList before = catalogue();
+    forms::destroyAll();
+
+    open();
+    const QString added = QStringLiteral("Emkan|9|ثبت فايل دريافتي در سيستم||");
+    EXPECT_EQ(catalogue(), before + QStringList{added});
+    forms::destroyAll();
+    open();
+    EXPECT_EQ(catalogue(), before + QStringList{added}) << "a second load adds nothing";
+
+    chooseGroup(3); // امكانات
+    ctl<QLineEdit>("Text1")->setText(QStringLiteral("ali"));
+    chooseGroup(2);
+    chooseGroup(3);
+    EXPECT_EQ(rowOf(grid1(), 9), 0) << "ali was made before the item was";
+    create(QStringLiteral("ali"), QStringLiteral("p1"));
+    EXPECT_EQ(right(QStringLiteral("ali"), QStringLiteral("Emkan"), 9), QVariant(0));
+    chooseGroup(3);
+    ASSERT_NE(rowOf(grid1(), 9), 0);
+    EXPECT_EQ(grid1()->TextMatrix(rowOf(grid1(), 9), 4), QStringLiteral("ثبت فايل دريافتي در سيستم"));
+    doubleClickRow(grid1(), rowOf(grid1(), 9));
+    EXPECT_EQ(right(QStringLiteral("ali"), QStringLiteral("Emkan"), 9), QVariant(1));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from user_Access where username='ali'")), before.size() + 1);
+    EXPECT_TRUE(prompter.boxes().isEmpty());
+}
+
 TEST_F(UserAdmin, MissingNameOrPasswordWritesNothing)
 {
     open();

@@ -27,11 +27,12 @@ Engine::Content Engine::snapshot(Section& s)
         PageItem it = itemOf(PageItem::Kind::Text, t);
         it.rect = QRectF(t.left, t.top, t.width, t.height);
         it.text = text;
-        const TextFit fit = fitToBox(text, t.font, t.width - 2 * t.padding, t.wordWrap);
+        const bool whole = r.printsUnbroken(t);
+        const TextFit fit = fitToBox(text, t.font, t.width - 2 * t.padding, t.wordWrap && !whole, whole);
         it.font = fit.font;
         extent = fit.extent;
         it.align = qtAlign(t);
-        it.wordWrap = t.wordWrap;
+        it.wordWrap = t.wordWrap && !whole;
         it.foreColor = t.foreColor;
         it.backColor = t.backColor;
         it.borderSides = t.borderSides;
@@ -60,7 +61,7 @@ Engine::Content Engine::snapshot(Section& s)
         case Control::Type::Field: {
             const auto& f = static_cast<const Field&>(*ctl);
             PageItem it = textItem(f, f.text());
-            if (f.canGrow && f.wordWrap && !it.text.isEmpty()) {
+            if (f.canGrow && it.wordWrap && !it.text.isEmpty()) {
                 // Only text that wraps grows its box; one line keeps the designed height.
                 const double need = extent.height;
                 if (extent.lines > 1 && need > f.height) {

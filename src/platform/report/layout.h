@@ -56,6 +56,9 @@ public:
     Align alignment = Align::Right;
     VAlign verticalAlignment = VAlign::Top;
     bool wordWrap = true;
+    // The text is one unit, as a number is (a plate): never broken at its blanks; wider than
+    // its box it prints whole, on one line, in smaller type.
+    bool unbroken = false;
     QColor foreColor = Qt::black;
     QColor backColor = Qt::transparent;
     int borderSides = NoBorder;
@@ -66,6 +69,7 @@ public:
     TextControl& setAlignment(Align a) { alignment = a; return *this; }
     TextControl& setBorder(int sides, double weight = 15) { borderSides = sides; borderWeight = weight; return *this; }
     TextControl& setWordWrap(bool w) { wordWrap = w; return *this; }
+    TextControl& setUnbroken(bool u) { unbroken = u; return *this; }
 };
 
 class Label : public TextControl {

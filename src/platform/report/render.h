@@ -26,12 +26,12 @@ double textWidth(const QString& text, const FontSpec& font);
 // The font a box prints its text in, and the room the text takes in the box at that font: the
 // box's own font, or a smaller size of it when a single word or number is wider than the box,
 // so that it prints whole rather than split or cut. Without wrapping, only a text without
-// blanks is one word.
+// blanks is one word; a `whole` text (a plate) is one word, blanks and all, on one line.
 struct TextFit {
     FontSpec font;
     TextExtent extent;
 };
-TextFit fitToBox(const QString& text, const FontSpec& font, double width, bool wordWrap);
+TextFit fitToBox(const QString& text, const FontSpec& font, double width, bool wordWrap, bool whole = false);
 // What of the text a box of that size prints: all of it when it fits, else what fits with its
 // last line ending in "…" (a box is never cut without a sign).
 QString fitText(const QString& text, const FontSpec& font, double width, double height, bool wordWrap);

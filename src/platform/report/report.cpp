@@ -127,6 +127,21 @@ void Report::registerControl(Control* c) { controls_.insert(c->name(), c); }
 
 QString Report::exportSql() { return Data1.RecordSource(); }
 
+void Report::setUnbrokenColumns(const QStringList& columns)
+{
+    unbrokenColumns_.clear();
+    for (const QString& c : columns)
+        unbrokenColumns_.insert(c.toLower());
+}
+
+bool Report::printsUnbroken(const TextControl& t) const
+{
+    if (t.unbroken)
+        return true;
+    const auto* f = dynamic_cast<const Field*>(&t);
+    return f && !f->dataField.isEmpty() && unbrokenColumns_.contains(f->dataField.toLower());
+}
+
 const PageModel& Report::run()
 {
     if (running_)

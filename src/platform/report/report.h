@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -99,6 +100,11 @@ public:
     PageSettings& pageSettings() { return page_; }
     Toolbar& toolbar() { return toolbar_; }
 
+    // Fields bound to one of these columns (in any case) print their text unbroken, as a
+    // TextControl marked so does.
+    void setUnbrokenColumns(const QStringList& columns);
+    bool printsUnbroken(const TextControl& t) const;
+
     // The data control: connection text, SQL text, Refresh, record set.
     platform::data::DataControl Data1;
     // Rows given directly (reports filled in code, tests); takes the place of Data1's rows.
@@ -177,6 +183,7 @@ private:
     std::unique_ptr<Section> reportHeader_, pageHeader_, detail_, pageFooter_, reportFooter_;
     std::vector<std::pair<std::unique_ptr<Section>, std::unique_ptr<Section>>> groups_;
     QHash<QString, Control*> controls_;
+    QSet<QString> unbrokenColumns_; // lower case
     PageSettings page_;
     Toolbar toolbar_;
     std::shared_ptr<RowSource> rows_;

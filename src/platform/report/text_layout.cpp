@@ -166,17 +166,23 @@ double textWidth(const QString& text, const FontSpec& font)
 namespace {
 constexpr double kSmallest = 3, kStep = 0.25; // points
 
-// The size at which the widest word of the text, measured alone, fits the width.
-FontSpec fontForWords(const QString& text, const FontSpec& font, double width)
+// The size at which the widest word of the text, measured alone, fits the width; a whole text
+// is one word a line.
+FontSpec fontForWords(const QString& text, const FontSpec& font, double width, bool whole)
 {
     const QString laid = layoutText(text);
     auto widest = [&](const FontSpec& f) {
         const QFontMetricsF fm(f.toQFont(), twipDevice());
         double w = 0;
-        for (const QString& line : laid.split(QChar::LineSeparator))
+        for (const QString& line : laid.split(QChar::LineSeparator)) {
+            if (whole) {
+                w = std::max(w, fm.horizontalAdvance(line));
+                continue;
+            }
             for (const QString& word : line.split(u' ', Qt::SkipEmptyParts))
                 for (const QString& part : word.split(u'\t', Qt::SkipEmptyParts))
                     w = std::max(w, fm.horizontalAdvance(part));
+        }
         return w;
     };
     const double wide = widest(font);
@@ -190,19 +196,21 @@ FontSpec fontForWords(const QString& text, const FontSpec& font, double width)
 }
 } // namespace
 
-TextFit fitToBox(const QString& text, const FontSpec& font, double width, bool wordWrap)
+TextFit fitToBox(const QString& text, const FontSpec& font, double width, bool wordWrap, bool whole)
 {
     if (text.isEmpty())
         return {font, {}};
+    if (whole)
+        wordWrap = false;
     // Most texts fit their box as they are: laid out once.
     const LaidOut& lo = laidOut(text, font, width, wordWrap);
     const TextFit as{font, {lo.height, lo.layout.lineCount()}};
     if (lo.naturalWidth <= width + 1)
         return as;
     // Without wrapping only a text that is one word shrinks; a longer one keeps its sign of cut.
-    if (!wordWrap && std::any_of(text.begin(), text.end(), isBlank))
+    if (!wordWrap && !whole && std::any_of(text.begin(), text.end(), isBlank))
         return as;
-    FontSpec smaller = fontForWords(text, font, width);
+    FontSpec smaller = fontForWords(text, font, width, whole);
     if (smaller == font)
         return as;
     // Checked in the text's own lines, where its words are shaped together.

@@ -55,10 +55,12 @@ void BuyerCover::askBottomMargin()
         pageSettings().bottomMargin = twips;
 }
 
-void BuyerCover::openGivenData()
+void BuyerCover::openGivenData() { openDataOrSay(Data1.RecordSource()); }
+
+Field& BuyerCover::countDealerRows(Field& count)
 {
-    if (openDataOrSay(Data1.RecordSource()) && hasControl(QStringLiteral("Field30")))
-        tk::attempt([this] { field(QStringLiteral("Field30")).setText(QString::number(Data1.Recordset().RecordCount())); });
+    // Each dealer's heading counts the rows it lists, not the whole run's.
+    return count.setDataField(QStringLiteral("kandid_code")).setSummary(SummaryType::SubTotal, SummaryFunc::Count);
 }
 
 BuyerCover::Section& BuyerCover::addLetterHead(double height, bool withLetterNumber)
@@ -86,11 +88,7 @@ BuyerCover::Section& BuyerCover::addLetterHead(double height, bool withLetterNum
         .setFont(11);
     s.addLabel(QStringLiteral("Label8"), 9000, 1984, 2055, 284, QStringLiteral("با سلام")).setFont(11, true);
     s.addLabel(QStringLiteral("Label9"), 7228, 2268, 3827, 284, QStringLiteral("احتراما بدينوسيله فهرست تعداد ")).setFont(11);
-    // Each letter counts the rows it lists, not the whole run's.
-    s.addField(QStringLiteral("Field30"), 6803, 2268, 567, 284, QStringLiteral("kandid_code"))
-        .setSummary(SummaryType::SubTotal, SummaryFunc::Count)
-        .setFont(11, true)
-        .setAlignment(Align::Center);
+    countDealerRows(s.addField(QStringLiteral("Field30"), 6803, 2268, 567, 284)).setFont(11, true).setAlignment(Align::Center);
     return s;
 }
 
@@ -255,7 +253,8 @@ ActiveReport44::ActiveReport44() : BuyerCover(QStringLiteral("ActiveReport44"), 
                                QStringLiteral("Field2"), QStringLiteral("kandid_name"), 3500).left;
     captioned(dealer, x - 200, 0, 330, QStringLiteral("Label5"), QStringLiteral("فروشگاه"), 900, QStringLiteral("Field3"),
               QStringLiteral("market"), 3500);
-    captioned(dealer, kRight, 330, 330, QStringLiteral("Label6"), QStringLiteral("تعداد "), 900, QStringLiteral("Field30"), {}, 1000);
+    countDealerRows(
+        captioned(dealer, kRight, 330, 330, QStringLiteral("Label6"), QStringLiteral("تعداد "), 900, QStringLiteral("Field30"), {}, 1000));
     Section& day = addGroup(QStringLiteral("GroupHeader2"), QStringLiteral("GroupFooter2"), QStringLiteral("recive_date"));
     day.setHeight(1005);
     captioned(day, kRight, 60, 330, QStringLiteral("Label7"), QStringLiteral("تاريخ ثبت"), 900, QStringLiteral("Field4"),

@@ -20,8 +20,10 @@ protected:
     virtual void askBeforeData() {}
     // Asks the bottom margin (in twips; an answer that is no number keeps the margin it has).
     void askBottomMargin();
-    // The data of the text the filter window set; Field30 := its number of rows.
+    // The data of the text the filter window set.
     void openGivenData();
+    // `count` as the number of rows of its dealer group (GroupHeader1, on kandid_code).
+    static platform::report::Field& countDealerRows(platform::report::Field& count);
     // The letter head of the two cover letters, a new page per dealer (GroupHeader1): logo,
     // company title, dealer, date and number, and the opening words before the count of the
     // dealer's rows.

@@ -47,6 +47,8 @@ ActiveReport47::ActiveReport47() : ManagementReport(QStringLiteral("ActiveReport
     for (const char* name : {"Field2", "Field3", "Field4", "Field5", "Field13", "Field6", "Field9", "Field10", "Field11",
                              "Field12", "Field14", "Field15", "Field16"})
         field(QString::fromLatin1(name)).setFont(8);
+    // The plate is set in code, number and series together: one unit, as its columns are.
+    field(QStringLiteral("Field13")).setUnbroken(true);
 }
 
 QString ActiveReport47::buyerSql(const BuyerListAnswers& a)

@@ -1,5 +1,6 @@
 #include "reports/management/order_sums.h"
 
+#include "platform/core/typed_number.h"
 #include "platform/toolkit/prompter.h"
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
@@ -74,12 +75,6 @@ ActiveReport62::ActiveReport62() : ManagementReport(QStringLiteral("ActiveReport
     label(QStringLiteral("Label11")).setGeometry(kRight - 800 - 4600, 450, 4600, kRow);
     GroupFooter(1).setHeight(kRow + 60);
     addSums(GroupFooter(1), 30, kRight, kRow, columns, SummaryType::SubTotal);
-    ReportFooter().setHeight(kRow + 60);
-    ReportFooter()
-        .addLabel(QStringLiteral("Label20"), kRight - tableWidth(columns.mid(0, 4)), 30, 1800, kRow, QStringLiteral("جمع کل"))
-        .setFont(11, true);
-    addSums(ReportFooter(), 30, kRight, kRow, sumsNamed(columns, {{QStringLiteral("sum_amount"), QStringLiteral("Field28")}}),
-            SummaryType::GrandTotal);
     // Each product's dealers are numbered from 1.
     numberRowsPerGroup(1, QStringLiteral("Field22"));
 }
@@ -118,14 +113,17 @@ void ActiveReport62::GroupHeader1_Format()
     field(QStringLiteral("Field24")).setText({});
     // The filter's bounds are read again for the calls.
     const Bounds bounds = FilterRowReader().read();
-    double total = 0;
+    // Counted as the whole number it is: a double would print a million in six digits.
+    qint64 total = 0;
     bool any = false;
     for (const QString& design : designs) {
         tk::attempt([&] {
             groupSum_.Close();
             groupSum_.Open(sumCall(bounds, product, design));
             if (!groupSum_.Eof()) {
-                total += tk::textOrEmpty(groupSum_, QStringLiteral("sum_amount")).toDouble();
+                qint64 amount = 0;
+                if (platform::wholeNumber(tk::textOrEmpty(groupSum_, QStringLiteral("sum_amount")), &amount, true))
+                    total += amount;
                 any = true;
             }
         });

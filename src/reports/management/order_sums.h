@@ -9,7 +9,7 @@ namespace management {
 QString orderBoundsArgs(const Bounds& b);
 
 // Per product, the quantity each dealer ordered in each design (sp_order_detail), the product's
-// total at its head and at its foot, and the report's total.
+// total at its head and at its foot.
 class ActiveReport62 : public ManagementReport {
 public:
     ActiveReport62();

@@ -36,7 +36,8 @@ ActiveReport13::ActiveReport13() : ManagementReport(QStringLiteral("ActiveReport
     pair(kSheetRight - 3900, 40, QStringLiteral(":تاريخ بارنامه"), 1300, QStringLiteral("Field23"), QStringLiteral("Bar_Date"), 1300);
     pair(kSheetRight - 7600, 40, QStringLiteral(":نام راننده"), 1100, QStringLiteral("Field24"), QStringLiteral("Driver_Name"), 2400);
     pair(kSheetRight - 100, 40 + kSheetRow, QStringLiteral(":نوع وسيله"), 1300, QStringLiteral("Field26"), QStringLiteral("Trans_Type"), 1300);
-    pair(kSheetRight - 3900, 40 + kSheetRow, QStringLiteral(":شماره شهرباني"), 1300, QStringLiteral("Field27"), QStringLiteral("Trans_no"), 1300);
+    // The vehicle's plate has the room its longest one needs in the row's type.
+    pair(kSheetRight - 3900, 40 + kSheetRow, QStringLiteral(":شماره شهرباني"), 1300, QStringLiteral("Field27"), QStringLiteral("Trans_no"), 1800);
     pair(kSheetRight - 7600, 40 + kSheetRow, QStringLiteral(":شماره سفارش"), 1300, QStringLiteral("Field28"), QStringLiteral("order_no"), 900);
     bar.addField(QStringLiteral("Field29"), 100, 40 + kSheetRow, 1250, kSheetRow, QStringLiteral("order_date"));
     pair(kSheetRight - 100, 100 + 2 * kSheetRow, QStringLiteral(":نمايندگي"), 1100, QStringLiteral("Field31"), QStringLiteral("kandid_code"), 800);

@@ -392,6 +392,43 @@ TEST_F(ReportEngine, NumbersPrintWholeAndTextWrapsOnlyBetweenWords)
         EXPECT_EQ(it->font.pointSize, 10) << it->text.toStdString();
 }
 
+// A plate is one unit, as a number is: marked so, or bound to a column the report keeps whole,
+// it prints on one line, all of it and in its order, in smaller type where its box is narrow;
+// the same text unmarked wraps between its words. A box wide enough keeps the type.
+TEST_F(ReportEngine, APlatePrintsWholeOnOneLineLikeANumber)
+{
+    struct R : Report {
+        R() : Report("R")
+        {
+            setUnbrokenColumns({"Trans_No"});
+            Detail().setHeight(300);
+            Detail().addField("Bound", 0, 0, 1000, 300, "trans_no").setFont(10);
+            Detail().addField("Marked", 1500, 0, 1000, 300, "note").setFont(10).setUnbroken(true);
+            Detail().addField("Words", 3000, 0, 1000, 300, "note").setFont(10);
+            Detail().addField("Wide", 4500, 0, 4000, 300, "trans_no").setFont(10);
+        }
+    } r;
+    const QString plate = QStringLiteral("84 ع 999 ايران 99");
+    r.setRows(table({"trans_no", "note"}, {{plate, plate}}));
+    const Page& p = r.run().pages.front();
+    for (const char* name : {"Bound", "Marked"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(p.find(name).size(), 1);
+        const PageItem& it = *p.find(name).front();
+        const double inner = it.rect.width() - 2 * it.padding;
+        EXPECT_EQ(it.text, plate);
+        EXPECT_FALSE(it.wordWrap);
+        EXPECT_LT(it.font.pointSize, 10);
+        EXPECT_EQ(measureText(it.text, it.font, inner, it.wordWrap).lines, 1);
+        EXPECT_LE(textWidth(it.text, it.font), inner + 1);
+        EXPECT_EQ(fitText(it.text, it.font, inner, it.rect.height(), it.wordWrap), it.text) << "cut";
+    }
+    const PageItem& words = *p.find("Words").front();
+    EXPECT_EQ(words.font.pointSize, 10);
+    EXPECT_GE(measureText(words.text, words.font, words.rect.width() - 2 * words.padding, true).lines, 2);
+    EXPECT_EQ(p.find("Wide").front()->font.pointSize, 10);
+}
+
 // A group header never stands alone at a page's foot: when its first row does not fit under it,
 // both start the next page; inside a subreport as on the page itself.
 TEST_F(ReportEngine, AGroupHeaderKeepsWithItsFirstRow)

@@ -1,5 +1,5 @@
 // The buyer report's members over the demo data, each with the SQL text the report filter window
-// gives it for the kind of report answered: rows, numbering, each letter's count of its rows,
+// gives it for the kind of report answered: rows, numbering, each dealer's count of its rows,
 // the dealer code line, the bottom margin typed at the start.
 #include "stat_fixture.h"
 #include "reports/management/buyer_covers.h"
@@ -99,24 +99,21 @@ TEST_F(BuyerCovers, EachAnswerPrintsTheRowsOfItsText)
         EXPECT_EQ(texts(r, c.docField), expected);
         EXPECT_EQ(texts(r, "Field25"), numbers(expected.size())) << "numbered through the whole run";
         EXPECT_EQ(texts(r, "Field7").first(), shell::Persian_Date(QDate::currentDate()));
-        if (c.name == QLatin1String("ActiveReport44")) {
-            // The list per dealer states the number of rows of the whole run.
-            const QStringList counts = texts(r, "Field30");
-            EXPECT_FALSE(counts.isEmpty());
-            EXPECT_EQ(counts, QStringList(counts.size(), QString::number(expected.size())));
-        }
         press(r, "To Excell");
         EXPECT_EQ(exported.last(), c.sql);
         reports::unloadAll();
     }
 }
 
-// Each letter's sentence counts the rows that letter lists, whatever the other dealers have.
-TEST_F(BuyerCovers, EachLetterCountsItsOwnRows)
+// Each letter's sentence, and the list's "تعداد" under each dealer, counts the rows listed
+// under that dealer, whatever the other dealers have.
+TEST_F(BuyerCovers, EachDealerCountsItsOwnRows)
 {
-    for (const Letter& c : letters()) {
+    std::vector<Letter> perDealer = letters();
+    perDealer.push_back({"ActiveReport44", " SELECT * FROM Sanad_trans_Q ORDER BY recive_date,Doc_No", {"400"}});
+    for (const Letter& c : perDealer) {
         SCOPED_TRACE(c.report);
-        // A letter per run of one dealer's rows, in the order of the text.
+        // A dealer heading per run of one dealer's rows, in the order of the text.
         QStringList expected;
         QString previous;
         for (const QString& dealer : column(c.sql.trimmed().replace("SELECT *", "SELECT kandid_code"))) {
@@ -127,7 +124,7 @@ TEST_F(BuyerCovers, EachLetterCountsItsOwnRows)
         }
         ASSERT_GT(QSet<QString>(expected.begin(), expected.end()).size(), 1) << "dealers with different counts";
         Report& r = openWith(c.report, c.sql, c.answers);
-        // A letter starts on the page that states its count; its rows run until the next one.
+        // A dealer starts on the page that states its count; its rows run until the next one.
         QStringList stated, listed;
         for (const Page& p : r.pageModel().pages) {
             if (!p.find("Field30").isEmpty()) {

@@ -84,15 +84,14 @@ TEST_F(OrderSums, DealersPerProductEachRowItsDesignTheProductsTotalAtHeadAndFoot
     EXPECT_EQ(texts(r, "Field22"), QStringList({"1", "2", "3", "1"})) << "each product's dealers from 1";
     EXPECT_EQ(texts(r, "Field24"), QStringList({"10", "4"}));
     EXPECT_EQ(texts(r, "Field27"), QStringList({"10", "4"}));
-    EXPECT_EQ(texts(r, "Field28"), QStringList({"14"})) << "the report's total at its end";
-    // Each group's rows print between its heading and its foot, the report's total last.
+    // Each group's rows print between its heading and its foot; the report's footer is empty.
     const Page& p = r.pageModel().pages.at(0);
     QStringList order;
     for (const PageItem& it : p.items)
-        if (it.name == u"Field24" || it.name == u"Field26" || it.name == u"Field27" || it.name == u"Field28")
+        if (it.name == u"Field24" || it.name == u"Field26" || it.name == u"Field27" || it.section == u"ReportFooter")
             order << it.name + ":" + it.text;
     EXPECT_EQ(order, QStringList({"Field24:10", "Field26:2", "Field26:5", "Field26:3", "Field27:10", "Field24:4", "Field26:4",
-                                  "Field27:4", "Field28:14"}));
+                                  "Field27:4"}));
     EXPECT_EQ(texts(r, "Field9"), QStringList{"1403/01/01"});
     // The head's total comes from the sums procedure over the bounds: an order out of the date
     // range counts at neither end.
@@ -102,6 +101,40 @@ TEST_F(OrderSums, DealersPerProductEachRowItsDesignTheProductsTotalAtHeadAndFoot
     EXPECT_EQ(texts(narrower, "Field27"), QStringList({"7"}));
     const QString text = pdfText(r, "velmar_ActiveReport62.pdf");
     EXPECT_TRUE(hasWords(text, r.title()) && hasWords(text, QStringLiteral("اسپرت"))) << text.toStdString();
+}
+
+// A product's total past a million is a whole number of motorcycles, at its head as at its
+// foot, however it is made up; and no total of the whole report follows the last product.
+TEST_F(OrderSums, AProductsTotalPastAMillionPrintsWholeAtHeadAndFoot)
+{
+    stores.insert("orderr", {{"order_no", "0040"}, {"order_date", "1403/04/01"}, {"kandid_code", "0101"}});
+    const struct {
+        QList<qint64> added; // lines of product 15, design 1, beside its 4
+        QString total;
+    } cases[] = {
+        {{1'000'000, 38}, "1000042"},
+        {{999'996}, "1000000"},
+        {{4'294'967'296}, "4294967300"}, // past 32 bits
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.total.toStdString());
+        stores.sql().execute("DELETE FROM majore2 WHERE order_no = '0040'");
+        for (qint64 amount : c.added)
+            stores.insert("majore2", {{"order_no", "0040"}, {"design", "1"}, {"pro_code", "15"}, {"Color", "01"}, {"amount", amount}});
+        Report& r = fromFilter("ActiveReport62", 330, bounds);
+        EXPECT_EQ(texts(r, "Field24"), QStringList({"10", c.total}));
+        EXPECT_EQ(texts(r, "Field27"), QStringList({"10", c.total}));
+        QStringList footer;
+        for (const Page& p : r.pageModel().pages)
+            for (const PageItem& it : p.items)
+                if (it.section == u"ReportFooter")
+                    footer << it.name + ":" + it.text;
+        EXPECT_TRUE(footer.isEmpty()) << footer.join(", ").toStdString();
+        const QString text = pdfText(r, "velmar_ActiveReport62_million.pdf");
+        EXPECT_FALSE(hasWords(text, QStringLiteral("جمع کل"))) << text.toStdString();
+        EXPECT_EQ(text.count(c.total), 2) << text.toStdString();
+        reports::unloadAll();
+    }
 }
 
 // A product's dealers running to a page's foot, one more each time: rows step by less than the
@@ -170,7 +203,6 @@ TEST_F(OrderSums, DemoDataTotalsAreTheStoresFromTheMenu)
         sum += s.toInt();
     EXPECT_EQ(sum, ordered);
     EXPECT_EQ(texts(perDealer, "Field24"), texts(perDealer, "Field27"));
-    EXPECT_EQ(texts(perDealer, "Field28"), QStringList{QString::number(ordered)});
     // A product ordered in several designs totals them all, at its head as at its foot.
     const QString several = stores.scalar("SELECT pro_code FROM majore2 GROUP BY pro_code HAVING COUNT(DISTINCT design) > 1 "
                                           "ORDER BY pro_code").toString();

@@ -19,6 +19,7 @@ protected:
         stores.insert("design", {{"design_code", "1"}, {"Design_Name", QStringLiteral("ساده")}});
         stores.insert("orderr", {{"order_no", "100"}, {"kandid_code", "10"}, {"order_date", "1403/01/01"}});
         stores.insert("order_bar", {{"order_no", "100"}, {"bar_no", "7"}, {"bar_date", "1403/01/05"},
+                                    {"trans_no", QStringLiteral("84 ع 999 ايران 99")},
                                     {"yadaki1", QStringLiteral("آينه")}, {"yadaki_amount1", " 2 "},
                                     {"yadaki2", QStringLiteral("قفل")}, {"yadaki_amount2", QVariant()},
                                     {"yadaki3", QStringLiteral("باطري")}, {"yadaki_amount3", "1"},
@@ -58,6 +59,20 @@ TEST_F(WaybillPrint, EachWaybillOnItsPageWithItsLinesAccessoriesAndReceipt)
     EXPECT_EQ(second.texts("Field18"), QStringList{"1"});
     EXPECT_EQ(second.text("Field39"), "");
     EXPECT_TRUE(pdfText(r).contains("M3"));
+}
+
+// The vehicle's plate prints on one line, all of it in its order, in the row's own type.
+TEST_F(WaybillPrint, TheVehiclesPlatePrintsWholeOnOneLine)
+{
+    tick(false);
+    Report& r = open("ActiveReport13", 3);
+    const PageItem* plate = r.pageModel().pages[0].find("Field27").value(0);
+    ASSERT_NE(plate, nullptr);
+    const double inner = plate->rect.width() - 2 * plate->padding;
+    EXPECT_EQ(plate->text, QStringLiteral("84 ع 999 ايران 99"));
+    EXPECT_EQ(measureText(plate->text, plate->font, inner, plate->wordWrap).lines, 1);
+    EXPECT_LE(textWidth(plate->text, plate->font), inner + 1);
+    EXPECT_EQ(plate->font.pointSize, r.field("Field27").font.pointSize) << "the field has the plate's room";
 }
 
 TEST_F(WaybillPrint, PoliceVariantAndTheTickLastOnlyForTheirRun)

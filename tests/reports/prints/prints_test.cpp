@@ -13,10 +13,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 using namespace prints_test;
+using platform::report::Page;
 using platform::report::Report;
 namespace reports = platform::report::reports;
 
@@ -71,6 +74,13 @@ protected:
     QWidget& form(const char* name) { return forms::get(QString::fromLatin1(name)); }
     template <class T> T* in(const char* window, const char* name) { return ui::find<T>(&form(window), QString::fromLatin1(name)); }
 
+    // What a test checks of each report printed: its name, the report, the way it was opened.
+    using Check = std::function<void(const QString& name, const Report& r, const QString& how)>;
+
+    // Opens every print as the office does (menu item, filter window, worksheet button), then
+    // what no way in reaches alone from its own start; checks each report printed.
+    void printEverything(const Check& check);
+
     // Checks every report printed since the last look, then closes them all.
     void look(const QString& how)
     {
@@ -80,15 +90,9 @@ protected:
             if (!r || r->pageModel().pages.isEmpty())
                 continue;
             printed.insert(name);
-            const QStringList found = clashes(r->pageModel(), [&](const PageItem& a, const PageItem& b) { return allowed(name, a, b); });
             if (!keep.isEmpty())
                 platform::report::writePdf(r->pageModel(), QDir(keep).filePath(name + QStringLiteral(".pdf")), r->title());
-            if (found.isEmpty())
-                continue;
-            QStringList shown = found.mid(0, 12);
-            if (found.size() > shown.size())
-                shown << QStringLiteral("and %1 more").arg(found.size() - shown.size());
-            ADD_FAILURE() << name.toStdString() << " (" << how.toStdString() << "):\n  " << shown.join(QStringLiteral("\n  ")).toStdString();
+            check_(name, *r, how);
         }
         reports::unloadAll();
     }
@@ -110,12 +114,12 @@ protected:
     shell::MDIForm1* window = nullptr;
     Answers answers;
     QSet<QString> printed;
+    Check check_;
 };
 
-} // namespace
-
-TEST_F(PrintsTest, NoTextOfAnyPrintLandsOnAnotherOrUnderARule)
+void PrintsTest::printEverything(const Check& check)
 {
+    check_ = check;
     using A = shell::MenuAction;
     const auto [first, last] = soldRange();
     for (const shell::MenuItem& m : shell::menuTree()) {
@@ -199,4 +203,116 @@ TEST_F(PrintsTest, NoTextOfAnyPrintLandsOnAnotherOrUnderARule)
             r->Show();
             look(name);
         }
+}
+
+} // namespace
+
+TEST_F(PrintsTest, NoTextOfAnyPrintLandsOnAnotherOrUnderARule)
+{
+    printEverything([](const QString& name, const Report& r, const QString& how) {
+        const QStringList found = clashes(r.pageModel(), [&](const PageItem& a, const PageItem& b) { return allowed(name, a, b); });
+        if (found.isEmpty())
+            return;
+        QStringList shown = found.mid(0, 12);
+        if (found.size() > shown.size())
+            shown << QStringLiteral("and %1 more").arg(found.size() - shown.size());
+        ADD_FAILURE() << name.toStdString() << " (" << how.toStdString() << "):\n  " << shown.join(QStringLiteral("\n  ")).toStdString();
+    });
+}
+
+// A plate, like a number, is never split. Every plated row carries the longest plates: the
+// vehicle's on each waybill, the motorcycle's number and series on each motorcycle and its
+// guarantee. Every print that shows them prints each plate whole on one line, as it is stored,
+// and a motorcycle's number before its series as a reader goes (at its right on one line).
+TEST_F(PrintsTest, EveryPlatePrintsWholeOnOneLineInItsOrder)
+{
+    using platform::report::fitText, platform::report::measureText, platform::report::textWidth;
+    auto widest = [](const QStringList& texts) {
+        QString w;
+        for (const QString& t : texts)
+            if (textWidth(t, {}) > textWidth(w, {}))
+                w = t;
+        return w;
+    };
+    // The vehicle's plate with its widest letter; the motorcycle's number in its two rows; the
+    // widest series the office has.
+    QStringList vehicles, serieses;
+    for (const char* letter : {"الف", "ب", "پ", "ت", "ث", "ج", "د", "ز", "ژ", "س", "ش", "ص", "ط", "ع", "ق", "ک", "گ", "ل", "م",
+                               "ن", "و", "ه", "ی"})
+        vehicles << QStringLiteral("88 %1 888 ايران 88").arg(QString::fromUtf8(letter));
+    platform::data::Recordset rs;
+    for (rs.Open(QStringLiteral("SELECT serial_Name FROM serial"), stores.sql()); !rs.Eof(); rs.MoveNext())
+        serieses << rs.Fields(0).Value().toString();
+    const QString vehicle = widest(vehicles), number = QStringLiteral("123 45678"), series = widest(serieses);
+    ASSERT_FALSE(series.isEmpty());
+    stores.sql().execute("UPDATE daily_make SET Pelak = '" + number + "', Pelak_serial = '" + series
+                         + "' WHERE Pelak IS NOT NULL AND Pelak <> ''");
+    stores.sql().execute("UPDATE garanty SET Pelak = '" + number + "', Pelak_Serial = '" + series
+                         + "' WHERE Pelak IS NOT NULL AND Pelak <> ''");
+    stores.sql().execute("UPDATE order_bar SET trans_no = '" + vehicle + "'");
+    // One plated motorcycle whose plate date was never typed, for the list of those.
+    stores.sql().execute("UPDATE daily_make SET Fix_Date = NULL WHERE rowid = (SELECT min(rowid) FROM daily_make "
+                         "WHERE Pelak IS NOT NULL AND Pelak <> '')");
+    const std::map<QString, QString> plates = {
+        {vehicle, "vehicle"}, {number, "number"}, {series, "series"}, {number + "--" + series, "number--series"}};
+
+    // report -> its fields that showed a plate, with the plate each showed; what went wrong, once
+    std::map<QString, std::set<QString>> shown;
+    std::set<QString> faults;
+    printEverything([&](const QString& name, const Report& r, const QString& how) {
+        for (const Page& page : r.pageModel().pages) {
+            std::vector<const PageItem*> numbers, seriesItems;
+            for (const PageItem& it : page.items) {
+                const auto plate = plates.find(it.text);
+                if (it.kind != PageItem::Kind::Text || plate == plates.end())
+                    continue;
+                shown[name].insert(it.name + "=" + plate->second);
+                const double inner = it.rect.width() - 2 * it.padding;
+                const QString what = name + " " + it.name + " (" + how + "): ";
+                if (measureText(it.text, it.font, inner, it.wordWrap).lines != 1)
+                    faults.insert(what + "split over lines");
+                if (textWidth(it.text, it.font) > inner + 1)
+                    faults.insert(what + "wider than its box");
+                if (fitText(it.text, it.font, inner, it.rect.height(), it.wordWrap) != it.text)
+                    faults.insert(what + "cut");
+                if (plate->second == u"number")
+                    numbers.push_back(&it);
+                else if (plate->second == u"series")
+                    seriesItems.push_back(&it);
+            }
+            for (const PageItem* n : numbers)
+                for (const PageItem* s : seriesItems)
+                    if (s->rect.top() < n->rect.bottom() && n->rect.top() < s->rect.bottom() // on one line
+                        && s->rect.center().x() > n->rect.center().x())
+                        faults.insert(name + ": series " + s->name + " before number " + n->name);
+        }
+    });
+    EXPECT_EQ(faults, std::set<QString>{});
+    const std::map<QString, std::set<QString>> expected = {
+        {"ActiveReport3", {"Field11=number"}},
+        {"ActiveReport6", {"pelak=number", "pelak_serial=series"}},
+        {"ActiveReport10", {"Field15=number", "Field16=series"}},
+        {"ActiveReport11", {"Field9=number"}},
+        {"ActiveReport13", {"Field27=vehicle", "Field41=number", "Field42=series"}},
+        {"ActiveReport14", {"Field2=series"}},
+        {"ActiveReport15", {"Field22=number", "Field23=series"}},
+        {"ActiveReport17", {"Field9=number", "Field12=series"}},
+        {"ActiveReport24", {"Field5=number", "Field6=series"}},
+        {"ActiveReport25", {"Field6=number", "Field9=series"}},
+        {"ActiveReport26", {"Field5=number", "Field6=series"}},
+        {"ActiveReport29", {"Field6=number", "Field9=series"}},
+        {"ActiveReport33", {"Field14=number", "Field21=series"}},
+        {"ActiveReport41", {"Field23=number", "Field24=series"}},
+        {"ActiveReport42", {"Field19=number", "Field20=series"}},
+        {"ActiveReport44", {"Field15=number", "Field16=series"}},
+        {"ActiveReport45", {"Field12=number", "Field13=series"}},
+        {"ActiveReport47", {"Field13=number--series"}},
+        {"ActiveReport48", {"Field19=number", "Field20=series"}},
+        {"ActiveReport51", {"Field5=number", "Field6=series"}},
+        {"ActiveReport61", {"Field3=number", "Field4=series"}},
+        {"ActiveReport66", {"Field3=series", "Field11=number", "Field20=series"}},
+        {"ActiveReport67", {"pelak=number", "pelak_serial=series"}},
+        {"ActiveReport70", {"pelak=number", "pelak_serial=series"}},
+    };
+    EXPECT_EQ(shown, expected) << "every print that shows a plate, with the fields that show it";
 }
