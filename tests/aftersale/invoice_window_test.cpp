@@ -260,7 +260,7 @@ TEST_F(InvoiceWindow, BadInputIsToldAndNothingIsMarked)
     // A price that is text is no price either (the server's number columns hold numbers only).
     if (stores.onServer())
         return;
-    stores.sql().execute("UPDATE majore2 SET price_unit_sabt = 'يكصد' WHERE order_no = '500'");
+    stores.sql().execute("UPDATE majore2 SET price_unit_sabt = ?1 WHERE order_no = '500'", {QStringLiteral("يكصد")});
     forms::get<Form29>().Unload();
     show();
     lookUp();

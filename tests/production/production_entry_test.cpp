@@ -532,7 +532,7 @@ TEST_F(ProductionEntry, ProposesTheNextWholeDocumentNumber)
         for (const QStringList& s : k.stored)
             motorcycle(s[0], s[1], QStringLiteral("E") + s[0], QStringLiteral("F ") + s[0]);
         if (!stores.onServer()) // only the files' whole-number column can hold a text
-            stores.sql().execute(QStringLiteral("UPDATE daily_make SET DocInt = 'A-77' WHERE doc_no = 'A-77'"));
+            stores.sql().execute(QStringLiteral("UPDATE daily_make SET DocInt = ?1 WHERE doc_no = 'A-77'"), {QStringLiteral("A-77")});
         pick(c().Combo1, QStringLiteral("01"));
         EXPECT_EQ(c().Text7->text(), k.proposal);
     }

@@ -23,7 +23,8 @@ enum class SqlTarget { Sqlite, Postgres };
 // quoted name -> "name" in lower case (the schema's names are made unquoted, so folded); LIKE ->
 // ILIKE (SQLite's LIKE ignores case, as the original server's collation did); the share of a
 // TOP n PERCENT counted from a named subquery; SQLite's iif, instr, total and group_concat
-// (DISTINCT too) in the server's words; a flag standing alone as a condition compared with 0.
+// (DISTINCT too) in the server's words; a flag standing alone as a condition compared with 0;
+// REAL as double precision; a table's "*" as its columns, without the rowid the server's carry.
 // The other functions keep their names: the server's schemas hold vb_left, vb_right, len, val
 // and mid with VB's meaning. The functions a text may call are listed once (dialect_forms.cpp).
 // Throws platform::Failure for a call of a procedure that does not exist.
@@ -45,14 +46,15 @@ QString adaptCrosstab(const QString& sql,
                       SqlTarget target = SqlTarget::Sqlite);
 
 // The forms both stores read alike: a statement the program sends calls only the functions the
-// dialect's list holds (db/README.md), rewritten for each store or the same on both. While this
-// is on, a statement that calls any other, or a listed one with a count of arguments the list does
-// not hold, fails with the function's name on the files as on the server, and the files take a
+// dialect's list holds (db/README.md), rewritten for each store or the same on both, and none of
+// the forms the files forgive and the server refuses or reads otherwise. While this is on, a
+// statement that calls any other, a listed one with a count of arguments the list does not hold,
+// or uses such a form, fails naming it on the files as on the server, and the files take a
 // double-quoted text for a name only, as the server does ("x" is a column, never a text). The
 // stores' own making (CREATE, ALTER, ...) is not held to it. On in the tests and in debug builds.
 void setCommonFormsOnly(bool on);
 bool commonFormsOnly();
-// The check alone: throws platform::Failure naming the function.
+// The check alone: throws platform::Failure naming the function or the form.
 void checkCommonForms(const QString& sql);
 
 // Where procedure bodies come from: by default ":/db/procedures/NAME.sql", name matched without
