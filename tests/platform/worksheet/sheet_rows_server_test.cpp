@@ -3,6 +3,7 @@
 #include "platform/data/backend.h"
 #include "platform/data/connection.h"
 #include "platform/data/dialect.h"
+#include "platform/data/paged_query.h"
 #include "platform/data/server_session.h"
 #include "platform/worksheet/sheet_count.h"
 #include "platform/worksheet/sheet_rows.h"
@@ -80,10 +81,12 @@ TEST_F(SheetRowsOnServer, FirstPageOfABroadFilterReadsAnIndexInItsOrder)
                             "SELECT * FROM Daily_Make_Q WHERE motor_no LIKE N'%1%' ORDER BY (order_No)",
                             "SELECT * FROM Daily_Make_Q WHERE motor_no LIKE N'%1%'"}) {
         SCOPED_TRACE(sql);
-        const ServerWindow w = serverWindow(
-            platform::data::detail::backendOf(conn.session().get()), platform::data::adaptSql(QString::fromUtf8(sql), platform::data::SqlTarget::Postgres), 0);
+        const auto pages = platform::data::detail::backendOf(conn.session().get())
+                               .pagedQuery(QString::fromUtf8(sql), platform::data::Store::Main);
+        pages->first(SheetRows::kPageRows, SheetRows::kPageRows);
+        const platform::data::AdaptedStatement first = pages->sent().value(0);
         QStringList plan;
-        server().stream(QStringLiteral("EXPLAIN ") + w.statement, {SheetRows::kPageRows + 1, 0},
+        server().stream(QStringLiteral("EXPLAIN ") + first.sql, first.params,
                         [&](const QVariantList& row) { plan << row[0].toString().trimmed(); });
         const QString text = plan.join(u'\n');
         // The page's rows come straight from the register's index, even where many share a sort
