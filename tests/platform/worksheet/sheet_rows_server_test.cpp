@@ -10,6 +10,9 @@
 #include "support/server_fixture.h"
 #include "support/store_fixture.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -130,4 +133,58 @@ TEST_F(SheetRowsOnServer, ACountLetGoOfIsCancelledOnTheServer)
     rows.Close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return waiting() == 0; }));
     locker.exec(QStringLiteral("ROLLBACK"));
+}
+
+namespace {
+
+// The rows the scans of the register gave the rest of a plan (EXPLAIN's JSON): a sort, or rows
+// passed on the way to a place, would take every row before the page.
+qint64 registerRows(const QJsonObject& node)
+{
+    qint64 rows = 0;
+    if (node.value(u"Relation Name").toString() == u"daily_make")
+        rows += qint64(node.value(u"Actual Rows").toDouble() * node.value(u"Actual Loops").toDouble());
+    for (const QJsonValue& child : node.value(u"Plans").toArray())
+        rows += registerRows(child.toObject());
+    return rows;
+}
+
+} // namespace
+
+// Every page the grid reads of a broad filter, the next after a known row, the one before it and
+// the last, reads the register from that row on and stops at the page's end: the rows before
+// the page are neither passed nor sorted, whatever their number.
+TEST_F(SheetRowsOnServer, EveryPageReadsTheRegisterFromItsPlace)
+{
+    server().exec(QStringLiteral("INSERT INTO velmar_sana.daily_make (doc_no, motor_No, barname, order_no) "
+                                 "SELECT g::text, 'm' || (g % 700), 'b' || (g % 3), CASE WHEN g % 5 > 0 THEN 'o' || (g % 40) END "
+                                 "FROM generate_series(1, 20000) g"));
+    server().exec(QStringLiteral("VACUUM ANALYZE velmar_sana.daily_make"));
+    const int page = SheetRows::kPageRows * SheetRows::kPagesPerRead;
+    for (const char* sql : {"SELECT * FROM Daily_Make_Q WHERE motor_no LIKE N'%m%' ORDER BY motor_no",
+                            "SELECT * FROM Daily_Make_Q WHERE motor_no LIKE N'%m%' ORDER BY barname DESC",
+                            "SELECT * FROM Daily_Make_Q WHERE motor_no LIKE N'%m%' ORDER BY (order_No)",
+                            "SELECT * FROM Daily_Make_Q WHERE motor_no LIKE N'%m%'"}) {
+        SCOPED_TRACE(sql);
+        const auto pages = platform::data::detail::backendOf(conn.session().get())
+                               .pagedQuery(QString::fromUtf8(sql), platform::data::Store::Main);
+        const platform::data::detail::PagedRows first = pages->first(SheetRows::kPageRows, SheetRows::kPageRows);
+        ASSERT_EQ(first.size(), SheetRows::kPageRows);
+        const platform::data::detail::RowKeys middle = pages->keysAt(false, 10000);
+        ASSERT_FALSE(middle.isEmpty());
+        QList<platform::data::AdaptedStatement> reads;
+        for (const auto& [from, back] : {std::pair{first.keys.back(), false}, std::pair{middle, false},
+                                         std::pair{middle, true}, std::pair{platform::data::detail::RowKeys{}, true}}) {
+            EXPECT_EQ(pages->next(from, back, page).size(), page);
+            reads << pages->sent();
+        }
+        for (const platform::data::AdaptedStatement& st : reads) {
+            QString json;
+            server().stream(QStringLiteral("EXPLAIN (ANALYZE, FORMAT JSON) ") + st.sql, st.params,
+                            [&](const QVariantList& row) { json += row[0].toString(); });
+            EXPECT_LE(registerRows(QJsonDocument::fromJson(json.toUtf8()).array().at(0).toObject().value(u"Plan").toObject()),
+                      page + 1)
+                << st.sql.toStdString() << json.toStdString();
+        }
+    }
 }
