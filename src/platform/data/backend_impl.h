@@ -61,6 +61,7 @@ public:
     bool inTransaction() const override;
     QString rowidCarrier(const Shape& shape) override;
     bool readsPartway() const override { return false; }
+    QString narrowed(const QString& sql) override; // server_narrowing.cpp
     std::unique_ptr<RowCursor> rows(const QString& sql, Store store) override;
     void openRecordset(Recordset::Impl& set, const std::shared_ptr<Session>& session, const QString& text) override;
     std::unique_ptr<RowCursor> cursor(const QString& sql, const QVariantList& params) override;

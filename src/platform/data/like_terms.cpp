@@ -86,8 +86,17 @@ LikeTerms likeTerms(const sql::Tokens& t, bool ilike)
         if (!(tok.isWord(u"like") || (ilike && tok.isWord(u"ilike"))) || levels.last().subquery)
             continue;
 
-        // column [ESCAPE] shape: <before> [q .] col LIKE 'pattern' [ESCAPE 'e'] <after>
-        const qsizetype colEnd = sql::prevSignificant(t, i - 1);
+        // column [ESCAPE] shape: <before> [q .] col [::text] LIKE 'pattern' [ESCAPE 'e'] <after>
+        qsizetype colEnd = sql::prevSignificant(t, i - 1);
+        // The cast the server's adapter writes after a column of codes ("motor_no::text").
+        QString cast;
+        for (qsizetype k = colEnd; k > whereAt && cast.size() < 8; k = sql::prevSignificant(t, k - 1)) {
+            cast.prepend(t[k].text);
+            if (cast.startsWith(u"::")) {
+                colEnd = sql::prevSignificant(t, k - 1);
+                break;
+            }
+        }
         if (colEnd <= whereAt || !(t[colEnd].is(Tok::Name) || t[colEnd].is(Tok::Quoted)) || t[colEnd].isWord(u"not"))
             continue;
         qsizetype colStart = colEnd;
@@ -126,6 +135,7 @@ LikeTerms likeTerms(const sql::Tokens& t, bool ilike)
         term.to = last;
         term.columnRef = sql::join(t, colStart, colEnd + 1).trimmed();
         term.like = sql::join(t, colStart, last + 1).trimmed();
+        term.op = tok.text;
         term.pattern = sql::join(t, i + 1, last + 1).trimmed();
         term.value = t[lit].stringValue();
         out.terms << term;

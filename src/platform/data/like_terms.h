@@ -15,6 +15,7 @@ struct LikeTerm {
     qsizetype from = -1, to = -1; // the tokens of "column LIKE 'pattern' [ESCAPE 'e']", both included
     QString columnRef;            // the column as written ("d.motor_No")
     QString like;                 // the whole condition as written
+    QString op;                   // LIKE or ILIKE, as written
     QString pattern;              // what follows LIKE: the pattern and its ESCAPE as written
     QString value;                // the pattern's value
     QString escape;               // the escape character, or empty

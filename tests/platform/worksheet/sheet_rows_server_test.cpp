@@ -8,11 +8,9 @@
 #include "platform/worksheet/sheet_count.h"
 #include "platform/worksheet/sheet_rows.h"
 #include "support/server_fixture.h"
+#include "support/server_plans.h"
 #include "support/store_fixture.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -135,25 +133,10 @@ TEST_F(SheetRowsOnServer, ACountLetGoOfIsCancelledOnTheServer)
     locker.exec(QStringLiteral("ROLLBACK"));
 }
 
-namespace {
-
-// The rows the scans of the register gave the rest of a plan (EXPLAIN's JSON): a sort, or rows
-// passed on the way to a place, would take every row before the page.
-qint64 registerRows(const QJsonObject& node)
-{
-    qint64 rows = 0;
-    if (node.value(u"Relation Name").toString() == u"daily_make")
-        rows += qint64(node.value(u"Actual Rows").toDouble() * node.value(u"Actual Loops").toDouble());
-    for (const QJsonValue& child : node.value(u"Plans").toArray())
-        rows += registerRows(child.toObject());
-    return rows;
-}
-
-} // namespace
-
 // Every page the grid reads of a broad filter, the next after a known row, the one before it and
-// the last, reads the register from that row on and stops at the page's end: the rows before
-// the page are neither passed nor sorted, whatever their number.
+// the last, reads the register from that row on: the rows between the first one and the page,
+// half the register in the middle, are never passed. At most the rows that share the known
+// row's key are read whole (a small tie is read and sorted sooner than walked in order).
 TEST_F(SheetRowsOnServer, EveryPageReadsTheRegisterFromItsPlace)
 {
     server().exec(QStringLiteral("INSERT INTO velmar_sana.daily_make (doc_no, motor_No, barname, order_no) "
@@ -161,13 +144,22 @@ TEST_F(SheetRowsOnServer, EveryPageReadsTheRegisterFromItsPlace)
                                  "FROM generate_series(1, 20000) g"));
     server().exec(QStringLiteral("VACUUM ANALYZE velmar_sana.daily_make"));
     const int page = SheetRows::kPageRows * SheetRows::kPagesPerRead;
-    for (const char* sql : {"SELECT * FROM Daily_Make_Q WHERE motor_no LIKE N'%m%' ORDER BY motor_no",
-                            "SELECT * FROM Daily_Make_Q WHERE motor_no LIKE N'%m%' ORDER BY barname DESC",
-                            "SELECT * FROM Daily_Make_Q WHERE motor_no LIKE N'%m%' ORDER BY (order_No)",
-                            "SELECT * FROM Daily_Make_Q WHERE motor_no LIKE N'%m%'"}) {
-        SCOPED_TRACE(sql);
+    const struct {
+        const char* sql;
+        const char* key; // the sort's key in the register
+    } cases[] = {{"SELECT * FROM Daily_Make_Q WHERE motor_no LIKE N'%m%' ORDER BY motor_no", "motor_no"},
+                 {"SELECT * FROM Daily_Make_Q WHERE motor_no LIKE N'%m%' ORDER BY barname DESC", "barname"},
+                 {"SELECT * FROM Daily_Make_Q WHERE motor_no LIKE N'%m%' ORDER BY (order_No)", "order_no"},
+                 {"SELECT * FROM Daily_Make_Q WHERE motor_no LIKE N'%m%'", "rowid"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        const qint64 tie = server()
+                               .scalar(QStringLiteral("SELECT max(n) FROM (SELECT count(*) AS n FROM velmar_sana.daily_make "
+                                                      "GROUP BY %1) AS ties")
+                                           .arg(QString::fromLatin1(c.key)))
+                               .toLongLong();
         const auto pages = platform::data::detail::backendOf(conn.session().get())
-                               .pagedQuery(QString::fromUtf8(sql), platform::data::Store::Main);
+                               .pagedQuery(QString::fromUtf8(c.sql), platform::data::Store::Main);
         const platform::data::detail::PagedRows first = pages->first(SheetRows::kPageRows, SheetRows::kPageRows);
         ASSERT_EQ(first.size(), SheetRows::kPageRows);
         const platform::data::detail::RowKeys middle = pages->keysAt(false, 10000);
@@ -178,13 +170,8 @@ TEST_F(SheetRowsOnServer, EveryPageReadsTheRegisterFromItsPlace)
             EXPECT_EQ(pages->next(from, back, page).size(), page);
             reads << pages->sent();
         }
-        for (const platform::data::AdaptedStatement& st : reads) {
-            QString json;
-            server().stream(QStringLiteral("EXPLAIN (ANALYZE, FORMAT JSON) ") + st.sql, st.params,
-                            [&](const QVariantList& row) { json += row[0].toString(); });
-            EXPECT_LE(registerRows(QJsonDocument::fromJson(json.toUtf8()).array().at(0).toObject().value(u"Plan").toObject()),
-                      page + 1)
-                << st.sql.toStdString() << json.toStdString();
-        }
+        for (const platform::data::AdaptedStatement& st : reads)
+            EXPECT_LE(velmar_test::rowsTakenFrom(server(), st, QStringLiteral("daily_make")), page + 1 + tie)
+                << st.sql.toStdString();
     }
 }
