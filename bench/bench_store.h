@@ -32,3 +32,20 @@ inline void openDemoStores(const QString& folder, platform::data::Connection& si
     openStores(folder, side);
     shell::seedDemo(shell::Sql_Conn(), side);
 }
+
+// Buyers for every second motorcycle of the register (the generator writes a handful), when the
+// store holds fewer than a quarter of its rows: the buyer worksheet's rows.
+inline void addBuyers(platform::data::Connection& mainDb, int rows, int buyers)
+{
+    if (buyers >= rows / 4)
+        return;
+    mainDb.execute(QStringLiteral(
+        "INSERT INTO buy (doc_no, Buy_Name, Buy_Father, Buy_ID_No, Buy_Reg_Date, Buy_Sodor, completed_sanad, "
+        "sodor_kart, kart_oil) "
+        "SELECT doc_no, 'خريدار ' || (rowid * 7919 % 40000), 'پدر ' || (rowid % 900), CAST(rowid * 31 % 99991 AS TEXT), "
+        "printf('13%02d/%02d/%02d', 30 + rowid % 50, 1 + rowid % 12, 1 + rowid % 28), "
+        "CASE rowid % 4 WHEN 0 THEN 'تهران' WHEN 1 THEN 'كرج' WHEN 2 THEN 'قم' ELSE 'ساري' END, "
+        "rowid % 2, rowid % 3 = 0, rowid % 5 = 0 FROM daily_make WHERE rowid % 2 = 0 "
+        "AND doc_no NOT IN (SELECT doc_no FROM buy WHERE doc_no IS NOT NULL)"));
+    mainDb.execute(QStringLiteral("ANALYZE"));
+}

@@ -64,6 +64,10 @@ QString serverText()
 const char* const kCopied =
     "doc_no, DocInt, make_date, pro_code, motor_No, Cover_No, Color, design, Model, note, Pelak, Pelak_serial, Fix_Date, "
     "Fish_No, Fish, Fish_Date, rahvar_code, order_no, Sailled, barname, batel";
+// The buyers' columns addBuyers and the demo fill.
+const char* const kBuyers =
+    "doc_no, Buy_Name, Buy_Father, Buy_ID_No, Buy_Reg_Date, Buy_Sodor, Buy_Address, Buy_Tel, completed, completed_sanad, "
+    "completed_sanad_empty, kart_kandid, kart_bime, bime_kandid, kart_oil, sodor_kart";
 
 QByteArray copyField(sqlite3_stmt* st, int c)
 {
@@ -90,7 +94,7 @@ struct Pair {
     sqlite3* raw = nullptr;
     PGconn* pg = nullptr;
     int rows = 0;
-    QString engineTail, frameTail, documentTail;
+    QString engineTail, frameTail, documentTail, product;
     double serverSetupSeconds = 0;
 
     Pair()
@@ -108,6 +112,8 @@ struct Pair {
             shell::Sql_Conn().execute(QStringLiteral("ANALYZE"));
         }
         rows = int(data::detail::scalar(shell::Sql_Conn().handle(), QStringLiteral("SELECT count(*) FROM daily_make")).toLongLong());
+        addBuyers(shell::Sql_Conn(), rows,
+                  int(data::detail::scalar(shell::Sql_Conn().handle(), QStringLiteral("SELECT count(*) FROM buy")).toLongLong()));
         sqlite3_open_v2(QFile::encodeName(data::storePath(data::Store::Main, folder)).constData(), &raw,
                         SQLITE_OPEN_READONLY, nullptr);
         data::detail::registerFunctions(raw);
@@ -130,6 +136,11 @@ struct Pair {
             documentTail = text(2).right(6);
         }
         sqlite3_finalize(st);
+        // One product's name: a broad filter.
+        product = data::detail::scalar(raw, QStringLiteral("SELECT p.Pro_Name FROM daily_make d JOIN produce p ON "
+                                                           "p.pro_code = d.pro_code ORDER BY d.rowid LIMIT 1 OFFSET %1")
+                                                .arg(rows / 3))
+                      .toString();
     }
     ~Pair()
     {
@@ -138,7 +149,7 @@ struct Pair {
     }
 
     // The server's stores in velmar_bench_<rows>: the demo's master rows written by the program,
-    // then the files' register copied row for row (COPY), so both hold the same motorcycles.
+    // then the files' register and buyers copied row for row (COPY), so both hold the same rows.
     void fillServer()
     {
         const QString name = QStringLiteral("velmar_bench_%1").arg(rows);
@@ -152,6 +163,8 @@ struct Pair {
                 }
                 data::ServerSession s(serverDb, data::Store::Main);
                 if (s.scalar(QStringLiteral("SELECT count(*) FROM daily_make")).toLongLong() == rows) {
+                    if (s.scalar(QStringLiteral("SELECT count(*) FROM buy")).toLongLong() != filesBuyers())
+                        copyInto(QByteArrayLiteral("buy"), kBuyers);
                     s.exec(QStringLiteral("ANALYZE"));
                     return;
                 }
@@ -166,19 +179,31 @@ struct Pair {
         useServer();
         shell::seedDemo(shell::Sql_Conn(), side);
         useFiles();
+        copyInto(QByteArrayLiteral("daily_make"), kCopied);
+        copyInto(QByteArrayLiteral("buy"), kBuyers);
+    }
 
+    qint64 filesBuyers() const
+    {
+        return data::detail::scalar(raw, QStringLiteral("SELECT count(*) FROM buy")).toLongLong();
+    }
+
+    // The server's table emptied and the files' rows of it copied in, in rowid order (the server's
+    // triggers fill the sort keys), then the whole database vacuumed and analysed.
+    void copyInto(const QByteArray& table, const char* columns)
+    {
         PGconn* c = PQconnectdb((serverDb + QStringLiteral(" options='-c search_path=velmar_sana,public'")).toUtf8().constData());
         PQclear(PQexec(c, "BEGIN"));
-        PQclear(PQexec(c, "TRUNCATE daily_make"));
-        PQclear(PQexec(c, QByteArray("COPY daily_make (") + kCopied + ") FROM STDIN"));
+        PQclear(PQexec(c, "DELETE FROM " + table));
+        PQclear(PQexec(c, "COPY " + table + " (" + columns + ") FROM STDIN"));
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(raw, QByteArray("SELECT ") + kCopied + " FROM daily_make ORDER BY rowid", -1, &st, nullptr);
-        const int columns = sqlite3_column_count(st);
+        sqlite3_prepare_v2(raw, "SELECT " + QByteArray(columns) + " FROM " + table + " ORDER BY rowid", -1, &st, nullptr);
+        const int n = sqlite3_column_count(st);
         QByteArray chunk;
         while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int i = 0; i < columns; ++i) {
+            for (int i = 0; i < n; ++i) {
                 chunk += copyField(st, i);
-                chunk += i + 1 < columns ? '\t' : '\n';
+                chunk += i + 1 < n ? '\t' : '\n';
             }
             if (chunk.size() > (1 << 20)) {
                 PQputCopyData(c, chunk.constData(), int(chunk.size()));
@@ -190,7 +215,7 @@ struct Pair {
         PQputCopyEnd(c, nullptr);
         PGresult* r = PQgetResult(c);
         if (PQresultStatus(r) != PGRES_COMMAND_OK)
-            qFatal("COPY into the server's register failed: %s", PQresultErrorMessage(r));
+            qFatal("COPY into the server's %s failed: %s", table.constData(), PQresultErrorMessage(r));
         PQclear(r);
         PQclear(PQexec(c, "COMMIT"));
         PQclear(PQexec(c, "VACUUM ANALYZE"));
@@ -473,34 +498,109 @@ void BM_PairDailyListYear(benchmark::State& state)
 }
 BENCHMARK(BM_PairDailyListYear)->DenseRange(0, 3)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// The worksheet's first screen: every cell of its first 30 rows read through the model.
-int screen(platform::worksheet::Worksheet& w)
+// The 30 rows of a worksheet's screen from `from` on, every cell read through the model.
+int screen(platform::worksheet::Worksheet& w, int from = 0)
 {
     const QAbstractItemModel* m = w.grid()->model();
     int cells = 0;
-    for (int r = 0; r < std::min(m->rowCount(), 30); ++r)
+    for (int r = from; r < std::min(m->rowCount(), from + 30); ++r)
         for (int c = 0; c < m->columnCount(); ++c)
             cells += m->data(m->index(r, c)).isValid();
     return cells;
 }
 
-platform::worksheet::Worksheet& freshForm6()
+platform::worksheet::Worksheet& freshWindow(const QString& name)
 {
-    auto& w = forms::get(QStringLiteral("Form6"));
+    auto& w = forms::get(name);
     w.Unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     w.Show();
-    return static_cast<platform::worksheet::Worksheet&>(forms::get(QStringLiteral("Form6")));
+    return static_cast<platform::worksheet::Worksheet&>(forms::get(name));
 }
+
+// Where the grid is dragged once the count is in: nowhere (the first screen), to its end, or to
+// its middle.
+enum class Drag { None, End, Middle };
 
 using Action = std::function<void(platform::worksheet::Worksheet&, Pair&)>;
 struct Case {
     QString name;
     Action action;
+    QString window = QStringLiteral("Form6");
+    Drag drag = Drag::None;
 };
 
-// The program's side times the action to its first screen; the raw side runs the statement the
-// window opened (its Rs1.Source()) to its last row, and its first 30 rows ("first30_ms").
+// The grid dragged: the row the screen starts at.
+int dragTo(platform::worksheet::Worksheet& w, Drag drag)
+{
+    const QAbstractItemModel* m = w.grid()->model();
+    const int from = drag == Drag::End ? std::max(0, m->rowCount() - 30) : m->rowCount() / 2;
+    w.grid()->scrollTo(m->index(from, 0), QAbstractItemView::PositionAtTop);
+    return from;
+}
+
+// Raw: a statement the grid sent, its values bound, every row and cell read; the rows.
+int rawStatement(Pair& p, int sideOf, const data::AdaptedStatement& st)
+{
+    if (sideOf == RawSqlite) {
+        sqlite3_stmt* q = nullptr;
+        const QByteArray text = st.sql.toUtf8();
+        if (sqlite3_prepare_v2(p.raw, text.constData(), int(text.size()), &q, nullptr) != SQLITE_OK)
+            return -1;
+        for (int i = 0; i < st.params.size(); ++i) {
+            const QVariant& v = st.params[i];
+            if (!v.isValid())
+                sqlite3_bind_null(q, i + 1);
+            else if (v.typeId() == QMetaType::Double)
+                sqlite3_bind_double(q, i + 1, v.toDouble());
+            else if (v.typeId() == QMetaType::QString)
+                sqlite3_bind_text(q, i + 1, v.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+            else
+                sqlite3_bind_int64(q, i + 1, v.toLongLong());
+        }
+        int rows = 0;
+        while (sqlite3_step(q) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(q); ++c)
+                benchmark::DoNotOptimize(sqlite3_column_text(q, c));
+            ++rows;
+        }
+        sqlite3_finalize(q);
+        return rows;
+    }
+    std::vector<QByteArray> texts;
+    std::vector<const char*> values;
+    for (const QVariant& v : st.params)
+        texts.push_back(v.isValid() ? v.toString().toUtf8() : QByteArray());
+    for (size_t i = 0; i < texts.size(); ++i)
+        values.push_back(st.params[qsizetype(i)].isValid() ? texts[i].constData() : nullptr);
+    PGresult* r = PQexecParams(p.pg, st.sql.toUtf8().constData(), int(values.size()), nullptr, values.data(), nullptr,
+                               nullptr, 0);
+    int rows = PQresultStatus(r) == PGRES_TUPLES_OK ? PQntuples(r) : -1;
+    for (int i = 0; i < std::max(rows, 0); ++i)
+        for (int c = 0; c < PQnfields(r); ++c)
+            benchmark::DoNotOptimize(PQgetvalue(r, i, c));
+    PQclear(r);
+    return rows;
+}
+
+// The grid's first statement read by place from `skip` on, `rows` of them: the way the grid
+// read a far page before it read by key (its text with OFFSET; empty where the text is one
+// read by place already).
+data::AdaptedStatement byOffset(const data::AdaptedStatement& first, int sideOf, qint64 skip, int rows)
+{
+    if (first.sql.contains(QStringLiteral(" OFFSET ")))
+        return {};
+    data::AdaptedStatement st = first;
+    st.params.last() = rows;
+    st.params << skip;
+    st.sql += (sideOf == RawSqlite ? QStringLiteral(" OFFSET ?") : QStringLiteral(" OFFSET $")) + QString::number(st.params.size());
+    return st;
+}
+
+// The program's side times the action to its first screen, or, dragged, the drag from the
+// moment the count is in to the screen it lands on; the raw side runs the statements the grid
+// sent for that screen, each alone (and, for a drag, the grid's text read by OFFSET as it was
+// before), with the count for a first screen.
 void worksheetBench(benchmark::State& state, const Case& c)
 {
     Pair* p = pair(state);
@@ -509,58 +609,97 @@ void worksheetBench(benchmark::State& state, const Case& c)
     const int sideOf = int(state.range(0));
     p->use(sideOf == RawLibpq || sideOf == ServerProgram ? ServerProgram : FilesProgram);
     int rows = 0;
+    const auto counted = [](platform::worksheet::Worksheet& w) {
+        const int n = w.Rs1.isOpen() ? w.Rs1.RecordCount() : 0;
+        QCoreApplication::processEvents(); // the count reaches the grid
+        return n;
+    };
     if (sideOf <= ServerProgram) {
         // Beside the first screen: the action until the count is in hand ("counted_ms").
-        double counted = 0;
+        double countedMs = 0, firstMs = 0;
         for (auto _ : state) {
             state.PauseTiming();
-            auto& w = freshForm6();
+            auto& w = freshWindow(c.window);
+            if (c.drag != Drag::None) {
+                QElapsedTimer t;
+                t.start();
+                c.action(w, *p);
+                benchmark::DoNotOptimize(screen(w));
+                firstMs += t.nsecsElapsed() / 1e6;
+                rows = counted(w);
+                countedMs += t.nsecsElapsed() / 1e6;
+                state.ResumeTiming();
+                benchmark::DoNotOptimize(screen(w, dragTo(w, c.drag)));
+                continue;
+            }
             state.ResumeTiming();
             QElapsedTimer t;
             t.start();
             c.action(w, *p);
             benchmark::DoNotOptimize(screen(w));
             state.PauseTiming();
-            rows = w.Rs1.isOpen() ? w.Rs1.RecordCount() : 0;
-            counted += t.nsecsElapsed() / 1e6;
+            rows = counted(w);
+            countedMs += t.nsecsElapsed() / 1e6;
             state.ResumeTiming();
         }
-        state.counters["counted_ms"] = counted / double(state.iterations());
+        state.counters["counted_ms"] = countedMs / double(state.iterations());
+        if (c.drag != Drag::None)
+            state.counters["first_screen_ms"] = firstMs / double(state.iterations());
     } else {
-        auto& w = freshForm6();
+        auto& w = freshWindow(c.window);
         c.action(w, *p);
         const QString sql = w.Rs1.Source();
         if (sql.isEmpty()) {
             state.SkipWithError("nothing to run raw: the window opens without rows");
             return;
         }
-        // The grid's first page as each store's sheet asks for it, then the count.
-        const QString adapted = sideOf == RawSqlite ? data::adaptSql(sql) : data::adaptSql(sql, data::SqlTarget::Postgres);
-        const QString body = data::statementBody(adapted);
-        QString page = QStringLiteral("SELECT * FROM (%1\n) LIMIT 129 OFFSET 0").arg(body);
-        if (sideOf != RawSqlite) {
-            const auto s = data::detail::serverBackend(p->serverDb, data::Store::Main);
-            page = platform::worksheet::serverWindow(*s, body, 0).statement;
-            page.replace(QStringLiteral("$1"), QStringLiteral("129")).replace(QStringLiteral("$2"), QStringLiteral("0"));
+        const QList<data::AdaptedStatement> first = w.Rs1.sent();
+        rows = counted(w);
+        QList<data::AdaptedStatement> sent = first;
+        data::AdaptedStatement offset;
+        if (c.drag != Drag::None) {
+            const int from = dragTo(w, c.drag);
+            screen(w, from);
+            sent = w.Rs1.sent();
+            // The old grid read the page holding the row: 128 rows, four pages at once.
+            const int page = from / 128 * 128;
+            offset = byOffset(first.value(0), sideOf, page, 512);
         }
-        const QString count = QStringLiteral("SELECT count(*) FROM (%1\n) AS counted").arg(body);
-        // The page alone ("page_ms") and the count alone ("count_ms") beside their sum.
-        double paged = 0, counted = 0;
+        // On the files the grid's first statement runs to the end of the rows a sort has at hand.
+        for (data::AdaptedStatement& st : sent)
+            if (sideOf == RawSqlite && st.params.value(st.params.size() - 1).toLongLong() < 0)
+                st.params.last() = 129;
+        const QString adapted = sideOf == RawSqlite ? data::adaptSql(sql) : data::adaptSql(sql, data::SqlTarget::Postgres);
+        const QString count = QStringLiteral("SELECT count(*) FROM (%1\n) AS counted").arg(data::statementBody(adapted));
+        double paged = 0, countedMs = 0, offsetMs = 0;
         for (auto _ : state) {
             QElapsedTimer t;
             t.start();
-            p->rawSent(sideOf, page);
+            for (const data::AdaptedStatement& st : sent)
+                rawStatement(*p, sideOf, st);
             paged += t.nsecsElapsed() / 1e6;
-            t.restart();
-            p->rawSent(sideOf, count);
-            counted += t.nsecsElapsed() / 1e6;
+            if (c.drag == Drag::None) {
+                t.restart();
+                p->rawSent(sideOf, count);
+                countedMs += t.nsecsElapsed() / 1e6;
+            } else if (!offset.sql.isEmpty()) {
+                t.restart();
+                rawStatement(*p, sideOf, offset);
+                offsetMs += t.nsecsElapsed() / 1e6;
+            }
         }
-        state.counters["page_ms"] = paged / double(state.iterations());
-        state.counters["count_ms"] = counted / double(state.iterations());
+        const double n = double(state.iterations());
+        state.counters["page_ms"] = paged / n;
+        state.counters["statements"] = sent.size();
+        if (c.drag == Drag::None) {
+            state.counters["count_ms"] = countedMs / n;
+        } else if (!offset.sql.isEmpty()) {
+            state.counters["offset_ms"] = offsetMs / n;
+        }
         // Beside it, once: the statement stepped to its last row, as a grid holding every row would.
         QElapsedTimer t;
         t.start();
-        rows = p->rawSent(sideOf, adapted);
+        p->rawSent(sideOf, adapted);
         state.counters["all_rows_ms"] = t.nsecsElapsed() / 1e6;
     }
     finish(state, *p, rows);
@@ -572,6 +711,9 @@ void box(platform::worksheet::Worksheet& w, const char* name, const QString& tex
 }
 
 [[maybe_unused]] const bool registered = [] {
+    const Action reset = [](auto& w, auto&) { w.filterEnter(1); }; // Enter in an empty box
+    const Action quarter = [](auto& w, auto&) { box(w, "txtMotor_No", QStringLiteral("150")); w.filterEnter(2); };
+    const Action allBuyers = [](auto& w, auto&) { box(w, "Text12", QStringLiteral("%")); w.filterEnter(11); };
     std::vector<Case> cases = {
         // Form6 loaded and shown again (it opens empty).
         {QStringLiteral("Open"),
@@ -581,9 +723,23 @@ void box(platform::worksheet::Worksheet& w, const char* name, const QString& tex
              w.Show();
          }},
         {QStringLiteral("FilterEngineTail"), [](auto& w, Pair& p) { box(w, "txtMotor_No", p.engineTail); w.filterEnter(2); }},
-        // A quarter of the register: the engine numbers of one engine size.
-        {QStringLiteral("FilterEngineQuarter"), [](auto& w, auto&) { box(w, "txtMotor_No", QStringLiteral("150")); w.filterEnter(2); }},
-        {QStringLiteral("ResetWholeView"), [](auto& w, auto&) { w.filterEnter(1); }},
+        // A quarter of the register: the engine numbers of one engine size; one product's name.
+        {QStringLiteral("FilterEngineQuarter"), quarter},
+        {QStringLiteral("FilterProduct"), [](auto& w, Pair& p) { box(w, "txtPro_Name", p.product); w.filterEnter(1); }},
+        {QStringLiteral("ResetWholeView"), reset},
+        // Dragged to the end, or to the middle, once the count is in.
+        {QStringLiteral("ResetLastScreen"), reset, QStringLiteral("Form6"), Drag::End},
+        {QStringLiteral("ResetMiddleScreen"), reset, QStringLiteral("Form6"), Drag::Middle},
+        {QStringLiteral("FilterEngineQuarterLastScreen"), quarter, QStringLiteral("Form6"), Drag::End},
+        {QStringLiteral("FilterEngineQuarterMiddleScreen"), quarter, QStringLiteral("Form6"), Drag::Middle},
+        {QStringLiteral("Sort06LastScreen"), [](auto& w, auto&) { w.sortClick(6); }, QStringLiteral("Form6"), Drag::End},
+        {QStringLiteral("Sort09MiddleScreen"), [](auto& w, auto&) { w.sortClick(9); }, QStringLiteral("Form6"), Drag::Middle},
+        // Form34's reset shows its view in its rows' order; Form15 opens on its whole view.
+        {QStringLiteral("Form34LastScreen"), [](auto& w, auto&) { w.filterEnter(0); }, QStringLiteral("Form34"), Drag::End},
+        {QStringLiteral("Form15LastScreen"), [](auto&, auto&) {}, QStringLiteral("Form15"), Drag::End},
+        {QStringLiteral("Form15SortFrameLastScreen"), [](auto& w, auto&) { w.sortClick(10); }, QStringLiteral("Form15"), Drag::End},
+        {QStringLiteral("Form30AllBuyers"), allBuyers, QStringLiteral("Form30")},
+        {QStringLiteral("Form30AllBuyersLastScreen"), allBuyers, QStringLiteral("Form30"), Drag::End},
     };
     for (int column = 0; column < 18; ++column)
         cases.push_back({QStringLiteral("Sort%1").arg(column, 2, 10, QLatin1Char('0')),

@@ -68,18 +68,7 @@ struct Register {
             shell::Sql_Conn().execute(QStringLiteral("ANALYZE"));
         }
         rows = int(scalar(QStringLiteral("SELECT count(*) FROM daily_make")));
-        // Buyers for half the register (the generator writes a handful): the buyer worksheet's rows.
-        if (scalar(QStringLiteral("SELECT count(*) FROM buy")) < rows / 4) {
-            shell::Sql_Conn().execute(QStringLiteral(
-                "INSERT INTO buy (doc_no, Buy_Name, Buy_Father, Buy_ID_No, Buy_Reg_Date, Buy_Sodor, completed_sanad, "
-                "sodor_kart, kart_oil) "
-                "SELECT doc_no, 'خريدار ' || (rowid * 7919 % 40000), 'پدر ' || (rowid % 900), CAST(rowid * 31 % 99991 AS TEXT), "
-                "printf('13%02d/%02d/%02d', 30 + rowid % 50, 1 + rowid % 12, 1 + rowid % 28), "
-                "CASE rowid % 4 WHEN 0 THEN 'تهران' WHEN 1 THEN 'كرج' WHEN 2 THEN 'قم' ELSE 'ساري' END, "
-                "rowid % 2, rowid % 3 = 0, rowid % 5 = 0 FROM daily_make WHERE rowid % 2 = 0 "
-                "AND doc_no NOT IN (SELECT doc_no FROM buy WHERE doc_no IS NOT NULL)"));
-            shell::Sql_Conn().execute(QStringLiteral("ANALYZE"));
-        }
+        addBuyers(shell::Sql_Conn(), rows, int(scalar(QStringLiteral("SELECT count(*) FROM buy"))));
         buyers = int(scalar(QStringLiteral("SELECT count(*) FROM buy")));
         // What an operator types: the tail of one engine number; one product's name.
         fragment = text(QStringLiteral("SELECT substr(motor_No, -5) FROM daily_make ORDER BY rowid LIMIT 1 OFFSET %1").arg(rows / 2));

@@ -80,17 +80,17 @@ TEST_F(WorksheetTest, Form6FiltersJoinInOrderAndCountInTheCaption)
         << "column 0 is the rightmost";
 }
 
-TEST_F(WorksheetTest, Form6EmptyBoxResetsWithoutCountAndSortsToggleAcrossButtons)
+TEST_F(WorksheetTest, Form6EmptyBoxResetsToTheCountedViewAndSortsToggleAcrossButtons)
 {
     Form6& w = show<Form6>("Form6");
     filter(w, "txtMotor_No", "VM125");
     ASSERT_EQ(w.Caption(), kCount + "3");
 
-    // Enter in an empty box: the whole view in 18 columns, the count left as it was.
+    // Enter in an empty box: the whole view in 18 columns, counted in the caption.
     filter(w, "txtPro_Name", "");
     EXPECT_EQ(w.grid()->model()->rowCount(), 5);
     EXPECT_EQ(w.grid()->model()->columnCount(), 18);
-    EXPECT_EQ(w.Caption(), kCount + "3");
+    EXPECT_EQ(w.Caption(), kCount + "5");
 
     // One toggle, first click descending; documents sort as numbers.
     ui::click(button(w, "cmdDoc_No"));
@@ -99,7 +99,7 @@ TEST_F(WorksheetTest, Form6EmptyBoxResetsWithoutCountAndSortsToggleAcrossButtons
     EXPECT_EQ(column(w, "doc_no"), (QStringList{"9", "10", "11", "12", "100"}));
     ui::click(button(w, "cmdMotor_No"));
     EXPECT_EQ(column(w, "motor_no").first(), "VM150E5500") << "the next button goes on descending";
-    EXPECT_EQ(w.Caption(), kCount + "3") << "a sort never counts";
+    EXPECT_EQ(w.Caption(), kCount + "5") << "a sort counts what it shows";
     // The date button still sorts the 18-column reset by make_date.
     ui::click(button(w, "Command1"));
     EXPECT_EQ(column(w, "doc_no"), (QStringList{"9", "12", "10", "11", "100"}));
@@ -262,13 +262,13 @@ TEST_F(WorksheetTest, Form34ReloadsAtActivationAndResetsOnItsOwnView)
     EXPECT_EQ(column(w, "doc_no"), (QStringList{"10", "100", "11", "12"})) << "documents sort as text here";
     EXPECT_EQ(w.Caption(), kCount + "4");
 
-    // An empty box shows its own view's reset, 17 columns, count kept.
+    // An empty box shows its own view's reset, 17 columns, counted.
     filter(w, "txtPro_Name", "");
     EXPECT_EQ(w.Rs1.Source(), "SELECT pro_name,motor_no,cover_no,color_name,design_name,doc_no,order_no,barname,"
                               "kandid_name,pelak,pelak_serial,completed_sanad,completed_sanad_empty,sodor_kart,"
                               "kart_kandid,bime_kandid,kart_oil FROM Daily_Make2_Q");
     EXPECT_EQ(w.grid()->model()->columnCount(), 17);
-    EXPECT_EQ(w.Caption(), kCount + "4");
+    EXPECT_EQ(w.Caption(), kCount + "5");
 
     // Away and back: the whole view again, counted, the boxes keeping their texts.
     filter(w, "txtDoc_No", "10");

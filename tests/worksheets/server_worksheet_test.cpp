@@ -4,6 +4,7 @@
 
 #include "platform/data/server_stores.h"
 #include "support/server_fixture.h"
+#include "support/server_plans.h"
 #include "worksheets/worksheet_windows.h"
 
 using namespace worksheets_test;
@@ -174,4 +175,30 @@ TEST_F(WorksheetOnServer, AnEarlierServerStoreGainsTheSortKeysFilledFromItsRows)
     server_->exec(QStringLiteral("UPDATE produce SET pro_name = 'ولمار نو'"));
     EXPECT_EQ(shown.count(QStringLiteral("ولمار 125")), 400);
     EXPECT_EQ(keysShown(*server_).count(QStringLiteral("ولمار نو")), 400);
+}
+
+// A filter on a product's name, sorted on the name as the box sorts it, reads the rows of the
+// products whose names match from the name's index in its order: the first screen takes none of
+// the rows of the products that sort before them.
+TEST_F(WorksheetOnServer, AProductNameFilterReadsOnlyTheMatchingProductsRows)
+{
+    server_->exec(QStringLiteral("INSERT INTO produce (pro_code, pro_name) VALUES ('1102', 'ولمار 150'), "
+                                 "('1103', 'ولمار سه چرخ')"));
+    server_->exec(QStringLiteral(
+        "INSERT INTO daily_make (doc_no, docint, pro_code, motor_no, make_date) SELECT (1000 + n)::text, 1000 + n, "
+        "CASE n % 3 WHEN 0 THEN '1101' WHEN 1 THEN '1102' ELSE '1103' END, 'P' || n, '1403/07/16' "
+        "FROM generate_series(1, 3000) AS n"));
+    server_->exec(QStringLiteral("VACUUM ANALYZE daily_make"));
+    auto& w = show<worksheets::Form6>("Form6");
+    filter(w, "txtPro_Name", QStringLiteral("سه چرخ"));
+    const QList<platform::data::AdaptedStatement> firstScreen = w.Rs1.sent();
+    ASSERT_TRUE(counted(w));
+    const QStringList names = column(w, "pro_name");
+    EXPECT_EQ(names.size(), 1000);
+    EXPECT_EQ(names.count(QStringLiteral("ولمار سه چرخ")), 1000);
+    ASSERT_FALSE(firstScreen.isEmpty());
+    for (const platform::data::AdaptedStatement& st : firstScreen)
+        EXPECT_LE(velmar_test::rowsTakenFrom(*server_, st, QStringLiteral("daily_make")),
+                  platform::worksheet::SheetRows::kPageRows + 1)
+            << st.sql.toStdString();
 }

@@ -147,21 +147,75 @@ TEST_F(WorksheetCount, ANewerFilterLetsGoOfTheOlderCount)
     EXPECT_EQ(rows(w), 300);
 }
 
-// A sort or a reset after a filter leaves the caption with the filter's count, as without the
-// wait; the reset's own count only sizes the grid.
-TEST_F(WorksheetCount, TheCaptionEndsWithTheFiltersCountWhateverFollows)
+// The caption tells the count of the rows the grid shows whenever that count comes: after a
+// filter, and after a reset or a sort button too, even while an earlier filter's count is held
+// back from the store (it never reaches the caption then).
+TEST_F(WorksheetCount, TheCaptionShowsTheCountOfWhatTheGridShows)
 {
-    CountGate gate(1);
+    struct Case {
+        const char* what;
+        const char* window;
+        std::function<void(Worksheet&)> act;
+        const char* count;
+        int held; // the first counts held back from the store
+    };
+    const Case cases[] = {
+        {"a reset after a filter", "Form6",
+         [this](Worksheet& w) {
+             filter(w, "txtMotor_No", "CNT");
+             filter(w, "txtDoc_No", "");
+         },
+         "605", 1},
+        {"a sort before any search", "Form6", [this](Worksheet& w) { ui::click(button(w, "cmdMotor_No")); },
+         "605", 0},
+        {"a sort after a filter", "Form6",
+         [this](Worksheet& w) {
+             filter(w, "txtCover_NO", "K1-");
+             ui::click(button(w, "cmdMotor_No"));
+         },
+         "300", 0},
+        {"a reset after a filter", "Form34",
+         [this](Worksheet& w) {
+             filter(w, "txtMotor_No", "CNT");
+             filter(w, "txtPro_Name", "");
+         },
+         "605", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + ": " + c.what);
+        CountGate gate(c.held);
+        auto& w = show(QString::fromLatin1(c.window));
+        c.act(w);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.Caption() == kCount + QString::fromLatin1(c.count); }))
+            << w.Caption().toStdString();
+        EXPECT_EQ(w.countText, QString::fromLatin1(c.count));
+        gate.open();
+        QTest::qWait(0);
+        EXPECT_EQ(w.Caption(), kCount + QString::fromLatin1(c.count));
+        w.Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Before its count comes the grid is not held to its first page: scrolled to its last row, it
+// reads on from there, up to the end of the rows, in their order.
+TEST_F(WorksheetCount, TheGridReadsOnBeforeItsCountComes)
+{
+    CountGate gate;
     auto& w = show<worksheets::Form6>("Form6");
     filter(w, "txtMotor_No", "CNT");
     ASSERT_TRUE(QTest::qWaitFor([&] { return gate.waiting() == 1; }));
-    filter(w, "txtDoc_No", ""); // Enter in an empty box: the whole view
-    EXPECT_EQ(rows(w), SheetRows::kPageRows);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rows(w) == 605; }));
+    ASSERT_EQ(rows(w), SheetRows::kPageRows);
+    w.grid()->scrollToBottom();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows(w) == 600; }));
+    const QStringList motors = column(w, "motor_no");
+    for (int r = 0; r < motors.size(); ++r)
+        ASSERT_EQ(motors[r], QStringLiteral("CNT%1").arg(10001 + r)) << r;
     EXPECT_EQ(w.Caption(), kCount);
+    EXPECT_FALSE(w.grid()->model()->canFetchMore({}));
     gate.open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.Caption() == kCount + "600"; }));
-    EXPECT_EQ(rows(w), 605);
+    EXPECT_EQ(rows(w), 600);
 }
 
 // The program's end closes every store: a count still on its way stops there rather than

@@ -24,6 +24,7 @@ class ServerSession;
 namespace platform::data::detail {
 
 struct Session;
+class PagedQuery;
 
 // One row of a query as the store holds it, read cell by cell without a QVariant made for each.
 class Cells {
@@ -166,6 +167,10 @@ public:
     virtual void openRecordset(Recordset::Impl& set, const std::shared_ptr<Session>& session, const QString& text) = 0;
     // An adapted query with its values bound, read a row at a time as it is.
     virtual std::unique_ptr<RowCursor> cursor(const QString& sql, const QVariantList& params) = 0;
+    // A program's query as a grid reads it, a page at a time in its total order, each page by a
+    // known row's keys or from either end (paged_query.h); the columns named as the files of
+    // `store` name them.
+    virtual std::unique_ptr<PagedQuery> pagedQuery(const QString& sql, Store store) = 0;
 
     // The files' definitions of the tables named, to make them in a new SQLite file.
     virtual QStringList fileDefinitions(const QStringList& tables) = 0;

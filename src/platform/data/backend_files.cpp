@@ -1,6 +1,7 @@
 #include "platform/data/backend_impl.h"
 #include "platform/core/failure.h"
 #include "platform/data/file_tables.h"
+#include "platform/data/keyed_pages.h"
 #include "platform/data/sqlite_file.h"
 #include "platform/data/session.h"
 #include "platform/data/sql_text.h"
@@ -86,6 +87,43 @@ private:
     Statement st_;
     StatementCells cells_;
     QStringList names_;
+};
+
+class FilesPages final : public KeyedPages {
+public:
+    FilesPages(Backend& store, PagePlan plan) : KeyedPages(store, std::move(plan)) {}
+
+    // Rows a sort has at hand cost little to keep, and reading them again later would mean
+    // sorting everything again: up to `atHand` of them are kept when the store sorted.
+    PagedRows first(int want, int atHand) override
+    {
+        sent_.clear();
+        const AdaptedStatement st = firstStatement(-1);
+        sent_ << st;
+        const std::unique_ptr<RowCursor> read = store_.cursor(st.sql, st.params);
+        learn(read->names());
+        PagedRows out;
+        out.columns = shownColumns();
+        while (read->next()) {
+            if (out.size() >= (read->sorted() ? std::max(want, atHand) : want)) {
+                out.more = true;
+                break;
+            }
+            const Cells& row = read->row();
+            keep([&row](int c) { return row.value(c); }, row.columns(), out.size(), out);
+        }
+        return out;
+    }
+
+protected:
+    // The names as the query itself gives them (a window over it would rename a repeated one).
+    QStringList filesNames(QStringList, int hidden) override
+    {
+        QStringList names = store_.cursor(plan_.st.sql, plan_.st.params)->names();
+        if (hidden >= 0 && hidden < names.size())
+            names.removeAt(hidden);
+        return names;
+    }
 };
 
 class FilesPrepared final : public Prepared {
@@ -213,6 +251,20 @@ QString SqliteBackend::rowidCarrier(const Shape& shape)
     return objectType(db_, shape.name, shape.schema) == u"table" ? u"r"_s : QString();
 }
 
+QString SqliteBackend::keyCarrier(const Shape& shape)
+{
+    const QString type = objectType(db_, shape.name, shape.schema);
+    if (type == u"table")
+        return u"r"_s;
+    const bool viewKey =
+        type == u"view"
+        && !(shape.schema.isEmpty()
+                 ? scalar(u"SELECT 1 FROM pragma_table_info(?1) WHERE name = 'rowid'"_s, {shape.name})
+                 : scalar(u"SELECT 1 FROM pragma_table_info(?1, ?2) WHERE name = 'rowid'"_s, {shape.name, shape.schema}))
+                .isNull();
+    return viewKey ? u"v"_s : QString();
+}
+
 QString SqliteBackend::withTotalOrder(const QString& sql, bool* carried)
 {
     if (carried)
@@ -223,16 +275,22 @@ QString SqliteBackend::withTotalOrder(const QString& sql, bool* carried)
         return withGroupKeysLast(t);
     if (shape.orderBy < 0 && !(carried && shape.single))
         return sql;
-    const QString type = objectType(db_, shape.name, shape.schema);
-    const bool viewKey =
-        type == u"view"
-        && !(shape.schema.isEmpty()
-                 ? scalar(u"SELECT 1 FROM pragma_table_info(?1) WHERE name = 'rowid'"_s, {shape.name})
-                 : scalar(u"SELECT 1 FROM pragma_table_info(?1, ?2) WHERE name = 'rowid'"_s, {shape.name, shape.schema}))
-                .isNull();
+    const QString carrier = keyCarrier(shape);
     if (carried)
-        *carried = viewKey && shape.single && !namesRowid(t, shape);
-    return withRowKeyLast(t, shape, type == u"table" || viewKey);
+        *carried = carrier == u"v" && shape.single && !namesRowid(t, shape);
+    return withRowKeyLast(t, shape, !carrier.isEmpty());
+}
+
+std::unique_ptr<PagedQuery> SqliteBackend::pagedQuery(const QString& sql, Store store)
+{
+    PagePlan plan{sql, store, pageText(sql, target())};
+    const sql::Tokens t = sql::tokenize(plan.st.sql);
+    const Shape shape = shapeOf(t);
+    plan.keyed = shape.single && !keyCarrier(shape).isEmpty();
+    // A query with no order of its own lists its source's rows in row key order, by key.
+    const QString ordered = withTotalOrder(plan.st.sql, &plan.hideRowid);
+    plan.st.sql = narrowed(plan.keyed && shape.orderBy < 0 ? inRowidOrder(t, shape) : ordered);
+    return std::make_unique<FilesPages>(*this, std::move(plan));
 }
 
 QString SqliteBackend::narrowed(const QString& sql) { return narrowWithTrigramIndex(db_, sql); }

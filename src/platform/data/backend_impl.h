@@ -28,6 +28,7 @@ public:
     std::unique_ptr<RowCursor> rows(const QString& sql, Store store) override;
     void openRecordset(Recordset::Impl& set, const std::shared_ptr<Session>& session, const QString& text) override;
     std::unique_ptr<RowCursor> cursor(const QString& sql, const QVariantList& params) override;
+    std::unique_ptr<PagedQuery> pagedQuery(const QString& sql, Store store) override;
     QStringList fileDefinitions(const QStringList& tables) override;
     QList<int> copyToFile(const QString& path, const QList<RowRange>& ranges,
                           const std::function<void(int rows)>& copied) override;
@@ -38,6 +39,9 @@ public:
     void cancel() override;
 
 private:
+    // What carries the row key of a single source: 'r' a table, 'v' a view with a "rowid" column
+    // (its leading table's), empty for anything else.
+    QString keyCarrier(const Shape& shape);
     sqlite3* db_;
 };
 
@@ -57,9 +61,11 @@ public:
     bool inTransaction() const override;
     QString rowidCarrier(const Shape& shape) override;
     bool readsPartway() const override { return false; }
+    QString narrowed(const QString& sql) override; // server_narrowing.cpp
     std::unique_ptr<RowCursor> rows(const QString& sql, Store store) override;
     void openRecordset(Recordset::Impl& set, const std::shared_ptr<Session>& session, const QString& text) override;
     std::unique_ptr<RowCursor> cursor(const QString& sql, const QVariantList& params) override;
+    std::unique_ptr<PagedQuery> pagedQuery(const QString& sql, Store store) override;
     QStringList fileDefinitions(const QStringList& tables) override;
     QList<int> copyToFile(const QString& path, const QList<RowRange>& ranges,
                           const std::function<void(int rows)>& copied) override;

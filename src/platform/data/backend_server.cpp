@@ -2,6 +2,7 @@
 #include "platform/core/failure.h"
 #include "platform/data/column_names.h"
 #include "platform/data/file_tables.h"
+#include "platform/data/keyed_pages.h"
 #include "platform/data/server_snapshot.h"
 #include "platform/data/session.h"
 #include "platform/data/sql_text.h"
@@ -203,6 +204,19 @@ private:
     ResultCells cells_;
 };
 
+class ServerPages final : public KeyedPages {
+public:
+    ServerPages(Backend& store, PagePlan plan) : KeyedPages(store, std::move(plan)) {}
+
+protected:
+    QStringList filesNames(QStringList asRead, int hidden) override
+    {
+        if (hidden >= 0)
+            asRead.removeAt(hidden);
+        return filesColumnNames(plan_.source, asRead, plan_.store, plan_.st.sql);
+    }
+};
+
 class ServerPrepared final : public Prepared {
 public:
     ServerPrepared(ServerSession& srv, const QString& sql) : srv_(srv), sql_(sql) {}
@@ -283,6 +297,24 @@ QString ServerBackend::withTotalOrder(const QString& sql, bool* carried)
         return sql;
     const QString carrier = rowidCarrier(shape);
     return withRowKeyLast(t, shape, carrier == u"r" || carrier == u"p" || carrier == u"v");
+}
+
+// A query of one source that carries a row key is read by key; any other (a join, a grouping)
+// by place, its rows fixed before each window so that every window is a part of one order.
+std::unique_ptr<PagedQuery> ServerBackend::pagedQuery(const QString& sql, Store store)
+{
+    PagePlan plan{sql, store, pageText(sql, target())};
+    const sql::Tokens t = sql::tokenize(plan.st.sql);
+    const Shape shape = shapeOf(t);
+    const QString carrier = shape.single ? rowidCarrier(shape) : QString();
+    plan.keyed = carrier == u"v" || carrier == u"r" || carrier == u"p";
+    plan.hideRowid = carrier == u"v" && !namesRowid(t, shape);
+    plan.materialized = !plan.keyed;
+    plan.nullsLargest = true;
+    plan.st.sql = narrowed(!plan.keyed          ? withTotalOrder(plan.st.sql, nullptr)
+                           : shape.orderBy < 0 ? inRowidOrder(t, shape)
+                                               : withRowKeyLast(t, shape, true));
+    return std::make_unique<ServerPages>(*this, std::move(plan));
 }
 
 std::unique_ptr<RowCursor> ServerBackend::rows(const QString& sql, Store store)

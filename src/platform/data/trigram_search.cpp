@@ -1,6 +1,7 @@
 #include "platform/data/trigram_search.h"
 #include "platform/core/failure.h"
 #include "platform/data/session.h"
+#include "platform/data/like_terms.h"
 #include "platform/data/sql_text.h"
 #include "platform/data/sql_tokens.h"
 
@@ -25,12 +26,6 @@ using sql::Tokens;
 bool isCompoundWord(const Token& t)
 {
     return t.isWord(u"union") || t.isWord(u"intersect") || t.isWord(u"except");
-}
-
-bool endsWhere(const Token& t)
-{
-    return t.isWord(u"group") || t.isWord(u"order") || t.isWord(u"limit") || t.isWord(u"having")
-           || t.isWord(u"window") || t.isPunct(u";") || isCompoundWord(t);
 }
 
 // Every view definition of every schema the connection sees, by lower-case name.
@@ -226,11 +221,6 @@ bool namesFewRows(sqlite3* db, const Origin& o, const QString& query)
     }
 }
 
-struct Edit {
-    qsizetype from, to; // token range replaced, inclusive
-    QString text;
-};
-
 } // namespace
 
 QString narrowWithTrigramIndex(sqlite3* db, const QString& sqlText_)
@@ -238,110 +228,15 @@ QString narrowWithTrigramIndex(sqlite3* db, const QString& sqlText_)
     if (!db || !sqlText_.contains(u"like"_s, Qt::CaseInsensitive))
         return sqlText_;
     const Tokens t = sql::tokenize(sqlText_);
-    const qsizetype first = sql::nextSignificant(t, 0);
-    if (first < 0 || !t[first].isWord(u"select"))
-        return sqlText_;
-
-    // The FROM and WHERE of the outermost SELECT; a compound SELECT is left alone.
-    qsizetype fromAt = -1, whereAt = -1, whereEnd = t.size();
-    int depth = 0;
-    for (qsizetype i = first; i < t.size(); ++i) {
-        const Token& tok = t[i];
-        if (!tok.significant())
-            continue;
-        if (tok.isPunct(u"("))
-            ++depth;
-        else if (tok.isPunct(u")"))
-            --depth;
-        else if (depth == 0) {
-            if (isCompoundWord(tok))
-                return sqlText_;
-            if (tok.isWord(u"from") && fromAt < 0)
-                fromAt = i;
-            else if (tok.isWord(u"where") && fromAt >= 0 && whereAt < 0)
-                whereAt = i;
-            else if (whereAt >= 0 && whereEnd == t.size() && endsWhere(tok))
-                whereEnd = i;
-        }
-    }
-    if (fromAt < 0 || whereAt < 0)
-        return sqlText_;
-    const QString fromText = sql::join(t, fromAt + 1, whereAt).trimmed();
-
-    QList<Edit> edits;
-    // Walk the WHERE clause outside any subquery; BETWEEN's AND is not a boundary.
-    struct Level {
-        bool subquery = false;
-        bool betweenOpen = false;
-    };
-    QList<Level> levels{Level{}};
-    QHash<qsizetype, bool> betweenAnd;
-    for (qsizetype i = whereAt + 1; i < whereEnd; ++i) {
-        const Token& tok = t[i];
-        if (!tok.significant())
-            continue;
-        if (tok.isPunct(u"(")) {
-            const qsizetype n = sql::nextSignificant(t, i + 1);
-            levels << Level{levels.last().subquery || (n >= 0 && t[n].isWord(u"select")), false};
-            continue;
-        }
-        if (tok.isPunct(u")")) {
-            if (levels.size() > 1)
-                levels.removeLast();
-            continue;
-        }
-        if (tok.isWord(u"between"))
-            levels.last().betweenOpen = true;
-        else if (tok.isWord(u"and") && levels.last().betweenOpen) {
-            levels.last().betweenOpen = false;
-            betweenAnd.insert(i, true);
-        }
-        if (!tok.isWord(u"like") || levels.last().subquery)
-            continue;
-
-        // column [ESCAPE] shape: <before> [q .] col LIKE 'pattern' [ESCAPE 'e'] <after>
-        const qsizetype colEnd = sql::prevSignificant(t, i - 1);
-        if (colEnd <= whereAt || !(t[colEnd].is(Tok::Name) || t[colEnd].is(Tok::Quoted)) || t[colEnd].isWord(u"not"))
-            continue;
-        qsizetype colStart = colEnd;
-        const qsizetype dot = sql::prevSignificant(t, colEnd - 1);
-        if (dot > whereAt && t[dot].isPunct(u".")) {
-            const qsizetype q = sql::prevSignificant(t, dot - 1);
-            if (q <= whereAt || !(t[q].is(Tok::Name) || t[q].is(Tok::Quoted)))
-                continue;
-            colStart = q;
-        }
-        const qsizetype before = sql::prevSignificant(t, colStart - 1);
-        const Token& b = t[before];
-        const bool boundaryBefore = before == whereAt || b.isWord(u"or") || b.isWord(u"not") || b.isPunct(u"(")
-                                    || (b.isWord(u"and") && !betweenAnd.contains(before));
-        if (!boundaryBefore)
-            continue;
-        const qsizetype lit = sql::nextSignificant(t, i + 1);
-        if (lit < 0 || lit >= whereEnd || !t[lit].is(Tok::String))
-            continue;
-        qsizetype last = lit;
-        QString escape;
-        qsizetype after = sql::nextSignificant(t, lit + 1);
-        if (after >= 0 && after < whereEnd && t[after].isWord(u"escape")) {
-            const qsizetype e = sql::nextSignificant(t, after + 1);
-            if (e < 0 || e >= whereEnd || !t[e].is(Tok::String) || t[e].stringValue().size() != 1)
-                continue;
-            escape = t[e].stringValue();
-            last = e;
-            after = sql::nextSignificant(t, e + 1);
-        }
-        const bool boundaryAfter = after < 0 || after >= whereEnd || t[after].isWord(u"and") || t[after].isWord(u"or")
-                                   || t[after].isPunct(u")");
-        if (!boundaryAfter)
-            continue;
+    const detail::LikeTerms found = detail::likeTerms(t);
+    QList<detail::LikeTerm> narrowed;
+    QStringList texts;
+    for (const detail::LikeTerm& term : found.terms) {
         // A pattern longer than the store accepts fails as written, as the scan would.
-        if (t[lit].stringValue().toUtf8().size() > sqlite3_limit(db, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1))
+        if (term.value.toUtf8().size() > sqlite3_limit(db, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1))
             continue;
-        const QString columnRef = sql::join(t, colStart, colEnd + 1).trimmed();
-        const QString like = sql::join(t, colStart, last + 1).trimmed();
-        const QString query = trigramQuery(t[lit].stringValue(), escape);
-        const Resolved r = resolve(db, columnRef, fromText);
+        const QString query = trigramQuery(term.value, term.escape);
+        const Resolved r = resolve(db, term.columnRef, found.fromText);
         const Origin& o = r.origin;
         if (o.index.isEmpty() && o.values.isEmpty())
             continue;
@@ -351,10 +246,9 @@ QString narrowWithTrigramIndex(sqlite3* db, const QString& sqlText_)
             // A column that only holds values of a short list (a name copied from a code table)
             // matches where its value does: the pattern is tried on the list, and the rows of the
             // values it matches are read from the column's index.
-            const QString pattern = sql::join(t, i + 1, last + 1).trimmed();
-            edits << Edit{colStart, last,
-                          u"("_s + like + u" AND "_s + columnRef + u" IN (SELECT v FROM "_s + quotedName(o.schema) + u'.'
-                              + quotedName(o.values) + u" WHERE v LIKE "_s + pattern + u"))"_s};
+            narrowed << term;
+            texts << u"("_s + term.like + u" AND "_s + term.columnRef + u" IN (SELECT v FROM "_s + quotedName(o.schema)
+                         + u'.' + quotedName(o.values) + u" WHERE v LIKE "_s + term.pattern + u"))"_s;
             continue;
         }
         if (query.isEmpty())
@@ -362,20 +256,15 @@ QString narrowWithTrigramIndex(sqlite3* db, const QString& sqlText_)
         if (!namesFewRows(db, o, query))
             continue;
         const QString schema = quotedName(o.schema) + u'.';
-        edits << Edit{colStart, last,
-                      u"("_s + sql::join(t, colStart, last + 1).trimmed() + u" AND "_s + columnRef + u" IN (SELECT "_s
-                          + quotedName(o.column) + u" FROM "_s + schema + quotedName(o.table) + u" WHERE rowid IN (SELECT rowid FROM "_s
-                          + schema + quotedName(o.index) + u"("_s + sqlText(query) + u")))"_s + u")"_s};
+        narrowed << term;
+        texts << u"("_s + term.like + u" AND "_s + term.columnRef + u" IN (SELECT "_s + quotedName(o.column) + u" FROM "_s
+                     + schema + quotedName(o.table) + u" WHERE rowid IN (SELECT rowid FROM "_s + schema
+                     + quotedName(o.index) + u"("_s + sqlText(query) + u")))"_s + u")"_s;
     }
-    if (edits.isEmpty())
+    if (narrowed.isEmpty())
         return sqlText_;
-    QString out;
-    qsizetype at = 0;
-    for (const Edit& e : edits) {
-        out += sql::join(t, at, e.from) + e.text;
-        at = e.to + 1;
-    }
-    out += sql::join(t, at, t.size());
+    qsizetype k = 0;
+    const QString out = detail::withTermsReplaced(t, narrowed, [&](const detail::LikeTerm&) { return texts[k++]; });
     // An index the store cannot open (damaged, or made by a build without FTS5) costs the
     // search its speed, never its rows.
     sqlite3_stmt* check = nullptr;

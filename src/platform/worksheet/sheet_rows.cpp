@@ -3,32 +3,31 @@
 
 #include "platform/core/failure.h"
 #include "platform/data/backend.h"
-#include "platform/data/column_names.h"
 #include "platform/data/connection.h"
-#include "platform/data/dialect.h"
-#include "platform/data/select_shape.h"
+#include "platform/data/paged_query.h"
 #include "platform/data/session.h"
-#include "platform/data/sql_text.h"
 
 #include <algorithm>
 
 namespace platform::worksheet {
 
-using platform::data::detail::Backend;
-using platform::data::detail::RowCursor;
-using namespace Qt::StringLiterals;
+using platform::data::detail::PagedQuery;
+using platform::data::detail::PagedRows;
+using platform::data::detail::RowKeys;
+
+struct SheetRows::Page {
+    std::vector<QVariant> cells; // kPageRows x columns at most, row major
+    int rows = 0;
+    RowKeys first, last; // the places of its first and last rows, for reading next to it
+};
 
 struct SheetRows::State {
     QString source;
-    QString adapted; // the statement as run: the query within a window of rows (limit, offset)
-    QVariantList params;
-    bool windowed = false;   // `adapted` is the query within a window
-    bool byPosition = false; // a page is read by skipping to it: no sort stands between the rows
-    bool inWindows = false;  // `adapted` is read a window at a time, its window bound last
-    int hidden = -1;         // read in windows: the rowid column "*" brings from a view, not shown
+    std::unique_ptr<PagedQuery> reader;
     QStringList names;
-    // The rows read until the count comes (when it comes, or when it is waited for).
+    // The count once it came; before it, the rows read from the first on.
     mutable int count = 0;
+    mutable bool exact = false; // `count` is every row: it came, or the reads reached the end
     mutable std::shared_ptr<RowCount> counting; // the count on its way
     mutable QString countFailure;
     // Pages in hand, the most recently used first.
@@ -38,214 +37,23 @@ struct SheetRows::State {
 SheetRows::SheetRows() = default;
 SheetRows::~SheetRows() = default;
 
-namespace {
-
-Backend& backendOf(platform::data::Connection* conn)
-{
-    return platform::data::detail::backendOf(conn ? conn->session().get() : nullptr);
-}
-
-void readRow(const RowCursor& q, int columns, std::vector<QVariant>& into)
-{
-    for (int c = 0; c < columns; ++c)
-        into.push_back(q.row().value(c));
-}
-
-// The query within a window of its rows, the window's bounds bound after the query's own
-// values. Every read of one open runs this same text, so the database keeps one plan and one
-// order for all of them; the rows skipped before the window are not computed, only passed.
-QString windowed(const QString& sql, int params)
-{
-    return QStringLiteral("SELECT * FROM (%1\n) LIMIT ?%2 OFFSET ?%3")
-        .arg(sql, QString::number(params + 1), QString::number(params + 2));
-}
-
-constexpr int kFindRowid = -2;
-
-// The query within a window of its rows, for a query whose order leaves no two rows equal: the
-// server stops at the window's end and may read the order from an index. A query of another
-// order stands apart from its window and is sorted whole for every page: a sort told it needs
-// only the first rows of a window puts rows of equal keys in another order for another window,
-// and a row would show on two pages and another on none.
-QString serverWindowed(const QString& sql, int params, bool total)
-{
-    return (total ? u"SELECT * FROM (%1\n) AS shown LIMIT $%2 OFFSET $%3"_s
-                  : u"WITH shown AS MATERIALIZED (%1\n) SELECT * FROM shown LIMIT $%2 OFFSET $%3"_s)
-        .arg(sql, QString::number(params + 1), QString::number(params + 2));
-}
-
-// The rows of the server's window, cut into pages of the sheet, without the column `hidden`
-// (kFindRowid: a "rowid" of the names, which leave it out).
-int readServerPages(Backend& srv, const QString& sql, QVariantList params,
-                    qint64 rows, qint64 skip, QStringList* names, int& hidden,
-                    std::vector<std::vector<QVariant>>& into)
-{
-    params << rows << skip;
-    const auto findHidden = [&] {
-        if (hidden == kFindRowid && names) {
-            hidden = int(names->indexOf(QStringLiteral("rowid")));
-            if (hidden >= 0)
-                names->removeAt(hidden);
-        }
-    };
-    int n = 0;
-    srv.query(sql, params, [&](const QVariantList& row) {
-        findHidden();
-        if (n % SheetRows::kPageRows == 0)
-            into.emplace_back().reserve(size_t(SheetRows::kPageRows) * row.size());
-        for (int c = 0; c < row.size(); ++c)
-            if (c != hidden)
-                into.back().push_back(row[c]);
-        ++n;
-    }, names);
-    findHidden();
-    return n;
-}
-
-QVariantList withWindow(const QVariantList& params, qint64 rows, qint64 skip)
-{
-    return params + QVariantList{rows, skip};
-}
-
-} // namespace
-
-ServerWindow serverWindow(Backend& srv, const QString& adapted, int params)
-{
-    namespace detail = platform::data::detail;
-    ServerWindow w;
-    const platform::data::sql::Tokens t = platform::data::sql::tokenize(adapted);
-    const detail::Shape shape = detail::shapeOf(t);
-    const QString carrier = shape.single ? srv.rowidCarrier(shape) : QString();
-    // A view that carries its leading table's rowid lists its rows in that order where the text
-    // asks for none, as the files' scan does; the rowid "*" brings is no column of the sheet.
-    if (carrier == u"v") {
-        bool named = false;
-        for (qsizetype k = shape.afterSelect; k < shape.listEnd; ++k)
-            named = named || t[k].isWord(u"rowid");
-        w.hidden = named ? -1 : kFindRowid;
-    }
-    QString ordered = adapted;
-    const bool keyed = carrier == u"v" || carrier == u"r" || carrier == u"p";
-    if (keyed && shape.orderBy < 0) {
-        ordered = detail::inRowidOrder(t, shape);
-    } else if (keyed) {
-        // Rows of equal sort keys follow their row key, so every window of the order is a part
-        // of one and the same order.
-        ordered = detail::withRowKeyLast(t, shape, true);
-    } else {
-        ordered = srv.withTotalOrder(adapted); // a join's or a grouping's order
-    }
-    w.statement = serverWindowed(ordered, params, keyed);
-    return w;
-}
-
-// On the server: the query within a window of its rows, the first page kept, the rest counted
-// after it by the server without sending them (the caller's unordered text where it has one).
-void SheetRows::openInWindows(Backend& srv, const QString& sql, const QString& unordered)
-{
-    const auto trimmed = [](platform::data::AdaptedStatement st) {
-        st.sql = platform::data::statementBody(st.sql);
-        return st;
-    };
-    const platform::data::AdaptedStatement st = trimmed(platform::data::adaptStatement(sql, srv.target()));
-    if (st.sql.isEmpty())
-        throw Failure(QStringLiteral("The SQL text holds no statement."));
-    auto next = std::make_shared<State>();
-    next->source = sql;
-    next->params = st.params;
-    next->inWindows = true;
-    next->windowed = true;
-    next->byPosition = true;
-    const ServerWindow window = serverWindow(srv, st.sql, int(st.params.size()));
-    next->adapted = window.statement;
-    next->hidden = window.hidden;
-    std::vector<Page> read;
-    int n = readServerPages(srv, next->adapted, st.params, kPageRows + 1, 0, &next->names, next->hidden, read);
-    next->names = platform::data::filesColumnNames(sql, next->names, conn_->store(), st.sql);
-    if (n > kPageRows) {
-        read.pop_back(); // the row past the first page only said there are more
-        n = kPageRows;
-        countAfter(*next, unordered.isEmpty() ? sql : unordered);
-    }
-    next->count = n;
-    next->pages.emplace_front(0, read.empty() ? Page() : std::move(read.front()));
-    replace(std::move(next));
-}
-
 void SheetRows::Open(const QString& sql, const QString& unordered)
 {
-    Backend& h = backendOf(conn_);
-    if (!h.readsPartway()) {
-        openInWindows(h, sql, unordered);
-        return;
-    }
     auto next = std::make_shared<State>();
     next->source = sql;
-    platform::data::AdaptedStatement st = platform::data::adaptStatement(sql, h.target());
-    bool carried = false; // the last column is the view's rowid, no column of the sheet
-    st.sql = h.withTotalOrder(st.sql, &carried);
-    st.sql = h.narrowed(st.sql); // filter boxes' LIKEs through the number index
-    next->params = st.params;
-
-    // The names as the query itself gives them (a window over it would rename a repeated one).
-    next->names = h.cursor(st.sql, st.params)->names();
-    if (carried && !next->names.isEmpty() && next->names.last() == u"rowid")
-        next->names.removeLast();
-    const int columns = int(next->names.size());
-    next->adapted = windowed(st.sql, int(st.params.size()));
-    std::unique_ptr<RowCursor> opened;
-    try {
-        opened = h.cursor(next->adapted, withWindow(st.params, -1, 0));
-    } catch (const Failure&) {
-        // A text that cannot stand inside a window (a trailing ";") is read as it is.
-        next->adapted = st.sql;
-        opened = h.cursor(st.sql, st.params);
-    }
-    RowCursor& q = *opened;
-    // The first page is kept. When there are more rows, they are counted after it, on a
-    // count of the same query without its order (the caller's, when it has one), which lets
-    // the database skip every column nobody reads.
-    Page first;
-    first.reserve(size_t(kPageRows) * columns);
-    int n = 0;
-    bool more = false;
-    while (q.next()) {
-        if (n == kPageRows) {
-            more = true;
-            break;
-        }
-        readRow(q, columns, first);
-        ++n;
-    }
-    const bool sorted = q.sorted();
-    next->windowed = next->adapted != st.sql;
-    next->byPosition = !sorted && next->windowed;
-    bool rest = more;
-    if (more && sorted) {
-        // Rows a sort has at hand cost little to keep, and reading them again later would mean
-        // sorting everything again: as many pages as are kept are kept for the scroll.
-        Page page;
-        int index = 1;
-        rest = false;
-        do {
-            if (index == kKeptPages) {
-                rest = true;
-                break;
-            }
-            readRow(q, columns, page);
-            ++n;
-            if (page.size() == size_t(kPageRows) * columns) {
-                next->pages.emplace_back(index++, std::move(page));
-                page = Page();
-            }
-        } while (q.next());
-        if (!page.empty())
-            next->pages.emplace_back(index, std::move(page));
-    }
-    if (rest)
+    next->reader = platform::data::detail::backendOf(conn_ ? conn_->session().get() : nullptr)
+                       .pagedQuery(sql, conn_->store());
+    // The first page, and where the store sorted the rows for it, as many as are kept: reading
+    // them again later would mean sorting everything again. When there are more rows, they are
+    // counted after it, on a count of the same query without its order (the caller's, when it
+    // has one), which lets the database skip every column nobody reads.
+    const PagedRows first = next->reader->first(kPageRows, kKeptPages * kPageRows);
+    next->names = next->reader->names();
+    keepForward(*next, 0, first);
+    next->count = first.size();
+    next->exact = !first.more;
+    if (first.more)
         countAfter(*next, unordered.isEmpty() ? sql : unordered);
-    next->count = n;
-    next->pages.emplace_front(0, std::move(first));
     replace(std::move(next));
 }
 
@@ -284,6 +92,7 @@ void SheetRows::takeCount(State& st) const
         if (aboutToCount)
             aboutToCount(st.count, came->count());
         st.count = came->count();
+        st.exact = true;
     }
     if (countCame)
         countCame();
@@ -321,64 +130,97 @@ QString SheetRows::fieldName(int column) const
     return s_ && column >= 0 && column < s_->names.size() ? s_->names[column] : QString();
 }
 
+const SheetRows::Page* SheetRows::held(const State& st, int index)
+{
+    for (const auto& [at, page] : st.pages)
+        if (at == index)
+            return &page;
+    return nullptr;
+}
+
 const SheetRows::Page* SheetRows::page(int index) const
 {
-    auto& pages = s_->pages;
-    const auto held = [&](int at) {
-        return std::any_of(pages.begin(), pages.end(), [at](const auto& p) { return p.first == at; });
-    };
-    if (held(index))
-        return keepPage(index);
-    // The page is read by running the statement of the open again: the same text keeps the
-    // same plan and so the same order, and rows of equal sort keys never move between pages.
-    // Where no sort stands between the rows, the database skips to the page itself without
-    // computing the rows before it; after a sort (whose window would be a different sort) the
-    // rows before it are stepped past. Nothing stays pending between events, so the
-    // connection's writes are never held up by a grid. The pages after it come along, for a
-    // grid scrolled on.
-    try {
-        Backend& h = backendOf(conn_);
-        if (s_->inWindows) {
-            std::vector<Page> read;
-            int hidden = s_->hidden;
-            readServerPages(h, s_->adapted, s_->params, qint64(kPagesPerRead) * kPageRows,
-                            qint64(index) * kPageRows, nullptr, hidden, read);
-            for (size_t k = 0; k < read.size(); ++k) {
-                const int at = index + int(k);
-                if (!held(at))
-                    pages.emplace_back(at, std::move(read[k]));
-            }
-            return keepPage(index);
+    if (!held(*s_, index)) {
+        // Nothing stays pending between events, so the connection's writes are never held up
+        // by a grid.
+        try {
+            read(index);
+        } catch (const Failure&) {
+            return nullptr;
         }
-        const int columns = int(s_->names.size());
-        const qint64 skip = qint64(index) * kPageRows;
-        const std::unique_ptr<RowCursor> read = h.cursor(
-            s_->adapted, s_->byPosition ? withWindow(s_->params, qint64(kPagesPerRead) * kPageRows, skip)
-                         : s_->windowed ? withWindow(s_->params, -1, 0)
-                                        : s_->params);
-        RowCursor& q = *read;
-        if (!s_->byPosition) {
-            for (qint64 i = 0; i < skip; ++i)
-                if (!q.next())
-                    return nullptr;
-        }
-        for (int k = 0; k < kPagesPerRead; ++k) {
-            Page rows;
-            rows.reserve(size_t(kPageRows) * columns);
-            int r = 0;
-            for (; r < kPageRows && q.next(); ++r)
-                readRow(q, columns, rows);
-            if (r == 0 && k > 0)
-                break;
-            if (!held(index + k))
-                pages.emplace_back(index + k, std::move(rows));
-            if (r < kPageRows)
-                break;
-        }
-    } catch (const Failure&) {
-        return nullptr;
     }
     return keepPage(index);
+}
+
+// A page next to one in hand is read by the keys of the row beside it, with the pages after it
+// (before it, scrolling up) for a grid scrolled on. A page far from any in hand is read from the
+// nearer end of the order: its last page is the first of the order read backwards, and the keys
+// of the row next to any other are found by passing the rows between, reading only their keys.
+void SheetRows::read(int index) const
+{
+    PagedQuery& q = *s_->reader;
+    const int span = kPagesPerRead * kPageRows;
+    const qint64 lastPage = s_->exact ? (qint64(s_->count) - 1) / kPageRows : -1;
+    if (const Page* before = held(*s_, index - 1); before && before->rows == kPageRows) {
+        keepForward(*s_, index, q.next(before->last, false, span));
+    } else if (const Page* after = held(*s_, index + 1); after && after->rows > 0) {
+        keepBack(*s_, index, q.next(after->first, true, span), kPageRows);
+    } else if (index == 0) {
+        keepForward(*s_, 0, q.first(span, span));
+    } else if (index == lastPage) {
+        const int tail = s_->count - index * kPageRows;
+        keepBack(*s_, index, q.next({}, true, tail + span - kPageRows), tail);
+    } else if (lastPage >= 0 && qint64(s_->count) - qint64(index + 1) * kPageRows < qint64(index) * kPageRows) {
+        const RowKeys after = q.keysAt(true, qint64(s_->count) - 1 - qint64(index + 1) * kPageRows);
+        if (!after.isEmpty())
+            keepBack(*s_, index, q.next(after, true, span), kPageRows);
+    } else {
+        const RowKeys before = q.keysAt(false, qint64(index) * kPageRows - 1);
+        if (!before.isEmpty())
+            keepForward(*s_, index, q.next(before, false, span));
+    }
+}
+
+namespace {
+
+void take(const PagedRows& rows, int from, int n, std::vector<QVariant>& cells, RowKeys& first, RowKeys& last)
+{
+    const auto begin = rows.cells.begin() + qsizetype(from) * rows.columns;
+    cells.assign(begin, begin + qsizetype(n) * rows.columns);
+    first = rows.keys[size_t(from)];
+    last = rows.keys[size_t(from + n - 1)];
+}
+
+} // namespace
+
+void SheetRows::keepForward(State& st, int index, const PagedRows& rows)
+{
+    for (int from = 0, at = index; from < rows.size() || at == index; from += kPageRows, ++at) {
+        if (held(st, at))
+            continue;
+        Page p;
+        p.rows = std::min(kPageRows, rows.size() - from);
+        if (p.rows > 0)
+            take(rows, from, p.rows, p.cells, p.first, p.last);
+        st.pages.emplace_back(at, std::move(p));
+        if (from + kPageRows >= rows.size())
+            break;
+    }
+}
+
+// The rows end with the page `index`, its last `lastRows` of them; a part of a page left before
+// the first whole one (the rows changed meanwhile) is not kept.
+void SheetRows::keepBack(State& st, int index, const PagedRows& rows, int lastRows)
+{
+    int end = rows.size();
+    for (int at = index, n = lastRows; at >= 0 && end >= n && n > 0; end -= n, --at, n = kPageRows) {
+        if (held(st, at))
+            continue;
+        Page p;
+        p.rows = n;
+        take(rows, end - n, n, p.cells, p.first, p.last);
+        st.pages.emplace_back(at, std::move(p));
+    }
 }
 
 // The page asked for first; the oldest go when too many are kept.
@@ -403,7 +245,45 @@ QVariant SheetRows::value(int row, int column) const
         return {};
     const Page* p = page(row / kPageRows);
     const size_t at = size_t(row % kPageRows) * s_->names.size() + column;
-    return p && at < p->size() ? (*p)[at] : QVariant();
+    return p && at < p->cells.size() ? p->cells[at] : QVariant();
+}
+
+QList<platform::data::AdaptedStatement> SheetRows::sent() const
+{
+    return s_ ? s_->reader->sent() : QList<platform::data::AdaptedStatement>();
+}
+
+bool SheetRows::canReadOn() const { return s_ && !s_->exact; }
+
+// The grid reached the last row known before the count came: the next pages are read after it,
+// and a read that comes short has found the end.
+void SheetRows::readOn()
+{
+    if (!canReadOn())
+        return;
+    const int index = s_->count / kPageRows;
+    page(index);
+    int now = s_->count;
+    bool end = false;
+    for (int at = index; at < index + kPagesPerRead; ++at) {
+        const Page* p = held(*s_, at);
+        if (!p)
+            break;
+        now += p->rows;
+        if (p->rows < kPageRows) {
+            end = true;
+            break;
+        }
+    }
+    if (now == s_->count && !end)
+        return; // not read: the store failed
+    if (aboutToGrow && now > s_->count)
+        aboutToGrow(s_->count, now);
+    const int known = s_->count;
+    s_->count = now;
+    s_->exact = end;
+    if (grown && now > known)
+        grown();
 }
 
 SheetModel::SheetModel(SheetRows& rows, QObject* parent) : QAbstractTableModel(parent), rows_(rows)
@@ -419,6 +299,8 @@ SheetModel::SheetModel(SheetRows& rows, QObject* parent) : QAbstractTableModel(p
             beginInsertRows({}, known, count - 1);
         growOnCount_ = count > known;
     };
+    rows_.aboutToGrow = [this](int known, int now) { beginInsertRows({}, known, now - 1); };
+    rows_.grown = [this] { endInsertRows(); };
     rows_.countCame = [this] {
         if (resetOnCount_)
             endResetModel();
@@ -432,6 +314,17 @@ SheetModel::SheetModel(SheetRows& rows, QObject* parent) : QAbstractTableModel(p
 int SheetModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : rows_.rowsKnown();
+}
+
+bool SheetModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && rows_.canReadOn();
+}
+
+void SheetModel::fetchMore(const QModelIndex& parent)
+{
+    if (!parent.isValid())
+        rows_.readOn();
 }
 
 int SheetModel::columnCount(const QModelIndex& parent) const

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/data/dialect.h"
+
 #include <QAbstractTableModel>
 #include <QString>
 #include <QVariant>
@@ -8,25 +10,26 @@
 
 #include <list>
 #include <memory>
-#include <unordered_map>
+
+namespace platform::data::detail {
+struct PagedRows;
+}
 
 namespace platform::data {
 class Connection;
-namespace detail {
-class Backend;
-}
 }
 
 namespace platform::worksheet {
 
 class RowCount;
 
-// A worksheet's record set for a grid over a view of any size: Open runs the query once and
-// keeps its first page; where there are more rows they are counted after it, on another thread
-// (RowCount), and the grid grows to the count when it comes. Other pages are read when the grid
-// scrolls to them (the same statement, skipping to them) and only a bounded number of pages is
-// kept. A failed Open throws platform::Failure and leaves the rows of the last successful one
-// in place.
+// A worksheet's record set for a grid over a view of any size: Open reads the query's first page;
+// where there are more rows they are counted after it, on another thread (RowCount), and the grid
+// grows to the count when it comes (before it, as the grid reads on). Other pages are read when
+// the grid scrolls to them, each next to a page in hand by its rows' keys, or from either end of
+// the order, so every page costs the same wherever it lies; only a bounded number of pages is
+// kept. The store's part of that is the backend's (PagedQuery). A failed Open throws
+// platform::Failure and leaves the rows of the last successful one in place.
 class SheetRows {
 public:
     static constexpr int kPageRows = 128;
@@ -46,8 +49,12 @@ public:
 
     // Waits for the count when it has not come yet; throws when it failed.
     int RecordCount() const;
-    // The count once it has come; before it, the rows read.
+    // The count once it has come; before it, the rows read from the first on.
     int rowsKnown() const;
+    // Whether rows follow those known, before the count has come.
+    bool canReadOn() const;
+    // Reads the pages after the rows known and makes them known (inside aboutToGrow and grown).
+    void readOn();
     // The count on its way: null once it has come, or when the open knew it.
     std::shared_ptr<RowCount> pendingCount() const;
     QString countFailure() const; // the store's message when the count failed
@@ -56,6 +63,8 @@ public:
     // Reads the page holding the row when it is not in hand; a page that cannot be read shows
     // as empty cells.
     QVariant value(int row, int column) const;
+    // The statements the last read of rows sent, with their values (for the benchmarks).
+    QList<platform::data::AdaptedStatement> sent() const;
 
     // Called around every change of the rows (the grid model resets on them).
     std::function<void()> aboutToChange, changed;
@@ -63,16 +72,23 @@ public:
     // when the count failed.
     std::function<void(int known, int count)> aboutToCount;
     std::function<void()> countCame;
+    // Called around more rows becoming known before the count.
+    std::function<void(int known, int now)> aboutToGrow;
+    std::function<void()> grown;
 
 private:
     struct State;
-    using Page = std::vector<QVariant>; // kPageRows x columns, row major
+    struct Page;
     const Page* page(int index) const;
+    static const Page* held(const State& st, int index);
     const Page* keepPage(int index) const;
+    // Reads the pages from `index` on, or from it back, from the store.
+    void read(int index) const;
+    // The rows of a read as the pages from `index` on, or ending with `index` (its last `lastRows`).
+    static void keepForward(State& st, int index, const platform::data::detail::PagedRows& rows);
+    static void keepBack(State& st, int index, const platform::data::detail::PagedRows& rows, int lastRows);
     // The rows of an open (none after a close) in place of the last ones, inside the two calls.
     void replace(std::shared_ptr<State> next);
-    // Where a query cannot be read partway: every read is a window of a total order.
-    void openInWindows(platform::data::detail::Backend& store, const QString& sql, const QString& unordered);
     // The rows of `sql` counted for the open `next`: the count still on its way for the same
     // text is taken over, else one is started.
     void countAfter(State& next, const QString& sql);
@@ -83,15 +99,6 @@ private:
     platform::data::Connection* conn_ = nullptr;
 };
 
-// The statement that reads a window of an adapted SELECT on the server, its bounds bound as the
-// two parameters after the query's own `params`; `hidden` is -2 where a "rowid" among the
-// result's columns is the one a view's "*" brings and no column of the sheet. Exposed for tests.
-struct ServerWindow {
-    QString statement;
-    int hidden = -1;
-};
-ServerWindow serverWindow(platform::data::detail::Backend& srv, const QString& adapted, int params);
-
 // The grid's model over SheetRows: the header shows the field names; cells are read-only.
 class SheetModel : public QAbstractTableModel {
     Q_OBJECT
@@ -99,6 +106,8 @@ public:
     explicit SheetModel(SheetRows& rows, QObject* parent = nullptr);
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 

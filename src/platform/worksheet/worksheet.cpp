@@ -214,6 +214,7 @@ void Worksheet::Srch1()
     query_.Sql_Cur = sheet_.reset;
     caption1();
     Caption3();
+    showCount();
 }
 
 void Worksheet::caption1()
@@ -270,9 +271,15 @@ bool Worksheet::showFilter(const QString& sql, const SheetQuery::Saved& undo)
     }
     if (!(sheet_.layoutNeedsRows && Rs1.rowsKnown() == 0))
         caption1();
+    showCount();
+    return true;
+}
+
+// The caption tells the count of what the grid shows, after a reset or a sort as after a filter.
+void Worksheet::showCount()
+{
     if (!sheet_.countCaption.isEmpty())
         setCount();
-    return true;
 }
 
 void Worksheet::filterEnter(int column)
@@ -305,8 +312,10 @@ void Worksheet::filterEnter(int column)
 void Worksheet::sortClick(int column)
 {
     const QString unordered = query_.Sql_Cur;
-    if (show(query_.sortSql(column), unordered))
-        caption1();
+    if (!show(query_.sortSql(column), unordered))
+        return;
+    caption1();
+    showCount();
 }
 
 void Worksheet::reportClick()

@@ -117,6 +117,8 @@ protected:
     // The count in the caption: at once when the rows' count is known, else once it comes, the
     // caption showing none meanwhile.
     void setCount();
+    // setCount where the caption shows a count.
+    void showCount();
 
     QWidget* strip() const { return strip_; }
 

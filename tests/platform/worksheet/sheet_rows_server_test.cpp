@@ -3,10 +3,12 @@
 #include "platform/data/backend.h"
 #include "platform/data/connection.h"
 #include "platform/data/dialect.h"
+#include "platform/data/paged_query.h"
 #include "platform/data/server_session.h"
 #include "platform/worksheet/sheet_count.h"
 #include "platform/worksheet/sheet_rows.h"
 #include "support/server_fixture.h"
+#include "support/server_plans.h"
 #include "support/store_fixture.h"
 
 #include <QTest>
@@ -80,10 +82,12 @@ TEST_F(SheetRowsOnServer, FirstPageOfABroadFilterReadsAnIndexInItsOrder)
                             "SELECT * FROM Daily_Make_Q WHERE motor_no LIKE N'%1%' ORDER BY (order_No)",
                             "SELECT * FROM Daily_Make_Q WHERE motor_no LIKE N'%1%'"}) {
         SCOPED_TRACE(sql);
-        const ServerWindow w = serverWindow(
-            platform::data::detail::backendOf(conn.session().get()), platform::data::adaptSql(QString::fromUtf8(sql), platform::data::SqlTarget::Postgres), 0);
+        const auto pages = platform::data::detail::backendOf(conn.session().get())
+                               .pagedQuery(QString::fromUtf8(sql), platform::data::Store::Main);
+        pages->first(SheetRows::kPageRows, SheetRows::kPageRows);
+        const platform::data::AdaptedStatement first = pages->sent().value(0);
         QStringList plan;
-        server().stream(QStringLiteral("EXPLAIN ") + w.statement, {SheetRows::kPageRows + 1, 0},
+        server().stream(QStringLiteral("EXPLAIN ") + first.sql, first.params,
                         [&](const QVariantList& row) { plan << row[0].toString().trimmed(); });
         const QString text = plan.join(u'\n');
         // The page's rows come straight from the register's index, even where many share a sort
@@ -127,4 +131,47 @@ TEST_F(SheetRowsOnServer, ACountLetGoOfIsCancelledOnTheServer)
     rows.Close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return waiting() == 0; }));
     locker.exec(QStringLiteral("ROLLBACK"));
+}
+
+// Every page the grid reads of a broad filter, the next after a known row, the one before it and
+// the last, reads the register from that row on: the rows between the first one and the page,
+// half the register in the middle, are never passed. At most the rows that share the known
+// row's key are read whole (a small tie is read and sorted sooner than walked in order).
+TEST_F(SheetRowsOnServer, EveryPageReadsTheRegisterFromItsPlace)
+{
+    server().exec(QStringLiteral("INSERT INTO velmar_sana.daily_make (doc_no, motor_No, barname, order_no) "
+                                 "SELECT g::text, 'm' || (g % 700), 'b' || (g % 3), CASE WHEN g % 5 > 0 THEN 'o' || (g % 40) END "
+                                 "FROM generate_series(1, 20000) g"));
+    server().exec(QStringLiteral("VACUUM ANALYZE velmar_sana.daily_make"));
+    const int page = SheetRows::kPageRows * SheetRows::kPagesPerRead;
+    const struct {
+        const char* sql;
+        const char* key; // the sort's key in the register
+    } cases[] = {{"SELECT * FROM Daily_Make_Q WHERE motor_no LIKE N'%m%' ORDER BY motor_no", "motor_no"},
+                 {"SELECT * FROM Daily_Make_Q WHERE motor_no LIKE N'%m%' ORDER BY barname DESC", "barname"},
+                 {"SELECT * FROM Daily_Make_Q WHERE motor_no LIKE N'%m%' ORDER BY (order_No)", "order_no"},
+                 {"SELECT * FROM Daily_Make_Q WHERE motor_no LIKE N'%m%'", "rowid"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        const qint64 tie = server()
+                               .scalar(QStringLiteral("SELECT max(n) FROM (SELECT count(*) AS n FROM velmar_sana.daily_make "
+                                                      "GROUP BY %1) AS ties")
+                                           .arg(QString::fromLatin1(c.key)))
+                               .toLongLong();
+        const auto pages = platform::data::detail::backendOf(conn.session().get())
+                               .pagedQuery(QString::fromUtf8(c.sql), platform::data::Store::Main);
+        const platform::data::detail::PagedRows first = pages->first(SheetRows::kPageRows, SheetRows::kPageRows);
+        ASSERT_EQ(first.size(), SheetRows::kPageRows);
+        const platform::data::detail::RowKeys middle = pages->keysAt(false, 10000);
+        ASSERT_FALSE(middle.isEmpty());
+        QList<platform::data::AdaptedStatement> reads;
+        for (const auto& [from, back] : {std::pair{first.keys.back(), false}, std::pair{middle, false},
+                                         std::pair{middle, true}, std::pair{platform::data::detail::RowKeys{}, true}}) {
+            EXPECT_EQ(pages->next(from, back, page).size(), page);
+            reads << pages->sent();
+        }
+        for (const platform::data::AdaptedStatement& st : reads)
+            EXPECT_LE(velmar_test::rowsTakenFrom(server(), st, QStringLiteral("daily_make")), page + 1 + tie)
+                << st.sql.toStdString();
+    }
 }

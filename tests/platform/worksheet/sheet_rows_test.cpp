@@ -7,11 +7,16 @@
 #include "support/store_fixture.h"
 #include "support/ui.h"
 
+#include <QSet>
 #include <QSignalSpy>
+
+#include <algorithm>
+#include <list>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 using namespace platform::worksheet;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -141,5 +146,137 @@ TEST_F(SheetRowsTest, FarPagesAreReadWithoutComputingTheRowsBeforeThem)
         EXPECT_EQ(rows.value(19999, 1).toString(), QStringLiteral("b%1").arg(c.last % 3)) << c.sql;
         EXPECT_LE(computed, SheetRows::kPageRows * SheetRows::kPagesPerRead) << c.sql;
         EXPECT_EQ(rows.value(10000, 0).toInt(), c.last == 1 ? 10000 : 10001) << c.sql;
+    }
+}
+
+namespace {
+
+// A motorcycle of the register below: barname takes three values, the order number four and
+// none for every fifth, so orders on them have long runs of ties and of NULLs.
+struct Motorcycle {
+    int n;
+    QString bar;
+    QString order; // null: none
+};
+
+struct OrderCase {
+    const char* sql;
+    bool (*before)(const Motorcycle& a, const Motorcycle& b); // the order, ties by row key
+    bool (*shown)(const Motorcycle& m);
+};
+
+// NULL is the least value (the files' order, which the server's texts keep).
+int compareOrder(const QString& a, const QString& b)
+{
+    if (a.isNull() || b.isNull())
+        return int(b.isNull()) - int(a.isNull());
+    return QString::compare(a, b);
+}
+
+bool all(const Motorcycle&) { return true; }
+
+const OrderCase kOrders[] = {
+    {"SELECT doc_no, barname FROM Daily_Make_Q ORDER BY barname",
+     [](const Motorcycle& a, const Motorcycle& b) { return a.bar != b.bar ? a.bar < b.bar : a.n < b.n; }, all},
+    {"SELECT doc_no, barname FROM Daily_Make_Q ORDER BY barname DESC",
+     [](const Motorcycle& a, const Motorcycle& b) { return a.bar != b.bar ? a.bar > b.bar : a.n > b.n; }, all},
+    {"SELECT doc_no, order_no FROM Daily_Make_Q ORDER BY order_no",
+     [](const Motorcycle& a, const Motorcycle& b) {
+         const int c = compareOrder(a.order, b.order);
+         return c != 0 ? c < 0 : a.n < b.n;
+     }, all},
+    {"SELECT doc_no, order_no FROM Daily_Make_Q ORDER BY order_no DESC",
+     [](const Motorcycle& a, const Motorcycle& b) {
+         const int c = compareOrder(a.order, b.order);
+         return c != 0 ? c > 0 : a.n > b.n;
+     }, all},
+    // Two ways at once: the row key goes the last key's way.
+    {"SELECT doc_no, order_no, barname FROM Daily_Make_Q ORDER BY order_no, barname DESC",
+     [](const Motorcycle& a, const Motorcycle& b) {
+         const int c = compareOrder(a.order, b.order);
+         return c != 0 ? c < 0 : a.bar != b.bar ? a.bar > b.bar : a.n > b.n;
+     }, all},
+    {"SELECT doc_no, barname FROM Daily_Make_Q WHERE barname <> N'b0'",
+     [](const Motorcycle& a, const Motorcycle& b) { return a.n < b.n; },
+     [](const Motorcycle& m) { return m.bar != u"b0"; }},
+    {"SELECT doc_no FROM Daily_Make_Q ORDER BY convert(integer,doc_no) DESC",
+     [](const Motorcycle& a, const Motorcycle& b) { return a.n > b.n; }, all},
+};
+
+} // namespace
+
+// Every page is read next to a row already shown by that row's keys, or from the end of the
+// order, never by counting rows from the start: the grid shows every row in its place whichever
+// way it is scrolled; and a clerk scrolling on after another workstation deleted rows above sees
+// the rows that follow the last one shown, none twice and none missed, and the end of the order
+// still at the grid's end.
+TEST_F(SheetRowsTest, EveryPageIsReadNextToAKnownRowOrFromTheEnd)
+{
+    constexpr int kRows = 7000; // more than the pages the files keep after a sort
+    stores.sql().execute(QStringLiteral(
+        "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < %1) "
+        "INSERT INTO daily_make (doc_no, DocInt, barname, order_no) SELECT i, i, 'b' || (i % 3), "
+        "CASE WHEN i % 5 = 0 THEN NULL ELSE 'o' || (i % 4) END FROM c").arg(kRows));
+    QList<Motorcycle> register_;
+    for (int n = 1; n <= kRows; ++n)
+        register_ << Motorcycle{n, u"b"_s + QString::number(n % 3), n % 5 == 0 ? QString() : u"o"_s + QString::number(n % 4)};
+    const auto order = [&](const OrderCase& c) {
+        QList<int> out;
+        QList<Motorcycle> shown;
+        for (const Motorcycle& m : register_)
+            if (c.shown(m))
+                shown << m;
+        std::stable_sort(shown.begin(), shown.end(), c.before);
+        for (const Motorcycle& m : shown)
+            out << m.n;
+        return out;
+    };
+    const auto at = [](const SheetRows& r, int row) { return r.value(row, 0).toInt(); };
+
+    for (const OrderCase& c : kOrders) {
+        SCOPED_TRACE(c.sql);
+        const QList<int> expected = order(c);
+        const int n = int(expected.size());
+        rows.Open(QString::fromUtf8(c.sql));
+        ASSERT_EQ(rows.RecordCount(), n);
+        // The end first, then far from both ends, then every row from the last to the first.
+        for (int row : {n - 1, n - n / 4, n / 4})
+            EXPECT_EQ(at(rows, row), expected[row]) << row;
+        for (int row = n - 1; row >= 0; --row)
+            ASSERT_EQ(at(rows, row), expected[row]) << row;
+    }
+
+    // Each order open on its first page while another workstation deletes the first ten rows of
+    // every one of them.
+    std::list<SheetRows> open;
+    QSet<int> gone;
+    for (const OrderCase& c : kOrders) {
+        SheetRows& r = open.emplace_back();
+        r.setConnection(&stores.sql());
+        r.Open(QString::fromUtf8(c.sql));
+        ASSERT_EQ(r.RecordCount(), order(c).size());
+        EXPECT_EQ(at(r, 0), order(c).value(0));
+        for (int k = 0; k < 10; ++k)
+            gone.insert(order(c)[k]);
+    }
+    QStringList docs;
+    for (int doc : gone)
+        docs << QString::number(doc);
+    stores.sql().execute(u"DELETE FROM daily_make WHERE DocInt IN ("_s + docs.join(u',') + u')');
+    auto r = open.begin();
+    for (const OrderCase& c : kOrders) {
+        SCOPED_TRACE(c.sql);
+        const QList<int> before = order(c);
+        const int n = int(before.size());
+        // The second page follows the first page's last row; the last page ends with the last row.
+        QList<int> left;
+        for (int k = SheetRows::kPageRows; k < n; ++k)
+            if (!gone.contains(before[k]))
+                left << before[k];
+        for (int k = 0; k < SheetRows::kPageRows; ++k)
+            ASSERT_EQ(at(*r, SheetRows::kPageRows + k), left[k]) << k;
+        for (int k = 0; k < 2 * SheetRows::kPageRows; ++k)
+            ASSERT_EQ(at(*r, n - 1 - k), left[left.size() - 1 - k]) << k;
+        ++r;
     }
 }

@@ -1,0 +1,47 @@
+#pragma once
+#include "platform/data/dialect.h"
+
+#include <QList>
+#include <QStringList>
+#include <QVariantList>
+
+#include <vector>
+
+// A grid's reading of a program's query, a page at a time in the query's total order: each page
+// is read next to a row already read, by that row's sort keys, or from either end of the order,
+// never by passing the rows before it, so that a page costs the same wherever it lies. The
+// backends make it (Backend::pagedQuery); the worksheet's grid reads through it alone.
+namespace platform::data::detail {
+
+// A row's place in the order: the values of its sort keys, its row key last.
+using RowKeys = QVariantList;
+
+// Rows read in one go, in the query's order.
+struct PagedRows {
+    int columns = 0;             // the query's shown columns
+    std::vector<QVariant> cells; // row after row, `columns` each
+    std::vector<RowKeys> keys;   // each row's place
+    bool more = false;           // first(): rows follow those given
+    int size() const { return int(keys.size()); }
+};
+
+class PagedQuery {
+public:
+    virtual ~PagedQuery() = default;
+    // The query's columns, named as the files name them.
+    virtual const QStringList& names() const = 0;
+    // The first `want` rows; where the store sorted the rows for them and holds the next ones at
+    // no cost (the files), as many as it has up to `atHand`.
+    virtual PagedRows first(int want, int atHand) = 0;
+    // Up to `want` rows next to the row at `from`, after it or, going `back`, before it; the rows
+    // before it come in the order too, the nearest last. With `from` empty, going back gives the
+    // last rows of the order.
+    virtual PagedRows next(const RowKeys& from, bool back, int want) = 0;
+    // The place of the row `skip` rows after the first (before the last, `fromEnd`); empty past
+    // the end. Far jumps land through it: only the keys are read for the rows passed.
+    virtual RowKeys keysAt(bool fromEnd, qint64 skip) = 0;
+    // The statements the last call sent, with their values (for plans and raw comparisons).
+    virtual const QList<AdaptedStatement>& sent() const = 0;
+};
+
+} // namespace platform::data::detail
