@@ -32,6 +32,33 @@ std::set<std::pair<QString, int>> enabledItems(shell::MDIForm1* main)
     return enabled;
 }
 
+// The rights grid's row that shows menu index `index`; 0 when none does.
+int rowOf(platform::toolkit::FlexGrid* grid, int index)
+{
+    for (int r = 1; r < grid->Rows(); ++r)
+        if (grid->TextMatrix(r, 3) == QString::number(index))
+            return r;
+    return 0;
+}
+
+// Double-clicks the item's caption in the rights grid, as the administrator grants or withdraws it.
+void toggle(platform::toolkit::FlexGrid* grid, int index)
+{
+    const int row = rowOf(grid, index);
+    ASSERT_NE(row, 0) << index;
+    const QPoint at = grid->cellRect(row, 4).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+}
+
+// The rights window, opened from the facilities menu; null when another window came up.
+platform::toolkit::Form* openRights(shell::MDIForm1* main)
+{
+    platform::toolkit::menuArray(main, QStringLiteral("emkan"))->item(2)->trigger();
+    auto* admin = qobject_cast<platform::toolkit::Form*>(main->activeChild());
+    return admin && admin->inherits("shell::UserView_Form") ? admin : nullptr;
+}
+
 std::set<std::pair<QString, int>> allAvailableItems()
 {
     std::set<std::pair<QString, int>> items;
@@ -241,10 +268,8 @@ TEST_F(SignIn, AdministrationTakesEffectAtTheNextSignIn)
     addUser(QStringLiteral("temp"), QStringLiteral("t"));
     shell::MDIForm1* main = signIn(QStringLiteral("demo"), QStringLiteral("demo"));
     ASSERT_NE(main, nullptr);
-    item(main, QStringLiteral("emkan"), 2)->trigger();
-    auto* admin = qobject_cast<platform::toolkit::Form*>(main->activeChild());
+    platform::toolkit::Form* admin = openRights(main);
     ASSERT_NE(admin, nullptr);
-    ASSERT_TRUE(admin->inherits("shell::UserView_Form"));
     auto* name = ui::find<QLineEdit>(admin, QStringLiteral("Text1"));
     auto* grid = ui::find<platform::toolkit::FlexGrid>(admin, QStringLiteral("MSGrid1"));
     auto* groups = ui::find<QComboBox>(admin, QStringLiteral("Combo1"));
@@ -252,16 +277,8 @@ TEST_F(SignIn, AdministrationTakesEffectAtTheNextSignIn)
     // A new user, granted two items of the operations menu by double click.
     ui::type(name, QStringLiteral("sara\rs1\r"));
     ui::key(groups, Qt::Key_Down); // عمليات
-    for (int index : {3, 12}) {
-        int row = 0;
-        for (int r = 1; r < grid->Rows(); ++r)
-            if (grid->TextMatrix(r, 3) == QString::number(index))
-                row = r;
-        ASSERT_NE(row, 0) << index;
-        const QPoint at = grid->cellRect(row, 4).center();
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
-    }
+    for (int index : {3, 12})
+        toggle(grid, index);
     // Her password changed.
     ui::click(ui::find<QPushButton>(admin, QStringLiteral("Command4")));
     prompter.answer(platform::toolkit::vbOK);
@@ -304,37 +321,22 @@ TEST_F(SignIn, TheReceivingItemIsDeniedInTheRightsWindowLikeItsNeighbours)
 {
     shell::MDIForm1* main = signIn(QStringLiteral("demo"), QStringLiteral("demo"));
     ASSERT_NE(main, nullptr);
-    item(main, QStringLiteral("emkan"), 2)->trigger();
-    auto* admin = qobject_cast<platform::toolkit::Form*>(main->activeChild());
+    platform::toolkit::Form* admin = openRights(main);
     ASSERT_NE(admin, nullptr);
-    ASSERT_TRUE(admin->inherits("shell::UserView_Form"));
     auto* grid = ui::find<platform::toolkit::FlexGrid>(admin, QStringLiteral("MSGrid1"));
     auto* groups = ui::find<QComboBox>(admin, QStringLiteral("Combo1"));
     ui::type(ui::find<QLineEdit>(admin, QStringLiteral("Text1")), QStringLiteral("sara\rs1\r"));
     while (groups->currentIndex() < 3) // امكانات
         ui::key(groups, Qt::Key_Down);
-    auto rowOf = [&](int index) {
-        for (int r = 1; r < grid->Rows(); ++r)
-            if (grid->TextMatrix(r, 3) == QString::number(index))
-                return r;
-        return 0;
-    };
-    auto toggle = [&](int index) {
-        const int row = rowOf(index);
-        ASSERT_NE(row, 0) << index;
-        const QPoint at = grid->cellRect(row, 4).center();
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
-    };
     QStringList listed;
     for (int r = 1; r < grid->Rows(); ++r)
         listed << grid->TextMatrix(r, 3);
     EXPECT_EQ(listed.join(u','), QStringLiteral("0,1,2,6,8,9,10"));
-    ASSERT_NE(rowOf(9), 0);
-    EXPECT_EQ(grid->TextMatrix(rowOf(9), 4), QStringLiteral("ثبت فايل دريافتي در سيستم"));
+    ASSERT_NE(rowOf(grid, 9), 0);
+    EXPECT_EQ(grid->TextMatrix(rowOf(grid, 9), 4), QStringLiteral("ثبت فايل دريافتي در سيستم"));
     // The worksheet item granted; the receiving item granted, then withdrawn again.
     for (int index : {8, 9, 9})
-        toggle(index);
+        toggle(grid, index);
     EXPECT_TRUE(prompter.boxes().isEmpty());
 
     forms::destroyAll();
