@@ -30,6 +30,7 @@ struct SheetRows::State {
     mutable bool exact = false; // `count` is every row: it came, or the reads reached the end
     mutable std::shared_ptr<RowCount> counting; // the count on its way
     mutable QString countFailure;
+    mutable QList<platform::data::AdaptedStatement> sent; // by the last read
     // Pages in hand, the most recently used first.
     mutable std::list<std::pair<int, Page>> pages;
 };
@@ -48,6 +49,7 @@ void SheetRows::Open(const QString& sql, const QString& unordered)
     // counted after it, on a count of the same query without its order (the caller's, when it
     // has one), which lets the database skip every column nobody reads.
     const PagedRows first = next->reader->first(kPageRows, kKeptPages * kPageRows);
+    next->sent = next->reader->sent();
     next->names = next->reader->names();
     keepForward(*next, 0, first);
     next->count = first.size();
@@ -159,25 +161,30 @@ const SheetRows::Page* SheetRows::page(int index) const
 void SheetRows::read(int index) const
 {
     PagedQuery& q = *s_->reader;
+    s_->sent.clear();
+    const auto sent = [&](auto rows) {
+        s_->sent << q.sent();
+        return rows;
+    };
     const int span = kPagesPerRead * kPageRows;
     const qint64 lastPage = s_->exact ? (qint64(s_->count) - 1) / kPageRows : -1;
     if (const Page* before = held(*s_, index - 1); before && before->rows == kPageRows) {
-        keepForward(*s_, index, q.next(before->last, false, span));
+        keepForward(*s_, index, sent(q.next(before->last, false, span)));
     } else if (const Page* after = held(*s_, index + 1); after && after->rows > 0) {
-        keepBack(*s_, index, q.next(after->first, true, span), kPageRows);
+        keepBack(*s_, index, sent(q.next(after->first, true, span)), kPageRows);
     } else if (index == 0) {
-        keepForward(*s_, 0, q.first(span, span));
+        keepForward(*s_, 0, sent(q.first(span, span)));
     } else if (index == lastPage) {
         const int tail = s_->count - index * kPageRows;
-        keepBack(*s_, index, q.next({}, true, tail + span - kPageRows), tail);
+        keepBack(*s_, index, sent(q.next({}, true, tail + span - kPageRows)), tail);
     } else if (lastPage >= 0 && qint64(s_->count) - qint64(index + 1) * kPageRows < qint64(index) * kPageRows) {
-        const RowKeys after = q.keysAt(true, qint64(s_->count) - 1 - qint64(index + 1) * kPageRows);
+        const RowKeys after = sent(q.keysAt(true, qint64(s_->count) - 1 - qint64(index + 1) * kPageRows));
         if (!after.isEmpty())
-            keepBack(*s_, index, q.next(after, true, span), kPageRows);
+            keepBack(*s_, index, sent(q.next(after, true, span)), kPageRows);
     } else {
-        const RowKeys before = q.keysAt(false, qint64(index) * kPageRows - 1);
+        const RowKeys before = sent(q.keysAt(false, qint64(index) * kPageRows - 1));
         if (!before.isEmpty())
-            keepForward(*s_, index, q.next(before, false, span));
+            keepForward(*s_, index, sent(q.next(before, false, span)));
     }
 }
 
@@ -250,7 +257,7 @@ QVariant SheetRows::value(int row, int column) const
 
 QList<platform::data::AdaptedStatement> SheetRows::sent() const
 {
-    return s_ ? s_->reader->sent() : QList<platform::data::AdaptedStatement>();
+    return s_ ? s_->sent : QList<platform::data::AdaptedStatement>();
 }
 
 bool SheetRows::canReadOn() const { return s_ && !s_->exact; }

@@ -63,7 +63,7 @@ public:
     // Reads the page holding the row when it is not in hand; a page that cannot be read shows
     // as empty cells.
     QVariant value(int row, int column) const;
-    // The statements the last read of rows sent, with their values (for the benchmarks).
+    // The statements the last read of rows sent, with their values (for plans and benchmarks).
     QList<platform::data::AdaptedStatement> sent() const;
 
     // Called around every change of the rows (the grid model resets on them).
