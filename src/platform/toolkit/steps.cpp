@@ -15,6 +15,9 @@ namespace {
 
 UnexpectedHook unexpectedHook = nullptr;
 int handlersRunning = 0;
+int actionsOpen = 0;
+quint64 actionNumber = 0;
+quint64 failureToldIn = 0; // the action whose failure was told
 
 QString describeCurrentException()
 {
@@ -48,9 +51,30 @@ bool readOrTell(const Step& step, const Step& undo, const QString& lead)
     } catch (const platform::Failure& f) {
         if (undo)
             attempt(undo);
-        msgBox(lead.isEmpty() ? f.message() : lead + u'\n' + f.message(), vbOKOnly);
+        tellFailure(lead.isEmpty() ? f.message() : lead + u'\n' + f.message());
         return false;
     }
+}
+
+Action::Action()
+{
+    if (actionsOpen++ == 0)
+        ++actionNumber;
+}
+
+Action::~Action() { --actionsOpen; }
+
+quint64 Action::current() { return actionNumber; }
+
+void tellFailure(const QString& text)
+{
+    // Outside every action each failure is its own.
+    if (actionsOpen > 0) {
+        if (failureToldIn == actionNumber)
+            return;
+        failureToldIn = actionNumber;
+    }
+    msgBox(text, vbOKOnly);
 }
 
 int silent(std::initializer_list<Step> steps)
@@ -65,6 +89,7 @@ int silent(std::initializer_list<Step> steps)
 bool dispatch(const Step& handler, const char* where) noexcept
 {
     const char* name = where ? where : "handler";
+    const Action action;
     struct Running {
         Running() { ++handlersRunning; }
         ~Running() { --handlersRunning; }
