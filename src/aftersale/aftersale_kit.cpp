@@ -190,10 +190,15 @@ MotorcycleForm::Found MotorcycleForm::showRow(QWidget* key, const std::function<
     numbers_.show(Rs2, others);
     platform::toolkit::house::cancelAndClose(Rs1);
     bool hit = false;
-    platform::toolkit::attempt([&] {
-        Rs1.Open(rowSql());
-        hit = Rs1.RecordCount() >= 1;
-    });
+    // A row that could not be read is not shown as none, nor is its motorcycle left to be saved
+    // over it.
+    if (!shell::readOrTell([&] {
+            Rs1.Open(rowSql());
+            hit = Rs1.RecordCount() >= 1;
+        })) {
+        numbers_.clear(others);
+        return Found::Nothing;
+    }
     if (!hit)
         return Found::Motorcycle;
     own_.show(Rs1);

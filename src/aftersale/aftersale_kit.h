@@ -85,8 +85,8 @@ protected:
     // Enter in the key box `key`: the window's own boxes and the other numbers emptied, Rs2
     // opened on Kandid_Q by the key's column = what it holds, and the motorcycle shown in the
     // other boxes; then the window's own row, `rowSql` of the motorcycle shown, in its boxes. No
-    // motorcycle is told, so are several for the plate; a look-up that cannot run is told with
-    // the store's message. A row that cannot be read is shown as none.
+    // motorcycle is told, so are several for the plate; a look-up that cannot run, the window's
+    // own row's included, is told with the store's message and shows nothing.
     Found showRow(QWidget* key, const std::function<QString()>& rowSql);
     // The row of `rowSql` overwritten, or added: the own boxes' columns, then what `fill` writes.
     // The numbers must name a registered motorcycle, checked inside the write; a write that fails

@@ -173,14 +173,18 @@ void Form29::caption1()
     }
 }
 
-void Form29::requery()
+bool Form29::requery()
 {
     kit::cancelAndClose(RsUp);
     kit::cancelAndClose(RsDown);
     // The upper list keeps its hidden date column, so a second F9 can date its motorcycle too.
-    tk::attempt([this] { RsUp.Open(listSql(order_, 0, true)); });
-    tk::attempt([this] { RsDown.Open(listSql(order_, 1, false)); });
+    // Lists that could not be read are told, not shown as an order without motorcycles.
+    const bool read = tk::readOrTell([this] {
+        RsUp.Open(listSql(order_, 0, true));
+        RsDown.Open(listSql(order_, 1, false));
+    });
     caption1();
+    return read;
 }
 
 void Form29::Text1_KeyPress(int& KeyAscii)
@@ -188,16 +192,18 @@ void Form29::Text1_KeyPress(int& KeyAscii)
     if (KeyAscii != platform::toolkit::vbKeyReturn)
         return;
     order_ = c_.Text1->text();
-    requery();
+    if (!requery())
+        return;
     // The order's motorcycles, then those of them with a buyer.
     const QString count = QStringLiteral("SELECT order_no, Buy_Name From buy_order_Q where order_no=") + sqlText(order_);
     const QString withBuyer = count + QStringLiteral(" AND Buy_Name Is Not Null");
     for (auto [box, sql] : {std::pair{c_.Text2, count}, std::pair{c_.Text3, withBuyer}})
-        tk::attempt([&] {
-            kit::cancelAndClose(Rs);
-            Rs.Open(sql);
-            box->setText(QString::number(Rs.RecordCount()));
-        });
+        if (!shell::readOrTell([&] {
+                kit::cancelAndClose(Rs);
+                Rs.Open(sql);
+                box->setText(QString::number(Rs.RecordCount()));
+            }))
+            return;
     tk::attempt([this] { tk::setFocusTo(c_.Mask1); });
 }
 

@@ -45,7 +45,7 @@ private:
     void Mask1_KeyPress(int& KeyAscii);
     void DbGrid1_KeyDown(int& KeyCode);
     void caption1();
-    void requery();
+    bool requery(); // false when the lists could not be read (told)
     void proposeNumber();
     qint64 nextNumber();
     // F9 (numbered) or F10 on the upper grid's current row; true when the row was marked.

@@ -66,21 +66,24 @@ void Form18::showProduction(Key key)
         c_.Text4->clear();
 }
 
-void Form18::showBuyer()
+bool Form18::showBuyer()
 {
     bool found = false;
-    attempt([&] {
-        found = foundOrThrow(Rs1, QStringLiteral("select * from buy where doc_no=") + sqlText(c_.txtDoc_No->text()));
-    });
+    if (!readOrTell([&] {
+            found = foundOrThrow(Rs1, QStringLiteral("select * from buy where doc_no=") + sqlText(c_.txtDoc_No->text()));
+        }))
+        return false;
     if (found) {
         boxes_.show(Rs1);
         steps_.show(Rs1);
     }
     found = false;
-    attempt([&] { found = foundOrThrow(Rs1, aftersale::bime::byDocument(c_.txtDoc_No->text())); });
+    if (!readOrTell([&] { found = foundOrThrow(Rs1, aftersale::bime::byDocument(c_.txtDoc_No->text())); }))
+        return false;
     if (found)
         silent({[this] { setCheckValue(c_.stepCheck[4], flag(Rs1, QStringLiteral("bime")).toInt()); },
                 [this] { c_.stepDate[4]->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("bime_date"))); }});
+    return true;
 }
 
 void Form18::notFoundOrRefused(Key key)
@@ -109,7 +112,7 @@ void Form18::lookup(Key key)
     if (key == Key::Plate || key == Key::Serial) {
         PlateSearch search(Rs1, c_.txtPelak_Serial, c_.txtMotor_No);
         const auto match = key == Key::Plate ? search.plateEntered(plate) : search.serialEntered(plate);
-        if (match == PlateSearch::Several)
+        if (match == PlateSearch::Several || match == PlateSearch::Failed)
             return;
         if (match == PlateSearch::None) {
             if (key == Key::Plate)
@@ -120,12 +123,14 @@ void Form18::lookup(Key key)
         const QString typed = key == Key::Document ? c_.txtDoc_No->text() : c_.txtMotor_No->currentText();
         kit::cancelAndClose(Rs1);
         int count = 0;
-        attempt([&] {
-            Rs1.Open(key == Key::Document ? production::daily_make::byDocument(typed) : production::daily_make::byEngine(typed));
-            count = Rs1.RecordCount();
-            if (count > 0)
-                Rs1.MoveFirst();
-        });
+        if (!readOrTell([&] {
+                Rs1.Open(key == Key::Document ? production::daily_make::byDocument(typed)
+                                              : production::daily_make::byEngine(typed));
+                count = Rs1.RecordCount();
+                if (count > 0)
+                    Rs1.MoveFirst();
+            }))
+            return;
         if (count == 0) {
             notFoundOrRefused(key);
             return;
@@ -137,14 +142,17 @@ void Form18::lookup(Key key)
     c_.Shape3->setVisible(c_.Check1->isChecked());
     attempt([this] { setFocusTo(c_.txtPelak); });
 
+    // The dealer is read before it is compared: a read that failed is no other dealer's motorcycle.
     kit::cancelAndClose(Rs1);
-    silent({[this] { Rs1.Open(production::orderr::byNumber(c_.Text2->text())); },
-            [this] { c_.Text1->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("kandid_code"))); }});
+    if (!readOrTell([this] { Rs1.Open(production::orderr::byNumber(c_.Text2->text())); }))
+        return;
+    silent({[this] { c_.Text1->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("kandid_code"))); }});
     if (key != Key::Serial) {
         c_.Text7->clear();
         kit::cancelAndClose(Rs1);
-        silent({[this] { Rs1.Open(masterdata::dealers::byCode(c_.Text1->text())); },
-                [this] { c_.Text7->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("kandid_name"))); }});
+        if (!readOrTell([this] { Rs1.Open(masterdata::dealers::byCode(c_.Text1->text())); }))
+            return;
+        silent({[this] { c_.Text7->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("kandid_name"))); }});
     }
     if (!Kandid_Choice.isEmpty() && Kandid_Choice != c_.Text1->text()) {
         msgBox(key == Key::Engine || key == Key::Serial ? kOtherDealerEngine : kOtherDealerDoc);
@@ -152,16 +160,19 @@ void Form18::lookup(Key key)
             notFoundOrRefused(key);
         return;
     }
-    showBuyer();
+    // A buyer that could not be read is not shown as none: a save would write over it.
+    if (!showBuyer())
+        return;
     found_ = {c_.txtDoc_No->text(), engine, frame};
     if (key != Key::Serial)
         return;
     if (c_.Label26->text().isEmpty()) {
         bool known = false;
-        attempt([&] {
-            known = foundOrThrow(Rs1, QStringLiteral("select * from serial where serial_code=")
-                                          + sqlText(c_.txtPelak_Serial->currentText()));
-        });
+        if (!readOrTell([&] {
+                known = foundOrThrow(Rs1, QStringLiteral("select * from serial where serial_code=")
+                                              + sqlText(c_.txtPelak_Serial->currentText()));
+            }))
+            return;
         if (!known) {
             attempt([this] { setFocusTo(c_.txtPelak); });
             return;

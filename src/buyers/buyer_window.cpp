@@ -7,6 +7,7 @@
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/key_router.h"
+#include "platform/toolkit/list_reads.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/prompter.h"
 #include "platform/toolkit/record_steps.h"
@@ -18,6 +19,8 @@
 #include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QStringListModel>
 
 namespace buyers {
 
@@ -210,15 +213,24 @@ void Form18::Form_Load()
     setEscUnloads(true);
     found_ = {};
     // The registered document numbers are offered as the user types one.
-    QStringList docs;
-    silent({[this] { Rs2.Open(QStringLiteral("SELECT * FROM Buy_Sabt_Q ORDER BY Doc_No")); },
-            [&] {
-                for (int r = 0; r < Rs2.RecordCount(); ++r)
-                    docs << Rs2.value(r, 0).toString();
-            }});
-    auto* completer = new QCompleter(docs, c_.txtDoc_No);
+    auto* completer = new QCompleter(QStringList(), c_.txtDoc_No);
     completer->setCompletionMode(QCompleter::InlineCompletion);
     c_.txtDoc_No->setCompleter(completer);
+    const auto offer = [box = QPointer<QLineEdit>(c_.txtDoc_No)](platform::data::Recordset& rs) {
+        rs.Open(QStringLiteral("SELECT * FROM Buy_Sabt_Q ORDER BY Doc_No"));
+        QStringList docs;
+        silent({[&] {
+            for (int r = 0; r < rs.RecordCount(); ++r)
+                docs << rs.value(r, 0).toString();
+        }});
+        if (auto* list = box ? qobject_cast<QStringListModel*>(box->completer()->model()) : nullptr)
+            list->setStringList(docs);
+    };
+    readListOrTell(c_.txtDoc_No, [&] { offer(Rs2); }, [offer] {
+        platform::data::Recordset own;
+        platform::toolkit::prepareSkippingFailures(own, shell::Sql_Conn());
+        offer(own);
+    });
 }
 
 void Form18::Form_Activate()
@@ -226,8 +238,9 @@ void Form18::Form_Activate()
     attempt([this] { setFocusTo(c_.txtDoc_No); });
     Kandid_Choice = inputBox(kAskDealer, kDealerTitle);
     while (!Kandid_Choice.isEmpty()) {
-        bool found = true; // a count that cannot be read counts as found
-        attempt([&] { found = foundOrThrow(Rs1, masterdata::dealers::byCode(Kandid_Choice)); });
+        // A dealer that could not be looked up is told, and taken as typed.
+        bool found = true;
+        readOrTell([&] { found = foundOrThrow(Rs1, masterdata::dealers::byCode(Kandid_Choice)); });
         if (found) {
             silent({[this] {
                 c_.Label22->setText(platform::toolkit::textOrThrow(Rs1, QStringLiteral("kandid_code")) + QStringLiteral("  ")

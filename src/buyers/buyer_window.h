@@ -72,7 +72,8 @@ private:
     // Every step unticked and undated, the serial caption emptied.
     void emptySteps();
     void showProduction(Key key);
-    void showBuyer();
+    // False when the buyer could not be read (told).
+    bool showBuyer();
     void notFoundOrRefused(Key key);
     void Step_KeyPress(int index, int& KeyAscii);
     void cmdOK_Click();

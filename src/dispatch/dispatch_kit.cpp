@@ -59,11 +59,13 @@ void DispatchWindow::focusFirstBox()
     platform::toolkit::attempt([this] { platform::toolkit::setFocusTo(table_.boxes().value(0)); });
 }
 
-void DispatchWindow::showFrom(const QString& sql, const QStringList& boxes)
+bool DispatchWindow::showFrom(const QString& sql, const QStringList& boxes)
 {
     platform::toolkit::house::cancelAndClose(Rs1);
-    platform::toolkit::attempt([&] { Rs1.Open(sql); });
+    if (!platform::toolkit::readOrTell([&] { Rs1.Open(sql); }))
+        return false;
     table_.show(Rs1, boxes);
+    return true;
 }
 
 void MovementWindow::Form_Load()
@@ -76,10 +78,11 @@ bool MovementWindow::lookedUp(const QString& sql, const QString& notFound, const
 {
     platform::toolkit::house::cancelAndClose(Rs1);
     int count = 0;
-    platform::toolkit::attempt([&] {
-        Rs1.Open(sql);
-        count = Rs1.RecordCount();
-    });
+    if (!platform::toolkit::readOrTell([&] {
+            Rs1.Open(sql);
+            count = Rs1.RecordCount();
+        }))
+        return false;
     if (count == 0) {
         platform::toolkit::msgBox(notFound);
         focusFirstBox();

@@ -71,8 +71,8 @@ protected:
     void Form_Activate() override { focusFirstBox(); }
     void focusFirstBox();
     // The boxes named, from the first row of `sql`; a box whose column cannot be read keeps
-    // what it showed.
-    void showFrom(const QString& sql, const QStringList& boxes);
+    // what it showed. A query that fails is told: false.
+    bool showFrom(const QString& sql, const QStringList& boxes);
 
     platform::toolkit::RecordFields table_;
 };
@@ -93,7 +93,8 @@ protected:
     void Form_Load() override;
 
     // Opens `sql` on Rs1 and stands on its first row. None found is told and puts the focus
-    // back in the engine box; more than one is told and the look-up goes on.
+    // back in the engine box; more than one is told and the look-up goes on. A query that fails
+    // is told as such, never as none found.
     bool lookedUp(const QString& sql, const QString& notFound, const QString& several = texts::kSeveralEngines);
     // The save after its question: the motorcycle's row found again by `sql` inside one
     // transaction, where `write` moves it. A row no longer there writes nothing and is told;

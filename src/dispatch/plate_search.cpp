@@ -16,14 +16,15 @@ PlateSearch::Match PlateSearch::offer(const QString& plate, QComboBox* box, cons
 {
     platform::toolkit::house::cancelAndClose(rs_);
     int count = 0;
-    // A look-up that cannot run finds nothing and lists nothing.
-    if (!tk::attempt([&] {
+    // A look-up that cannot run lists nothing, and is told as what it is.
+    if (!tk::readOrTell([&] {
             rs_.Open(production::daily_make::byPlate(plate));
             count = rs_.RecordCount();
             if (count > 0)
                 rs_.MoveFirst();
-        })
-        || count == 0)
+        }))
+        return Failed;
+    if (count == 0)
         return None;
     if (count == 1)
         return One;

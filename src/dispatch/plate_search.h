@@ -16,7 +16,8 @@ namespace dispatch {
 // window's engine look-up finds the one motorcycle.
 class PlateSearch {
 public:
-    enum Match { None, One, Several };
+    // Failed: the look-up could not run, which was told.
+    enum Match { None, One, Several, Failed };
 
     PlateSearch(platform::data::Recordset& rs, QComboBox* serialBox, QComboBox* engineBox)
         : rs_(rs), serials_(serialBox), engines_(engineBox)
@@ -25,7 +26,7 @@ public:
 
     // Enter in the plate box: the serial box's list is emptied, then the plate looked up. One
     // match leaves the record set on it; several fill the serial list (a NULL serial adds
-    // nothing) and give the serial box the focus. A look-up that cannot run is None.
+    // nothing) and give the serial box the focus.
     Match plateEntered(const QString& plate);
 
     // Enter in the serial box: the plate looked up again. Several matches empty the engine box

@@ -94,9 +94,11 @@ void Form27::Text1_KeyPress(int& KeyAscii)
         return;
     table_.show(Rs1, kFromMotorcycle);
     const QString order = c_.Text5->text();
-    showFrom(production::orderr::byNumber(order), kFromOrder);
-    showFrom(production::order_bar::byWaybill(order, c_.Combo1->text()), kFromWaybill);
-    showFrom(production::majore2::line(order, c_.Text8->text(), c_.Text19->text()), kFromPermitLine);
+    // The dealer, waybill and permit line a return writes come from these: one not read stops it.
+    if (!showFrom(production::orderr::byNumber(order), kFromOrder)
+        || !showFrom(production::order_bar::byWaybill(order, c_.Combo1->text()), kFromWaybill)
+        || !showFrom(production::majore2::line(order, c_.Text8->text(), c_.Text19->text()), kFromPermitLine))
+        return;
     looked_ = engine;
     attempt([this] { setFocusTo(c_.Text20); });
 }

@@ -116,7 +116,9 @@ void Form26::lookup(By by)
         }
         silent({[this] { setListIndex(c_.Text2, 0); }, [this] { setListIndex(c_.Text3, 0); }});
     }
-    showFrom(production::orderr::byNumber(order), boxNames({"Text4"}));
+    // The dealer a transfer writes as its source comes from here: one not read stops it.
+    if (!showFrom(production::orderr::byNumber(order), boxNames({"Text4"})))
+        return;
     looked_ = engine;
     attempt([this] { setFocusTo(c_.Text6); });
 }
@@ -125,11 +127,8 @@ void Form26::Text6_KeyPress(int& KeyAscii)
 {
     if (KeyAscii != vbKeyReturn)
         return;
-    bool hit = false;
-    attempt([&] { hit = foundOrThrow(Rs1, masterdata::dealers::byCode(c_.Text6->text())); });
-    if (!hit) {
+    if (!foundOrRefused(Rs1, masterdata::dealers::byCode(c_.Text6->text()), texts::kBadDealer)) {
         c_.Text7->clear();
-        msgBox(texts::kBadDealer);
         return;
     }
     table_.show(Rs1, boxNames({"Text7"}));
@@ -144,9 +143,10 @@ void Form26::Combo1_KeyPress(int& KeyAscii)
     if (KeyAscii != vbKeyReturn)
         return;
     bool found = false;
-    attempt([this, &found] {
-        found = foundOrThrow(Rs1, production::orderr::waybillOfDealer(c_.Text6->text(), c_.Combo1->currentText()));
-    });
+    if (!readOrTell([this, &found] {
+            found = foundOrThrow(Rs1, production::orderr::waybillOfDealer(c_.Text6->text(), c_.Combo1->currentText()));
+        }))
+        return;
     // A waybill the dealer does not have yet: its order is typed by hand.
     if (!found)
         return;

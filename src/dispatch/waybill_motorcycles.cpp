@@ -67,16 +67,11 @@ void Form12::Text20_KeyPress(int& KeyAscii)
         return;
     const QString engine = c_.Text20->currentText();
     const QString serial = c_.Text23->currentText();
-    bool hit = false; // a look-up that cannot run finds nothing
-    attempt([&] {
-        hit = foundOrThrow(Rs1, serial.isEmpty() ? production::daily_make::byEngine(engine)
-                                                 : production::daily_make::byEngineAndSerial(engine, serial));
-    });
-    if (!hit) {
-        msgBox(texts::kNoSuchEngine);
-        attempt([this] { setFocusTo(c_.Text20); });
+    if (!foundOrRefused(Rs1,
+                        serial.isEmpty() ? production::daily_make::byEngine(engine)
+                                         : production::daily_make::byEngineAndSerial(engine, serial),
+                        texts::kNoSuchEngine, c_.Text20))
         return;
-    }
     Clear(c_.Text21);
     platform::toolkit::fillListSkippingFailures(c_.Text21, Rs3, production::daily_make::byEngine(engine),
                   QStringLiteral("Cover_No"));
@@ -95,6 +90,7 @@ void Form12::Text22_KeyPress(int& KeyAscii)
         attempt([this] { setFocusTo(c_.Text20); });
         return;
     case PlateSearch::Several:
+    case PlateSearch::Failed:
         return;
     case PlateSearch::One:
         showMotorcycle(true);
@@ -106,7 +102,8 @@ void Form12::Text23_KeyPress(int& KeyAscii)
     if (KeyAscii != vbKeyReturn)
         return;
     PlateSearch search(Rs1, c_.Text23, c_.Text20);
-    if (search.serialEntered(c_.Text22->text()) != PlateSearch::Several)
+    const auto match = search.serialEntered(c_.Text22->text());
+    if (match != PlateSearch::Several && match != PlateSearch::Failed)
         attempt([this] { setFocusTo(c_.Text24); });
 }
 

@@ -229,8 +229,10 @@ void Form12::Text3_KeyPress(int& KeyAscii)
         box->clear();
     for (QCheckBox* box : c_.Check)
         setCheckValue(box, 0);
-    showFrom(production::orderr::byNumber(order), boxNames({"Text4", "Text1"}));
-    showFrom(masterdata::dealers::byCode(c_.Text1->text()), boxNames({"Text6"}));
+    // An order that could not be read is neither shown nor numbered as one without a waybill.
+    if (!showFrom(production::orderr::byNumber(order), boxNames({"Text4", "Text1"}))
+        || !showFrom(masterdata::dealers::byCode(c_.Text1->text()), boxNames({"Text6"})))
+        return;
     for (QLineEdit* box : {c_.Text4, c_.Text1, c_.Text6})
         box->setEnabled(false);
     shell::filter_row::writeSkipping(Rs3, [this] { kit::cancelAndClose(Rs3); }, shell::filter_row::kSql,
@@ -238,7 +240,8 @@ void Form12::Text3_KeyPress(int& KeyAscii)
     Grid_Init();
 
     kit::cancelAndClose(Rs1);
-    attempt([&] { Rs1.Open(production::order_bar::ofOrder(order)); });
+    if (!readOrTell([&] { Rs1.Open(production::order_bar::ofOrder(order)); }))
+        return;
     if (platform::toolkit::foundOrUnknown(Rs1)) {
         table_.show(Rs1);
         for (int i = 0; i < kAccessories; ++i) {

@@ -93,9 +93,11 @@ void CodeWindow::Text2_KeyPress(int& KeyAscii)
     if (KeyAscii != tk::vbKeyReturn)
         return;
     kit::cancelAndClose(Rs1);
-    tk::attempt([&] { Rs1.Open(byName()); });
+    const bool read = tk::readOrTell([&] { Rs1.Open(byName()); });
     f_.Text1->clear();
     lookUpStarts();
+    if (!read)
+        return;
     if (!tk::foundOrUnknown(Rs1)) {
         tk::attempt([&] { tk::setFocusTo(f_.Text1); });
         return;
@@ -112,8 +114,10 @@ void CodeWindow::Text1_KeyPress(int& KeyAscii)
     if (KeyAscii != tk::vbKeyReturn)
         return;
     kit::cancelAndClose(Rs1);
-    tk::attempt([&] { Rs1.Open(byCode()); });
+    const bool read = tk::readOrTell([&] { Rs1.Open(byCode()); });
     lookUpStarts();
+    if (!read)
+        return;
     if (!tk::foundOrUnknown(Rs1)) {
         codeNotFound();
         return;

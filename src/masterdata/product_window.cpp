@@ -1,6 +1,7 @@
 #include "masterdata/product_window.h"
 #include "masterdata/window_kit.h"
 #include "platform/toolkit/record_fields.h"
+#include "platform/toolkit/list_reads.h"
 #include "platform/toolkit/record_steps.h"
 
 #include "platform/core/vb.h"
@@ -132,13 +133,20 @@ void Form1::Form_Load()
 void Form1::Form_Activate()
 {
     tk::attempt([&] { tk::setFocusTo(c_.Text[1]); });
-    Grid_Init();
+    // The grid shows Rs2 itself, so it is read again on Rs2.
+    const auto read = [this] { readGrid(); };
+    tk::readListOrTell(c_.DataGrid1, read, read);
 }
 
 void Form1::Grid_Init()
 {
-    tk::silent({[&] { Rs2.Close(); },
-                [&] { Rs2.Open(QStringLiteral("select * from produce order by pro_code")); }});
+    tk::attempt([&] { readGrid(); });
+}
+
+void Form1::readGrid()
+{
+    tk::attempt([&] { Rs2.Close(); });
+    Rs2.Open(QStringLiteral("select * from produce order by pro_code"));
 }
 
 // The code is trimmed alike for the look-up, the save and the delete, so a blank typed before
@@ -153,9 +161,11 @@ void Form1::Text1_KeyPress(int& KeyAscii)
     if (KeyAscii != tk::vbKeyReturn)
         return;
     kit::cancelAndClose(Rs1);
-    tk::attempt([&] { Rs1.Open(byCode()); });
+    const bool read = tk::readOrTell([&] { Rs1.Open(byCode()); });
     fields_.clear(fields_.names({QStringLiteral("Text1")}));
     c_.Text[9]->setText(QStringLiteral("   "));
+    if (!read)
+        return;
     if (!tk::foundOrUnknown(Rs1)) {
         tk::attempt([&] { tk::setFocusTo(c_.Text[1]); });
         return;

@@ -23,6 +23,7 @@ protected:
     void Form_Activate() override;
 
     void Grid_Init();
+    void readGrid(); // the grid's products; throws platform::Failure
     void Text1_KeyPress(int& KeyAscii);
     void Command1_Click();
     void Command2_Click();

@@ -33,7 +33,13 @@ bool deleteRow(data::Recordset& rs, const QString& byCode)
     if (!confirm(deleteQuestion, deleteTitle))
         return false;
     cancelAndClose(rs);
-    if (!tk::attempt([&] { rs.Open(byCode); }) || rs.RecordCount() < 1)
+    int count = 0;
+    if (!shell::readOrTell([&] {
+            rs.Open(byCode);
+            count = rs.RecordCount();
+        }))
+        return false;
+    if (count < 1)
         return true;
     return shell::writeOrTell(shell::Sql_Conn(), [&] { rs.Delete(); }, [&] { cancelAndClose(rs); });
 }

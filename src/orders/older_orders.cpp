@@ -183,8 +183,11 @@ void Form11::Text3_KeyPress(int& KeyAscii)
     if (KeyAscii != vbKeyReturn)
         return;
     const QString number = sqlText(c_.Text3->text());
-    attempt([&] { requery(Data3, production::orderr::byNumber(c_.Text3->text())); });
+    const bool read = readOrTell([&] { requery(Data3, production::orderr::byNumber(c_.Text3->text())); });
     silent({[this] { c_.Text6->setEditText({}); }, [this] { c_.Text1->clear(); }});
+    // An order that could not be read is not taken for a new one.
+    if (!read)
+        return;
     int count = 1;
     attempt([&] { count = Data3.Recordset().RecordCount(); });
     if (count < 1) {

@@ -41,11 +41,7 @@ bool Form11::headerReady()
         msgBox(kEnterDate);
         return false;
     }
-    if (!foundOn(Data3, masterdata::dealers::byCode(c_.Text1->text()))) {
-        msgBox(kBadDealer);
-        return false;
-    }
-    return true;
+    return foundOrRefused(Data3, masterdata::dealers::byCode(c_.Text1->text()), kBadDealer);
 }
 
 // Inside the caller's transaction on Data1's connection.
@@ -68,10 +64,9 @@ void Form11::Command1_Click()
 {
     if (!headerReady())
         return;
-    if (!foundOn(Data2, QStringLiteral("select * from produce where pro_code=") + sqlText(c_.Text2->text()))) {
-        msgBox(kBadProduct);
+    if (!foundOrRefused(Data2, QStringLiteral("select * from produce where pro_code=") + sqlText(c_.Text2->text()),
+                        kBadProduct))
         return;
-    }
     if (!moneyAccepted(c_.Text8->text()) || !moneyAccepted(c_.Text14->text()))
         return;
     auto number = [](const QString& typed) { return typed.trimmed().isEmpty() || platform::wholeNumber(typed, nullptr, true); };
@@ -109,10 +104,8 @@ void Form11::Command9_Click()
 void Form11::Command5_Click()
 {
     const QString byOrder = production::orderr::byNumber(c_.Text3->text());
-    if (!foundOn(Data3, byOrder)) {
-        msgBox(kBadOrder);
+    if (!foundOrRefused(Data3, byOrder, kBadOrder))
         return;
-    }
     // A waybill without its number would be a row nothing finds again.
     if (vb::Trim(c_.Text12->text()).isEmpty())
         return refuse(kit::incompleteInput, c_.Text12);

@@ -219,8 +219,11 @@ void Form17::caption1()
 void Form17::lookupOrder()
 {
     const QString number = c_.txtOrder_No->text();
-    attempt([&] { Rs1.Open(production::orderr::byNumber(number)); });
+    const bool read = readOrTell([&] { Rs1.Open(production::orderr::byNumber(number)); });
     header_.clear(boxNames({"txtKandid_Code", "cmbKandid_Name", "txtCity", "txtTel", "txtAddress", "Text2"}));
+    // An order that could not be read is not taken for a new one.
+    if (!read)
+        return;
     if (foundOrUnknown(Rs1)) {
         header_.show(Rs1, boxNames({"txtOrder_Date", "txtKandid_Code", "txtCity", "txtTel", "txtAddress", "Text2"}));
         c_.txtOrder_Date->setEnabled(false);
@@ -229,17 +232,19 @@ void Form17::lookupOrder()
             for (const QString& name : boxNames({"txtCity", "txtTel", "txtAddress"}))
                 header_.widget(name)->setEnabled(false);
         const QString code = c_.txtKandid_Code->text();
-        attempt([&] { Rs1.Open(masterdata::dealers::byCode(code)); });
+        if (!readOrTell([&] { Rs1.Open(masterdata::dealers::byCode(code)); }))
+            return;
         header_.show(Rs1, boxNames({"cmbKandid_Name", "txtTel", "txtAddress"}));
         c_.cmbKandid_Name->setEnabled(false);
         attempt([this] { setFocusTo(c_.txtCity->isEnabled() ? static_cast<QWidget*>(c_.txtCity) : c_.txtAmount); });
-        showLines(QStringLiteral("SELECT * FROM Sale_Permision_Q  WHERE Order_No=") + sqlText(number));
-        caption1();
+        if (readOrTell([&] { Rs2.Open(QStringLiteral("SELECT * FROM Sale_Permision_Q  WHERE Order_No=") + sqlText(number)); }))
+            caption1();
         return;
     }
     silent({[this] { c_.txtOrder_Date->setText(kEmptyDate); }, [this] { c_.txtOrder_Date->setCursorPosition(0); },
             [this] { Rs2.Close(); }});
-    showLines(kLinesOf + sqlText(number));
+    if (!readOrTell([&] { Rs2.Open(kLinesOf + sqlText(number)); }))
+        return;
     int lines = 0;
     attempt([&] { lines = Rs2.RecordCount(); });
     if (lines > 0)
@@ -254,9 +259,8 @@ void Form17::txtKandid_Code_KeyPress(int& KeyAscii)
 {
     if (KeyAscii != vbKeyReturn)
         return;
-    attempt([this] {
-        Rs1.Open(masterdata::dealers::byCode(c_.txtKandid_Code->text()));
-    });
+    if (!readOrTell([this] { Rs1.Open(masterdata::dealers::byCode(c_.txtKandid_Code->text())); }))
+        return;
     if (!foundOrUnknown(Rs1)) {
         attempt([this] { setFocusTo(c_.txtKandid_Code); });
         msgBox(kNoSuchDealer);
@@ -279,7 +283,8 @@ void Form17::cmbKandid_Name_KeyPress(int& KeyAscii)
     c_.txtKandid_Code->clear();
     if (KeyAscii != vbKeyReturn)
         return;
-    attempt([this] { Rs1.Open(masterdata::dealers::byName(vb::Trim(c_.cmbKandid_Name->currentText()))); });
+    if (!readOrTell([this] { Rs1.Open(masterdata::dealers::byName(vb::Trim(c_.cmbKandid_Name->currentText()))); }))
+        return;
     if (!foundOrUnknown(Rs1)) {
         c_.txtKandid_Code->clear();
         attempt([this] { setFocusTo(c_.cmbKandid_Name); });

@@ -15,12 +15,14 @@
 #include "shell/save_checks.h"
 
 #include "platform/toolkit/key_router.h"
+#include "platform/toolkit/list_reads.h"
 #include "platform/toolkit/prompter.h"
 #include "platform/toolkit/steps.h"
 
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTableView>
 #include <cmath>
 
@@ -41,6 +43,9 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     const bool written = RecordsetModel::setData(index, value, role);
     if (written && changed)
         changed();
+    // A cell the store refused is told; the row stays as stored.
+    if (!written && !refusal().isEmpty())
+        tk::tellFailure(refusal());
     return written;
 }
 
@@ -153,20 +158,20 @@ void requery(platform::data::DataControl& control, const QString& sql)
     control.Refresh();
 }
 
-bool foundOn(platform::data::DataControl& control, const QString& sql)
+bool foundOrRefused(platform::data::DataControl& control, const QString& sql, const QString& notice, QWidget* box)
 {
-    bool found = false;
-    tk::attempt([&] {
-        requery(control, sql);
-        found = control.Recordset().RecordCount() >= 1;
-    });
-    return found;
+    return tk::foundOrRefused(
+        [&] {
+            requery(control, sql);
+            return control.Recordset().RecordCount() >= 1;
+        },
+        notice, box);
 }
 
-void fillList(QComboBox* list, platform::data::DataControl& control, const QString& sql, const QString& column)
+namespace {
+
+void addItems(QComboBox* list, platform::data::Recordset& rs, const QString& column)
 {
-    tk::attempt([&] { requery(control, sql); });
-    auto& rs = control.Recordset();
     tk::silent({[&] { rs.MoveFirst(); }, [&] { rs.MoveLast(); }, [&] { rs.MoveFirst(); }});
     int count = 0;
     tk::attempt([&] { count = rs.RecordCount(); });
@@ -174,6 +179,21 @@ void fillList(QComboBox* list, platform::data::DataControl& control, const QStri
         tk::attempt([&] { tk::AddItem(list, tk::textOrThrow(rs, column)); });
         tk::attempt([&] { rs.MoveNext(); });
     }
+}
+
+} // namespace
+
+void fillList(QComboBox* list, platform::data::DataControl& control, const QString& sql, const QString& column)
+{
+    // The control is requeried at every look-up, so reading the list again on it disturbs none;
+    // it opens the control's connection, which may be what failed.
+    const auto read = [list = QPointer<QComboBox>(list), &control, sql, column] {
+        if (!list)
+            return;
+        requery(control, sql);
+        addItems(list, control.Recordset(), column);
+    };
+    tk::readListOrTell(list, read, read);
 }
 
 bool writeOn(platform::data::DataControl& control, const QString& first, const std::function<void()>& write)

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/data/recordset_model.h"
+#include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/window_parts.h"
 #include "shell/module1.h"
 
@@ -41,7 +42,7 @@ struct OrderHeaderBoxes {
 };
 
 // A grid's view of a record set, edited as text. A value the window refuses (check returns
-// false) is not written; after each write `changed` runs.
+// false) is not written; one the store refuses is told; after each write `changed` runs.
 class GridModel : public platform::data::RecordsetModel {
     Q_OBJECT
 public:
@@ -92,9 +93,13 @@ void paintBalance(QWidget* box, qint64 balance);
 void bindToSide(platform::data::DataControl& control);
 // Record source and refresh.
 void requery(platform::data::DataControl& control, const QString& sql);
-// The control requeried on `sql`: true when it finds a row; a look-up that cannot run finds none.
-bool foundOn(platform::data::DataControl& control, const QString& sql);
-// The list given `column` of every row of `sql` on the control; each step that fails is skipped.
+// The control requeried on `sql`: true when it finds a row. None found shows `notice` (the focus
+// then in `box`); a look-up that cannot run is told as what it is, never as none found.
+bool foundOrRefused(platform::data::DataControl& control, const QString& sql, const QString& notice,
+                    QWidget* box = nullptr);
+using platform::toolkit::foundOrRefused; // on a record set
+// The list given `column` of every row of `sql` on the control; each step that fails is skipped,
+// but a query that fails is told and read again at the window's next action.
 void fillList(QComboBox* list, platform::data::DataControl& control, const QString& sql, const QString& column);
 // The control opened on `first`, which opens its connection, then `write` in one transaction
 // there. A failure of either is told once and the edit cancelled; true when committed.

@@ -143,8 +143,11 @@ void Form5::Text3_KeyPress(int& KeyAscii)
         return;
     const QString number = sqlText(c_.Text3->text());
     kit::cancelAndClose(Rs1);
-    attempt([&] { Rs1.Open(production::orderr::byNumber(c_.Text3->text())); });
+    const bool read = readOrTell([&] { Rs1.Open(production::orderr::byNumber(c_.Text3->text())); });
     silent({[this] { setListIndex(c_.Text6, -1); }, [this] { c_.Text1->clear(); }});
+    // An order that could not be read is not taken for a new one.
+    if (!read)
+        return;
     if (!foundOrUnknown(Rs1)) {
         silent({[this] { c_.Text4->setText(kEmptyDate); }, [this] { c_.Text4->setCursorPosition(0); }});
         showGrid(QStringLiteral("SELECT * FROM Daily_Make_Date_Q WHERE ISNULL(Order_No) and Sailled=0"));

@@ -58,25 +58,19 @@ void Form17::cmdOK_Click()
     // another product, or none.
     const QString product = productCode(c_.txtPro_Code->currentText());
     const QString colour = itemCode(c_.txtColor_Code->currentText(), 4);
-    // A check whose query cannot run counts as finding nothing.
-    auto none = [this](const QString& sql) {
-        bool hit = false;
-        attempt([&] { hit = foundOrThrow(Rs1, sql); });
-        return !hit;
-    };
     // An order number of blanks only would be a header nothing finds again.
     if (vb::Trim(number).isEmpty())
         return refuse(kEnterOrderNo, c_.txtOrder_No);
     if (c_.txtOrder_Date->Text() == kEmptyDate)
         return refuse(kEnterDate, c_.txtOrder_Date);
-    if (none(masterdata::dealers::byCode(dealer)))
-        return refuse(kBadDealer, c_.txtKandid_Code);
-    if (none(QStringLiteral("SELECT * FROM Design WHERE Design_Code=") + sqlText(design)))
-        return refuse(kBadDesign, c_.txtDesign);
-    if (none(QStringLiteral("SELECT * FROM Produce WHERE Pro_Code=") + sqlText(product)))
-        return refuse(kBadProduct, c_.txtPro_Code);
-    if (none(QStringLiteral("SELECT * FROM Color WHERE Color_Code=") + sqlText(colour)))
-        return refuse(kBadColour, c_.txtColor_Code);
+    if (!foundOrRefused(Rs1, masterdata::dealers::byCode(dealer), kBadDealer, c_.txtKandid_Code)
+        || !foundOrRefused(Rs1, QStringLiteral("SELECT * FROM Design WHERE Design_Code=") + sqlText(design), kBadDesign,
+                           c_.txtDesign)
+        || !foundOrRefused(Rs1, QStringLiteral("SELECT * FROM Produce WHERE Pro_Code=") + sqlText(product), kBadProduct,
+                           c_.txtPro_Code)
+        || !foundOrRefused(Rs1, QStringLiteral("SELECT * FROM Color WHERE Color_Code=") + sqlText(colour), kBadColour,
+                           c_.txtColor_Code))
+        return;
     if (c_.txtAmount->text().isEmpty())
         return refuse(kEnterAmount, c_.txtAmount);
     qint64 amount = 0;

@@ -222,11 +222,16 @@ void Form14::Text3_KeyPress(int& KeyAscii)
     if (KeyAscii != vbKeyReturn)
         return;
     const QString order = sqlText(c_.Text3->text());
-    silent({[&] { requery(Data6, QStringLiteral("SELECT * FROM Payment WHERE Order_No=") + order); },
-            [this] { caption1(); },
-            [&] { requery(Data3, production::orderr::byNumber(c_.Text3->text())); },
-            [this] { setListIndex(c_.Text6, -1); }, [this] { c_.Text1->clear(); }, [this] { c_.Text2->clear(); },
-            [this] { c_.Text5->clear(); }, [this] { c_.Text7->clear(); }, [this] { c_.Text8->clear(); }});
+    // The order and its payments are read first: either failing is told, never "no such order".
+    const bool read = readOrTell([&] {
+        requery(Data6, QStringLiteral("SELECT * FROM Payment WHERE Order_No=") + order);
+        requery(Data3, production::orderr::byNumber(c_.Text3->text()));
+    });
+    silent({[this] { caption1(); }, [this] { setListIndex(c_.Text6, -1); }, [this] { c_.Text1->clear(); },
+            [this] { c_.Text2->clear(); }, [this] { c_.Text5->clear(); }, [this] { c_.Text7->clear(); },
+            [this] { c_.Text8->clear(); }});
+    if (!read)
+        return;
     int found = 0;
     attempt([&] { found = Data3.Recordset().RecordCount(); });
     if (found == 0)
@@ -245,8 +250,10 @@ void Form14::Command9_Click()
 {
     const QString number = c_.Text3->text();
     const QString byNumber = production::orderr::byNumber(number);
-    if (number.isEmpty() || !foundOn(Data3, byNumber))
+    if (number.isEmpty())
         return refuse(kBadOrder, c_.Text3);
+    if (!foundOrRefused(Data3, byNumber, kBadOrder, c_.Text3))
+        return;
     if (listIndex(c_.Combo1) < 0) {
         msgBox(kWhichKind);
         return;

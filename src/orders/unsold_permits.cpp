@@ -8,6 +8,7 @@
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/key_router.h"
+#include "platform/toolkit/list_reads.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/prompter.h"
 #include "platform/toolkit/record_fields.h"
@@ -133,8 +134,10 @@ void Form16::Form_Load()
 
 void Form16::Form_Activate()
 {
-    silent({[this] { setFocusTo(c_.txtOrder_No); },
-            [this] { requery(Data6, QStringLiteral("SELECT * FROM Sale_Permision_Q WHERE Sailled=0")); }});
+    silent({[this] { setFocusTo(c_.txtOrder_No); }});
+    // The list is the grid's own control, requeried at every search, so it is read again on it.
+    const auto read = [this] { requery(Data6, QStringLiteral("SELECT * FROM Sale_Permision_Q WHERE Sailled=0")); };
+    readListOrTell(c_.DbGrid1, read, read);
     Sql_Where = QStringLiteral(" SELECT * FROM Sale_Permision_Q WHERE");
     Sql_Cur = QStringLiteral(" SELECT * FROM Sale_Permision_Q");
     silent({[this] { caption1(); }, [this] { placeStrip(); }});
@@ -165,7 +168,7 @@ void Form16::sortBy(int column)
     const QString sql = Sql_Cur + QStringLiteral(" ORDER BY ") + columnNames()[column]
                         + (Sort_Flag ? QString() : QStringLiteral(" DESC"));
     Sort_Flag = !Sort_Flag;
-    attempt([&] { requery(Data6, sql); });
+    readOrTell([&] { requery(Data6, sql); });
     attempt([this] { caption1(); });
 }
 
@@ -184,9 +187,18 @@ void Form16::filterKeyPress(int column, int& KeyAscii)
         }
         return c_.filters[k]->text().isEmpty();
     };
-    if (!empty(column))
-        conditions_[column] = QStringLiteral(" %1=%2 And")
-                                  .arg(columnNames()[column], sqlText(boxValue(c_.filters[column]).toString()));
+    if (!empty(column)) {
+        const QString typed = boxValue(c_.filters[column]).toString();
+        // The amount is a number: a text that is none finds no line (= NULL), as the files
+        // answer it, where the server would refuse the comparison.
+        QString value = sqlText(typed);
+        if (columnNames()[column] == u"Amount") {
+            value = platform::data::sqlNumber(typed);
+            if (value.isEmpty())
+                value = QStringLiteral("NULL");
+        }
+        conditions_[column] = QStringLiteral(" %1=%2 And").arg(columnNames()[column], value);
+    }
     for (int k = 0; k < 8; ++k)
         if (empty(k))
             conditions_[k].clear();
@@ -194,7 +206,7 @@ void Form16::filterKeyPress(int column, int& KeyAscii)
     Sql_Cur.chop(4);
     if (conditions_.join(QString()).isEmpty())
         Sql_Cur = QStringLiteral("SELECT * FROM Sale_Permision_Q");
-    attempt([&] { requery(Data6, Sql_Cur + QStringLiteral(" ORDER BY ") + columnNames()[column]); });
+    readOrTell([&] { requery(Data6, Sql_Cur + QStringLiteral(" ORDER BY ") + columnNames()[column]); });
     attempt([this] { caption1(); });
 }
 

@@ -216,15 +216,16 @@ void Form4::Text7_KeyPress(int& KeyAscii)
 }
 
 // A look-up by the number typed in `typedIn`: the boxes emptied but that one; a motorcycle not
-// found empties the motorcycle's boxes and `alsoEmpty`. A look-up that cannot run goes on as if
-// found: nothing is filled, no notice.
+// found empties the motorcycle's boxes and `alsoEmpty`. A look-up that cannot run is told as
+// such, and nothing is filled.
 void Form4::lookUp(const QString& typedIn, const QString& sql, const QStringList& alsoEmpty)
 {
     // The document list keeps its text whatever was typed; the engine box only when typed in.
     table_.clear(kShownByLookUp + (typedIn == u"Text7" ? QStringList() : boxNames({"Text7"})));
     c_.Label13->clear();
-    bool hit = true;
-    attempt([&] { hit = foundOrThrow(Rs1, sql); });
+    bool hit = false;
+    if (!shell::readOrTell([&] { hit = foundOrThrow(Rs1, sql); }))
+        return;
     if (!hit) {
         table_.clear(kMotorcycle + alsoEmpty);
         attempt([this] { setFocusTo(c_.Text1); });
@@ -242,11 +243,13 @@ void Form4::Combo1_KeyPress(int& KeyAscii)
     // Trailing blanks of a short code are no part of it; leading ones are.
     const QString code = vb::RTrim(vb::Left(c_.Combo1->currentText(), 3));
     bool none = false;
-    const bool ran = attempt([&] {
+    const bool ran = shell::readOrTell([&] {
         none = !foundOrThrow(Rs1, QStringLiteral("select * from serial where serial_code=") + sqlText(code));
     });
     c_.Label13->clear();
-    if (ran && none) {
+    if (!ran)
+        return;
+    if (none) {
         msgBox(texts::kBadSeries);
         return; // the focus stays on the series, to pick one from the list
     }

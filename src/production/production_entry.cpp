@@ -266,17 +266,17 @@ bool Form3::showsProposal() const { return proposed_ > 0 && c_.Text7->text() == 
 
 void Form3::Text7_GotFocus()
 {
-    bool hit = true;
-    attempt([&] {
+    bool hit = false;
+    const bool read = shell::readOrTell([&] {
         hit = foundOrThrow(Rs1, QStringLiteral("SELECT * FROM Design WHERE Design_Code=")
                              + sqlText(itemCode(c_.Combo2->currentText(), 2)));
     });
-    if (!hit) {
+    if (read && !hit) {
         msgBox(texts::kBadDesign);
         attempt([this] { setFocusTo(c_.Text5); });
         return;
     }
-    const bool proposed = attempt([this] {
+    const bool proposed = read && attempt([this] {
         const qint64 next = nextDocument();
         c_.Text7->setText(QString::number(next));
         proposed_ = next;
@@ -294,9 +294,8 @@ void Form3::Text7_KeyPress(int& KeyAscii)
     if (KeyAscii != vbKeyReturn)
         return;
     bool hit = true;
-    attempt([&] {
-        hit = foundOrThrow(Rs1, daily_make::byDocument(c_.Text7->text()));
-    });
+    if (!shell::readOrTell([&] { hit = foundOrThrow(Rs1, daily_make::byDocument(c_.Text7->text())); }))
+        return;
     // The window's own proposal, taken meanwhile by another program, moves on without a word.
     if (hit && showsProposal())
         attempt([&] {

@@ -364,6 +364,43 @@ TEST_F(Buyers, EnterLooksUpTheNumberTypedNotTheOneOffered)
     EXPECT_EQ(rows("SELECT count(*) FROM garanty WHERE doc_no IN ('53', '153')"), (QList<QStringList>{{"0"}}));
 }
 
+// A look-up the server cannot answer (it restarts) is told in the server's words, once, and never
+// as "no such document"; the same look-up once the server is back shows the motorcycle and its
+// buyer. By document, engine and plate.
+TEST_F(Buyers, ALookUpTheServerCannotAnswerIsToldAsItsFailureNotAsNoSuchDocument)
+{
+    if (!stores.onServer())
+        GTEST_SKIP() << "a test of the server";
+    stores.insert("buy", {{"doc_no", "3"}, {"Buy_Name", "Old"}});
+    show();
+    struct Case {
+        const char* key;
+        QWidget* box;
+        const char* typed;
+    };
+    const Case cases[] = {{"document", c().txtDoc_No, "3\r"}, {"engine", c().txtMotor_No, "E3\r"},
+                          {"plate", c().txtPelak, "555\r"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.key);
+        prompter.clear();
+        {
+            velmar_test::ServerRestarting restart(*stores.server());
+            prompter.answer(vbOK);
+            retype(k.box, QString::fromUtf8(k.typed));
+        }
+        ASSERT_EQ(prompter.boxes().size(), 1) << prompter.texts().join(u'|').toStdString();
+        EXPECT_TRUE(prompter.texts()[0].startsWith(platform::data::kServerStoppingText + u'\n'))
+            << prompter.texts()[0].toStdString();
+        EXPECT_EQ(c().txtBuy_Name->text(), "");
+
+        prompter.clear();
+        retype(k.box, QString::fromUtf8(k.typed));
+        EXPECT_TRUE(prompter.boxes().isEmpty()) << prompter.texts().join(u'|').toStdString();
+        EXPECT_EQ(c().txtCover_NO->text(), "F3");
+        EXPECT_EQ(c().txtBuy_Name->text(), "Old");
+    }
+}
+
 // A plate several motorcycles carry empties the window but the plate, the engine number included.
 TEST_F(Buyers, APlateOfSeveralEmptiesTheWindowButThePlate)
 {

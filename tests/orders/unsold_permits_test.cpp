@@ -80,6 +80,36 @@ TEST_F(UnsoldPermits, SortButtonsAlternateAndFiltersJoinTheirConditions)
     EXPECT_EQ(shown(), QStringLiteral("SELECT * FROM Sale_Permision_Q ORDER BY Order_Date"));
 }
 
+// The amount is a number on both stores: letters, or a number with a letter by it, find no line
+// and are refused by neither store; a number however typed finds its lines, the same on the
+// files and on the server. A search the server cannot run is told in its words.
+TEST_F(UnsoldPermits, AnAmountSearchFindsTheSameLinesOnBothStores)
+{
+    open<Form16>();
+    const struct {
+        const char* typed;
+        QStringList amounts;
+    } cases[] = {
+        {"abc", {}},         {"2x", {}},          {"x2", {}},          {"'", {}},
+        {"2", {"2"}},        {" 3 ", {"3"}},      {"3.0", {"3"}},      {"+1", {"1", "1"}},
+        {"1e0", {"1", "1"}}, {"01", {"1", "1"}},  {"1.5", {}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.typed);
+        retype(c().filters[3], QString::fromLatin1(k.typed) + "\r");
+        EXPECT_TRUE(prompter.boxes().isEmpty()) << prompter.texts().join(u'|').toStdString();
+        EXPECT_EQ(column(3), k.amounts);
+    }
+    if (!stores.onServer())
+        return;
+    velmar_test::ServerRestarting restart(*stores.server());
+    prompter.answer(vbOK);
+    retype(c().filters[3], "2\r");
+    ASSERT_EQ(prompter.boxes().size(), 1);
+    EXPECT_TRUE(prompter.texts()[0].startsWith(platform::data::kServerStoppingText + u'\n'))
+        << prompter.texts()[0].toStdString();
+}
+
 TEST_F(UnsoldPermits, DeleteTakesTheChosenLineOfTheTypedOrder)
 {
     open<Form16>();

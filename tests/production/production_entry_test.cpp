@@ -656,12 +656,15 @@ TEST_F(ProductionEntry, ANumberThatCouldNotBeProposedLeavesTheLastSavedMotorcycl
     retype(c().Text2, QStringLiteral("7000002"));
     retype(c().Text3, QStringLiteral("1403000002"));
     shell::Sql_Conn().Close();
+    prompter.answer(vbOK); // the design that could not be looked up is told as such
     pick(c().Combo1, QStringLiteral("01"));
     shell::Sql_Conn().Open();
     prompter.answer(vbOK);
     ui::click(c().Command1);
 
-    EXPECT_EQ(prompter.texts(), QStringList{kIncomplete});
+    ASSERT_EQ(prompter.texts().size(), 2);
+    EXPECT_NE(prompter.texts()[0], production::texts::kBadDesign);
+    EXPECT_EQ(prompter.texts()[1], kIncomplete);
     EXPECT_EQ(register_(QStringLiteral("doc_no, motor_No")), (QList<QStringList>{{"1", "VM125E7000001"}}));
 }
 
@@ -694,6 +697,42 @@ TEST_F(ProductionEntry, ALookUpThatCannotRunIsToldAndGoesNoFurther)
     }
     EXPECT_TRUE(c().Text8->currentText().isEmpty()); // the product is chosen again, prefixes and all
     EXPECT_EQ(register_(QStringLiteral("doc_no")), QList<QStringList>{});
+}
+
+// The window is opened while the server restarts: the clerk is told so at once, in the server's
+// words, once for its three lists; each action while the server is still away reads them again
+// and is told once more. Once the server is back, the next action reads the lists and a
+// motorcycle is saved with its product, design and colour: no code is taken for unknown.
+TEST_F(ProductionEntry, AWindowOpenedWhileTheServerRestartsSavesOnceItIsBack)
+{
+    if (!stores.onServer())
+        GTEST_SKIP() << "a test of the server";
+    velmar_test::ServerRestarting restart(*stores.server());
+    const auto toldOnce = [&] {
+        ASSERT_EQ(prompter.boxes().size(), 1) << prompter.texts().join(u'|').toStdString();
+        EXPECT_TRUE(prompter.texts()[0].startsWith(platform::data::kServerStoppingText + u'\n'))
+            << prompter.texts()[0].toStdString();
+        prompter.clear();
+    };
+    prompter.answer(vbOK);
+    show();
+    toldOnce();
+    EXPECT_TRUE(items(c().Text8).isEmpty());
+    prompter.answer(vbOK);
+    retype(c().Text9, QStringLiteral("14030120\r"));
+    toldOnce();
+    EXPECT_EQ(focusName(), QStringLiteral("Text11"));
+
+    restart.back();
+    startDay();
+    EXPECT_EQ(items(c().Combo1).size(), 2);
+    motorcycleNumbers(QStringLiteral("7000042"), QStringLiteral("1403000042"));
+    ui::enter(c().Text7);
+    ui::type(c().Text6, QStringLiteral("\r"));
+    ui::enter(c().Command1);
+    EXPECT_TRUE(prompter.boxes().isEmpty()) << prompter.texts().join(u'|').toStdString();
+    EXPECT_EQ(register_(QStringLiteral("make_date, pro_code, motor_No, Cover_No, Color, design")),
+              (QList<QStringList>{{"1403/01/20", "1101", "VM125E7000042", "NVM125 1403000042", "01", "10"}}));
 }
 
 TEST_F(ProductionEntry, AFailedWriteSaysWhyAndKeepsTheBoxes)

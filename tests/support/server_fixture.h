@@ -120,6 +120,48 @@ inline void endBackend(platform::data::ServerSession& admin, const QVariant& pid
     }
 }
 
+// The test server restarting under the program while this lives (or until back()): the
+// database of `inside` (a session the test keeps) takes no new connection, and every other
+// connection open on it is ended, so the program's next statement finds the server refusing
+// it, as during a restart.
+class ServerRestarting {
+public:
+    explicit ServerRestarting(platform::data::ServerSession& inside) : outside_(testServer())
+    {
+        name_ = inside.scalar(QStringLiteral("SELECT current_database()")).toString();
+        const QVariant kept = inside.scalar(QStringLiteral("SELECT pg_backend_pid()"));
+        outside_.exec(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS false").arg(name_));
+        QVariantList others;
+        outside_.stream(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = $1 "
+                                       "AND backend_type = 'client backend' AND pid <> $2"),
+                        {name_, kept}, [&](const QVariantList& row) { others << row[0]; });
+        for (const QVariant& pid : others)
+            endBackend(outside_, pid);
+    }
+    ~ServerRestarting()
+    {
+        try {
+            back();
+        } catch (...) {
+        }
+    }
+    ServerRestarting(const ServerRestarting&) = delete;
+    ServerRestarting& operator=(const ServerRestarting&) = delete;
+
+    // The server takes connections again.
+    void back()
+    {
+        if (away_)
+            outside_.exec(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS true").arg(name_));
+        away_ = false;
+    }
+
+private:
+    platform::data::ServerSession outside_; // on the server's own database
+    QString name_;
+    bool away_ = true;
+};
+
 } // namespace velmar_test
 
 // Skips a test that needs the database server when scripts/test did not start one.

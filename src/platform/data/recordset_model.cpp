@@ -83,12 +83,14 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
     if (!editable_ || !index.isValid() || role != Qt::EditRole || !live())
         return false;
     // A bound grid writes the cell's row at once; a refused value leaves the row as stored.
+    refusal_.clear();
     try {
         rs_->setAbsolutePosition(index.row() + 1);
         rs_->Fields(index.column()) = value;
         rs_->Update();
         return true;
-    } catch (const Failure&) {
+    } catch (const Failure& f) {
+        refusal_ = f.message();
         try {
             rs_->CancelUpdate();
         } catch (const Failure&) {

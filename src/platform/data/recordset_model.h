@@ -39,12 +39,15 @@ public:
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    // The store's message for the last cell it refused to write; empty after one it wrote.
+    const QString& refusal() const { return refusal_; }
 
 private:
     bool live() const;
     Recordset* rs_;
     bool editable_ = false;
     QHash<int, QString> captions_;
+    QString refusal_;
 };
 
 } // namespace platform::data

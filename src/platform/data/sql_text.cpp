@@ -1,6 +1,7 @@
 #include "platform/data/sql_text.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace platform::data {
 
@@ -19,6 +20,13 @@ QString sqlText(const QString& value)
     }
     out += u'\'';
     return out;
+}
+
+QString sqlNumber(const QString& typed)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][+-]?[0-9]+)?$"));
+    const QString t = typed.trimmed();
+    return number.match(t).hasMatch() ? t : QString();
 }
 
 QString quotedName(const QString& name)

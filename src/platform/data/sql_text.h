@@ -8,6 +8,11 @@ namespace platform::data {
 // left out.
 QString sqlText(const QString& value);
 
+// A value typed to compare with a number column: the number as an SQL literal when the text is
+// one as the store files read it (blanks around, a sign, a decimal point, an exponent), else
+// empty. The files find no row for a text that is no number; the server refuses it.
+QString sqlNumber(const QString& typed);
+
 // A name between double quotes, each one in it doubled, for statements built from names.
 QString quotedName(const QString& name);
 

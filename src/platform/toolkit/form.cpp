@@ -1,6 +1,7 @@
 #include "platform/toolkit/form.h"
 #include "platform/toolkit/form_frame.h"
 #include "platform/toolkit/key_router.h"
+#include "platform/toolkit/list_reads.h"
 #include "platform/toolkit/mdi_host.h"
 #include "platform/toolkit/program_style.h"
 #include "platform/toolkit/steps.h"
@@ -81,6 +82,7 @@ void Form::Load()
     if (loaded_)
         return;
     keyPreview_ = false;
+    activated_ = false;
     lastFocused_ = nullptr;
     body_ = new QWidget(this);
     layout()->addWidget(body_);
@@ -155,6 +157,7 @@ void Form::teardown()
 
 void Form::Show()
 {
+    const Action opening; // loading and activating are one action
     Load();
     if (!loaded_)
         return;
@@ -255,6 +258,13 @@ void Form::noteActivated()
         return;
     current = this;
     QPointer<Form> self(this);
+    const Action action;
+    // The first activation finishes the opening, whose lists were just read.
+    if (activated_)
+        readListsAgain(this);
+    activated_ = true;
+    if (!self || !loaded_)
+        return;
     dispatch([this] { Form_Activate(); }, "Form_Activate");
     if (self && loaded_)
         syncFocusHook();

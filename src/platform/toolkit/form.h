@@ -108,6 +108,7 @@ private:
     bool escUnloads_ = false;
     bool mdiChild_ = true;
     bool fixedBorder_ = false;
+    bool activated_ = false; // since the load
 };
 
 int twips(int t); // twips to pixels

@@ -1,6 +1,7 @@
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/form.h"
+#include "platform/toolkit/list_reads.h"
 #include "platform/toolkit/steps.h"
 
 #include <QAbstractButton>
@@ -212,6 +213,12 @@ private:
             event->accept();
             return true;
         };
+        const Action action;
+        if (vbKeyAscii(event) == vbKeyReturn) {
+            readListsAgain(form);
+            if (gone())
+                return swallow();
+        }
 
         if (form->keyPreview_) {
             int keyCode = vbKeyCode(event);
@@ -327,6 +334,15 @@ private:
         if (event->reason() == Qt::ActiveWindowFocusReason && control == form->lastFocused_)
             return;
         form->lastFocused_ = control;
+        const Action action;
+        // Only the clerk's own moves (a click, Tab): the focus a window's opening or code gives
+        // belongs to that action, and a button's own action is its click.
+        const Qt::FocusReason reason = event->reason();
+        if ((reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            && !qobject_cast<QAbstractButton*>(control))
+            readListsAgain(form);
+        if (!form->loaded_)
+            return;
         const bool was = byMouse();
         byMouse() = event->reason() == Qt::MouseFocusReason;
         raiseGotFocus(control);
@@ -378,8 +394,11 @@ void onGotFocus(QWidget* control, std::function<void()> handler)
 
 void onClick(QAbstractButton* button, std::function<void()> handler)
 {
-    QObject::connect(button, &QAbstractButton::clicked, button,
-                     [handler = std::move(handler)] { dispatch(handler, "Click"); });
+    QObject::connect(button, &QAbstractButton::clicked, button, [button, handler = std::move(handler)] {
+        const Action action;
+        readListsAgain(formOf(button));
+        dispatch(handler, "Click");
+    });
 }
 
 } // namespace platform::toolkit

@@ -4,10 +4,13 @@
 #include "platform/data/recordset.h"
 #include "platform/data/row_stream.h"
 #include "platform/toolkit/controls.h"
+#include "platform/toolkit/list_reads.h"
+#include "platform/toolkit/prompter.h"
 #include "platform/toolkit/steps.h"
 #include "platform/toolkit/text_list.h"
 
 #include <QComboBox>
+#include <QPointer>
 
 namespace platform::toolkit {
 
@@ -88,15 +91,35 @@ bool foundOrUnknown(data::Recordset& rs)
     return found;
 }
 
-void fillListSkippingFailures(QComboBox* box, data::Recordset& rs, const QString& sql, const QString& codeField,
-                              const QString& nameField, int blanks)
+bool foundOrRefused(const std::function<bool()>& find, const QString& notice, QWidget* box)
 {
+    bool found = false;
+    if (!readOrTell([&] { found = find(); }))
+        return false;
+    if (!found) {
+        msgBox(notice);
+        if (box)
+            attempt([box] { setFocusTo(box); });
+    }
+    return found;
+}
+
+bool foundOrRefused(data::Recordset& rs, const QString& sql, const QString& notice, QWidget* box)
+{
+    return foundOrRefused([&] { return foundOrThrow(rs, sql); }, notice, box);
+}
+
+namespace {
+
+// The list's items from `rs`, opened on `sql`: a read that fails throws; a row that cannot be
+// read, or a set without the fields, adds no item.
+void fillFrom(QComboBox* box, data::Recordset& rs, const QString& sql, const QString& codeField,
+              const QString& nameField, int blanks)
+{
+    attempt([&] { rs.Close(); });
+    rs.Open(sql);
     int count = 0;
-    silent({[&] { rs.Close(); },
-            [&] { rs.Open(sql); },
-            [&] { rs.MoveFirst(); },
-            [&] { rs.MoveLast(); },
-            [&] { rs.MoveFirst(); },
+    silent({[&] { rs.MoveFirst(); }, [&] { rs.MoveLast(); }, [&] { rs.MoveFirst(); },
             [&] { count = rs.RecordCount(); }});
     // The fields are found once; a set without them gives no item.
     int code = -1, name = -1;
@@ -119,18 +142,43 @@ void fillListSkippingFailures(QComboBox* box, data::Recordset& rs, const QString
     AddItems(box, std::move(items));
 }
 
-void fillLongListSkippingFailures(QComboBox* box, data::Connection& conn, const QString& sql, const QString& codeField,
-                                  const QString& nameField, int blanks)
+} // namespace
+
+void fillListSkippingFailures(QComboBox* box, data::Recordset& rs, const QString& sql, const QString& codeField,
+                              const QString& nameField, int blanks)
+{
+    data::Connection* conn = rs.ActiveConnection();
+    readListOrTell(
+        box, [&] { fillFrom(box, rs, sql, codeField, nameField, blanks); },
+        [box = QPointer<QComboBox>(box), conn, sql, codeField, nameField, blanks] {
+            if (!box || !conn)
+                return;
+            data::Recordset own;
+            prepareSkippingFailures(own, *conn);
+            fillFrom(box, own, sql, codeField, nameField, blanks);
+        });
+}
+
+namespace {
+
+void fillLongFrom(QComboBox* box, data::Connection& conn, const QString& sql, const QString& codeField,
+                  const QString& nameField, int blanks)
 {
     using Kind = data::RowStream::Kind;
     TextRows items;
-    const bool read = attempt([&] {
+    {
         data::RowStream rows(conn, sql);
         auto field = [&rows](const QString& name) {
             return positionOrThrow(rows.fieldCount(), [&rows](int i) { return rows.fieldNames()[i]; }, name);
         };
-        const int code = field(codeField);
-        const int name = nameField.isEmpty() ? -1 : field(nameField);
+        // A set without the fields gives no item, as the record set's fill does.
+        int code = -1, name = -1;
+        if (!attempt([&] {
+                code = field(codeField);
+                if (!nameField.isEmpty())
+                    name = field(nameField);
+            }))
+            return;
         // A number's text as a record set's value gives it; text and whole numbers as read.
         QByteArray converted[2];
         auto text = [&](int column, int slot) -> QByteArrayView {
@@ -150,9 +198,21 @@ void fillLongListSkippingFailures(QComboBox* box, data::Connection& conn, const 
             else
                 items.addUtf8({text(code, 0), gap, text(name, 1)});
         }
-    });
-    if (read)
-        AddItems(box, std::move(items));
+    }
+    AddItems(box, std::move(items));
+}
+
+} // namespace
+
+void fillLongListSkippingFailures(QComboBox* box, data::Connection& conn, const QString& sql, const QString& codeField,
+                                  const QString& nameField, int blanks)
+{
+    readListOrTell(
+        box, [&] { fillLongFrom(box, conn, sql, codeField, nameField, blanks); },
+        [box = QPointer<QComboBox>(box), &conn, sql, codeField, nameField, blanks] {
+            if (box)
+                fillLongFrom(box, conn, sql, codeField, nameField, blanks);
+        });
 }
 
 } // namespace platform::toolkit

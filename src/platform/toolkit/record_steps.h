@@ -2,7 +2,10 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 class QComboBox;
+class QWidget;
 
 namespace platform::data {
 class Connection;
@@ -38,15 +41,22 @@ int deleteAll(data::Recordset& rs);
 bool foundOrThrow(data::Recordset& rs, const QString& sql);
 // The row-count test of a silent handler: a count that cannot be read counts as found.
 bool foundOrUnknown(data::Recordset& rs);
+// A key looked up before it is used: true when `find` finds it. None found shows `notice` (the
+// focus then in `box`, when one is given); a read that fails is told with the store's message,
+// never as none found.
+bool foundOrRefused(const std::function<bool()>& find, const QString& notice, QWidget* box = nullptr);
+// The same for `sql` opened on rs.
+bool foundOrRefused(data::Recordset& rs, const QString& sql, const QString& notice, QWidget* box = nullptr);
 
 // Fills a list as the windows do: close, open, first, last and first row again, then one item
 // per counted record, moving on after each. An item is the code, `blanks` blanks and the name,
 // or the code alone when nameField is empty; a row whose code or name is NULL adds no item. A
-// step that fails is skipped. As AddItem, filling chooses no row and keeps the box's text.
+// step that fails is skipped, but a query that fails is told and read again at the window's
+// next action (readListOrTell). As AddItem, filling chooses no row and keeps the box's text.
 void fillListSkippingFailures(QComboBox* box, data::Recordset& rs, const QString& sql, const QString& codeField,
                               const QString& nameField = {}, int blanks = 0);
 // The same items into a long list (useLongList), read once from `conn` straight into the list's
-// block, held in no record set. A query that fails adds nothing.
+// block, held in no record set. A query that fails adds nothing, and is told and read again.
 void fillLongListSkippingFailures(QComboBox* box, data::Connection& conn, const QString& sql, const QString& codeField,
                                   const QString& nameField = {}, int blanks = 0);
 

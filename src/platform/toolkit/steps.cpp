@@ -18,6 +18,9 @@ namespace {
 UnexpectedHook unexpectedHook = nullptr;
 int handlersRunning = 0;
 bool committedInAction = false;
+int actionsOpen = 0;
+quint64 actionNumber = 0;
+quint64 failureToldIn = 0; // the action whose failure was told
 
 QString describeCurrentException()
 {
@@ -60,7 +63,7 @@ bool readOrTell(const Step& step, const Step& undo, const QString& lead)
         if (undo)
             attempt(undo);
         const QString told = lead.isEmpty() ? f.message() : lead + u'\n' + f.message();
-        msgBox(committedInAction ? kSavedThenText + u'\n' + told : told, vbOKOnly);
+        tellFailure(committedInAction ? kSavedThenText + u'\n' + told : told);
         return false;
     }
 }
@@ -69,6 +72,27 @@ void saveCommitted()
 {
     if (handlersRunning > 0)
         committedInAction = true;
+}
+
+Action::Action()
+{
+    if (actionsOpen++ == 0)
+        ++actionNumber;
+}
+
+Action::~Action() { --actionsOpen; }
+
+quint64 Action::current() { return actionNumber; }
+
+void tellFailure(const QString& text)
+{
+    // Outside every action each failure is its own.
+    if (actionsOpen > 0) {
+        if (failureToldIn == actionNumber)
+            return;
+        failureToldIn = actionNumber;
+    }
+    msgBox(text, vbOKOnly);
 }
 
 int silent(std::initializer_list<Step> steps)
@@ -110,6 +134,7 @@ bool runHandler(const Step& handler, const char* where) noexcept
 
 bool dispatch(const Step& handler, const char* where) noexcept
 {
+    const Action action;
     struct Running {
         Running()
         {

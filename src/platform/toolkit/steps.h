@@ -26,11 +26,27 @@ bool attempt(const Step& step);
 
 // A step whose failure the user is told of (a read before a write, a write in its own
 // transaction, a file made or read): true when `step` ran. On platform::Failure `undo` runs (its
-// own failure skipped) and one OK box tells `lead`, a new line and the store's message, or the
+// own failure skipped) and tellFailure() tells `lead`, a new line and the store's message, or the
 // message alone, after kSavedThenText (saved_then.h) when a save of the same action committed
 // before it; anything else passes through. When it ran, what the server said meanwhile of a
 // save whose COMMIT lost its answer is told after it.
 bool readOrTell(const Step& step, const Step& undo = {}, const QString& lead = {});
+
+// One thing the user does (a key, a click, a window opened) with all it sets off. Every
+// handler runs inside one; one made inside another belongs to the outermost.
+class Action {
+public:
+    Action();
+    ~Action();
+    Action(const Action&) = delete;
+    Action& operator=(const Action&) = delete;
+    // The outermost action running now (or the last one ended); counts up from 1.
+    static quint64 current();
+};
+
+// One OK box with `text`, unless a failure was told already in this action: what went wrong is
+// told once, not again by each step it stopped.
+void tellFailure(const QString& text);
 
 // Every event handler is entered through here, so nothing thrown ever reaches the event loop.
 // A failure is logged with `where` and swallowed; returns false when the handler threw. What

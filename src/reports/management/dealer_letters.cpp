@@ -6,6 +6,7 @@
 #include "platform/core/failure.h"
 #include "platform/data/recordset.h"
 #include "platform/toolkit/prompter.h"
+#include "platform/toolkit/record_steps.h"
 
 namespace management {
 
@@ -78,22 +79,20 @@ void ActiveReport50::ActiveReport_ReportStart()
     a.requestDate = tk::inputBox(QStringLiteral("تاريخ درخواست:"));
     a.letterNo = tk::inputBox(QStringLiteral("شماره نامه:"));
     // The dealer is looked up through the side connection, where the letter's office reads it.
+    // A look-up that cannot run is told as what it is, not as an unknown code.
     QString name, ecCode;
-    bool found = false;
-    try {
-        platform::data::Recordset rs;
-        rs.Open(masterdata::dealers::byCode(a.dealer), shell::Mdb_Conn());
-        if (!rs.Eof()) {
-            found = true;
-            name = rs.Fields(QStringLiteral("Kandid_Name")).Value().toString();
-            ecCode = rs.Fields(QStringLiteral("ec_code")).Value().toString();
-        }
-    } catch (const platform::Failure&) {
-    }
-    if (!found) {
-        tk::msgBox(QStringLiteral("كد نماينده نامعتبر است"), 0);
+    if (!tk::foundOrRefused(
+            [&] {
+                platform::data::Recordset rs;
+                rs.Open(masterdata::dealers::byCode(a.dealer), shell::Mdb_Conn());
+                if (rs.Eof())
+                    return false;
+                name = rs.Fields(QStringLiteral("Kandid_Name")).Value().toString();
+                ecCode = rs.Fields(QStringLiteral("ec_code")).Value().toString();
+                return true;
+            },
+            QStringLiteral("كد نماينده نامعتبر است")))
         return;
-    }
     label(QStringLiteral("Label21")).setCaption(name);
     label(QStringLiteral("Label22")).setCaption(ecCode);
     label(QStringLiteral("Label24")).setCaption(a.dealer + QStringLiteral("-"));

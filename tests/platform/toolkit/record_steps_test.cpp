@@ -3,6 +3,7 @@
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/text_list.h"
+#include "support/scripted_prompter.h"
 #include "support/store_fixture.h"
 
 #include <QComboBox>
@@ -49,14 +50,17 @@ TEST_F(RecordSteps, FillingAListKeepsTheTypedTextAndSkipsNullRows)
                              QStringLiteral("color_code"));
     EXPECT_EQ(items(codes), (QStringList{QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03")}));
 
-    QComboBox none; // a query that cannot run adds nothing and throws nothing
+    QComboBox none; // a query that cannot run adds nothing and throws nothing, and is told
+    ScriptedPrompter prompter;
+    prompter.answer(1);
     fillListSkippingFailures(&none, rs, QStringLiteral("select * from no_such_table"), QStringLiteral("x"));
     EXPECT_EQ(none.count(), 0);
+    EXPECT_EQ(prompter.boxes().size(), 1);
 }
 
 // A long list is filled from a stream, not a record set, with the very items the record set's
 // fill gives: whole numbers, reals and texts as the set shows them, NULL rows left out, the typed
-// text kept; a query that cannot run leaves the list as it was.
+// text kept; a query that cannot run leaves the list as it was, and is told.
 TEST_F(RecordSteps, ALongListHoldsTheItemsARecordSetWouldGive)
 {
     stores.insert(QStringLiteral("color"), {{"color_code", "02"}, {"color_name", "مشكي"}});
@@ -100,8 +104,11 @@ TEST_F(RecordSteps, ALongListHoldsTheItemsARecordSetWouldGive)
     QComboBox kept;
     useLongList(&kept);
     AddItems(&kept, QStringList{QStringLiteral("9")});
+    ScriptedPrompter prompter;
+    prompter.answer(1);
     fillLongListSkippingFailures(&kept, stores.sql(), QStringLiteral("select * from no_such_table"), QStringLiteral("x"));
     EXPECT_EQ(items(kept), QStringList{QStringLiteral("9")});
+    EXPECT_EQ(prompter.boxes().size(), 1);
 }
 
 // Each helper does on a failure what its name says.

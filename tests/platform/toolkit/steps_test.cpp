@@ -134,6 +134,24 @@ TEST(ToldSteps, AFailureRunsTheUndoAndIsToldOnceWithItsLead)
     EXPECT_TRUE(prompter.texts().isEmpty());
 }
 
+// What fails in one action (a key, a click) is told once, however many of its steps it stops;
+// the next action tells its own. Outside every action each failure is told.
+TEST(ToldSteps, AnActionTellsItsFailureOnce)
+{
+    ScriptedPrompter prompter;
+    prompter.answer(1).answer(1).answer(1).answer(1);
+    const auto fail = [] { throw platform::Failure(QStringLiteral("server away")); };
+    for (int action = 0; action < 2; ++action)
+        dispatch([&] {
+            readOrTell(fail);
+            readOrTell(fail);
+        });
+    EXPECT_EQ(prompter.boxes().size(), 2);
+    readOrTell(fail);
+    readOrTell(fail);
+    EXPECT_EQ(prompter.boxes().size(), 4);
+}
+
 TEST(Dispatcher, CatchesEverythingAndLogsIt)
 {
     warnings.clear();
