@@ -1,5 +1,6 @@
 #include "platform/toolkit/steps.h"
 #include "platform/core/failure.h"
+#include "platform/data/server_session.h"
 #include "platform/toolkit/prompter.h"
 
 #include <QtGlobal>
@@ -69,6 +70,7 @@ bool dispatch(const Step& handler, const char* where) noexcept
         Running() { ++handlersRunning; }
         ~Running() { --handlersRunning; }
     } running;
+    const platform::data::ServerAction action;
     try {
         handler();
         return true;

@@ -31,7 +31,8 @@ bool attempt(const Step& step);
 bool readOrTell(const Step& step, const Step& undo = {}, const QString& lead = {});
 
 // Every event handler is entered through here, so nothing thrown ever reaches the event loop.
-// A failure is logged with `where` and swallowed; returns false when the handler threw.
+// A failure is logged with `where` and swallowed; returns false when the handler threw. The
+// outermost handler is one action of the clerk's on the server (platform::data::ServerAction).
 bool dispatch(const Step& handler, const char* where = nullptr) noexcept;
 // Whether a handler entered through dispatch() is running now.
 bool handlerRunning();
