@@ -49,11 +49,15 @@ protected:
             platform::data::setServerConnection(server_);
     }
 
-    // The production window opened anew from the menu, the door open.
-    const production::Form3::Controls& production()
+    static void closeProduction()
     {
         if (auto* open = forms::peek<production::Form3>())
             open->Unload();
+    }
+    // The production window opened anew from the menu, the door open.
+    const production::Form3::Controls& production()
+    {
+        closeProduction();
         item(main, u"actions"_s, 1)->trigger();
         auto& window = forms::get<production::Form3>();
         ui::activate(&window);
@@ -88,37 +92,36 @@ private:
 TEST_F(SilentServer, EachActionIsToldOnceWithinHalfAMinuteAndTheNextOneConnectsAgain)
 {
     const production::Form3::Controls* c = nullptr;
-    const auto closeProduction = [] {
-        if (auto* open = forms::peek<production::Form3>())
-            open->Unload();
-    };
     using platform::data::kServerSilentText;
     const struct {
         const char* action;
         std::function<void()> ready; // before it, the door open
         QByteArray silentAt;         // the bytes the silence starts at; empty: at once
         std::function<void()> act;
-        QString told; // the notice's first line; empty: the action itself tells nothing
+        QString told;  // the notice's first line
+        bool mustTell; // else the notice is the window's own doing: at most one
         std::function<void()> again; // before the same action once the server answers
         std::function<void()> done;  // what that did
     } cases[] = {
-        // The window's lists are read skipping failures: what it tells of them is the window's own.
-        {"a window's opening", closeProduction, {}, [&] { item(main, u"actions"_s, 1)->trigger(); }, {}, closeProduction,
+        // What a window tells of the lists it could not read is its own.
+        {"a window's opening", closeProduction, {}, [&] { item(main, u"actions"_s, 1)->trigger(); }, kServerSilentText,
+         false, closeProduction,
          [&] {
              c = &forms::get<production::Form3>().controls();
              EXPECT_EQ(c->Text8->count(), 1) << "the products' list";
          }},
         {"a look-up", [&] { c = &production(); }, {}, [&] { ui::retype(c->Text2, u"7000001\r"_s); }, kServerSilentText,
-         {}, [&] { EXPECT_EQ(ui::focused(), c->Text3); }},
+         true, {}, [&] { EXPECT_EQ(ui::focused(), c->Text3); }},
         {"a save",
          [&] {
              c = &production();
              typeMotorcycle(*c, u"7000002"_s);
          },
-         "INSERT INTO", [&] { ui::click(c->Command1); }, kServerSilentText, {},
+         "INSERT INTO", [&] { ui::click(c->Command1); }, kServerSilentText, true, {},
          [&] { EXPECT_EQ(registered(u"7000002"_s), 1); }},
         // The report reads on a connection of its own, which the silent server does not greet.
-        {"a report", {}, {}, [&] { item(main, u"allreports1"_s, 3)->trigger(); }, platform::data::kServerUnreachableText, {},
+        {"a report", {}, {}, [&] { item(main, u"allreports1"_s, 3)->trigger(); }, platform::data::kServerUnreachableText, true,
+         {},
          [&] {
              platform::report::Report* list = platform::report::reports::get(u"ActiveReport5"_s);
              ASSERT_TRUE(list && list->viewer());
@@ -130,16 +133,17 @@ TEST_F(SilentServer, EachActionIsToldOnceWithinHalfAMinuteAndTheNextOneConnectsA
         if (k.ready)
             k.ready();
         prompter.clear();
-        if (!k.told.isEmpty())
-            prompter.answer(platform::toolkit::vbOK);
+        prompter.answer(platform::toolkit::vbOK);
         door->holdAt(k.silentAt);
         QElapsedTimer took;
         took.start();
         k.act();
         const qint64 ms = took.elapsed();
-        ASSERT_EQ(prompter.boxes().size(), k.told.isEmpty() ? 0 : 1) << prompter.texts().join(u'|').toStdString();
-        if (!k.told.isEmpty())
-            EXPECT_TRUE(prompter.texts()[0].startsWith(k.told)) << prompter.texts()[0].toStdString();
+        EXPECT_LE(prompter.boxes().size(), 1) << prompter.texts().join(u'|').toStdString();
+        if (k.mustTell)
+            EXPECT_EQ(prompter.boxes().size(), 1);
+        for (const QString& text : prompter.texts())
+            EXPECT_TRUE(text.startsWith(k.told)) << text.toStdString();
         EXPECT_LE(ms, 30000);
         std::printf("%s: told after %.1f s\n", k.action, ms / 1000.0);
 

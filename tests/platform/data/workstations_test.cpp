@@ -363,7 +363,8 @@ TEST_F(Workstations, AWorkstationSilentInsideASaveFreesTheStoreForTheOthers)
         EXPECT_LE(saved, 40000) << other.lines().join(u'\n').toStdString();
         for (const QString& box : other.boxes())
             EXPECT_TRUE(box.contains(kStoreBusyText)) << box.toStdString();
-        std::printf("held at %s: another workstation saved %.1f s after\n", at, saved / 1000.0);
+        if (saved >= 0)
+            std::printf("held at %s: another workstation saved %.1f s after\n", at, saved / 1000.0);
         silent.kill();
         door.release();
         // Of the silent workstation's save nothing stayed: its rows are those it was told were saved.
