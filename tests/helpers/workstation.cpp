@@ -53,36 +53,6 @@ public:
     QStringList seen;
 };
 
-// Types over what the box holds, as a clerk clicking into it does ("\r" is Enter).
-void retype(QWidget* box, const QString& text)
-{
-    box->setFocus(Qt::MouseFocusReason);
-    if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->lineEdit())
-        combo->lineEdit()->selectAll();
-    else if (auto* edit = qobject_cast<QLineEdit*>(box))
-        edit->selectAll();
-    ui::key(box, Qt::Key_Backspace, Qt::NoModifier, u"\b"_s);
-    ui::type(text);
-}
-
-// Takes the list's row that starts with `code` and presses Enter in the box. A list that dropped
-// down when the box got the focus is closed first, as a click into the box does: offscreen, a
-// list that closes keeps the activation, and the next box would not see the focus come.
-void choose(QComboBox* box, const QString& code)
-{
-    if (box->view()->isVisible()) {
-        box->hidePopup();
-        ui::activate(box);
-    }
-    box->setFocus(Qt::MouseFocusReason);
-    box->setCurrentIndex(box->findText(code, Qt::MatchStartsWith));
-    ui::key(box, Qt::Key_Return, Qt::NoModifier, u"\r"_s);
-    if (box->view()->isVisible()) { // the next box's own list
-        box->hidePopup();
-        ui::activate(box);
-    }
-}
-
 QString engineOf(const QString& tag, int i) { return tag + u"E"_s + QString::number(i).rightJustified(5, u'0'); }
 QString frameOf(const QString& tag, int i) { return tag + u"F"_s + QString::number(i).rightJustified(5, u'0'); }
 
@@ -90,13 +60,13 @@ QString frameOf(const QString& tag, int i) { return tag + u"F"_s + QString::numb
 QString produce(production::Form3& w, const QString& tag, int i)
 {
     const auto& c = w.controls();
-    retype(c.Text9, u"14030701\r"_s);
-    retype(c.Text11, u"1403\r"_s);
-    choose(c.Text8, u"1101"_s);
-    choose(c.Combo2, u"10"_s);
-    retype(c.Text2, engineOf(tag, i) + u"\r"_s);
-    retype(c.Text3, frameOf(tag, i) + u"\r"_s);
-    choose(c.Combo1, u"01"_s); // the document box takes the focus and proposes the number
+    ui::retype(c.Text9, u"14030701\r"_s);
+    ui::retype(c.Text11, u"1403\r"_s);
+    ui::choose(c.Text8, u"1101"_s);
+    ui::choose(c.Combo2, u"10"_s);
+    ui::retype(c.Text2, engineOf(tag, i) + u"\r"_s);
+    ui::retype(c.Text3, frameOf(tag, i) + u"\r"_s);
+    ui::choose(c.Combo1, u"01"_s); // the document box takes the focus and proposes the number
     ui::click(c.Command1);
     return u"done production doc=%1 engine=%2 frame=%3"_s.arg(c.Text7->text(), c.Text5->text() + engineOf(tag, i),
                                                              c.Text10->text() + u' ' + frameOf(tag, i));
@@ -106,14 +76,14 @@ QString produce(production::Form3& w, const QString& tag, int i)
 QString send(dispatch::Form12& w, const QString& tag, int i, const QString& order)
 {
     const auto& c = w.controls();
-    retype(c.Text3, order + u"\r"_s);
+    ui::retype(c.Text3, order + u"\r"_s);
     const bool fresh = i % 4 == 0 || c.Text12->text().isEmpty();
     if (fresh) {
         ui::click(c.Command6);
-        retype(c.Text13, u"14030710\r"_s);
+        ui::retype(c.Text13, u"14030710\r"_s);
     }
     const QString engine = u"VM"_s + engineOf(tag, i);
-    retype(c.Text20, engine + u"\r"_s);
+    ui::retype(c.Text20, engine + u"\r"_s);
     ui::click(c.cmdOK);
     return u"done waybill order=%1 bar=%2 new=%3 engine=%4"_s.arg(order, c.Text12->text(), QString::number(fresh), engine);
 }
@@ -122,7 +92,7 @@ QString send(dispatch::Form12& w, const QString& tag, int i, const QString& orde
 QString invoice(aftersale::Form29& w, const QString& order)
 {
     const auto& c = w.controls();
-    retype(c.Text1, order + u"\r"_s);
+    ui::retype(c.Text1, order + u"\r"_s);
     ui::type(c.Mask1, u"14030720\r"_s);
     QAbstractItemModel* upper = c.DbGrid1->model();
     if (!upper || upper->rowCount() == 0)

@@ -1,6 +1,9 @@
 #include "ui.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
@@ -199,6 +202,32 @@ bool arrive(QWidget* box, Arrival how, QWidget* before)
 QWidget* focused()
 {
     return QApplication::focusWidget();
+}
+
+void retype(QWidget* box, const QString& text)
+{
+    box->setFocus(Qt::MouseFocusReason);
+    if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->lineEdit())
+        combo->lineEdit()->selectAll();
+    else if (auto* edit = qobject_cast<QLineEdit*>(box))
+        edit->selectAll();
+    key(box, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+    type(text);
+}
+
+void choose(QComboBox* box, const QString& code)
+{
+    if (box->view()->isVisible()) {
+        box->hidePopup();
+        activate(box);
+    }
+    box->setFocus(Qt::MouseFocusReason);
+    box->setCurrentIndex(box->findText(code, Qt::MatchStartsWith));
+    key(box, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    if (box->view()->isVisible()) { // the next box's own list
+        box->hidePopup();
+        activate(box);
+    }
 }
 
 } // namespace ui

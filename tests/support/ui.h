@@ -8,6 +8,7 @@
 #include <ostream>
 
 class QAbstractButton;
+class QComboBox;
 
 // Readable QStrings and string lists in test failures.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -51,6 +52,13 @@ const char* nameOf(Arrival how);
 bool arrive(QWidget* box, Arrival how, QWidget* before = nullptr);
 
 QWidget* focused();
+
+// Types over what the box holds, as a clerk clicking into it does ("\r" is Enter).
+void retype(QWidget* box, const QString& text);
+// Takes the list's row that starts with `code` and presses Enter in the box. A list that dropped
+// down when the box got the focus is closed first, as a click into the box does: offscreen, a
+// list that closes keeps the activation, and the next box would not see the focus come.
+void choose(QComboBox* box, const QString& code);
 
 // The child named `name` of the given kind; fails the test when there is none.
 template <class T> T* find(const QWidget* root, const QString& name)

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <poll.h>
 #include <sys/socket.h>
@@ -24,9 +25,32 @@ namespace {
 
 QString serverMessage(const PGconn* conn) { return QString::fromUtf8(PQerrorMessage(conn)).trimmed(); }
 
+// The clerk's action running on this thread (dispatch() starts them on the program's thread;
+// what runs elsewhere, a worksheet's count, is in none) and the failure of the link that ended it.
+struct Action {
+    int depth = 0;
+    std::optional<ServerFailure> ended;
+};
+thread_local Action action;
+
+// A failure of the server's link: within an action it ends the action.
+[[noreturn]] void linkFailed(const ServerFailure& failure)
+{
+    if (action.depth > 0 && !action.ended)
+        action.ended = failure;
+    throw failure;
+}
+
+// An action the link's failure ended goes no further: its statements are not sent, nor waited for.
+void refuseWhenEnded()
+{
+    if (action.ended)
+        throw *action.ended;
+}
+
 [[noreturn]] void unreachable(PGconn* conn)
 {
-    throw ServerFailure(connectFailureText(serverMessage(conn), PQconnectionNeedsPassword(conn)), {});
+    linkFailed(ServerFailure(connectFailureText(serverMessage(conn), PQconnectionNeedsPassword(conn)), {}));
 }
 
 std::atomic<int> silenceLimit = 10'000;
@@ -95,10 +119,17 @@ std::vector<std::pair<QByteArray, QByteArray>> defaultOptions()
     return options;
 }
 
+// What the server does with a session whose workstation stopped: one left idle inside a
+// transaction is ended after 20 seconds, so the store's write lock goes with it, and over TCP the
+// server notices a workstation gone from under an idle connection within half a minute.
+constexpr char kServerSideOptions[] = "-c idle_in_transaction_session_timeout=20s -c tcp_keepalives_idle=10 "
+                                      "-c tcp_keepalives_interval=5 -c tcp_keepalives_count=3";
+
 // The connection text as libpq's keywords: "key=value" pairs or a postgresql:// URI, both as
 // libpq reads them. The text's keywords follow the program's defaults, so an office's own
-// setting holds; the store's own options follow the text's, so they hold where both set the
-// same thing and the text's others are kept. Values are UTF-8 both ways.
+// setting holds, and so do its options, which follow the server-side ones; the store's own
+// options follow the text's, so they hold where both set the same thing and the text's others
+// are kept. Values are UTF-8 both ways.
 void parseConnection(const QString& text, const QByteArray& storeOptions, std::vector<QByteArray>& keys,
                      std::vector<QByteArray>& values)
 {
@@ -113,12 +144,12 @@ void parseConnection(const QString& text, const QByteArray& storeOptions, std::v
         keys.push_back(key);
         values.push_back(value);
     }
-    QByteArray options;
+    QByteArray options = kServerSideOptions;
     for (const PQconninfoOption* o = given; o->keyword; ++o) {
         if (!o->val)
             continue;
         if (qstrcmp(o->keyword, "options") == 0) {
-            options = o->val;
+            options += ' ' + QByteArray(o->val);
             continue;
         }
         keys.emplace_back(o->keyword);
@@ -126,11 +157,9 @@ void parseConnection(const QString& text, const QByteArray& storeOptions, std::v
     }
     PQconninfoFree(given);
     if (!storeOptions.isEmpty())
-        options = options.isEmpty() ? storeOptions : options + ' ' + storeOptions;
-    if (!options.isEmpty()) {
-        keys.emplace_back("options");
-        values.push_back(options);
-    }
+        options += ' ' + storeOptions;
+    keys.emplace_back("options");
+    values.push_back(options);
     keys.emplace_back("client_encoding");
     values.emplace_back("UTF8");
 }
@@ -240,9 +269,22 @@ QStringList takeSaveOutcomes()
     return std::exchange(saveOutcomes(), {});
 }
 
+ServerAction::ServerAction()
+{
+    if (action.depth++ == 0)
+        action.ended.reset();
+}
+
+ServerAction::~ServerAction()
+{
+    if (--action.depth == 0)
+        action.ended.reset();
+}
+
 ServerSession::ServerSession(const QString& connectionText, const QByteArray& options)
 {
     parseConnection(connectionText, options, keys_, values_);
+    refuseWhenEnded();
     const Keywords words(keys_, values_);
     conn_ = PQconnectdbParams(words.k.data(), words.v.data(), 0);
     if (!conn_)
@@ -329,6 +371,7 @@ bool endsTransaction(const QByteArray& text)
 // run on its own, and a COMMIT there "succeeds" with nothing to commit.
 void ServerSession::ensureConnected(const QByteArray& text)
 {
+    refuseWhenEnded();
     if (ahead_ && ahead_->waiting) {
         settleAhead();
         // The server went silent or away while it sent that, inside the transaction: so did this.
@@ -362,7 +405,10 @@ void ServerSession::connectionLost(const QByteArray& text, const QString& senten
     if (endsTransaction(text))
         held_ = false; // the server undid it; the next action may connect again
     const QString words = gone_ ? QString() : serverMessage(conn_);
-    throw ServerFailure(words.isEmpty() ? sentence : sentence + u'\n' + words, "08006");
+    const ServerFailure failure(words.isEmpty() ? sentence : sentence + u'\n' + words, "08006");
+    if (gone_)
+        linkFailed(failure); // given up for its silence
+    throw failure;
 }
 
 void ServerSession::noteFailure(const PGresult* r)
@@ -385,6 +431,11 @@ void ServerSession::await(const QByteArray& text)
         const int unsent = PQflush(conn_);
         if (unsent < 0 || (unsent == 0 && !PQisBusy(conn_)))
             return; // a failure to send shows in the result
+        if (action.ended) {
+            // A statement sent before the action ended: what comes of it is no one's now.
+            giveUp();
+            connectionLost(text, action.ended->message());
+        }
         const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - heard).count();
         const int left = int(std::max<qint64>(0, silenceLimit - waited));
         pollfd fd{PQsocket(conn_), short(POLLIN | (unsent ? POLLOUT : 0)), 0};
@@ -401,12 +452,17 @@ void ServerSession::await(const QByteArray& text)
             heard = Clock::now(); // a long statement on a server that is there
             continue;
         }
-        // Nothing more is read from this connection; the server, when it hears the end, undoes
-        // what it held for it (the transaction, the store's write lock).
-        ::shutdown(PQsocket(conn_), SHUT_RDWR);
-        gone_ = true;
+        giveUp();
         connectionLost(text, kServerSilentText);
     }
+}
+
+void ServerSession::giveUp()
+{
+    // Nothing more is read from this connection; the server, when it hears the end, undoes
+    // what it held for it (the transaction, the store's write lock).
+    ::shutdown(PQsocket(conn_), SHUT_RDWR);
+    gone_ = true;
 }
 
 bool ServerSession::answers() const

@@ -33,6 +33,19 @@ int setServerSilenceLimit(int milliseconds);
 // kEarlierSaveDoneText, ...), oldest first, each handed out once: the windows tell them.
 QStringList takeSaveOutcomes();
 
+// One action of the clerk's: what a key, a click or a window's opening sets going, with every
+// handler it runs in turn. The first time the server's link fails within it (a server that went
+// silent, a connection that cannot be made) ends it: its later statements, on every session, fail
+// at once with that failure instead of waiting for the server again, and the next action
+// connects again. Outside any action each statement stands alone.
+class ServerAction {
+public:
+    ServerAction();
+    ~ServerAction();
+    ServerAction(const ServerAction&) = delete;
+    ServerAction& operator=(const ServerAction&) = delete;
+};
+
 // The rows of one result as libpq holds them, read cell by cell without making a QVariant of
 // each: what reads a whole register (a record set, an export) takes the text libpq gives.
 // The cells' kinds are those value() gives: whole numbers (and flags, as 0/1) are integers.
@@ -200,6 +213,7 @@ private:
     // connection is given up as one the server dropped, and this throws kServerSilentText.
     pg_result* next(const QByteArray& text);
     void await(const QByteArray& text);
+    void giveUp(); // closes the connection as one the server dropped
     bool answers() const; // a new connection to the server is greeted
     // Reads every result of the statement sent: the first failure, else the last result.
     pg_result* collect(const QByteArray& text);

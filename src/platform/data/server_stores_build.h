@@ -69,6 +69,11 @@ bool madeAlike(ServerSession& s, const QString& kind, const QString& existing, c
 // empty copy of the table. True when the existing one is made alike.
 bool indexMadeAlike(ServerSession& s, const QString& name, const QString& definition);
 
+// An ALTER TABLE [IF EXISTS] t ADD [COLUMN] [IF NOT EXISTS] c ..., ADD ... of the server's own
+// files with only the columns t lacks, read from the catalog, which locks no table; empty when it
+// lacks none, or there is no t. Any other statement as it is.
+QString onlyMissingColumns(ServerSession& s, const QString& statement);
+
 // Undoes a setting of the session's own: a session that is gone took it with it.
 void undoing(ServerSession& s, const QString& sql, const QVariantList& params = {});
 

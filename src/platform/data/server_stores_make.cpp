@@ -108,6 +108,13 @@ bool runScript(Round& round, const QString& path, Script kind, const QSet<QStrin
                 round.aside << Aside{created.name, adapted, round.searchPath};
             continue;
         }
+        if (kind == Script::ServerOwn) {
+            // ALTER TABLE takes its table whole before it finds a column there already.
+            const QString missing = onlyMissingColumns(s, adapted);
+            if (!missing.isEmpty())
+                s.exec(missing);
+            continue;
+        }
         s.exec(adapted);
         if (kind == Script::Tables && createdObject(text).type == u"table") // not a search table made an index
             addRowKey(s, created.name);

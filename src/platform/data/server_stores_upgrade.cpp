@@ -67,6 +67,73 @@ bool indexMadeAlike(ServerSession& s, const QString& name, const QString& defini
     return alike;
 }
 
+QString onlyMissingColumns(ServerSession& s, const QString& statement)
+{
+    const Tokens t = tokenize(statement);
+    QList<qsizetype> sig;
+    for (qsizetype i = 0; i < t.size(); ++i)
+        if (t[i].significant())
+            sig << i;
+    if (sig.size() < 3 || !t[sig[0]].isWord(u"alter") || !t[sig[1]].isWord(u"table"))
+        return statement;
+    int k = 2;
+    if (t[sig[k]].isWord(u"if"))
+        k += 2;
+    if (k >= sig.size())
+        return statement;
+    const qsizetype table = sig[k];
+    // The clauses after the table's name, split at the commas outside parentheses.
+    QList<QPair<qsizetype, qsizetype>> clauses;
+    qsizetype from = table + 1, depth = 0;
+    for (qsizetype i = from; i < t.size(); ++i) {
+        if (t[i].isPunct(u"("))
+            ++depth;
+        else if (t[i].isPunct(u")"))
+            --depth;
+        else if (depth == 0 && (t[i].isPunct(u",") || t[i].isPunct(u";"))) {
+            clauses.append({from, i});
+            from = i + 1;
+        }
+    }
+    if (nextSignificant(t, from) >= 0)
+        clauses.append({from, t.size()});
+    const auto folded = [](const Token& name) { return name.kind == Tok::Quoted ? name.name() : name.name().toLower(); };
+    // The column a clause adds; empty for a clause of another kind.
+    const auto added = [&](qsizetype at, qsizetype end) -> QString {
+        qsizetype i = nextSignificant(t, at);
+        if (i < 0 || i >= end || !t[i].isWord(u"add"))
+            return {};
+        i = nextSignificant(t, i + 1);
+        if (i >= 0 && t[i].isWord(u"column"))
+            i = nextSignificant(t, i + 1);
+        if (i >= 0 && t[i].isWord(u"if"))
+            i = nextSignificant(t, nextSignificant(t, nextSignificant(t, i + 1) + 1) + 1);
+        return i >= 0 && i < end ? folded(t[i]) : QString();
+    };
+    QSet<QString> present;
+    bool there = false;
+    s.stream(u"SELECT a.attname FROM pg_class c LEFT JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 "
+             u"AND NOT a.attisdropped WHERE c.oid = to_regclass($1)"_s,
+             {t[table].kind == Tok::Quoted ? t[table].text : t[table].name().toLower()},
+             [&](const QVariantList& row) {
+                 there = true;
+                 present << row.value(0).toString();
+             });
+    if (!there)
+        return {};
+    QStringList missing;
+    for (const auto& [at, end] : clauses) {
+        const QString column = added(at, end);
+        if (column.isEmpty())
+            return statement; // not only columns to add: as it is
+        if (!present.contains(column))
+            missing << join(t, at, end).trimmed();
+    }
+    if (missing.isEmpty())
+        return {};
+    return u"ALTER TABLE "_s + t[table].text + u' ' + missing.join(u", "_s);
+}
+
 void undoing(ServerSession& s, const QString& sql, const QVariantList& params)
 {
     try {

@@ -2,6 +2,7 @@
 #include "platform/report/engine_parts.h"
 
 #include "platform/data/recordset.h"
+#include "platform/data/server_errors.h"
 
 #include <limits>
 
@@ -52,16 +53,22 @@ void Engine::start()
         } catch (const std::exception&) {
         }
     }
-    try {
-        r.ActiveReport_ReportStart();
-    } catch (const std::exception&) {
-    }
-    try {
-        r.ActiveReport_DataInitialize();
-    } catch (const std::exception&) {
-    }
+    r.serverFailure_.clear();
+    shielded([this] { r.ActiveReport_ReportStart(); });
+    shielded([this] { r.ActiveReport_DataInitialize(); });
     resolveRows();
     buildGroups();
+}
+
+void Engine::shielded(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const data::ServerFailure& f) {
+        if (r.serverFailure_.isEmpty())
+            r.serverFailure_ = f.message();
+    } catch (const std::exception&) {
+    }
 }
 
 void Engine::finish()
@@ -81,13 +88,8 @@ void Engine::resolveRows()
         holder_ = r.rows_;
     } else if (!r.Data1.RecordSource().isEmpty()) {
         auto& rs = r.Data1.Recordset();
-        if (!rs.isOpen()) {
-            try {
-                r.Data1.Refresh();
-            } catch (const std::exception&) {
-                // An SQL text the store refuses leaves the report without rows.
-            }
-        }
+        if (!rs.isOpen()) // an SQL text the store refuses leaves the report without rows
+            shielded([this] { r.Data1.Refresh(); });
         holder_ = std::make_shared<RecordsetRows>(rs);
     }
     rows_ = holder_.get();

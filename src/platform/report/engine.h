@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QVector>
+#include <functional>
 #include <vector>
 
 namespace platform::report {
@@ -42,6 +43,9 @@ private:
     struct Held;
 
     void start();
+    // A handler's failure ends that step only, as the report's own events did; a failure of the
+    // server is kept on the report, so its run is told instead of shown without rows.
+    void shielded(const std::function<void()>& step);
     void finish();
     void resolveRows();
     void buildGroups();

@@ -4,6 +4,7 @@
 
 #include "platform/core/failure.h"
 #include "platform/toolkit/mdi_host.h"
+#include "platform/toolkit/prompter.h"
 #include "platform/toolkit/steps.h"
 
 #include <QCoreApplication>
@@ -281,6 +282,10 @@ void Report::Show()
     runFirstPage();
     if (unloadPending_)
         return; // the report closed itself while it ran: there is nothing to show
+    if (!serverFailure_.isEmpty()) {
+        toolkit::msgBox(serverFailure_); // no rows is not what the server holds
+        return;
+    }
     if (viewer_) {
         auto* v = static_cast<ReportViewer*>(viewer_.data());
         v->reload();

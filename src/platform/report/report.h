@@ -128,7 +128,8 @@ public:
     int finalPageCount() const;
     bool allPagesLaidOut() const;
 
-    // Runs the report and shows it in its modeless viewer (an open viewer is reused).
+    // Runs the report and shows it in its modeless viewer (an open viewer is reused). A run the
+    // server could not give its rows is told in one notice instead, and shows nothing.
     void Show();
     ReportViewer* viewer() const;
     // Closing the viewer ends the instance unless this is set (the next get() makes a new one).
@@ -193,6 +194,7 @@ private:
     bool keepInstance_ = false;
     bool initialized_ = false;
     bool unloadPending_ = false; // unloaded by its own handler while it ran
+    QString serverFailure_;      // the server's failure that left the last run without its rows
     QPointer<QWidget> viewer_;
 };
 

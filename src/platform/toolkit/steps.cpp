@@ -6,6 +6,7 @@
 
 #include <QtGlobal>
 #include <exception>
+#include <optional>
 
 namespace platform::toolkit {
 
@@ -74,13 +75,24 @@ void saveCommitted()
         committedInAction = true;
 }
 
+namespace {
+// The outermost action's life on the server: its first failed link ends the rest of it.
+std::optional<platform::data::ServerAction> serverAction;
+} // namespace
+
 Action::Action()
 {
-    if (actionsOpen++ == 0)
+    if (actionsOpen++ == 0) {
         ++actionNumber;
+        serverAction.emplace();
+    }
 }
 
-Action::~Action() { --actionsOpen; }
+Action::~Action()
+{
+    if (--actionsOpen == 0)
+        serverAction.reset();
+}
 
 quint64 Action::current() { return actionNumber; }
 

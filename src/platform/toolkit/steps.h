@@ -33,7 +33,8 @@ bool attempt(const Step& step);
 bool readOrTell(const Step& step, const Step& undo = {}, const QString& lead = {});
 
 // One thing the user does (a key, a click, a window opened) with all it sets off. Every
-// handler runs inside one; one made inside another belongs to the outermost.
+// handler runs inside one; one made inside another belongs to the outermost, which is also
+// one action on the server (platform::data::ServerAction).
 class Action {
 public:
     Action();

@@ -260,7 +260,8 @@ QString asUri(const QString& text, const QString& extra)
 }
 
 // The office may give the server as key=value pairs or as a URI, with options of its own or none:
-// every form reaches the server with the store's schemas first and no JIT.
+// every form reaches the server with the store's schemas first and no JIT, and with the server
+// told to end a session left idle inside a transaction, unless the office's options say otherwise.
 TEST(ServerSession, TheServerTextIsTakenAsPairsOrAsAUri)
 {
     VELMAR_NEEDS_SERVER();
@@ -268,11 +269,15 @@ TEST(ServerSession, TheServerTextIsTakenAsPairsOrAsAUri)
         const char* form;
         QString text;
         QString timeout; // the text's own option, kept beside the store's
+        QString idle;    // idle_in_transaction_session_timeout
     } cases[] = {
-        {"pairs", testServer(), u"0"_s},
-        {"pairs with options", testServer() + u" options='-c statement_timeout=7000 -c search_path=public'"_s, u"7s"_s},
-        {"URI", asUri(testServer(), {}), u"0"_s},
-        {"URI with options", asUri(testServer(), u"options=-c%20statement_timeout%3D7000%20-c%20jit%3Don"_s), u"7s"_s},
+        {"pairs", testServer(), u"0"_s, u"20s"_s},
+        {"pairs with options",
+         testServer() + u" options='-c statement_timeout=7000 -c search_path=public -c idle_in_transaction_session_timeout=60000'"_s,
+         u"7s"_s, u"1min"_s},
+        {"URI", asUri(testServer(), {}), u"0"_s, u"20s"_s},
+        {"URI with options", asUri(testServer(), u"options=-c%20statement_timeout%3D7000%20-c%20jit%3Don"_s), u"7s"_s,
+         u"20s"_s},
     };
     const QVariant database = ServerSession(testServer()).scalar(u"SELECT current_database()"_s);
     for (const auto& c : cases) {
@@ -282,6 +287,7 @@ TEST(ServerSession, TheServerTextIsTakenAsPairsOrAsAUri)
         EXPECT_EQ(side.scalar(u"SHOW search_path"_s).toString(), u"reror_varek,velmar_sana,public"_s);
         EXPECT_EQ(side.scalar(u"SHOW jit"_s).toString(), u"off"_s);
         EXPECT_EQ(side.scalar(u"SHOW statement_timeout"_s).toString(), c.timeout);
+        EXPECT_EQ(side.scalar(u"SHOW idle_in_transaction_session_timeout"_s).toString(), c.idle);
         ServerSession main(c.text, Store::Main);
         EXPECT_EQ(main.scalar(u"SHOW search_path"_s).toString(), u"velmar_sana,public"_s);
         EXPECT_EQ(main.scalar(u"SELECT current_database()"_s), database);

@@ -20,6 +20,9 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace platform::data;
 using namespace Qt::StringLiterals;
 using velmar_test::ScratchDatabase;
@@ -346,6 +349,8 @@ TEST(ServerStores, AnUpgradeThatCannotTakeItsLocksSaysSoAndChangesNothing)
     ensureServerStores(owner);
     const QString made = storesMark(owner);
     owner.exec(u"DROP INDEX color_code"_s);
+    // A column of a later version to add: the upgrade must take the register's buyers whole.
+    owner.exec(u"ALTER TABLE buy DROP COLUMN sort_cover_no CASCADE"_s);
     owner.exec(u"COMMENT ON SCHEMA velmar_sana IS 'an earlier version'"_s);
     // Only a guard: an upgrade that waited without a bound of its own would wait for ever.
     owner.exec(u"SET statement_timeout = '60s'"_s);
@@ -368,6 +373,9 @@ TEST(ServerStores, AnUpgradeThatCannotTakeItsLocksSaysSoAndChangesNothing)
     EXPECT_TRUE(noticeDown());
     EXPECT_EQ(storesMark(owner), u"an earlier version"_s);
     EXPECT_TRUE(owner.scalar(u"SELECT to_regclass('velmar_sana.color_code') IS NULL"_s).toBool());
+    EXPECT_EQ(owner.scalar(u"SELECT count(*) FROM information_schema.columns WHERE table_schema = 'velmar_sana' "
+                           u"AND table_name = 'buy' AND column_name = 'sort_cover_no'"_s),
+              qlonglong(0));
     // The reader's read went on all the while.
     EXPECT_EQ(reader.scalar(u"SELECT count(*) FROM buy"_s), qlonglong(0));
     reader.exec(u"ROLLBACK"_s);
@@ -485,6 +493,65 @@ TEST(ServerStores, AnEarlierStoresTextsCompareAndSortAsTheFilesAfterItsUpgrade)
     // A code ignores the case of Latin letters only, as the files' NOCASE does.
     EXPECT_EQ(column("SELECT count(*) FROM daily_make WHERE motor_no LIKE '%é'"), QStringList{u"0"_s});
     EXPECT_EQ(column("SELECT count(*) FROM daily_make WHERE motor_no LIKE 'k%'"), QStringList{u"2"_s});
+}
+
+// An upgrade alters only the tables that lack a column of this version, read from the catalog:
+// over a register that has them all, a workstation reading it (an open transaction) holds the
+// upgrade up not at all, and no table is taken whole (ACCESS EXCLUSIVE, which waits for every
+// reader); a column missing is still added, and the stores come out as a new one's.
+TEST(ServerStores, AnUpgradeAltersOnlyTheTablesThatLackAColumn)
+{
+    VELMAR_NEEDS_SERVER();
+    const struct {
+        const char* what;
+        QStringList drop; // columns of the register made an earlier version's
+        bool reading;     // a workstation reads both tables all the while
+        bool takenWhole;  // the upgrade took buy or daily_make ACCESS EXCLUSIVE
+    } cases[] = {
+        {"every column there, a workstation reading", {}, true, false},
+        {"a column missing from each", {u"buy DROP COLUMN sort_cover_no"_s, u"daily_make DROP COLUMN sort_kart_oil"_s},
+         false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDatabase db;
+        ServerSession owner(db.ownerText(), Store::Main);
+        ensureServerStores(owner);
+        const QString made = storesMark(owner);
+        const QStringList shape = shapeOfTheStores(owner);
+        for (const QString& drop : c.drop)
+            owner.exec(u"ALTER TABLE "_s + drop + u" CASCADE"_s);
+        owner.exec(u"COMMENT ON SCHEMA velmar_sana IS 'an earlier version'"_s);
+        // Only a guard: an upgrade that waited for the reader would fail after its short wait.
+        owner.exec(u"SET statement_timeout = '60s'"_s);
+
+        ServerSession reader(db.clerkText(), Store::Main);
+        if (c.reading) {
+            reader.exec(u"BEGIN"_s);
+            reader.scalar(u"SELECT count(*) FROM buy"_s);
+            reader.scalar(u"SELECT count(*) FROM daily_make"_s);
+        }
+        // The locks the upgrade's session holds on the two tables, looked at while it runs.
+        const QVariant pid = owner.scalar(u"SELECT pg_backend_pid()"_s);
+        std::atomic<bool> upgrading = true, whole = false;
+        std::thread watch([&] {
+            ServerSession s(db.text());
+            while (upgrading && !whole)
+                whole = s.scalar(u"SELECT count(*) FROM pg_locks WHERE pid = $1 AND mode = 'AccessExclusiveLock' "
+                                 u"AND relation IN ('velmar_sana.buy'::regclass, 'velmar_sana.daily_make'::regclass)"_s,
+                                 {pid})
+                            .toLongLong()
+                        > 0;
+        });
+        EXPECT_NO_THROW(ensureServerStores(owner));
+        upgrading = false;
+        watch.join();
+        EXPECT_EQ(whole, c.takenWhole);
+        if (c.reading)
+            EXPECT_EQ(reader.scalar(u"SELECT count(*) FROM buy"_s), qlonglong(0));
+        EXPECT_EQ(storesMark(owner), made);
+        EXPECT_EQ(shapeOfTheStores(owner), shape);
+    }
 }
 
 // Every sort the adapter hands the server places its NULLs, and the indexes made from db/ place

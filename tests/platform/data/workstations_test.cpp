@@ -4,6 +4,7 @@
 #include "platform/data/connection.h"
 #include "platform/data/server_session.h"
 #include "platform/data/server_stores.h"
+#include "support/server_door.h"
 #include "support/server_fixture.h"
 #include "support/store_fixture.h"
 #include "support/ui.h"
@@ -327,6 +328,49 @@ TEST_F(Workstations, AProgramKilledInTheMiddleOfASaveLeavesNoHalf)
                   1);
     }
     expectNoHalfRecord(s);
+}
+
+// A workstation whose link goes silent inside its save (its machine or its switch died, the
+// connection left open) does not keep the store from the office: the server ends the session it
+// left inside the transaction, and the store's write lock with it, so another workstation saves
+// within 40 seconds, whether the link went silent as the save's row went out or after it; of
+// the silent one's save nothing stays.
+TEST_F(Workstations, AWorkstationSilentInsideASaveFreesTheStoreForTheOthers)
+{
+    velmar_test::ScratchDatabase db;
+    ServerSession s(db.text(), Store::Main);
+    office(s);
+    velmar_test::ServerDoor door(velmar_test::testServer());
+    for (const char* at : {"INSERT INTO", "COMMIT"}) {
+        SCOPED_TRACE(at);
+        const QString tag = u"S"_s + QLatin1String(at).left(1);
+        Workstation silent(door.through(db.text()), tag, u"production"_s, 100, 100);
+        ASSERT_TRUE(silent.waitForLines(2)) << silent.lines().join(u'\n').toStdString();
+        door.holdAt(at);
+        QElapsedTimer held;
+        held.start();
+        while (!door.holding() && held.elapsed() < 20000)
+            QThread::msleep(5);
+        ASSERT_TRUE(door.holding());
+        held.restart();
+
+        Workstation other(db.text(), u"O"_s + QLatin1String(at).left(1), u"production"_s, 20);
+        qint64 saved = -1;
+        while (saved < 0 && held.elapsed() < 60000 && other.waitForLines(int(other.lines().size()) + 1))
+            if (!other.done().isEmpty())
+                saved = held.elapsed();
+        EXPECT_GE(saved, 0) << other.lines().join(u'\n').toStdString();
+        EXPECT_LE(saved, 40000) << other.lines().join(u'\n').toStdString();
+        for (const QString& box : other.boxes())
+            EXPECT_TRUE(box.contains(kStoreBusyText)) << box.toStdString();
+        if (saved >= 0)
+            std::printf("held at %s: another workstation saved %.1f s after\n", at, saved / 1000.0);
+        silent.kill();
+        door.release();
+        // Of the silent workstation's save nothing stayed: its rows are those it was told were saved.
+        EXPECT_EQ(count(s, u"SELECT count(*) FROM daily_make WHERE motor_no LIKE '%"_s + tag + u"E%'"_s), silent.done().size());
+        expectNoHalfRecord(s);
+    }
 }
 
 namespace {
