@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/data/backend.h"
+#include "platform/data/select_shape.h"
 #include "platform/data/server_session.h"
 
 #include <memory>
@@ -26,7 +27,7 @@ public:
     bool readsPartway() const override { return true; }
     QString narrowed(const QString& sql) override;
     std::unique_ptr<RowCursor> rows(const QString& sql, Store store) override;
-    void openRecordset(Recordset::Impl& set, const std::shared_ptr<Session>& session, const QString& text) override;
+    void openRecordset(RecordsetImpl& set, const std::shared_ptr<Session>& session, const QString& text) override;
     std::unique_ptr<RowCursor> cursor(const QString& sql, const QVariantList& params) override;
     std::unique_ptr<PagedQuery> pagedQuery(const QString& sql, Store store) override;
     QStringList fileDefinitions(const QStringList& tables) override;
@@ -63,7 +64,7 @@ public:
     bool readsPartway() const override { return false; }
     QString narrowed(const QString& sql) override; // server_narrowing.cpp
     std::unique_ptr<RowCursor> rows(const QString& sql, Store store) override;
-    void openRecordset(Recordset::Impl& set, const std::shared_ptr<Session>& session, const QString& text) override;
+    void openRecordset(RecordsetImpl& set, const std::shared_ptr<Session>& session, const QString& text) override;
     std::unique_ptr<RowCursor> cursor(const QString& sql, const QVariantList& params) override;
     std::unique_ptr<PagedQuery> pagedQuery(const QString& sql, Store store) override;
     QStringList fileDefinitions(const QStringList& tables) override;

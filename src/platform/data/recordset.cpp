@@ -26,7 +26,7 @@ void Field::setValue(const QVariant& value)
 {
     auto& d = *rs_->d;
     d.requireCurrent();
-    if (d.mode == Recordset::Impl::Mode::ReadOnly)
+    if (d.mode == detail::RecordsetImpl::Mode::ReadOnly)
         throw Failure(kReadOnly);
     if (d.origins[column_].isEmpty())
         throw Failure(u"Field '"_s + d.names[column_] + u"' cannot be updated."_s);
@@ -87,10 +87,10 @@ void Recordset::Open(const QString& text)
 }
 
 // On the files: the statement's own columns say which base column each field writes.
-void detail::SqliteBackend::openRecordset(Recordset::Impl& r, const std::shared_ptr<Session>& session,
+void detail::SqliteBackend::openRecordset(detail::RecordsetImpl& r, const std::shared_ptr<Session>& session,
                                           const QString& text)
 {
-    using Impl = Recordset::Impl;
+    using Impl = detail::RecordsetImpl;
     sqlite3* h = db_;
     bool crosstab = false;
     AdaptedStatement st = adaptRead(text, &crosstab);
@@ -162,7 +162,7 @@ void detail::SqliteBackend::openRecordset(Recordset::Impl& r, const std::shared_
     r.opened(mode, table, rereadSql, session, text);
 }
 
-void Recordset::Impl::opened(Mode m, const QString& t, const QString& reread,
+void detail::RecordsetImpl::opened(Mode m, const QString& t, const QString& reread,
                              const std::shared_ptr<detail::Session>& s, const QString& text)
 {
     if (notifier)

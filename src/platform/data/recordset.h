@@ -10,6 +10,10 @@ class Connection;
 class Recordset;
 class RecordsetNotifier;
 
+namespace detail {
+struct RecordsetImpl;
+}
+
 // ADO settings the windows make before opening; accepted and kept, the set always behaves as a
 // client-side, optimistic, updatable set.
 inline constexpr int adUseServer = 2, adUseClient = 3;
@@ -102,7 +106,7 @@ public:
 
     RecordsetNotifier* notifier();
 
-    struct Impl; // the set's state, the data layer's own (recordset_impl.h)
+    using Impl = detail::RecordsetImpl; // the set's state, the data layer's own (recordset_impl.h)
 
 private:
     friend class Field;

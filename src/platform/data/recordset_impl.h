@@ -34,9 +34,8 @@ inline const QString kReadOnly = u"Current Recordset does not support updating. 
                                  u"of the provider, or of the selected locktype."_s;
 inline const QString kRowGone = u"Row cannot be located for updating. Some values may have been changed "
                                 u"since it was last read."_s;
-} // namespace detail
 
-struct Recordset::Impl {
+struct RecordsetImpl {
     enum class Mode { ReadOnly, ByRowid, ByKey };
 
     int cursorLocation = adUseServer;
@@ -104,7 +103,7 @@ struct Recordset::Impl {
     // Leaves the set closed and empty unless released: a failure halfway through an open
     // leaves it as a failed ADO open does.
     struct ClearOnFailure {
-        Impl& r;
+        RecordsetImpl& r;
         bool armed = true;
         ~ClearOnFailure()
         {
@@ -178,4 +177,5 @@ struct Recordset::Impl {
                 const std::shared_ptr<detail::Session>& s, const QString& text);
 };
 
+} // namespace detail
 } // namespace platform::data

@@ -11,7 +11,7 @@ namespace platform::data {
 
 using namespace Qt::StringLiterals;
 
-void detail::ServerBackend::openRecordset(Recordset::Impl& set, const std::shared_ptr<Session>& session,
+void detail::ServerBackend::openRecordset(detail::RecordsetImpl& set, const std::shared_ptr<Session>& session,
                                           const QString& text)
 {
     set.openOnServer(*this, session, text);
@@ -39,7 +39,7 @@ QString serverMarks(QString sql) { return sql.replace(u"?1"_s, u"$1"_s); }
 
 } // namespace
 
-void Recordset::Impl::openOnServer(detail::ServerBackend& srv, const std::shared_ptr<detail::Session>& s,
+void detail::RecordsetImpl::openOnServer(detail::ServerBackend& srv, const std::shared_ptr<detail::Session>& s,
                                    const QString& text)
 {
     bool crosstab = false;

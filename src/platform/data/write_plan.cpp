@@ -16,13 +16,13 @@ using detail::kNoCurrent;
 using detail::kReadOnly;
 using detail::kRowGone;
 
-detail::Backend& Recordset::Impl::backend() const
+detail::Backend& detail::RecordsetImpl::backend() const
 {
     const auto s = session.lock();
     return detail::backendOf(s.get());
 }
 
-QVariantList Recordset::Impl::keyValues(int row) const
+QVariantList detail::RecordsetImpl::keyValues(int row) const
 {
     QVariantList values;
     for (int c : keyColumns)
@@ -30,7 +30,7 @@ QVariantList Recordset::Impl::keyValues(int row) const
     return values;
 }
 
-QString Recordset::Impl::keyWhere(int first) const
+QString detail::RecordsetImpl::keyWhere(int first) const
 {
     const detail::Backend& b = backend();
     QStringList parts;
@@ -39,7 +39,7 @@ QString Recordset::Impl::keyWhere(int first) const
     return parts.join(u" AND "_s);
 }
 
-void Recordset::Impl::readCells(int row, const detail::Cells& cells)
+void detail::RecordsetImpl::readCells(int row, const detail::Cells& cells)
 {
     for (int c = 0; c < cells.columns() && c < fields.size(); ++c) {
         const int field = fields[c];
@@ -65,7 +65,7 @@ void Recordset::Impl::readCells(int row, const detail::Cells& cells)
     }
 }
 
-void Recordset::Impl::reread(int row)
+void detail::RecordsetImpl::reread(int row)
 {
     if (rereadSql.isEmpty())
         return;
@@ -77,7 +77,7 @@ void Recordset::Impl::reread(int row)
                     });
 }
 
-void Recordset::Impl::update()
+void detail::RecordsetImpl::update()
 {
     requireOpen();
     if (editMode == adEditNone)
@@ -134,7 +134,7 @@ void Recordset::Impl::update()
     }
 }
 
-void Recordset::Impl::deleteCurrent()
+void detail::RecordsetImpl::deleteCurrent()
 {
     requireCurrent();
     if (mode == Mode::ReadOnly)
@@ -156,7 +156,7 @@ void Recordset::Impl::deleteCurrent()
     currentDeleted = true;
 }
 
-void Recordset::Impl::cancelUpdate()
+void detail::RecordsetImpl::cancelUpdate()
 {
     if (editMode == adEditAdd) {
         // The added row is always the last stored row and the last position.
@@ -169,7 +169,7 @@ void Recordset::Impl::cancelUpdate()
     editMode = adEditNone;
 }
 
-void Recordset::Impl::planWrites(Mode mode, sqlite3* h, sqlite3_stmt* s, int hidden, const detail::Shape& shape,
+void detail::RecordsetImpl::planWrites(Mode mode, sqlite3* h, sqlite3_stmt* s, int hidden, const detail::Shape& shape,
                                  const QString& sql, QString& rereadSql)
 {
     if (mode == Mode::ByRowid) {
