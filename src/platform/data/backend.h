@@ -11,17 +11,11 @@
 
 struct sqlite3;
 
-namespace platform::data {
-class ServerSession;
-}
-
 // What a connection and its readers ask of the database behind it, the store files or the
 // office's server: the one place that knows which it is. Its parts, each in a header of its
 // own: the driver (statements, transactions, cursors), the reading policy, the transfer files'
 // jobs and the work on other threads.
 namespace platform::data::detail {
-
-struct Session;
 
 class Backend : public Driver, public ReadingPolicy, public TransferJobs, public Threads {
 public:
@@ -34,11 +28,5 @@ protected:
 std::unique_ptr<Backend> sqliteBackend(sqlite3* db);
 // Throws ServerFailure saying why (connectFailureText) when the server cannot be reached.
 std::unique_ptr<Backend> serverBackend(const QString& connectionText, Store store);
-// The backend of an open connection; throws platform::Failure for a closed one.
-Backend& backendOf(const Session* session);
-// The server's session behind an open connection to the server; null on the files or once
-// closed. For tests that set the program's session up as an administrator would: the program's
-// own code asks the backend.
-ServerSession* serverSessionOf(const Session* session);
 
 } // namespace platform::data::detail

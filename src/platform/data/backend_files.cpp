@@ -3,7 +3,7 @@
 #include "platform/data/file_tables.h"
 #include "platform/data/keyed_pages.h"
 #include "platform/data/sqlite_file.h"
-#include "platform/data/session.h"
+#include "platform/data/sqlite_calls.h"
 #include "platform/data/sql_text.h"
 #include "platform/data/trigram_search.h"
 

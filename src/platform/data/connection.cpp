@@ -1,16 +1,8 @@
 #include "platform/data/connection.h"
-#include "platform/data/backend.h"
 #include "platform/core/failure.h"
 #include "platform/data/dialect.h"
 #include "platform/data/server_errors.h"
 #include "platform/data/session.h"
-#include "platform/data/sql_text.h"
-
-#include <QAtomicInt>
-#include <QSqlDriver>
-#include <QSqlError>
-
-#include <sqlite3.h>
 
 #include <cstdlib>
 #include <vector>
@@ -20,46 +12,6 @@ namespace platform::data {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString uniqueConnectionName()
-{
-    static QAtomicInt counter;
-    return u"velmar_connection_"_s + QString::number(counter.fetchAndAddRelaxed(1) + 1);
-}
-
-sqlite3* rawHandle(const QSqlDatabase& db)
-{
-    const QVariant v = db.driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(v.constData());
-}
-
-// Ends the driver's connection once. Qt's connection registry is itself a static that dies at
-// exit, before a static Connection would: connections still open then are ended by an exit
-// handler registered after the registry came to be, so it runs while the registry lives.
-void release(detail::Session& s)
-{
-    if (s.released)
-        return;
-    s.released = true;
-    if (s.backend && s.txDepth > 0) {
-        try {
-            s.backend->rollback();
-        } catch (...) {
-        }
-    }
-    s.backend.reset();
-    s.db = nullptr; // record sets on this connection now fail cleanly
-    s.txDepth = 0;
-    if (s.connectionName.isEmpty())
-        return; // a server connection has no driver connection
-    {
-        QSqlDatabase db = QSqlDatabase::database(s.connectionName, false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(s.connectionName);
-}
 
 std::vector<std::weak_ptr<detail::Session>>& openSessions()
 {
@@ -79,7 +31,7 @@ void releaseAll()
         stop();
     for (const auto& w : openSessions())
         if (const auto s = w.lock())
-            release(*s);
+            detail::closeSession(*s);
     openSessions().clear();
 }
 
@@ -125,7 +77,7 @@ void Connection::Close()
         return;
     const std::shared_ptr<detail::Session> s = std::move(session_);
     session_.reset();
-    release(*s);
+    detail::closeSession(*s);
 }
 
 void Connection::setProvider(const QString& text) { provider_ = text; }
@@ -136,51 +88,7 @@ void Connection::Open(const QString& text)
     if (isOpen())
         throw Failure(u"Operation is not allowed when the object is open."_s);
     const QString connectionText = text.isEmpty() ? provider_ : text;
-    const Store store = resolveConnectionText(connectionText);
-    if (!serverText().isEmpty()) {
-        auto session = std::make_shared<detail::Session>();
-        session->store = store;
-        session->backend = detail::serverBackend(serverText(), store);
-        track(session);
-        session_ = std::move(session);
-        return;
-    }
-    const QString path = storePath(store);
-    const QString mainPath = storePath(Store::Main);
-    checkStoreFile(path);
-    if (store == Store::Side)
-        checkStoreFile(mainPath);
-
-    auto session = std::make_shared<detail::Session>();
-    session->connectionName = uniqueConnectionName();
-    session->store = store;
-    try {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, session->connectionName);
-        db.setDatabaseName(path);
-        db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=5000"_s);
-        if (!db.open())
-            throw Failure(db.lastError().text());
-        sqlite3* h = rawHandle(db);
-        if (!h)
-            throw Failure(u"The SQLite driver gives no database handle."_s);
-        sqlite3_busy_timeout(h, 5000);
-        detail::exec(h, u"PRAGMA journal_mode=WAL"_s);
-        detail::registerFunctions(h);
-        if (store == Store::Side) {
-            detail::exec(h, u"ATTACH DATABASE ?1 AS "_s + QLatin1String(detail::kMainSchema), {mainPath});
-            detail::exec(h, u"PRAGMA "_s + QLatin1String(detail::kMainSchema) + u".journal_mode=WAL"_s);
-            detail::createTempViews(h, fileText(u":/db/side/views.sql"_s));
-        }
-        session->db = h;
-        session->backend = detail::sqliteBackend(h);
-    } catch (const Failure&) {
-        {
-            QSqlDatabase db = QSqlDatabase::database(session->connectionName, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(session->connectionName);
-        throw;
-    }
+    auto session = detail::openSession(resolveConnectionText(connectionText), serverText());
     track(session);
     session_ = std::move(session);
 }

@@ -15,11 +15,6 @@ namespace platform::data {
 inline constexpr int adStateClosed = 0;
 inline constexpr int adStateOpen = 1;
 
-// What a clerk reads when the store is held by another program past the wait: SQLite's own
-// "database is locked" says nothing to the office.
-inline const QString kStoreBusyText =
-    QStringLiteral("بانك اطلاعات در دست برنامه ديگري است. چند لحظه بعد دوباره سعي كنيد.");
-
 namespace detail {
 struct Session;
 class Prepared;

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/data/sql_target.h"
+
 #include <QString>
 #include <QVariantList>
 #include <functional>
@@ -7,9 +9,6 @@
 // them into SQLite or PostgreSQL, working on tokens so nothing inside a string literal is ever
 // touched.
 namespace platform::data {
-
-// The database a text is adapted for: the store files, or the office's server.
-enum class SqlTarget { Sqlite, Postgres };
 
 // N'..' -> '..'; TOP n [PERCENT] -> LIMIT (per SELECT; TOP 100 PERCENT dropped);
 // convert(type, x) -> CAST(x AS type); isnull(a, b) -> ifnull(a, b); Jet isnull(x) -> (x IS NULL);

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/data/dialect.h"
+#include "platform/data/sql_target.h"
 #include "platform/data/sql_tokens.h"
 
 // The dialect's own parts, shared by its files: the rewriter that walks a statement's tokens

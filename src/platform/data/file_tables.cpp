@@ -1,6 +1,6 @@
 #include "platform/data/file_tables.h"
 #include "platform/core/failure.h"
-#include "platform/data/session.h"
+#include "platform/data/sqlite_calls.h"
 #include "platform/data/sql_text.h"
 
 #include <QFileInfo>

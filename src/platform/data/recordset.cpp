@@ -1,3 +1,4 @@
+#include "platform/data/recordset.h"
 #include "platform/data/recordset_impl.h"
 #include "platform/data/connection.h"
 #include "platform/data/dialect.h"

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/data/ado_constants.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -14,14 +16,6 @@ namespace detail {
 struct RecordsetImpl;
 }
 
-// ADO settings the windows make before opening; accepted and kept, the set always behaves as a
-// client-side, optimistic, updatable set.
-inline constexpr int adUseServer = 2, adUseClient = 3;
-inline constexpr int adOpenForwardOnly = 0, adOpenKeyset = 1, adOpenDynamic = 2, adOpenStatic = 3;
-inline constexpr int adLockReadOnly = 1, adLockPessimistic = 2, adLockOptimistic = 3,
-                     adLockBatchOptimistic = 4;
-inline constexpr int adPosUnknown = -1, adPosBOF = -2, adPosEOF = -3;
-inline constexpr int adEditNone = 0, adEditInProgress = 1, adEditAdd = 2;
 
 // One column of the current row. Reading it without a current row throws; writing it starts an
 // edit that Update() stores (or moving to another row, as ADO does).

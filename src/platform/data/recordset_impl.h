@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/core/failure.h"
-#include "platform/data/recordset.h"
-#include "platform/data/recordset_model.h"
+#include "platform/data/ado_constants.h"
+#include "platform/data/recordset_notifier.h"
 #include "platform/data/row_store.h"
 #include "platform/data/session.h"
 
@@ -24,6 +24,8 @@ struct Shape;
 // The record set's state, shared by its reading side (recordset.cpp) and its writing side
 // (write_plan.cpp).
 namespace platform::data {
+
+class Connection;
 
 namespace detail {
 using namespace Qt::StringLiterals;

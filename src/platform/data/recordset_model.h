@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/data/recordset_notifier.h"
+
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QObject>
@@ -7,15 +9,6 @@
 namespace platform::data {
 
 class Recordset;
-
-// Tells a grid model that its record set changed under it.
-class RecordsetNotifier : public QObject {
-    Q_OBJECT
-signals:
-    void aboutToReset();
-    void reset();
-    void rowChanged(int row);
-};
 
 // A grid's view of a record set: reads the set's rows in place, never copies them. A set that
 // is destroyed first leaves the model empty, so a window's grid may outlive its record sets.

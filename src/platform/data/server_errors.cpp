@@ -1,5 +1,5 @@
 #include "platform/data/server_errors.h"
-#include "platform/data/connection.h"
+#include "platform/data/stores.h"
 
 #include <QRegularExpression>
 

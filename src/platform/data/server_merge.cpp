@@ -2,7 +2,7 @@
 #include "platform/data/column_names.h"
 #include "platform/data/file_tables.h"
 #include "platform/data/server_snapshot.h"
-#include "platform/data/session.h"
+#include "platform/data/sqlite_calls.h"
 #include "platform/data/sql_text.h"
 #include "platform/data/sqlite_file.h"
 

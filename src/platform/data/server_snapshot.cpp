@@ -2,7 +2,7 @@
 #include "platform/core/failure.h"
 #include "platform/data/server_session.h"
 #include "platform/data/server_stores.h"
-#include "platform/data/session.h"
+#include "platform/data/sqlite_calls.h"
 #include "platform/data/sql_tokens.h"
 
 #include <QFile>

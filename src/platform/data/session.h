@@ -1,20 +1,20 @@
 #pragma once
+#include "platform/data/backend.h"
+#include "platform/data/sqlite_calls.h"
 #include "platform/data/stores.h"
 
 #include <QString>
-#include <QVariant>
-#include <QVariantList>
 
 #include <memory>
 
 struct sqlite3;
-struct sqlite3_stmt;
 
-// Internals shared by the connection, record sets and store set-up: the raw SQLite handle of
-// an open connection and small throwing wrappers around the C API.
+namespace platform::data {
+class ServerSession;
+}
+
+// An open connection's own state, on either store, and the one way it is opened and closed.
 namespace platform::data::detail {
-
-class Backend;
 
 struct Session {
     Session();
@@ -27,48 +27,17 @@ struct Session {
     bool released = false; // the driver's connection has been ended
 };
 
-// Throws platform::Failure with the database's own message.
-[[noreturn]] void fail(sqlite3* db);
+// Opens a session on `store`: on the office's server named by `server`, else on the store
+// files. Throws platform::Failure (ServerFailure on the server) when it cannot.
+std::shared_ptr<Session> openSession(Store store, const QString& server);
+// Ends the session's connection once, rolling back what is uncommitted.
+void closeSession(Session& session);
 
-class Statement {
-public:
-    Statement(sqlite3* db, const QString& sql); // throws on a text the database rejects
-    ~Statement();
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    void bind(int index, const QVariant& value); // 1-based
-    void bindAll(const QVariantList& values);
-    bool step(); // true while there is a row; throws on error
-    sqlite3_stmt* get() const { return stmt_; }
-    bool isEmpty() const { return !stmt_; } // blanks or comments only
-    QVariant value(int column) const;
-    QByteArray tail() const { return tail_; }
-
-private:
-    sqlite3* db_;
-    sqlite3_stmt* stmt_ = nullptr;
-    QByteArray sql_;
-    QByteArray tail_;
-};
-
-// Runs a statement (or several, one after the other) that returns nothing of interest.
-int exec(sqlite3* db, const QString& sql, const QVariantList& params = {});
-QVariant scalar(sqlite3* db, const QString& sql, const QVariantList& params = {});
-
-// val, vb_left, vb_right, len, mid, isnull with VB/Jet meaning; on every connection.
-void registerFunctions(sqlite3* db);
-// Whether a statement calls one of those: an index that does can be written only where they are.
-bool callsProgramFunction(const QString& statement);
-
-// "table", "view" or "" for the object a name resolves to, searching the schemas in SQLite's
-// own order (temp, main, attached).
-QString objectType(sqlite3* db, const QString& name, const QString& schema = {});
-
-// Runs the CREATE VIEW statements of a script as TEMP views (the only views SQLite lets reach an
-// attached database); anything else in it is skipped, since a DROP would reach the main store.
-void createTempViews(sqlite3* db, const QString& script);
-
-inline constexpr auto kMainSchema = "main_store";
+// The backend of an open connection; throws platform::Failure for a closed one.
+Backend& backendOf(const Session* session);
+// The server's session behind an open connection to the server; null on the files or once
+// closed. For tests that set the program's session up as an administrator would: the program's
+// own code asks the backend.
+ServerSession* serverSessionOf(const Session* session);
 
 } // namespace platform::data::detail

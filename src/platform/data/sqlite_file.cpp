@@ -1,6 +1,6 @@
 #include "platform/data/sqlite_file.h"
 #include "platform/core/failure.h"
-#include "platform/data/session.h"
+#include "platform/data/sqlite_calls.h"
 
 #include <QDir>
 #include <QFile>

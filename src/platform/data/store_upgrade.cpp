@@ -1,6 +1,6 @@
 #include "platform/core/failure.h"
 #include "platform/data/dialect.h"
-#include "platform/data/session.h"
+#include "platform/data/sqlite_calls.h"
 #include "platform/data/sql_tokens.h"
 #include "platform/data/sqlite_file.h"
 #include "platform/data/store_build.h"

@@ -8,6 +8,11 @@ namespace platform::data {
 
 enum class Store { Main, Side };
 
+// What a clerk reads when the store is held by another program past the wait: SQLite's own
+// "database is locked" says nothing to the office.
+inline const QString kStoreBusyText =
+    QStringLiteral("بانك اطلاعات در دست برنامه ديگري است. چند لحظه بعد دوباره سعي كنيد.");
+
 inline constexpr auto kMainStoreFile = "velmar_sana.sqlite";
 inline constexpr auto kSideStoreFile = "reror_varek.sqlite";
 

@@ -1,6 +1,6 @@
 #include "platform/data/trigram_search.h"
 #include "platform/core/failure.h"
-#include "platform/data/session.h"
+#include "platform/data/sqlite_calls.h"
 #include "platform/data/like_terms.h"
 #include "platform/data/sql_text.h"
 #include "platform/data/sql_tokens.h"
