@@ -6,8 +6,7 @@
 
 #include "platform/core/failure.h"
 #include "platform/data/connection.h"
-#include "platform/data/server_session.h"
-#include "platform/data/server_stores.h"
+#include "platform/data/store_setup.h"
 #include "platform/data/stores.h"
 
 #include <QApplication>
@@ -121,14 +120,7 @@ QString prepareData(const StartOptions& options)
         ~Unhook() { platform::data::setUpgradeProgress({}); }
     } unhook;
     try {
-        const QString server = chooseServer(options, folder);
-        if (server.isEmpty()) {
-            data::ensureStores(folder);
-        } else {
-            data::ServerSession session(server, data::Store::Main);
-            data::ensureServerStores(session);
-            data::setServerConnection(server);
-        }
+        data::StoreSetup stores(folder, chooseServer(options, folder));
         {
             // A user half written when the program last stopped is made whole.
             setConnectionTexts();
@@ -142,10 +134,7 @@ QString prepareData(const StartOptions& options)
             main.Open(Sql_ConnStr);
             side.Open(mdbConnText());
             seedDemo(main, side);
-            if (!server.isEmpty()) {
-                data::ServerSession session(server, data::Store::Main);
-                data::analyzeServerStores(session);
-            }
+            stores.analyze();
             if (!writeDemoParticulars(folder))
                 return QStringLiteral("مشخصات نمونه شرکت در پوشه داده ها نوشته نشد:\n%1").arg(folder);
         }
