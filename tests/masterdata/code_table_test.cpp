@@ -2,7 +2,7 @@
 #include "support/window_fixture.h"
 
 #include "masterdata/code_table.h"
-#include "platform/data/backend.h"
+#include "platform/data/session.h"
 #include "platform/toolkit/prompter.h"
 #include "shell/save_checks.h"
 

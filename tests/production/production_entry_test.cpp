@@ -1,6 +1,6 @@
 #include "production_fixture.h"
 
-#include "platform/data/backend.h"
+#include "platform/data/session.h"
 #include "platform/data/server_errors.h"
 #include "platform/toolkit/prompter.h"
 #include "production/plate_entry.h"

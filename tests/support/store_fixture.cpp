@@ -1,5 +1,5 @@
 #include "support/store_fixture.h"
-#include "platform/data/backend.h"
+#include "platform/data/session.h"
 #include "platform/data/recordset.h"
 #include "platform/data/server_session.h"
 #include "platform/data/sql_text.h"

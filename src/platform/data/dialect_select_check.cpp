@@ -1,5 +1,6 @@
 #include "platform/data/dialect_select_check.h"
 #include "platform/data/defined_columns.h"
+#include "platform/data/dialect_rewrite.h"
 #include "platform/data/dialect_operands.h"
 
 #include <QSet>

@@ -1,6 +1,6 @@
 // The worksheet's rows over the office's server: counted there after the first page, the pages
 // read as the grid asks for them, in the query's own order.
-#include "platform/data/backend.h"
+#include "platform/data/session.h"
 #include "platform/data/connection.h"
 #include "platform/data/dialect.h"
 #include "platform/data/paged_query.h"
