@@ -87,7 +87,8 @@ void typeIntoEachBox(const QList<BoxRoad>& roads,
                     w.Unload();
                     continue;
                 }
-                if (filled) {
+                // An Enter may have the window set the box afresh (a new order's date is emptied).
+                if (filled && how != ui::Arrival::Enter) {
                     EXPECT_FALSE(holdsNothing(box)) << "the box the focus came to holds nothing";
                 }
                 const auto [typed, expected] =

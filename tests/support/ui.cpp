@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QApplication>
+#include <QMdiSubWindow>
 #include <QKeyEvent>
 #include <QTest>
 
@@ -118,12 +119,14 @@ const char* nameOf(Arrival how)
 
 namespace {
 
-// The control Tab leaves for `box` inside `scope`: the nearest one before it in the focus chain that takes the focus by Tab (a combo box's edit part stands
+// The control Tab leaves for `box` inside `scope` (or, after, the one it goes on to): the nearest one before it in the focus chain that takes the focus by Tab (a combo box's edit part stands
 // for the combo box).
-QWidget* besideInTabOrder(QWidget* box, QWidget* scope)
+QWidget* besideInTabOrder(QWidget* box, QWidget* scope, bool after = false)
 {
-    for (QWidget* w = box->previousInFocusChain(); w && w != box; w = w->previousInFocusChain()) {
-        if (!scope->isAncestorOf(w))
+    for (QWidget* w = after ? box->nextInFocusChain() : box->previousInFocusChain(); w && w != box;
+         w = after ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        // The window's frame holds its controls: the chain has left them.
+        if (!scope->isAncestorOf(w) || qobject_cast<QMdiSubWindow*>(w))
             return nullptr;
         if (w->focusProxy() || !w->isVisible() || !w->isEnabled() ||
             !(w->focusPolicy() & Qt::TabFocus))
@@ -171,9 +174,13 @@ bool arrive(QWidget* box, Arrival how, QWidget* before)
         break;
     case Arrival::Click:
         // A click into the box that has the focus already is no arrival.
-        if (QApplication::focusWidget() == box)
-            if (QWidget* other = before ? before : besideInTabOrder(box, formAround(box)))
+        if (QApplication::focusWidget() == box) {
+            QWidget* other = before ? before : besideInTabOrder(box, formAround(box));
+            if (!other) // the window's first box: the one after it
+                other = besideInTabOrder(box, formAround(box), true);
+            if (other)
                 other->setFocus(Qt::OtherFocusReason);
+        }
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 3, box->height() / 2));
         break;
     case Arrival::Tab: {

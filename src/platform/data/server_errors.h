@@ -79,6 +79,9 @@ public:
     // The server undid the transaction so that another one could go on (a deadlock, a
     // serialization failure): the same work run again from the start may well succeed.
     bool gaveWay() const noexcept { return state_ == "40P01" || state_ == "40001"; }
+    // The statement's own text was refused (a name or a form the server does not take), as the
+    // files refuse it too: nothing of the server's state or link.
+    bool refusedText() const noexcept { return state_.startsWith("42"); }
 
 private:
     QByteArray state_;

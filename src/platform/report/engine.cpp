@@ -65,7 +65,8 @@ void Engine::shielded(const std::function<void()>& step)
     try {
         step();
     } catch (const data::ServerFailure& f) {
-        if (r.serverFailure_.isEmpty())
+        // A refused text leaves the report without rows, as on the files.
+        if (r.serverFailure_.isEmpty() && !f.refusedText())
             r.serverFailure_ = f.message();
     } catch (const std::exception&) {
     }
