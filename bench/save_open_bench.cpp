@@ -109,10 +109,15 @@ struct Office {
     bool rawAdapted(const QString& sql) { return raw(data::adaptSql(sql, data::SqlTarget::Postgres)); }
 };
 
-Office& office()
+// The office, made at the first use; none, and the benchmark skipped, without a server.
+Office* office(benchmark::State& state)
 {
+    if (serverText().isEmpty()) {
+        state.SkipWithError("no server: set VELMAR_BENCH_SERVER to a libpq connection text");
+        return nullptr;
+    }
     static Office o;
-    return o;
+    return &o;
 }
 
 void unloadAll()
@@ -130,11 +135,9 @@ const QStringList kOpening = {QStringLiteral("SELECT * FROM Produce ORDER BY Pro
 // the same lists (1).
 void BM_SaveOpenWindowOpening(benchmark::State& state)
 {
-    if (serverText().isEmpty()) {
-        state.SkipWithError("no server: set VELMAR_BENCH_SERVER to a libpq connection text");
+    Office* o = office(state);
+    if (!o)
         return;
-    }
-    Office& o = office();
     const bool program = state.range(0) == 0;
     unloadAll();
     quint64 first = 0, trips = 0, openings = 0;
@@ -147,7 +150,7 @@ void BM_SaveOpenWindowOpening(benchmark::State& state)
             state.ResumeTiming();
         } else {
             for (const QString& sql : kOpening)
-                o.rawAdapted(sql);
+                o->rawAdapted(sql);
         }
         const quint64 sent = program ? Office::trips() - before : quint64(kOpening.size());
         if (openings++ == 0)
@@ -182,11 +185,9 @@ QStringList saveReads(const QString& engine, const QString& frame, const QString
 // COMMIT (1). Every save is a new motorcycle under a new document number.
 void BM_SaveOpenSave(benchmark::State& state)
 {
-    if (serverText().isEmpty()) {
-        state.SkipWithError("no server: set VELMAR_BENCH_SERVER to a libpq connection text");
+    Office* o = office(state);
+    if (!o)
         return;
-    }
-    Office& o = office();
     const bool program = state.range(0) == 0;
     CountingPrompter prompter;
     platform::toolkit::Prompter* before = platform::toolkit::setPrompter(&prompter);
@@ -221,15 +222,15 @@ void BM_SaveOpenSave(benchmark::State& state)
         } else {
             const QStringList reads = saveReads(engine, frame, doc);
             for (const QString& sql : reads)
-                o.rawAdapted(sql);
-            o.raw(QStringLiteral("BEGIN"));
-            o.raw(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('velmar_sana write'))"));
+                o->rawAdapted(sql);
+            o->raw(QStringLiteral("BEGIN"));
+            o->raw(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('velmar_sana write'))"));
             for (const QString& sql : reads)
-                o.rawAdapted(sql);
-            o.raw(QStringLiteral("INSERT INTO daily_make (pro_code, motor_no, cover_no, color, design, doc_no, docint) "
+                o->rawAdapted(sql);
+            o->raw(QStringLiteral("INSERT INTO daily_make (pro_code, motor_no, cover_no, color, design, doc_no, docint) "
                                  "VALUES ('1101', 'VM%1', 'NV %2', '01', '10', '%3', %3) RETURNING rowid")
                       .arg(engine, frame, doc));
-            o.raw(QStringLiteral("COMMIT"));
+            o->raw(QStringLiteral("COMMIT"));
             trips += quint64(2 * reads.size() + 4);
         }
         ms.push_back(clock.nsecsElapsed() / 1e6);
