@@ -278,11 +278,11 @@ bool ServerBackend::inTransaction() const { return session_->inTransaction(); }
 
 QString ServerBackend::rowidCarrier(const Shape& shape)
 {
-    return session_
-        ->scalar(QStringLiteral("SELECT c.relkind::text FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid "
-                                "AND a.attname = 'rowid' AND NOT a.attisdropped WHERE c.oid = to_regclass($1)"),
-                 {shape.table.toLower()})
-        .toString();
+    const QStringList kind = session_->lookUp(
+        QStringLiteral("SELECT c.relkind::text FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid "
+                       "AND a.attname = 'rowid' AND NOT a.attisdropped WHERE c.oid = to_regclass($1)"),
+        {shape.table.toLower()});
+    return kind.value(0);
 }
 
 QString ServerBackend::withTotalOrder(const QString& sql, bool* carried)

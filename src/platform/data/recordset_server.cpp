@@ -20,17 +20,16 @@ void detail::ServerBackend::openRecordset(detail::RecordsetImpl& set, const std:
 namespace {
 
 // The columns of a table of the server, lower-case; none for a view or a name that is no table.
-QHash<QString, QString> tableColumns(detail::Backend& srv, const QString& table)
+QHash<QString, QString> tableColumns(detail::ServerBackend& srv, const QString& table)
 {
     QHash<QString, QString> columns;
-    srv.query(u"SELECT a.attname FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
-               u"WHERE c.oid = to_regclass($1) AND c.relkind IN ('r', 'p') AND a.attnum > 0 "
-               u"AND NOT a.attisdropped"_s,
-               {table.toLower()}, [&](const QVariantList& row) {
-                   const QString n = row.value(0).toString();
-                   if (n != u"rowid")
-                       columns.insert(n.toLower(), n);
-               });
+    const QStringList names = srv.session().lookUp(
+        u"SELECT a.attname FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+        u"WHERE c.oid = to_regclass($1) AND c.relkind IN ('r', 'p') AND a.attnum > 0 AND NOT a.attisdropped"_s,
+        {table.toLower()});
+    for (const QString& n : names)
+        if (n != u"rowid")
+            columns.insert(n.toLower(), n);
     return columns;
 }
 

@@ -128,6 +128,11 @@ public:
     using CellSink = std::function<void(const ServerRows& row)>;
     void streamCells(const QString& sql, const QVariantList& params, const CellSink& onRow,
                      QStringList* columns = nullptr);
+    // A look-up in the server's catalog (what a name is, its columns): the first column of its
+    // rows as text, asked of the server once per connection. A change of the schema sent on
+    // this session (CREATE, ALTER, DROP) forgets every answer, as does a new connection.
+    QStringList lookUp(const QString& sql, const QVariantList& params = {});
+
     // Every row of a query at once, for a bounded one (a cursor's batch).
     ServerRows fetch(const QString& sql, const QVariantList& params = {});
 
@@ -169,6 +174,10 @@ public:
     // (kSaveUnknownText, SQLSTATE 08007; asked on the next connection, kEarlierSave*Text).
     void commit();
     void rollback(); // nothing open is nothing to undo
+
+    // How often the session sent the server something and waited for its answer (a statement,
+    // a query's prepare, COMMIT): what an opening or a save costs in round trips.
+    quint64 roundTrips() const { return roundTrips_; }
 
     // The SQLSTATE of the last statement that failed ("55P03": a lock wait ran out).
     const QByteArray& failedState() const { return lastState_; }
@@ -221,6 +230,13 @@ private:
     void quietly(const QByteArray& text);
     // Runs a statement to its whole result; throws platform::Failure as exec() does.
     pg_result* run(const QString& sql, const QVariantList& params);
+    // Reads the results of the statement sent: true when it did what it was sent for, else the
+    // failure is noted (noteFailure). `handed` is set once any row went on to the caller.
+    using Reader = std::function<bool(const QByteArray& text, bool& handed)>;
+    // Sends a statement, a query as its prepared statement, and reads it with `read`. A
+    // statement the connection no longer holds, or whose tables changed under it, is prepared
+    // and sent once more, unless rows went on already or a transaction is open.
+    void send(const QString& sql, const QVariantList& params, bool rowByRow, const Reader& read);
 
     // A query's text is parsed once per connection: the name of its prepared statement,
     // prepared now if it is new; empty for a text that is not kept (anything but a query).
@@ -236,6 +252,11 @@ private:
     QHash<QByteArray, Prepared> prepared_;
     quint64 uses_ = 0;
     quint64 made_ = 0;
+    quint64 roundTrips_ = 0;
+    // The look-ups' answers, by their text and values.
+    QHash<QString, QStringList> lookedUp_;
+    bool schemaChanged_ = false; // in the open transaction: its end forgets the answers again
+    void noteSchemaChange(const QByteArray& text);
 
     pg_conn* conn_ = nullptr;
     // What cancel() sends, made anew with each connection; guarded, as cancel() comes from elsewhere.

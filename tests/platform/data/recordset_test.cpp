@@ -2,6 +2,9 @@
 #include "platform/core/failure.h"
 #include "platform/data/recordset.h"
 #include "platform/data/recordset_model.h"
+#include "platform/data/server_session.h"
+#include "platform/data/backend.h"
+#include "platform/data/session.h"
 #include "support/store_fixture.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +106,23 @@ TEST_F(RecordsetTest, ViewRowsComeInEntryOrderWhenNoOrderIsGiven)
     Recordset rs;
     rs.Open(u"select * from Daily_Make_Q"_s, stores.sql());
     EXPECT_FALSE(rs.hasField(u"rowid"_s));
+}
+
+// Opened again on the server, a record set sends its query alone: what its table is and which
+// columns it has were asked once on the connection.
+TEST_F(RecordsetTest, OpenedAgainOnTheServerItSendsOnlyItsQuery)
+{
+    ServerSession* server = detail::serverSessionOf(stores.sql().session().get());
+    if (!server)
+        GTEST_SKIP() << "a test of the server";
+    const auto tripsOfOpening = [&] {
+        const quint64 before = server->roundTrips();
+        Recordset rs;
+        rs.Open(u"SELECT * FROM password WHERE username='a'"_s, stores.sql());
+        return server->roundTrips() - before;
+    };
+    tripsOfOpening();
+    EXPECT_EQ(tripsOfOpening(), 1u);
 }
 
 TEST_F(RecordsetTest, UpdateWritesOnlyTheCurrentRow)

@@ -596,6 +596,30 @@ TEST(ServerSession, WriteTransactionsOfOneStoreTakeTurns)
     EXPECT_EQ(taken, qlonglong(2));
 }
 
+// A write transaction costs two round trips before its own statements: BEGIN, then the store's
+// write lock (the main store's first for the side store) taken under the program's wait, with
+// the office's own wait back in force and the transaction's number read, all in one statement.
+TEST(ServerSession, AWriteTransactionTakesItsLocksInOneStatement)
+{
+    VELMAR_NEEDS_SERVER();
+    velmar_test::ScratchDatabase db;
+    ServerSession s(db.text());
+    s.exec(u"SET lock_timeout = '7s'"_s);
+    for (const auto& [store, locks] : {std::pair{Store::Main, 1}, std::pair{Store::Side, 2}}) {
+        SCOPED_TRACE(int(store));
+        s.begin(store); // its statements parsed once on the connection
+        s.rollback();
+        const quint64 before = s.roundTrips();
+        s.begin(store);
+        EXPECT_EQ(s.roundTrips() - before, 2u);
+        EXPECT_EQ(s.scalar(u"SELECT current_setting('lock_timeout')"_s), u"7s"_s);
+        EXPECT_EQ(s.scalar(u"SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND granted "
+                           u"AND pid = pg_backend_pid()"_s),
+                  qlonglong(locks));
+        s.rollback();
+    }
+}
+
 } // namespace
 
 namespace {
