@@ -128,16 +128,35 @@ int copyServerRows(ServerSession& server, const QString& schema, sqlite3* file, 
     // The row key comes first either way; a rowid of NULL takes the file's next one.
     detail::Statement insert(file, u"INSERT INTO %1 (rowid, %2) VALUES (?1, %3)"_s.arg(
                                        quotedName(table), fileNames.join(u", "_s), places.join(u", "_s)));
+    // Each cell bound as libpq gives it: no value is made of it on the way.
+    sqlite3_stmt* st = insert.get();
     int rows = 0;
-    server.stream(u"SELECT %1, %2 FROM %3.%4%5 ORDER BY rowid"_s.arg(keepRowids ? u"rowid"_s : u"NULL"_s,
-                                                                      serverNames.join(u", "_s), quotedName(schema),
-                                                                      quotedName(table.toLower()), where),
-                  params, [&](const QVariantList& row) {
-                      sqlite3_reset(insert.get());
-                      insert.bindAll(row);
-                      insert.step();
-                      ++rows;
-                  });
+    server.streamCells(
+        u"SELECT %1, %2 FROM %3.%4%5 ORDER BY rowid"_s.arg(keepRowids ? u"rowid"_s : u"NULL"_s, serverNames.join(u", "_s),
+                                                             quotedName(schema), quotedName(table.toLower()), where),
+        params, [&](const ServerRows& row) {
+            sqlite3_reset(st);
+            for (int c = 0; c < row.columns(); ++c) {
+                switch (row.kind(0, c)) {
+                case ServerRows::Kind::Null:
+                    sqlite3_bind_null(st, c + 1);
+                    break;
+                case ServerRows::Kind::Integer:
+                    sqlite3_bind_int64(st, c + 1, row.integer(0, c));
+                    break;
+                case ServerRows::Kind::Real:
+                    sqlite3_bind_double(st, c + 1, row.real(0, c));
+                    break;
+                case ServerRows::Kind::Text:
+                    sqlite3_bind_text(st, c + 1, row.text(0, c), row.length(0, c), SQLITE_STATIC);
+                    break;
+                }
+            }
+            if (sqlite3_step(st) != SQLITE_DONE)
+                detail::fail(file);
+            ++rows;
+        });
+    sqlite3_reset(st);
     return rows;
 }
 
