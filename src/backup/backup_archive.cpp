@@ -2,8 +2,8 @@
 #include "backup/sqlite_file.h"
 
 #include "platform/core/failure.h"
+#include "platform/data/backend.h"
 #include "platform/data/connection.h"
-#include "platform/data/server_session.h"
 #include "platform/data/server_snapshot.h"
 #include "platform/data/session.h"
 #include "platform/data/stores.h"
@@ -126,58 +126,31 @@ void removeLeftovers(const QString& folder)
     }
 }
 
-// Copies the backed-up tables of the main store file into the empty work file, in one read of
-// the store (one moment of it, whatever the program writes meanwhile). The tables are made with
-// the store's own definitions and filled by SQLite's table-to-table copy, which keeps each row's
-// rowid and fills the indexes in order; the search indexes and their triggers, and the indexes
-// on the program's own SQL functions, stay out (the program makes them again when it opens a
-// store that lacks them). Whether the store is whole: the backup reads it through anyway, so
-// here it is checked through, its indexes and the tables left out too (a start checks only
-// the first pages of each).
-bool copyFromFiles(sqlite3* copy, const QString& store)
+// The errno behind a failed write of the work file, told by SQLite's own words when the
+// failure came from a connection other than the work file's (the store's, which writes it
+// attached); 0 for a failure that is no write's.
+int writeErrno(const Failure& failure)
 {
-    detail::exec(copy, QStringLiteral("ATTACH DATABASE ?1 AS store"), {store});
-    detail::exec(copy, QStringLiteral("BEGIN"));
-    QStringList tables, definitions;
-    {
-        detail::Statement objects(copy, QStringLiteral("SELECT type, tbl_name, sql FROM store.sqlite_master "
-                                                       "WHERE type IN ('table', 'index') AND sql IS NOT NULL "
-                                                       "ORDER BY type = 'index', rowid"));
-        while (objects.step()) {
-            const QString table = objects.value(1).toString();
-            if (!backedUpTables().contains(table, Qt::CaseInsensitive))
-                continue;
-            // An index on one of the program's SQL functions would refuse every write of a
-            // tool without it; the program makes it again when it opens the store.
-            if (detail::callsProgramFunction(objects.value(2).toString()))
-                continue;
-            if (objects.value(0).toString() == QLatin1String("table"))
-                tables << table;
-            definitions << objects.value(2).toString();
-        }
-    }
-    for (const QString& definition : definitions)
-        detail::exec(copy, definition);
-    for (const QString& table : tables)
-        detail::exec(copy, QStringLiteral("INSERT INTO main.%1 SELECT * FROM store.%1").arg(quotedName(table)));
-    const bool whole = detail::scalar(copy, QStringLiteral("PRAGMA store.quick_check(1)")).toString() == u"ok";
-    detail::exec(copy, QStringLiteral("COMMIT"));
-    detail::exec(copy, QStringLiteral("DETACH DATABASE store"));
-    return whole;
+    static const struct {
+        int code, err;
+    } causes[] = {{SQLITE_FULL, ENOSPC}, {SQLITE_READONLY, EROFS}, {SQLITE_CANTOPEN, EACCES}};
+    for (const auto& c : causes)
+        if (failure.message() == QString::fromUtf8(sqlite3_errstr(c.code)))
+            return c.err;
+    return 0;
 }
 
 // Writes the work file the archive packs: the backed-up tables of the main store, wherever it
-// lies, as the main store file holds them, so an archive restores onto either store.
+// lies, as the main store file holds them (each row with its rowid, the tables' indexes but
+// those on the program's own SQL functions), so an archive restores onto either store. The
+// store copies them in one moment of it, whatever the program writes meanwhile, and checks
+// itself through on the way where it can (a start checks only the first pages).
 void snapshot(const QString& work, const QString& folder)
 {
-    const QString server = data::serverConnection();
-    // Reached first, so that a server that does not answer is told as such and not as the folder's fault.
-    std::unique_ptr<data::ServerSession> session;
-    const QString store = data::storePath(data::Store::Main);
-    if (!server.isEmpty())
-        session = std::make_unique<data::ServerSession>(server, data::Store::Main);
-    else if (!QFileInfo::exists(store))
-        throw Failure(QStringLiteral("پرونده داده پيدا نشد: ") + QDir::toNativeSeparators(store));
+    // Reached first, so that a store that cannot be reached is told as such and not as the folder's fault.
+    data::Connection store;
+    store.Open(QStringLiteral("SQLOLEDB.1;Initial Catalog=Velmar_Sana"));
+    detail::Backend& backend = detail::backendOf(store.session().get());
     // Made here first, so that a folder that refuses it says why in the system's own terms.
     const int fd = ::open(QFile::encodeName(work).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
@@ -185,26 +158,32 @@ void snapshot(const QString& work, const QString& folder)
     ::close(fd);
     SqliteFile made(work, SQLITE_OPEN_READWRITE);
     sqlite3* copy = made.get();
-    bool whole = true;
     try {
-        // A new file that is thrown away unless whole needs no journal of its own.
-        detail::exec(copy, QStringLiteral("PRAGMA journal_mode=OFF"));
-        if (session)
-            data::copyServerSnapshot(*session, copy, backedUpTables());
-        else
-            whole = copyFromFiles(copy, store);
-    } catch (const Failure&) {
+        {
+            // A new file that is thrown away unless whole needs no journal of its own.
+            detail::exec(copy, QStringLiteral("PRAGMA journal_mode=OFF"));
+            const QStringList tables = backend.fileDefinitions(backedUpTables());
+            for (const QString& definition : tables)
+                detail::exec(copy, definition);
+            const QStringList bare = data::fileDefinitions(backedUpTables(), false);
+            for (const QString& definition : data::fileDefinitions(backedUpTables()))
+                if (!bare.contains(definition))
+                    detail::exec(copy, definition);
+        }
+        QList<detail::RowRange> ranges;
+        for (const QString& table : backedUpTables())
+            ranges << detail::RowRange{table, {}, {}, {}};
+        backend.copyToFile(work, ranges, {});
+    } catch (const Failure& f) {
         // What the work file refused is told by its cause and folder; what the server said, as it
         // said it; a damaged store as a damaged store.
         const int code = sqlite3_errcode(copy) & 0xff;
-        if (!session && (code == SQLITE_CORRUPT || code == SQLITE_NOTADB))
-            throw Failure(data::damagedStoreNotice(store));
-        if (!session || (code != SQLITE_OK && code != SQLITE_ROW && code != SQLITE_DONE))
+        if (code != SQLITE_OK && code != SQLITE_ROW && code != SQLITE_DONE)
             failWriting(copy, folder);
+        if (const int err = writeErrno(f))
+            failWriting(err, folder);
         throw;
     }
-    if (!whole)
-        throw Failure(data::damagedStoreNotice(store));
 }
 
 struct ArchiveFree {

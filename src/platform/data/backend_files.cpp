@@ -9,6 +9,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 // The store files' side of the backend: statements of SQLite on the connection's own handle.
@@ -17,6 +19,12 @@ namespace platform::data::detail {
 using namespace Qt::StringLiterals;
 
 namespace {
+
+QString fileOf(sqlite3* db, const char* schema)
+{
+    const char* name = sqlite3_db_filename(db, schema);
+    return name ? QString::fromUtf8(name) : QString();
+}
 
 // A statement's current row, its columns from `first` on.
 class StatementCells final : public Cells {
@@ -315,24 +323,38 @@ QStringList SqliteBackend::fileDefinitions(const QStringList& tables)
 }
 
 // The file attached, the rows go over in whole statements of one transaction of the files.
+// Whole tables go over as SQLite copies a table into one of the same make (each row with its
+// rowid, the indexes filled in order), and the store is checked through in the same read.
 QList<int> SqliteBackend::copyToFile(const QString& path, const QList<RowRange>& ranges,
                                      const std::function<void(int rows)>& copied)
 {
+    const bool wholeTables = std::all_of(ranges.begin(), ranges.end(), [](const RowRange& r) { return r.column.isEmpty(); });
     const Attached file(db_, path, kFileSchema, false);
     ReadTransaction oneMoment(db_);
     QList<int> counts;
     for (const RowRange& range : ranges) {
-        const QString from = in(schemaOf(db_, range.table), range.table);
-        const QStringList columns =
-            sharedColumns(columnsOf(db_, range.table), columnsOf(db_, range.table, QLatin1String(kFileSchema)));
+        const QString schema = schemaOf(db_, range.table);
+        const QString from = in(schema, range.table);
+        const QStringList ours = columnsOf(db_, range.table);
+        const QStringList theirs = columnsOf(db_, range.table, QLatin1String(kFileSchema));
+        const QStringList columns = sharedColumns(ours, theirs);
         const bool within = !range.column.isEmpty();
         const QString where = within ? QStringLiteral(" WHERE %1 >= ?1 AND %1 <= ?2").arg(range.column) : QString();
-        const int rows = detail::exec(db_, QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3%4 ORDER BY rowid")
-                                               .arg(in(kFileSchema, range.table), columnList(columns), from, where),
-                                      within ? QVariantList{range.from, range.to} : QVariantList{});
+        const QString to = in(kFileSchema, range.table);
+        const QString sql = !wholeTables ? QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3%4 ORDER BY rowid")
+                                               .arg(to, columnList(columns), from, where)
+                            : ours == theirs ? QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(to, from)
+                                              : QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT rowid, %2 FROM %3 ORDER BY rowid")
+                                                    .arg(to, columnList(columns), from);
+        const int rows = detail::exec(db_, sql, within ? QVariantList{range.from, range.to} : QVariantList{});
         if (copied)
             copied(rows);
         counts << rows;
+    }
+    if (wholeTables && !ranges.isEmpty()) {
+        const QString schema = schemaOf(db_, ranges.first().table);
+        if (detail::scalar(db_, QStringLiteral("PRAGMA %1.quick_check(1)").arg(quotedName(schema))).toString() != u"ok")
+            throw Failure(damagedStoreNotice(fileOf(db_, schema.toUtf8().constData())));
     }
     oneMoment.commit();
     return counts;
@@ -346,12 +368,6 @@ std::unique_ptr<FileSource> SqliteBackend::fileSource(const QString& path, sqlit
 std::unique_ptr<Backend> sqliteBackend(sqlite3* db) { return std::make_unique<SqliteBackend>(db); }
 
 namespace {
-
-QString fileOf(sqlite3* db, const char* schema)
-{
-    const char* name = sqlite3_db_filename(db, schema);
-    return name ? QString::fromUtf8(name) : QString();
-}
 
 // The store file opened as the program's connections open it (the side store with the main
 // store beside it and the side's views), owned by its backend.

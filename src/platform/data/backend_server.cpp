@@ -4,12 +4,14 @@
 #include "platform/data/file_tables.h"
 #include "platform/data/keyed_pages.h"
 #include "platform/data/server_snapshot.h"
+#include "platform/data/server_stores.h"
 #include "platform/data/session.h"
 #include "platform/data/sql_text.h"
 #include "platform/data/sqlite_file.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <utility>
 
 // The office's server's side of the backend: statements of PostgreSQL through the session.
@@ -336,27 +338,45 @@ QStringList ServerBackend::fileDefinitions(const QStringList& tables)
     return platform::data::fileDefinitions(tables, false);
 }
 
-// The rows streamed into the file under one moment of the server.
+// The rows streamed into the file under one moment of the server. Whole tables are the
+// store's own, each row keeping its row key as its rowid, their indexes in the file built
+// once over all the rows (sorted, so faster and packed as the files' copy is).
 QList<int> ServerBackend::copyToFile(const QString& path, const QList<RowRange>& ranges,
                                      const std::function<void(int rows)>& copied)
 {
+    const bool wholeTables = std::all_of(ranges.begin(), ranges.end(), [](const RowRange& r) { return r.column.isEmpty(); });
     const SqliteFile out(path, SQLITE_OPEN_READWRITE);
     ReadTransaction oneFile(out.get());
+    QStringList names, indexes;
+    if (wholeTables) {
+        Statement made(out.get(), u"SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"_s);
+        while (made.step()) {
+            names << made.value(0).toString();
+            indexes << made.value(1).toString();
+        }
+    }
+    for (const QString& name : names)
+        detail::exec(out.get(), u"DROP INDEX "_s + quotedName(name));
     ServerMoment oneMoment(*session_);
     QList<int> counts;
     for (const RowRange& range : ranges) {
         const bool within = !range.column.isEmpty();
+        // The main store's whole tables are read from its own schema, whatever the search path finds.
+        const QString schema = wholeTables && store_ == Store::Main ? QString::fromLatin1(kMainServerSchema)
+                                                                     : serverSchemaOf(*session_, range.table);
         const int rows = copyServerRows(
-            *session_, serverSchemaOf(*session_, range.table), out.get(), range.table,
+            *session_, schema, out.get(), range.table,
             // Compared letter by letter, as the files compare texts, whatever the server's locale.
             within ? QStringLiteral(" WHERE %1 >= $1 COLLATE \"C\" AND %1 <= $2 COLLATE \"C\"").arg(range.column)
                    : QString(),
-            within ? QVariantList{range.from, range.to} : QVariantList{}, false);
+            within ? QVariantList{range.from, range.to} : QVariantList{}, wholeTables);
         if (copied)
             copied(rows);
         counts << rows;
     }
     oneMoment.commit();
+    for (const QString& index : indexes)
+        detail::exec(out.get(), index);
     oneFile.commit();
     return counts;
 }

@@ -50,7 +50,9 @@ public:
     virtual QStringList fileDefinitions(const QStringList& tables) = 0;
     // Copies the rows of each range into the table of that name of the SQLite file at `path`
     // (made and holding those tables), every column both have, in the order they were
-    // registered, the file numbering them anew; all under one moment of the store. `copied` is
+    // registered, the file numbering them anew; all under one moment of the store. Ranges that
+    // are all whole tables copy those tables as the store holds them: each row keeps its row key
+    // as its rowid, and the files check the store through on the way. `copied` is
     // told each table's rows as it is done. Returns the rows per range.
     virtual QList<int> copyToFile(const QString& path, const QList<RowRange>& ranges,
                                   const std::function<void(int rows)>& copied) = 0;

@@ -2,13 +2,64 @@
 
 #include <sqlite3.h>
 
+#include <sys/mman.h>
+
 #include <bit>
 #include <cstring>
+#include <new>
+#include <utility>
 
 namespace platform::data::detail {
 
 namespace {
 enum Cell : quint8 { CellNull, CellInt, CellReal, CellText, CellBlob };
+}
+
+RowStore::Region::Region(qsizetype bytes, bool huge)
+{
+    constexpr qsizetype kHuge = 2 << 20;
+    if (huge) {
+        // Mapped a huge page larger, so that a whole number of them lie aligned inside.
+        mapped = (bytes + kHuge - 1) / kHuge * kHuge + kHuge;
+        void* m = ::mmap(nullptr, size_t(mapped), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (m == MAP_FAILED)
+            throw std::bad_alloc();
+        base = static_cast<char*>(m);
+        data = reinterpret_cast<char*>((reinterpret_cast<quintptr>(base) + kHuge - 1) & ~quintptr(kHuge - 1));
+        size = mapped - (data - base);
+        ::madvise(data, size_t(size), MADV_HUGEPAGE);
+    } else {
+        base = data = new char[size_t(bytes)];
+        size = bytes;
+    }
+}
+
+RowStore::Region::~Region()
+{
+    if (mapped)
+        ::munmap(base, size_t(mapped));
+    else
+        delete[] base;
+}
+
+RowStore::Region::Region(Region&& other) noexcept
+    : base(std::exchange(other.base, nullptr)), mapped(std::exchange(other.mapped, 0)), data(other.data), size(other.size)
+{
+}
+
+char* RowStore::take(qsizetype bytes)
+{
+    bytes = (bytes + 7) & ~qsizetype(7);
+    if (bytes > left_) {
+        const bool first = regions_.empty();
+        regions_.emplace_back(qMax(bytes, first ? kFirstRegionBytes : kRegionBytes), !first);
+        free_ = regions_.back().data;
+        left_ = regions_.back().size;
+    }
+    char* at = free_;
+    free_ += bytes;
+    left_ -= bytes;
+    return at;
 }
 
 void RowStore::reset(int columns)
@@ -17,6 +68,9 @@ void RowStore::reset(int columns)
     rows_ = 0;
     blocks_.clear();
     chunks_.clear();
+    regions_.clear();
+    free_ = nullptr;
+    left_ = 0;
     chunkUsed_ = kChunkBytes;
 }
 
@@ -25,15 +79,15 @@ int RowStore::appendRow(bool nulls)
     const int row = rows_;
     if (row / kBlockRows >= int(blocks_.size())) {
         const qsizetype cells = qsizetype(kBlockRows) * qMax(columns_, 1);
-        blocks_.push_back({std::unique_ptr<quint8[]>(new quint8[cells]),
-                           std::unique_ptr<quint64[]>(new quint64[cells])});
+        quint64* payload = reinterpret_cast<quint64*>(take(cells * qsizetype(sizeof(quint64))));
+        blocks_.push_back({reinterpret_cast<quint8*>(take(cells)), payload});
     }
     ++rows_;
     if (nulls) {
         Block& b = blocks_[row / kBlockRows];
         const qsizetype base = qsizetype(row % kBlockRows) * columns_;
-        std::memset(b.types.get() + base, CellNull, columns_);
-        std::memset(b.payload.get() + base, 0, sizeof(quint64) * columns_);
+        std::memset(b.types + base, CellNull, columns_);
+        std::memset(b.payload + base, 0, sizeof(quint64) * columns_);
     }
     return row;
 }
@@ -57,10 +111,10 @@ quint64 RowStore::storeBytes(const char* data, qsizetype n)
     const qsizetype need = p + n;
     if (chunkUsed_ + need > kChunkBytes) {
         // A text too big for a chunk gets one of its own.
-        chunks_.emplace_back(new char[qMax(need, kChunkBytes)]);
+        chunks_.push_back(take(qMax(need, kChunkBytes)));
         chunkUsed_ = 0;
     }
-    char* base = chunks_.back().get() + chunkUsed_;
+    char* base = chunks_.back() + chunkUsed_;
     std::memcpy(base, prefix, p);
     if (n)
         std::memcpy(base + p, data, n);
@@ -73,7 +127,7 @@ quint64 RowStore::storeBytes(const char* data, qsizetype n)
 
 QByteArrayView RowStore::bytesAt(quint64 where) const
 {
-    const char* s = chunks_[where >> 32].get() + (where & 0xffffffffu);
+    const char* s = chunks_[where >> 32] + (where & 0xffffffffu);
     quint64 len = 0;
     int shift = 0;
     quint8 b;

@@ -34,9 +34,27 @@ private:
     static constexpr qsizetype kChunkBytes = 1 << 20;
 
     struct Block {
-        std::unique_ptr<quint8[]> types;
-        std::unique_ptr<quint64[]> payload;
+        quint8* types;
+        quint64* payload;
     };
+    // Memory the set takes and gives back whole: the first region from the heap, the rest in
+    // regions that the system may back with huge pages (a register read whole fills hundreds of
+    // megabytes, and every small page of it costs a fault).
+    struct Region {
+        Region(qsizetype bytes, bool huge);
+        ~Region();
+        Region(Region&& other) noexcept;
+        Region(const Region&) = delete;
+        Region& operator=(const Region&) = delete;
+        Region& operator=(Region&&) = delete;
+        char* base = nullptr; // of the mapping, or the heap's block
+        qsizetype mapped = 0; // 0: from the heap
+        char* data = nullptr;
+        qsizetype size = 0;
+    };
+    static constexpr qsizetype kFirstRegionBytes = 4 << 20;
+    static constexpr qsizetype kRegionBytes = 64 << 20;
+    char* take(qsizetype bytes);
     quint8& type(int row, int column)
     {
         return blocks_[row / kBlockRows].types[qsizetype(row % kBlockRows) * columns_ + column];
@@ -51,7 +69,10 @@ private:
     int columns_ = 0;
     int rows_ = 0;
     std::vector<Block> blocks_;
-    std::vector<std::unique_ptr<char[]>> chunks_;
+    std::vector<char*> chunks_;
+    std::vector<Region> regions_;
+    char* free_ = nullptr; // what is left of the last region
+    qsizetype left_ = 0;
     qsizetype chunkUsed_ = kChunkBytes; // of the last chunk
 };
 

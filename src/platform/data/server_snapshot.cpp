@@ -128,16 +128,51 @@ int copyServerRows(ServerSession& server, const QString& schema, sqlite3* file, 
     // The row key comes first either way; a rowid of NULL takes the file's next one.
     detail::Statement insert(file, u"INSERT INTO %1 (rowid, %2) VALUES (?1, %3)"_s.arg(
                                        quotedName(table), fileNames.join(u", "_s), places.join(u", "_s)));
+    // Read by a cursor a batch at a time, the next batch asked for as one goes in, so the server
+    // reads while the file is written; each cell bound as libpq gives it.
+    constexpr int kBatch = 5000;
+    const QString fetch = u"FETCH FORWARD %1 FROM velmar_copy"_s.arg(kBatch);
+    server.exec(u"DECLARE velmar_copy NO SCROLL CURSOR FOR SELECT %1, %2 FROM %3.%4%5 ORDER BY rowid"_s.arg(
+                    keepRowids ? u"rowid"_s : u"NULL"_s, serverNames.join(u", "_s), quotedName(schema),
+                    quotedName(table.toLower()), where),
+                params);
+    sqlite3_stmt* st = insert.get();
     int rows = 0;
-    server.stream(u"SELECT %1, %2 FROM %3.%4%5 ORDER BY rowid"_s.arg(keepRowids ? u"rowid"_s : u"NULL"_s,
-                                                                      serverNames.join(u", "_s), quotedName(schema),
-                                                                      quotedName(table.toLower()), where),
-                  params, [&](const QVariantList& row) {
-                      sqlite3_reset(insert.get());
-                      insert.bindAll(row);
-                      insert.step();
-                      ++rows;
-                  });
+    server.sendAhead(fetch);
+    for (;;) {
+        const ServerRows batch = server.takeAhead(fetch);
+        const int n = batch.rows();
+        if (n == kBatch)
+            server.sendAhead(fetch);
+        for (int r = 0; r < n; ++r) {
+            if (r % 1000 == 999)
+                server.drawAhead();
+            sqlite3_reset(st);
+            for (int c = 0; c < batch.columns(); ++c) {
+                switch (batch.kind(r, c)) {
+                case ServerRows::Kind::Null:
+                    sqlite3_bind_null(st, c + 1);
+                    break;
+                case ServerRows::Kind::Integer:
+                    sqlite3_bind_int64(st, c + 1, batch.integer(r, c));
+                    break;
+                case ServerRows::Kind::Real:
+                    sqlite3_bind_double(st, c + 1, batch.real(r, c));
+                    break;
+                case ServerRows::Kind::Text:
+                    sqlite3_bind_text(st, c + 1, batch.text(r, c), batch.length(r, c), SQLITE_STATIC);
+                    break;
+                }
+            }
+            if (sqlite3_step(st) != SQLITE_DONE)
+                detail::fail(file);
+            ++rows;
+        }
+        if (n < kBatch)
+            break;
+    }
+    sqlite3_reset(st);
+    server.exec(u"CLOSE velmar_copy"_s);
     return rows;
 }
 

@@ -77,6 +77,8 @@ void ensureServerStores(ServerSession& s)
         s.exec(u"CREATE EXTENSION IF NOT EXISTS citext"_s);
         s.exec(u"CREATE EXTENSION IF NOT EXISTS pg_trgm"_s);
         round.renew = !s.scalar(u"SELECT to_regnamespace($1) IS NULL"_s, {main}).toBool();
+        if (round.renew)
+            round.total += definitions().indexes;
         s.exec(u"CREATE SCHEMA IF NOT EXISTS "_s + main);
         s.exec(u"CREATE SCHEMA IF NOT EXISTS "_s + side);
         build(round);
@@ -90,7 +92,6 @@ void ensureServerStores(ServerSession& s)
         throw;
     }
     try {
-        round.total += int(round.aside.size());
         for (const Aside& a : round.aside) {
             buildAside(s, a);
             round.stepDone();

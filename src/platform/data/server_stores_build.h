@@ -112,9 +112,12 @@ struct Round {
     QCryptographicHash made{QCryptographicHash::Sha1};
     QString searchPath;
     QList<Aside> aside;
-    // The clerk hears of a long upgrade as of the files'; `total` is a gathering round's `steps`.
+    // The clerk hears of a long upgrade as of the files'; `total` is a gathering round's `steps`,
+    // with an upgrade's every index that may be built aside (`indexes`) counted from the start.
     int steps = 0;
     int total = 1;
+    int indexes = 0;
+    double shown = 0; // the bar never goes back: a round that makes more than it counted holds it
     bool told = false;
     QElapsedTimer clock;
 

@@ -40,7 +40,8 @@ void Round::stepDone()
     ++steps;
     if (s && (told || clock.elapsed() > detail::kUpgradeNoticeAfterMs)) {
         told = true;
-        detail::tellUpgrade(std::min(0.99, double(steps) / total));
+        shown = std::max(shown, std::min(0.99, double(steps) / total));
+        detail::tellUpgrade(shown);
     }
 }
 
@@ -96,16 +97,21 @@ bool runScript(Round& round, const QString& path, Script kind, const QSet<QStrin
         const QString adapted = kind == Script::ServerOwn ? text : adaptSql(text, SqlTarget::Postgres);
         round.made.addData(adapted.toUtf8());
         round.stepDone();
-        if (!round.s)
+        const bool index = createdObject(adapted).type == u"index";
+        if (!round.s) {
+            round.indexes += index;
             continue;
+        }
         ServerSession& s = *round.s;
         // An upgrade builds an index over a register's rows beside it, after its transaction,
         // not under a lock that stops every write for the length of the build.
         // (A search table is an index here; one made already keeps its shape.)
-        if (round.renew && createdObject(adapted).type == u"index") {
+        if (round.renew && index) {
             if (!exists(s, created.name)
                 || (created.type == u"index" && !indexMadeAlike(s, created.name, adapted)))
                 round.aside << Aside{created.name, adapted, round.searchPath};
+            else
+                round.stepDone(); // counted among those built aside: none to build
             continue;
         }
         if (kind == Script::ServerOwn) {
