@@ -1,100 +1,9 @@
-#include "support/scripted_prompter.h"
-#include "support/ui.h"
-#include "support/window_fixture.h"
+// The buyer window's saves: a buyer found by each look-up, changed, deleted, and what travels with its motorcycle.
+#include "buyer_fixture.h"
 
-#include "buyers/buyer_window.h"
-#include "platform/data/connection.h"
-#include "platform/toolkit/forms.h"
-#include "platform/toolkit/masked_box.h"
-#include "platform/toolkit/prompter.h"
-#include "shell/module1.h"
-#include "shell/save_checks.h"
-
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-
-using buyers::Form18;
-using platform::toolkit::vbNo;
-using platform::toolkit::vbOK;
-using platform::toolkit::vbYes;
-using velmar_test::WindowTest;
+using namespace buyers_test;
 
 namespace {
-
-const QString kNoSuchDoc = QStringLiteral("چنين سندي تعريف نشده است");
-const QString kOtherDealerDoc = QStringLiteral("سند وارد شده براي اين نماينده نميباشد");
-const QString kIncomplete = QStringLiteral("اطلاعات ناقص است");
-const QString kEmptyDate = QStringLiteral("    /  /  ");
-const QString kAskChange = QStringLiteral("آيا مايل به تغيير اطلاعات هستيد؟");
-
-// Dealers 0101 and 0205 with an order each; motorcycles 1-3 and 6 on waybills of order 100 (1 and
-// 2 sharing plate 321 under two serials, 3 and 6 alone on plates 555 and 666 with no serial), 4 on
-// order 200, 5 allotted to order 100 but not yet sent on a waybill.
-class Buyers : public WindowTest {
-protected:
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        shell::Today_Date = QStringLiteral("1403/08/20");
-        stores.insert("kandid", {{"kandid_code", "0101"}, {"Kandid_Name", "نمايندگي تهران"}});
-        stores.insert("kandid", {{"kandid_code", "0205"}, {"Kandid_Name", "نمايندگي شيراز"}});
-        stores.insert("serial", {{"serial_code", "011"}, {"serial_Name", "ايران 11"}});
-        stores.insert("orderr", {{"order_no", "100"}, {"kandid_code", "0101"}});
-        stores.insert("orderr", {{"order_no", "200"}, {"kandid_code", "0205"}});
-        motorcycle("1", "100", {{"Pelak", "321"}, {"Pelak_serial", "ايران 11"}});
-        motorcycle("2", "100", {{"Pelak", "321"}, {"Pelak_serial", "ايران 22"}, {"darkhast", "0"}});
-        motorcycle("3", "100", {{"Pelak", "555"}});
-        motorcycle("4", "200");
-        motorcycle("5", "100", {{"Sailled", 0}, {"barname", ""}});
-        motorcycle("6", "100", {{"Pelak", "666"}});
-    }
-
-    void motorcycle(const QString& doc, const QString& order, QVariantMap more = {})
-    {
-        QVariantMap row{{"doc_no", doc}, {"pro_code", "1101"}, {"motor_No", "E" + doc}, {"Cover_No", "F" + doc},
-                        {"Color", "01"}, {"design", "10"}, {"order_no", order}, {"barname", order.isEmpty() ? "" : "7"},
-                        {"Sailled", 1}};
-        for (auto it = more.begin(); it != more.end(); ++it)
-            row.insert(it.key(), it.value());
-        stores.insert("daily_make", row);
-    }
-
-    // Opens the window, answering the dealer question.
-    Form18& show(const QString& dealer = {})
-    {
-        prompter.answerInput(dealer);
-        return open<Form18>();
-    }
-    const Form18::Controls& c() { return forms::get<Form18>().controls(); }
-
-    void retype(QWidget* box, const QString& text) { retypeInto(box, text); }
-
-    // Ticks a step with the mouse, then Enter on it fills today's date.
-    void tickStep(int index)
-    {
-        c().stepCheck[index]->setFocus(Qt::MouseFocusReason);
-        c().stepCheck[index]->setChecked(true);
-        ui::enter(c().stepCheck[index]);
-    }
-
-    QList<QStringList> buy(const QString& doc)
-    {
-        return rows(QStringLiteral("SELECT Buy_Name, Buy_Reg_Date, completed, completed_date, kart_bime, kart_bime_date, SodorDate "
-                                   "FROM buy WHERE doc_no='%1'").arg(doc));
-    }
-    QStringList plate(const QString& doc)
-    {
-        return rows(QStringLiteral("SELECT Pelak, Pelak_serial, darkhast, Fix_Date, Fish_No, batel FROM daily_make WHERE doc_no='%1'")
-                        .arg(doc))
-            .value(0);
-    }
-    QList<QStringList> guarantee() { return rows("SELECT motor_no, cover_no, doc_no, Pelak, Pelak_Serial FROM garanty ORDER BY rowid"); }
-    QList<QStringList> insurance() { return rows("SELECT doc_no, bime, bime_date FROM bime ORDER BY rowid"); }
-    int count() { return stores.scalar("SELECT count(*) FROM garanty").toInt(); }
-};
 
 // A buyer registered through each of the four look-ups; each save writes all four tables.
 TEST_F(Buyers, RegistersABuyerThroughEachLookUp)
@@ -205,67 +114,6 @@ TEST_F(Buyers, ChangesAndDeletesABuyer)
     EXPECT_EQ(c().txtBuy_Name->text(), "");
 }
 
-// Refused look-ups, a save without a look-up, a ticked step without its date: a notice, nothing stored.
-// The dealer is asked until a known code or an empty answer is given.
-TEST_F(Buyers, AsksForTheDealerUntilKnown)
-{
-    prompter.answerInput("9999").answer(vbOK).answerInput("0205");
-    Form18& w = open<Form18>();
-    EXPECT_EQ(prompter.texts().value(1), "چنيني نماينده اي تعريف نشده است");
-    EXPECT_EQ(w.Kandid_Choice, "0205");
-    EXPECT_EQ(c().Label22->text(), "0205  نمايندگي شيراز");
-    EXPECT_EQ(prompter.pending(), 0);
-}
-
-TEST_F(Buyers, NothingIsStoredForBadInput)
-{
-    prompter.answerInput("0101");
-    open<Form18>();
-    EXPECT_EQ(c().Label22->text(), "0101  نمايندگي تهران");
-
-    // Another dealer's motorcycle: both notices, and the save that follows writes nothing.
-    prompter.answer(vbOK).answer(vbOK);
-    retype(c().txtDoc_No, "4\r");
-    EXPECT_EQ(prompter.texts().mid(prompter.texts().size() - 2), (QStringList{kOtherDealerDoc, kNoSuchDoc}));
-    retype(c().txtBuy_Name, "X");
-    prompter.answer(vbOK);
-    ui::click(c().cmdOK);
-    EXPECT_EQ(prompter.texts().last(), kIncomplete);
-
-    // A found motorcycle, but the document changed after the look-up.
-    retype(c().txtDoc_No, "1\r");
-    retype(c().txtDoc_No, "2");
-    prompter.answer(vbOK);
-    ui::click(c().cmdOK);
-    EXPECT_EQ(prompter.texts().last(), kIncomplete);
-
-    // A ticked step whose date is empty, and a date typed in part.
-    retype(c().txtDoc_No, "1\r");
-    c().stepCheck[3]->setChecked(true);
-    prompter.answer(vbOK);
-    ui::click(c().cmdOK);
-    EXPECT_EQ(prompter.texts().last(), kIncomplete);
-    c().stepCheck[3]->setChecked(false);
-    retype(c().Mask11, "1403");
-    prompter.answer(vbOK);
-    ui::click(c().cmdOK);
-    EXPECT_EQ(prompter.texts().last(), kIncomplete);
-
-    EXPECT_EQ(rows("SELECT count(*) FROM buy"), (QList<QStringList>{{"0"}}));
-    EXPECT_EQ(count(), 0);
-    EXPECT_EQ(plate("1"), (QStringList{"321", "ايران 11", "<null>", "<null>", "<null>", "0"}));
-
-    // Quotes in every box reach the store as text.
-    retype(c().Mask11, "");
-    for (QLineEdit* box : {c().txtBuy_Name, c().txtBuy_Father, c().txtBuy_Address, c().Text5, c().Text4})
-        retype(box, "O'Neil");
-    ui::click(c().cmdOK);
-    EXPECT_EQ(rows("SELECT Buy_Name, Buy_Father, Buy_Address FROM buy WHERE doc_no='1'"),
-              (QList<QStringList>{{"O'Neil", "O'Neil", "O'Neil"}}));
-    EXPECT_EQ(plate("1").mid(2, 3), (QStringList{"O'Neil", kEmptyDate, "O'Neil"}));
-    EXPECT_EQ(prompter.pending(), 0);
-}
-
 // A buyer is saved for any motorcycle a look-up finds, whether a waybill took it to a dealer or
 // not: on no order, allotted but never sent, returned, taken off its waybill.
 TEST_F(Buyers, SavesABuyerForAnyMotorcycleALookUpFinds)
@@ -309,28 +157,6 @@ TEST_F(Buyers, SavesABuyerForAnyMotorcycleALookUpFinds)
     EXPECT_EQ(prompter.pending(), 0);
 }
 
-// The overwrite question was answered on the buyer row as it stood: a row another office removed
-// before the Yes is not written back. The clerk is told, nothing is stored, the boxes stay.
-TEST_F(Buyers, ABuyerRemovedWhileTheQuestionIsOpenIsNotWrittenBack)
-{
-    stores.insert("buy", {{"doc_no", "1"}, {"Buy_Name", "Ali"}});
-    show();
-    retype(c().txtDoc_No, "1\r");
-    retype(c().txtBuy_Name, "Sara");
-    prompter.answer(vbYes, [] {
-        platform::data::Connection other;
-        other.Open(velmar_test::texts::SqlConnStr);
-        other.execute(QStringLiteral("DELETE FROM buy"));
-    });
-    prompter.answer(vbOK);
-    ui::click(c().cmdOK);
-    EXPECT_EQ(prompter.texts().mid(1), (QStringList{kAskChange, shell::kChangedMeanwhile}));
-    EXPECT_EQ(rows("SELECT count(*) FROM buy"), (QList<QStringList>{{"0"}}));
-    EXPECT_EQ(count(), 0);
-    EXPECT_EQ(c().txtDoc_No->text(), "1");
-    EXPECT_EQ(c().txtBuy_Name->text(), "Sara");
-}
-
 // The document box offers the numbers that had buyers when the window opened, written inline
 // after what was typed; Enter looks up only the number typed, and the save writes that one.
 TEST_F(Buyers, EnterLooksUpTheNumberTypedNotTheOneOffered)
@@ -362,43 +188,6 @@ TEST_F(Buyers, EnterLooksUpTheNumberTypedNotTheOneOffered)
     EXPECT_EQ(rows("SELECT doc_no, Buy_Name FROM buy WHERE doc_no IN ('53', '153') ORDER BY rowid"),
               (QList<QStringList>{{"53", "Old"}, {"153", "Old"}}));
     EXPECT_EQ(rows("SELECT count(*) FROM garanty WHERE doc_no IN ('53', '153')"), (QList<QStringList>{{"0"}}));
-}
-
-// A look-up the server cannot answer (it restarts) is told in the server's words, once, and never
-// as "no such document"; the same look-up once the server is back shows the motorcycle and its
-// buyer. By document, engine and plate.
-TEST_F(Buyers, ALookUpTheServerCannotAnswerIsToldAsItsFailureNotAsNoSuchDocument)
-{
-    if (!stores.onServer())
-        GTEST_SKIP() << "a test of the server";
-    stores.insert("buy", {{"doc_no", "3"}, {"Buy_Name", "Old"}});
-    show();
-    struct Case {
-        const char* key;
-        QWidget* box;
-        const char* typed;
-    };
-    const Case cases[] = {{"document", c().txtDoc_No, "3\r"}, {"engine", c().txtMotor_No, "E3\r"},
-                          {"plate", c().txtPelak, "555\r"}};
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.key);
-        prompter.clear();
-        {
-            velmar_test::ServerRestarting restart(*stores.server());
-            prompter.answer(vbOK);
-            retype(k.box, QString::fromUtf8(k.typed));
-        }
-        ASSERT_EQ(prompter.boxes().size(), 1) << prompter.texts().join(u'|').toStdString();
-        EXPECT_TRUE(prompter.texts()[0].startsWith(platform::data::kServerStoppingText + u'\n'))
-            << prompter.texts()[0].toStdString();
-        EXPECT_EQ(c().txtBuy_Name->text(), "");
-
-        prompter.clear();
-        retype(k.box, QString::fromUtf8(k.typed));
-        EXPECT_TRUE(prompter.boxes().isEmpty()) << prompter.texts().join(u'|').toStdString();
-        EXPECT_EQ(c().txtCover_NO->text(), "F3");
-        EXPECT_EQ(c().txtBuy_Name->text(), "Old");
-    }
 }
 
 // A plate several motorcycles carry empties the window but the plate, the engine number included.
@@ -442,22 +231,6 @@ TEST_F(Buyers, VoidFlagAndRequestNumberFollowTheMotorcycle)
     EXPECT_EQ(plate("2").value(5), "1");
     EXPECT_FALSE(c().Check1->isChecked());
     EXPECT_EQ(prompter.pending(), 0);
-}
-
-// The four tables are written together or not at all.
-TEST_F(Buyers, RefusedWriteStoresNothing)
-{
-    show();
-    retype(c().txtDoc_No, "1\r");
-    retype(c().txtBuy_Name, "Ali");
-    refuseWrites("bime");
-    prompter.answer(vbOK);
-    ui::click(c().cmdOK);
-    EXPECT_TRUE(prompter.texts().last().contains("write-protected"));
-    EXPECT_EQ(rows("SELECT count(*) FROM buy"), (QList<QStringList>{{"0"}}));
-    EXPECT_EQ(count(), 0);
-    EXPECT_EQ(plate("1").value(2), "<null>");
-    EXPECT_EQ(c().txtBuy_Name->text(), "Ali");
 }
 
 } // namespace
