@@ -270,6 +270,24 @@ BEGIN
         LEFT JOIN %s AS n ON n.doc_no = r.doc_no'', received, matches, adding);
 END';
 
+-- A server process plans the triggers above at its first write into a table (a tenth of a second
+-- and more). The program asks for this before its first save on a connection, outside the
+-- store's write lock, so that no other workstation's save waits behind that planning: a row
+-- written into each table and changed, then undone. The rows carry no document, so no other
+-- row is touched or waited for.
+CREATE OR REPLACE FUNCTION warm_writes() RETURNS void LANGUAGE plpgsql AS
+'DECLARE
+    r bigint;
+BEGIN
+    INSERT INTO daily_make (doc_no) VALUES (NULL) RETURNING rowid INTO r;
+    UPDATE daily_make SET doc_no = NULL WHERE rowid = r;
+    INSERT INTO buy (doc_no) VALUES (NULL) RETURNING rowid INTO r;
+    UPDATE buy SET doc_no = NULL WHERE rowid = r;
+    RAISE SQLSTATE ''VW001'';
+EXCEPTION WHEN SQLSTATE ''VW001'' THEN
+    NULL; -- undone: nothing of it stays
+END';
+
 -- The look-ups of an earlier version, which the rule above replaces.
 DROP FUNCTION IF EXISTS buyer_sort_flags(citext);
 DROP FUNCTION IF EXISTS motorcycle_sort_keys(citext);

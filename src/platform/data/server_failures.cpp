@@ -88,6 +88,15 @@ void ServerSession::begin(Store store, int waitMs)
     if (unsettled_ && connected())
         settleEarlier(); // not known when the connection was made: asked before the next save
     xact_.reset();
+    if (store == Store::Main && !writesWarmed_) {
+        // A server process's first write into the register plans its triggers (a tenth of a
+        // second and more): paid here, before the store's lock, the other workstations' saves do
+        // not queue behind it. A store without the function, or a clerk it refuses, only saves
+        // as before.
+        ensureConnected("BEGIN");
+        writesWarmed_ = true;
+        quietly("SELECT warm_writes()");
+    }
     exec(u"BEGIN"_s);
     try {
         lock(store, waitMs);

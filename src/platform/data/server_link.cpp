@@ -267,6 +267,7 @@ void ServerSession::reconnect()
     gone_ = false;
     prepared_.clear(); // the server's statements went with the old connection
     lookedUp_.clear();
+    writesWarmed_ = false; // a new server process plans them again
     if (PQstatus(conn_) != CONNECTION_OK)
         unreachable(conn_);
     PQsetnonblocking(conn_, 1);

@@ -256,6 +256,7 @@ private:
     // The look-ups' answers, by their text and values.
     QHash<QString, QStringList> lookedUp_;
     bool schemaChanged_ = false; // in the open transaction: its end forgets the answers again
+    bool writesWarmed_ = false;  // this connection's server process has planned the register's triggers
     void noteSchemaChange(const QByteArray& text);
 
     pg_conn* conn_ = nullptr;

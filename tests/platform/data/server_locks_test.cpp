@@ -3,6 +3,7 @@
 #include "platform/core/money.h"
 #include "platform/data/connection.h"
 #include "platform/data/server_session.h"
+#include "platform/data/server_stores.h"
 #include "support/server_door.h"
 #include "support/server_fixture.h"
 
@@ -91,6 +92,38 @@ TEST(ServerSession, AWriteTransactionTakesItsLocksInOneStatement)
                   qlonglong(locks));
         s.rollback();
     }
+}
+
+
+// A connection's first write has the server plan the register's triggers before it asks for the
+// store's lock, so no other workstation's save waits behind that planning, and nothing of it
+// stays: here, as a clerk, while another workstation holds the lock.
+TEST(ServerSession, AConnectionsFirstWritePlansTheRegistersTriggersBeforeTheLock)
+{
+    VELMAR_NEEDS_SERVER();
+    velmar_test::ScratchDatabase db;
+    {
+        ServerSession owner(db.ownerText(), Store::Main);
+        ensureServerStores(owner);
+    }
+    ServerSession holder(db.clerkText(), Store::Main), late(db.clerkText(), Store::Main), watch(db.text(), Store::Main);
+    const auto rowsTaken = [&] {
+        return watch.scalar(u"SELECT coalesce(pg_sequence_last_value('daily_make_rowid_seq'), 0) + "
+                            u"coalesce(pg_sequence_last_value('buy_rowid_seq'), 0)"_s)
+            .toLongLong();
+    };
+    holder.begin(Store::Main);
+    const qlonglong before = rowsTaken();
+    EXPECT_EQ(failureOf([&] { late.begin(Store::Main, 50); }), kStoreBusyText);
+    EXPECT_EQ(rowsTaken(), before + 2) << "a row written into each table while the lock was held by another";
+    holder.rollback();
+
+    late.begin(Store::Main);
+    late.exec(u"INSERT INTO daily_make (doc_no, motor_no) VALUES ('77', 'E1')"_s);
+    late.commit();
+    EXPECT_EQ(rowsTaken(), before + 3) << "planned once a connection";
+    EXPECT_EQ(watch.scalar(u"SELECT string_agg(doc_no || '/' || motor_no, ',') FROM daily_make"_s), u"77/E1"_s);
+    EXPECT_EQ(watch.scalar(u"SELECT count(*) FROM buy"_s), qlonglong(0));
 }
 
 } // namespace
