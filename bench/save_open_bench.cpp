@@ -28,7 +28,11 @@
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace data = platform::data;
 
@@ -248,5 +252,97 @@ void BM_SaveOpenSave(benchmark::State& state)
         state.SkipWithError(("a box was shown: " + prompter.first.toStdString()).c_str());
 }
 BENCHMARK(BM_SaveOpenSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// Workstations started together, each saving motorcycles on a connection of its own (the write
+// lock, the row, COMMIT): the program's sessions (0) against raw libpq sending BEGIN, the lock,
+// the INSERT and COMMIT (1). A server process's first write into the register plans its
+// triggers; where that is paid under the lock, the others' saves queue behind it.
+void BM_SaveOpenWorkstations(benchmark::State& state)
+{
+    Office* o = office(state);
+    if (!o)
+        return;
+    const bool program = state.range(0) == 0;
+    const int stations = int(state.range(1));
+    constexpr int kSaves = 6;
+    static std::atomic<int> serial = 0;
+    std::vector<std::vector<double>> ms(static_cast<size_t>(stations));
+    for (auto _ : state) {
+        std::atomic<int> ready = 0;
+        std::atomic<bool> go = false;
+        std::vector<std::thread> threads;
+        for (int k = 0; k < stations; ++k)
+            threads.emplace_back([&, k] {
+                std::unique_ptr<data::ServerSession> s;
+                PGconn* pg = nullptr;
+                if (program)
+                    s = std::make_unique<data::ServerSession>(o->db, data::Store::Main);
+                else
+                    pg = PQconnectdb((o->db + QStringLiteral(" options='-c search_path=velmar_sana,public'")).toUtf8().constData());
+                const auto raw = [pg](const QString& sql) { PQclear(PQexec(pg, sql.toUtf8().constData())); };
+                ++ready;
+                while (!go) {
+                }
+                for (int i = 0; i < kSaves; ++i) {
+                    const int n = ++serial;
+                    const QString insert = QStringLiteral("INSERT INTO daily_make (pro_code, motor_no, cover_no, color, design, "
+                                                          "doc_no, docint) VALUES ('1101', 'VMW%1', 'NV W%1', '01', '10', "
+                                                          "'%2', %2)")
+                                               .arg(n)
+                                               .arg(60000000 + n);
+                    QElapsedTimer clock;
+                    clock.start();
+                    if (program) {
+                        s->begin(data::Store::Main, 60'000);
+                        s->exec(insert);
+                        s->commit();
+                    } else {
+                        raw(QStringLiteral("BEGIN"));
+                        raw(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('velmar_sana write'))"));
+                        raw(insert);
+                        raw(QStringLiteral("COMMIT"));
+                    }
+                    ms[size_t(k)].push_back(clock.nsecsElapsed() / 1e6);
+                }
+                PQfinish(pg);
+            });
+        while (ready < stations) {
+        }
+        go = true;
+        for (std::thread& t : threads)
+            t.join();
+    }
+    // Each save's place (first, second, later) over the stations and iterations.
+    std::vector<double> first, second, later;
+    int slowestSecond = 0;
+    for (const auto& m : ms)
+        for (size_t i = 0; i < m.size(); ++i) {
+            (i % kSaves == 0 ? first : i % kSaves == 1 ? second : later).push_back(m[i]);
+            if (i % kSaves == 0)
+                slowestSecond += std::max_element(m.begin() + qsizetype(i), m.begin() + qsizetype(i) + kSaves)
+                                     == m.begin() + qsizetype(i) + 1;
+        }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0 : v[v.size() / 2];
+    };
+    const auto most = [](const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); };
+    state.counters["first_med_ms"] = median(first);
+    state.counters["second_med_ms"] = median(second);
+    state.counters["second_max_ms"] = most(second);
+    state.counters["later_med_ms"] = median(later);
+    state.counters["later_max_ms"] = most(later);
+    state.counters["second_slowest"] = slowestSecond;
+    state.SetLabel(program ? "velmar sessions" : "raw libpq");
+}
+BENCHMARK(BM_SaveOpenWorkstations)
+    ->ArgsProduct({{0, 1}, {8}})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
