@@ -274,14 +274,16 @@ END';
 -- and more). The program asks for this before its first save on a connection, outside the
 -- store's write lock, so that no other workstation's save waits behind that planning: a row
 -- written into each table and changed, then undone. The rows carry no document, so no other
--- row is touched or waited for.
+-- row is touched or waited for, and a row key of the process's own below zero, so no number of
+-- the row keys is used up (the stores' rows keep the same keys on both) and no two
+-- workstations' rows meet.
 CREATE OR REPLACE FUNCTION warm_writes() RETURNS void LANGUAGE plpgsql AS
 'DECLARE
-    r bigint;
+    r bigint := -pg_backend_pid();
 BEGIN
-    INSERT INTO daily_make (doc_no) VALUES (NULL) RETURNING rowid INTO r;
+    INSERT INTO daily_make (rowid, doc_no) OVERRIDING SYSTEM VALUE VALUES (r, NULL);
     UPDATE daily_make SET doc_no = NULL WHERE rowid = r;
-    INSERT INTO buy (doc_no) VALUES (NULL) RETURNING rowid INTO r;
+    INSERT INTO buy (rowid, doc_no) OVERRIDING SYSTEM VALUE VALUES (r, NULL);
     UPDATE buy SET doc_no = NULL WHERE rowid = r;
     RAISE SQLSTATE ''VW001'';
 EXCEPTION WHEN SQLSTATE ''VW001'' THEN

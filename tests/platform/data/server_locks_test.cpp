@@ -97,7 +97,7 @@ TEST(ServerSession, AWriteTransactionTakesItsLocksInOneStatement)
 
 // A connection's first write has the server plan the register's triggers before it asks for the
 // store's lock, so no other workstation's save waits behind that planning, and nothing of it
-// stays: here, as a clerk, while another workstation holds the lock.
+// stays, not even a row key: here, as a clerk, while another workstation holds the lock.
 TEST(ServerSession, AConnectionsFirstWritePlansTheRegistersTriggersBeforeTheLock)
 {
     VELMAR_NEEDS_SERVER();
@@ -106,26 +106,33 @@ TEST(ServerSession, AConnectionsFirstWritePlansTheRegistersTriggersBeforeTheLock
         ServerSession owner(db.ownerText(), Store::Main);
         ensureServerStores(owner);
     }
-    ServerSession holder(db.clerkText(), Store::Main), late(db.clerkText(), Store::Main), watch(db.text(), Store::Main);
-    const auto rowsTaken = [&] {
-        return watch.scalar(u"SELECT coalesce(pg_sequence_last_value('daily_make_rowid_seq'), 0) + "
-                            u"coalesce(pg_sequence_last_value('buy_rowid_seq'), 0)"_s)
-            .toLongLong();
+    ServerSession watch(db.text(), Store::Main);
+    // What the triggers run, counted where no undoing reaches: a sequence.
+    for (const QString& sql :
+         {u"CREATE SEQUENCE written"_s, u"GRANT USAGE ON SEQUENCE written TO PUBLIC"_s,
+          u"CREATE FUNCTION count_written() RETURNS trigger LANGUAGE plpgsql AS "
+          u"'BEGIN PERFORM nextval(''written''); RETURN NEW; END'"_s,
+          u"CREATE TRIGGER count_written BEFORE INSERT ON daily_make FOR EACH ROW EXECUTE FUNCTION count_written()"_s,
+          u"CREATE TRIGGER count_written BEFORE INSERT ON buy FOR EACH ROW EXECUTE FUNCTION count_written()"_s})
+        watch.exec(sql);
+    const auto written = [&] {
+        return watch.scalar(u"SELECT coalesce(pg_sequence_last_value('written'), 0)"_s).toLongLong();
     };
+    ServerSession holder(db.clerkText(), Store::Main), late(db.clerkText(), Store::Main);
     holder.begin(Store::Main);
-    const qlonglong before = rowsTaken();
+    const qlonglong before = written();
     EXPECT_EQ(failureOf([&] { late.begin(Store::Main, 50); }), kStoreBusyText);
-    EXPECT_EQ(rowsTaken(), before + 2) << "a row written into each table while the lock was held by another";
+    EXPECT_EQ(written(), before + 2) << "a row written into each table while another held the lock";
     holder.rollback();
 
     late.begin(Store::Main);
     late.exec(u"INSERT INTO daily_make (doc_no, motor_no) VALUES ('77', 'E1')"_s);
     late.commit();
-    EXPECT_EQ(rowsTaken(), before + 3) << "planned once a connection";
-    EXPECT_EQ(watch.scalar(u"SELECT string_agg(doc_no || '/' || motor_no, ',') FROM daily_make"_s), u"77/E1"_s);
+    EXPECT_EQ(written(), before + 3) << "planned once a connection";
+    EXPECT_EQ(watch.scalar(u"SELECT string_agg(doc_no || '/' || motor_no || '/' || rowid, ',') FROM daily_make"_s),
+              u"77/E1/1"_s);
     EXPECT_EQ(watch.scalar(u"SELECT count(*) FROM buy"_s), qlonglong(0));
 }
-
 } // namespace
 
 namespace {
