@@ -314,10 +314,11 @@ std::unique_ptr<PagedQuery> ServerBackend::pagedQuery(const QString& sql, Store 
     plan.hideRowid = carrier == u"v" && !namesRowid(t, shape);
     plan.materialized = !plan.keyed;
     plan.nullsLargest = true;
-    // A pattern that no index range holds ("%150%") is tested on each row the order passes.
+    // A pattern that no index range holds ("%150%") is tested on each row the order passes; "%"
+    // alone passes none.
     const QList<LikeTerm> likes = likeTerms(t, true).terms;
     plan.keysFirst = plan.keyed && std::any_of(likes.begin(), likes.end(), [](const LikeTerm& like) {
-        return like.value.startsWith(u'%') || like.value.startsWith(u'_');
+        return (like.value.startsWith(u'%') || like.value.startsWith(u'_')) && !QString(like.value).remove(u'%').isEmpty();
     });
     plan.st.sql = narrowed(!plan.keyed          ? withTotalOrder(plan.st.sql, nullptr)
                            : shape.orderBy < 0 ? inRowidOrder(t, shape)

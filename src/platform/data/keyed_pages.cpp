@@ -248,6 +248,16 @@ void KeyedPages::readKeyed(const QString& cond, QVariantList values, bool back, 
     read(st, into, 0);
 }
 
+AdaptedStatement KeyedPages::keysOnly(bool fromEnd, const QString& limit, const QVariant& value) const
+{
+    QStringList list;
+    for (int i = 0; i < keys_.size(); ++i)
+        list << keyName(i);
+    return {u"SELECT "_s + list.join(u", "_s) + u" FROM ("_s + keyedText_ + u"\n) AS shown"_s + orderBy(fromEnd) + limit
+                + store_.mark(int(plan_.st.params.size()) + 1),
+            plan_.st.params + QVariantList{value}};
+}
+
 RowKeys KeyedPages::keysAt(bool fromEnd, qint64 skip)
 {
     sent_.clear();
@@ -256,13 +266,7 @@ RowKeys KeyedPages::keysAt(bool fromEnd, qint64 skip)
         return at < 0 ? RowKeys{} : RowKeys{at};
     }
     // Only the keys: the rows passed on the way compute no column of the query.
-    QStringList list;
-    for (int i = 0; i < keys_.size(); ++i)
-        list << keyName(i);
-    const int p = int(plan_.st.params.size());
-    AdaptedStatement st{u"SELECT "_s + list.join(u", "_s) + u" FROM ("_s + keyedText_ + u"\n) AS shown"_s
-                            + orderBy(fromEnd) + u" LIMIT 1 OFFSET "_s + store_.mark(p + 1),
-                        plan_.st.params + QVariantList{skip}};
+    const AdaptedStatement st = keysOnly(fromEnd, u" LIMIT 1 OFFSET "_s, skip);
     sent_ << st;
     RowKeys keys;
     store_.query(st.sql, st.params, [&keys](const QVariantList& row) { keys = row; });
@@ -275,20 +279,15 @@ bool KeyedPages::readFromKeys(bool fromEnd, int want, PagedRows& into)
 {
     if (!plan_.keysFirst || keys_.isEmpty())
         return false;
-    QStringList list;
-    for (int i = 0; i < keys_.size(); ++i)
-        list << keyName(i);
-    const int p = int(plan_.st.params.size());
     const int looked = fromEnd ? want : want + 1; // from the start, one more tells whether more follow
-    AdaptedStatement st{u"SELECT "_s + list.join(u", "_s) + u" FROM ("_s + keyedText_ + u"\n) AS shown"_s
-                            + orderBy(fromEnd) + u" LIMIT "_s + store_.mark(p + 1),
-                        plan_.st.params + QVariantList{looked}};
+    AdaptedStatement st = keysOnly(fromEnd, u" LIMIT "_s, looked);
     sent_ << st;
     QStringList rowKeys;
     store_.query(st.sql, st.params, [&](const QVariantList& row) { rowKeys << row.last().toString(); });
     into.more = rowKeys.size() > want;
     if (into.more)
         rowKeys.removeLast();
+    const int p = int(plan_.st.params.size());
     st = {u"SELECT * FROM ("_s + keyedText_ + u"\n) AS shown WHERE "_s + keyName(int(keys_.size()) - 1) + u" = ANY ("_s
               + store_.mark(p + 1) + u")"_s + orderBy(false),
           plan_.st.params + QVariantList{u"{"_s + rowKeys.join(u',') + u"}"_s}};

@@ -77,6 +77,8 @@ private:
     // The `want` rows from an end of the order, in the order, read through their keys; false
     // where the plan does not read so.
     bool readFromKeys(bool fromEnd, int want, PagedRows& into);
+    // The keys alone of the rows in the order (read backwards, `fromEnd`), cut by `limit` and its value.
+    AdaptedStatement keysOnly(bool fromEnd, const QString& limit, const QVariant& value) const;
     qint64 rowCount();
 
     QStringList names_;
