@@ -3,6 +3,7 @@
 #include "platform/data/column_names.h"
 #include "platform/data/file_tables.h"
 #include "platform/data/keyed_pages.h"
+#include "platform/data/like_terms.h"
 #include "platform/data/server_snapshot.h"
 #include "platform/data/server_stores.h"
 #include "platform/data/session.h"
@@ -313,6 +314,12 @@ std::unique_ptr<PagedQuery> ServerBackend::pagedQuery(const QString& sql, Store 
     plan.hideRowid = carrier == u"v" && !namesRowid(t, shape);
     plan.materialized = !plan.keyed;
     plan.nullsLargest = true;
+    // A pattern that no index range holds ("%150%") is tested on each row the order passes; "%"
+    // alone passes none.
+    const QList<LikeTerm> likes = likeTerms(t, true).terms;
+    plan.keysFirst = plan.keyed && std::any_of(likes.begin(), likes.end(), [](const LikeTerm& like) {
+        return (like.value.startsWith(u'%') || like.value.startsWith(u'_')) && !QString(like.value).remove(u'%').isEmpty();
+    });
     plan.st.sql = narrowed(!plan.keyed          ? withTotalOrder(plan.st.sql, nullptr)
                            : shape.orderBy < 0 ? inRowidOrder(t, shape)
                                                : withRowKeyLast(t, shape, true));

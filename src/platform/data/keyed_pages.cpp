@@ -167,6 +167,8 @@ PagedRows KeyedPages::first(int want, int)
 {
     sent_.clear();
     PagedRows out;
+    if (readFromKeys(false, want, out))
+        return out;
     read(firstStatement(want + 1), out, 0);
     if (out.size() > want) {
         out.more = true;
@@ -192,7 +194,9 @@ PagedRows KeyedPages::next(const RowKeys& from, bool back, int want)
         return byPlace(start, back ? int(at - start) : want);
     }
     PagedRows out;
-    if (from.isEmpty()) {
+    if (from.isEmpty() && back && readFromKeys(true, want, out)) {
+        return out;
+    } else if (from.isEmpty()) {
         readKeyed({}, {}, back, want, out);
     } else {
         for (int i = int(keys_.size()) - 1; i >= 0 && out.size() < want; --i) {
@@ -244,6 +248,16 @@ void KeyedPages::readKeyed(const QString& cond, QVariantList values, bool back, 
     read(st, into, 0);
 }
 
+AdaptedStatement KeyedPages::keysOnly(bool fromEnd, const QString& limit, const QVariant& value) const
+{
+    QStringList list;
+    for (int i = 0; i < keys_.size(); ++i)
+        list << keyName(i);
+    return {u"SELECT "_s + list.join(u", "_s) + u" FROM ("_s + keyedText_ + u"\n) AS shown"_s + orderBy(fromEnd) + limit
+                + store_.mark(int(plan_.st.params.size()) + 1),
+            plan_.st.params + QVariantList{value}};
+}
+
 RowKeys KeyedPages::keysAt(bool fromEnd, qint64 skip)
 {
     sent_.clear();
@@ -252,17 +266,33 @@ RowKeys KeyedPages::keysAt(bool fromEnd, qint64 skip)
         return at < 0 ? RowKeys{} : RowKeys{at};
     }
     // Only the keys: the rows passed on the way compute no column of the query.
-    QStringList list;
-    for (int i = 0; i < keys_.size(); ++i)
-        list << keyName(i);
-    const int p = int(plan_.st.params.size());
-    AdaptedStatement st{u"SELECT "_s + list.join(u", "_s) + u" FROM ("_s + keyedText_ + u"\n) AS shown"_s
-                            + orderBy(fromEnd) + u" LIMIT 1 OFFSET "_s + store_.mark(p + 1),
-                        plan_.st.params + QVariantList{skip}};
+    const AdaptedStatement st = keysOnly(fromEnd, u" LIMIT 1 OFFSET "_s, skip);
     sent_ << st;
     RowKeys keys;
     store_.query(st.sql, st.params, [&keys](const QVariantList& row) { keys = row; });
     return keys;
+}
+
+// The keys of the rows alone first, then those rows by their row keys (the server's ANY): the
+// rows passed on the way are never fetched.
+bool KeyedPages::readFromKeys(bool fromEnd, int want, PagedRows& into)
+{
+    if (!plan_.keysFirst || keys_.isEmpty())
+        return false;
+    const int looked = fromEnd ? want : want + 1; // from the start, one more tells whether more follow
+    AdaptedStatement st = keysOnly(fromEnd, u" LIMIT "_s, looked);
+    sent_ << st;
+    QStringList rowKeys;
+    store_.query(st.sql, st.params, [&](const QVariantList& row) { rowKeys << row.last().toString(); });
+    into.more = rowKeys.size() > want;
+    if (into.more)
+        rowKeys.removeLast();
+    const int p = int(plan_.st.params.size());
+    st = {u"SELECT * FROM ("_s + keyedText_ + u"\n) AS shown WHERE "_s + keyName(int(keys_.size()) - 1) + u" = ANY ("_s
+              + store_.mark(p + 1) + u")"_s + orderBy(false),
+          plan_.st.params + QVariantList{u"{"_s + rowKeys.join(u',') + u"}"_s}};
+    read(st, into, 0);
+    return true;
 }
 
 PagedRows KeyedPages::byPlace(qint64 from, int want)

@@ -29,6 +29,9 @@ struct PagePlan {
     bool hideRowid = false;   // "*" brings the row key a view carries, which is no column to show
     bool materialized = false; // read by place, the rows fixed before each window (no total order)
     bool nullsLargest = false; // where an order does not say, NULLs sort after every value
+    // A read from either end finds the keys of its far row first, reading the keys alone: where
+    // a pattern is tested on every row passed, the store tests it on the index, not the rows.
+    bool keysFirst = false;
 };
 
 // The program's text adapted for `target`, without its trailing ";"; throws for a text that
@@ -71,6 +74,11 @@ private:
     // The rows after `from` (before it, `back`) where `cond` holds, up to `want`, into `into`.
     void readKeyed(const QString& cond, QVariantList values, bool back, int want, PagedRows& into);
     PagedRows byPlace(qint64 from, int want);
+    // The `want` rows from an end of the order, in the order, read through their keys; false
+    // where the plan does not read so.
+    bool readFromKeys(bool fromEnd, int want, PagedRows& into);
+    // The keys alone of the rows in the order (read backwards, `fromEnd`), cut by `limit` and its value.
+    AdaptedStatement keysOnly(bool fromEnd, const QString& limit, const QVariant& value) const;
     qint64 rowCount();
 
     QStringList names_;

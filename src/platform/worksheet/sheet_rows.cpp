@@ -156,8 +156,10 @@ const SheetRows::Page* SheetRows::page(int index) const
 
 // A page next to one in hand is read by the keys of the row beside it, with the pages after it
 // (before it, scrolling up) for a grid scrolled on. A page far from any in hand is read from the
-// nearer end of the order: its last page is the first of the order read backwards, and the keys
-// of the row next to any other are found by passing the rows between, reading only their keys.
+// nearer end of the order: a page among the first or the last of a read is read with them from
+// that end in one statement (the last pages are the first of the order read backwards), so a
+// screen across the last two pages costs one pass from the end, not one for each; the keys of
+// the row next to any other are found by passing the rows between, reading only their keys.
 void SheetRows::read(int index) const
 {
     PagedQuery& q = *s_->reader;
@@ -172,11 +174,11 @@ void SheetRows::read(int index) const
         keepForward(*s_, index, sent(q.next(before->last, false, span)));
     } else if (const Page* after = held(*s_, index + 1); after && after->rows > 0) {
         keepBack(*s_, index, sent(q.next(after->first, true, span)), kPageRows);
-    } else if (index == 0) {
+    } else if (index < kPagesPerRead) {
         keepForward(*s_, 0, sent(q.first(span, span)));
-    } else if (index == lastPage) {
-        const int tail = s_->count - index * kPageRows;
-        keepBack(*s_, index, sent(q.next({}, true, tail + span - kPageRows)), tail);
+    } else if (lastPage >= 0 && lastPage - index < kPagesPerRead) {
+        const int tail = s_->count - int(lastPage) * kPageRows;
+        keepBack(*s_, int(lastPage), sent(q.next({}, true, tail + span - kPageRows)), tail);
     } else if (lastPage >= 0 && qint64(s_->count) - qint64(index + 1) * kPageRows < qint64(index) * kPageRows) {
         const RowKeys after = sent(q.keysAt(true, qint64(s_->count) - 1 - qint64(index + 1) * kPageRows));
         if (!after.isEmpty())

@@ -95,8 +95,10 @@ TEST_F(SheetRowsOnServer, FirstPageOfABroadFilterReadsAnIndexInItsOrder)
         ASSERT_GT(plan.size(), 2) << text.toStdString();
         EXPECT_TRUE(plan[0].startsWith(QStringLiteral("Limit"))) << text.toStdString();
         EXPECT_FALSE(plan[1].contains(QStringLiteral("Sort"))) << text.toStdString();
+        // The keys read alone come from the index itself.
         EXPECT_TRUE(std::any_of(plan.begin(), plan.end(), [](const QString& node) {
-            return node.contains(QStringLiteral("Index Scan")) && node.contains(QStringLiteral(" on daily_make d "));
+            return (node.contains(QStringLiteral("Index Scan")) || node.contains(QStringLiteral("Index Only Scan")))
+                   && node.contains(QStringLiteral(" on daily_make d "));
         })) << text.toStdString();
     }
 }
@@ -173,5 +175,40 @@ TEST_F(SheetRowsOnServer, EveryPageReadsTheRegisterFromItsPlace)
         for (const platform::data::AdaptedStatement& st : reads)
             EXPECT_LE(velmar_test::rowsTakenFrom(server(), st, QStringLiteral("daily_make")), page + 1 + tie)
                 << st.sql.toStdString();
+    }
+}
+
+// A pattern no index range holds matches rows scattered over the register: a page from either
+// end of its order fetches its own rows only, the rows passed on the way read from the index.
+TEST_F(SheetRowsOnServer, APageOfAScatteredMatchFetchesOnlyItsOwnRows)
+{
+    server().exec(QStringLiteral("INSERT INTO velmar_sana.daily_make (doc_no, motor_No) "
+                                 "SELECT g::text, 'm' || lpad(g::text, 6, '0') || CASE WHEN g % 50 = 0 THEN 'x' ELSE '' END "
+                                 "FROM generate_series(1, 20000) g"));
+    server().exec(QStringLiteral("VACUUM ANALYZE velmar_sana.daily_make"));
+    const int page = SheetRows::kPageRows;
+    for (const char* sql : {"SELECT * FROM Daily_Make_Q WHERE motor_no LIKE N'%x%' ORDER BY motor_no",
+                            "SELECT * FROM Daily_Make_Q WHERE motor_no LIKE N'%x%' ORDER BY motor_no DESC"}) {
+        SCOPED_TRACE(sql);
+        const auto pages = platform::data::detail::backendOf(conn.session().get())
+                               .pagedQuery(QString::fromUtf8(sql), platform::data::Store::Main);
+        const platform::data::detail::PagedRows first = pages->first(page, page);
+        ASSERT_EQ(first.size(), page);
+        EXPECT_TRUE(first.more);
+        const auto engine = [&](const platform::data::detail::PagedRows& rows, int row) {
+            const int column = int(pages->names().indexOf(QStringLiteral("motor_no"), 0));
+            return column < 0 ? QString() : rows.cells[size_t(row) * rows.columns + column].toString().toLower();
+        };
+        EXPECT_TRUE(engine(first, 0).endsWith(u'x')) << engine(first, 0).toStdString();
+        QList<platform::data::AdaptedStatement> reads = pages->sent();
+        const platform::data::detail::PagedRows last = pages->next({}, true, page);
+        ASSERT_EQ(last.size(), page);
+        // The last page in the order, its last row the order's last.
+        EXPECT_EQ(engine(last, last.size() - 1), QString::fromUtf8(QByteArray(sql).contains("DESC") ? "m000050x" : "m020000x"));
+        reads << pages->sent();
+        for (const platform::data::AdaptedStatement& st : reads)
+            if (st.sql.startsWith(QStringLiteral("SELECT * ")))
+                EXPECT_LE(velmar_test::rowsTakenFrom(server(), st, QStringLiteral("daily_make")), page + 1)
+                    << st.sql.toStdString();
     }
 }

@@ -280,3 +280,46 @@ TEST_F(SheetRowsTest, EveryPageIsReadNextToAKnownRowOrFromTheEnd)
         ++r;
     }
 }
+
+// A screen dragged to the end of the rows, across the last two pages, or to a page just after
+// the first, is read from that end in one statement that passes no row on the way: on the server
+// each pass from the end of a broad filter walks every row after its last match.
+TEST_F(SheetRowsTest, AScreenNearEitherEndIsOneReadFromThatEnd)
+{
+    constexpr int kRows = 1030; // the last page holds 6 rows: a last screen spans two pages
+    stores.sql().execute(QStringLiteral(
+        "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < %1) "
+        "INSERT INTO daily_make (doc_no, DocInt, motor_No) SELECT i, i, 'm' || (100000 + i) FROM c").arg(kRows));
+    const struct {
+        const char* sql;
+        int screenAt;
+        int (*docAt)(int row);
+    } cases[] = {
+        {"SELECT doc_no, motor_no FROM Daily_Make_Q ORDER BY motor_no", kRows - 30, [](int row) { return row + 1; }},
+        {"SELECT doc_no, motor_no FROM Daily_Make_Q ORDER BY motor_no DESC", kRows - 30, [](int row) { return kRows - row; }},
+        {"SELECT doc_no, motor_no FROM Daily_Make_Q", kRows - 30, [](int row) { return row + 1; }},
+        {"SELECT doc_no, motor_no FROM Daily_Make_Q ORDER BY motor_no", 2 * SheetRows::kPageRows + 5,
+         [](int row) { return row + 1; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.sql) + " from row " + std::to_string(c.screenAt));
+        rows.Open(QString::fromUtf8(c.sql));
+        ASSERT_EQ(rows.RecordCount(), kRows);
+        // Every statement the screen's reads sent, each read's once.
+        const auto lastRead = [&] {
+            QStringList texts;
+            for (const platform::data::AdaptedStatement& st : rows.sent())
+                texts << st.sql + u" | "_s + QVariant(st.params).toStringList().join(u", "_s);
+            return texts;
+        };
+        QStringList sent, last = lastRead();
+        for (int row = c.screenAt; row < c.screenAt + 30; ++row) {
+            ASSERT_EQ(rows.value(row, 0).toInt(), c.docAt(row)) << row;
+            if (lastRead() != last)
+                sent << (last = lastRead());
+        }
+        EXPECT_LE(sent.size(), 1) << sent.join(u'\n').toStdString();
+        for (const QString& st : sent)
+            EXPECT_FALSE(st.contains(u" OFFSET "_s, Qt::CaseInsensitive)) << st.toStdString();
+    }
+}
