@@ -353,6 +353,12 @@ QList<int> ServerBackend::copyToFile(const QString& path, const QList<RowRange>&
 {
     const bool wholeTables = std::all_of(ranges.begin(), ranges.end(), [](const RowRange& r) { return r.column.isEmpty(); });
     const SqliteFile out(path, SQLITE_OPEN_READWRITE);
+    // The file is the caller's work file, thrown away unless whole: no journal to sync at every
+    // spill of the cache, no lock taken and dropped per statement, and the index builds read the
+    // rows through a mapping instead of copying each page in again.
+    detail::exec(out.get(), u"PRAGMA journal_mode=OFF"_s);
+    detail::exec(out.get(), u"PRAGMA locking_mode=EXCLUSIVE"_s);
+    detail::exec(out.get(), u"PRAGMA mmap_size=4294967296"_s);
     ReadTransaction oneFile(out.get());
     QStringList names, indexes;
     if (wholeTables) {
