@@ -149,11 +149,17 @@ void detail::SqliteBackend::openRecordset(detail::RecordsetImpl& r, const std::s
 
     r.planWrites(mode, h, s, hidden, shape, st.sql, rereadSql);
 
-    while (q.step()) {
-        const int row = r.appendRow(false);
-        if (hidden)
-            r.rowids[row] = sqlite3_column_int64(s, 0);
-        r.readRow(s, row, hidden);
+    {
+        // Held across the rows, so the step and the cell reads inside take it without a wait
+        // and the values they read stay protected.
+        const std::unique_ptr<sqlite3_mutex, void (*)(sqlite3_mutex*)> held(sqlite3_db_mutex(h), sqlite3_mutex_leave);
+        sqlite3_mutex_enter(held.get());
+        while (q.step()) {
+            const int row = r.appendRow(false);
+            if (hidden)
+                r.rowids[row] = sqlite3_column_int64(s, 0);
+            r.readRow(s, row, hidden);
+        }
     }
     r.order.resize(r.rowids.size());
     for (int i = 0; i < r.order.size(); ++i)

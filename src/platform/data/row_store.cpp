@@ -215,31 +215,33 @@ void RowStore::setText(int row, int column, const char* utf8, qsizetype size)
 
 void RowStore::read(int row, sqlite3_stmt* st, int first)
 {
+    // One value a cell, read through the value calls: each column call takes the connection's
+    // lock again and costs more than the cell itself (the caller holds that lock for the rows).
     Block& b = blocks_[row / kBlockRows];
     const qsizetype base = qsizetype(row % kBlockRows) * columns_;
     for (int c = 0; c < columns_; ++c) {
-        const int sc = c + first;
+        sqlite3_value* v = sqlite3_column_value(st, c + first);
         quint8& t = b.types[base + c];
         quint64& p = b.payload[base + c];
-        switch (sqlite3_column_type(st, sc)) {
+        switch (sqlite3_value_type(v)) {
         case SQLITE_INTEGER:
             t = CellInt;
-            p = quint64(sqlite3_column_int64(st, sc));
+            p = quint64(sqlite3_value_int64(v));
             break;
         case SQLITE_FLOAT:
             t = CellReal;
-            p = std::bit_cast<quint64>(sqlite3_column_double(st, sc));
+            p = std::bit_cast<quint64>(sqlite3_value_double(v));
             break;
         case SQLITE_TEXT: {
-            const char* s = reinterpret_cast<const char*>(sqlite3_column_text(st, sc));
+            const char* s = reinterpret_cast<const char*>(sqlite3_value_text(v));
             t = CellText;
-            p = storeBytes(s, sqlite3_column_bytes(st, sc));
+            p = storeBytes(s, sqlite3_value_bytes(v));
             break;
         }
         case SQLITE_BLOB: {
-            const char* s = static_cast<const char*>(sqlite3_column_blob(st, sc));
+            const char* s = static_cast<const char*>(sqlite3_value_blob(v));
             t = CellBlob;
-            p = storeBytes(s, sqlite3_column_bytes(st, sc));
+            p = storeBytes(s, sqlite3_value_bytes(v));
             break;
         }
         default:
