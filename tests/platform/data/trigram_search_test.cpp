@@ -287,6 +287,7 @@ TEST_F(StoreTest, ABroadPatternIsScannedARareOneReadThroughTheIndex)
 
 TEST(TrigramStore, AStoreOfTheEarlierVersionGainsTheIndexAndAnswersTheSame)
 {
+    VELMAR_FILES_ONLY(); // its store is a file whichever store the run tests
     QTemporaryDir dir;
     const QString previous = dataFolder();
     setDataFolder(dir.path());
@@ -296,7 +297,8 @@ TEST(TrigramStore, AStoreOfTheEarlierVersionGainsTheIndexAndAnswersTheSame)
         // The earlier version's store: the same tables and rows, without the search indexes.
         Connection c;
         c.Open(velmar_test::texts::SqlConnStr);
-        fillRegister(c.handle(), 1000, 5);
+        // A register of a few hundred rows: every typed piece of three or more reads the index.
+        fillRegister(c.handle(), 200, 5);
         typed = typedPieces(c.handle(), 6);
         detail::Statement names(c.handle(), u"SELECT type, name FROM sqlite_master WHERE name LIKE 'daily_make_trigram%'"
                                             u" AND (type = 'trigger' OR sql LIKE 'CREATE VIRTUAL TABLE%')"
