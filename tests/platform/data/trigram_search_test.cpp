@@ -96,8 +96,9 @@ QStringList recordsetRows(Connection& conn, const QString& sql)
 }
 
 // What users type: pieces of stored numbers of one to eight characters taken at the start, in the
-// middle and at the end, some with the case of their letters turned, and some typed wildcards.
-QStringList typedPieces(sqlite3* db, unsigned seed)
+// middle and at the end, some with the case of their letters turned, and some typed wildcards;
+// the numbers are `perColumn` values of each indexed column.
+QStringList typedPieces(sqlite3* db, unsigned seed, int perColumn = 3)
 {
     std::mt19937 rnd(seed);
     QStringList typed{u"%"_s, u"_"_s, u"5_%"_s, u"0%"_s, u"%_b"_s, u"a_b"_s, u"1_3"_s, u"c%1"_s, u"'N"_s, u"x\\y"_s,
@@ -105,7 +106,7 @@ QStringList typedPieces(sqlite3* db, unsigned seed)
     QStringList values;
     for (const QString& col : kIndexed) {
         detail::Statement q(db, u"SELECT "_s + col + u" FROM daily_make WHERE length("_s + col
-                                    + u") > 3 ORDER BY random() LIMIT 3"_s);
+                                    + u") > 3 ORDER BY random() LIMIT "_s + QString::number(perColumn));
         while (q.step())
             values << q.value(0).toString();
     }
@@ -176,7 +177,8 @@ TEST_F(StoreTest, IndexedSearchesGiveTheRowsOfThePlainScan)
 {
     VELMAR_FILES_ONLY(); // the files' FTS5 narrowing; the server's trigram index in ServerStoresTest
     sqlite3* db = stores.sql().handle();
-    fillRegister(db, 1500, 7);
+    // More rows than the index serves a pattern for (256): a pattern every row holds is scanned.
+    fillRegister(db, 300, 7);
     const QStringList typed = typedPieces(db, 11);
     EXPECT_GT(expectSameRows(stores.sql(), typed), int(typed.size())) << "the index was hardly used";
 
@@ -184,7 +186,7 @@ TEST_F(StoreTest, IndexedSearchesGiveTheRowsOfThePlainScan)
     detail::exec(db, u"UPDATE daily_make SET motor_No = 'QQ' || motor_No, Pelak = NULL WHERE DocInt % 7 = 0"_s);
     detail::exec(db, u"UPDATE daily_make SET Cover_No = NULL WHERE DocInt % 11 = 0"_s);
     detail::exec(db, u"DELETE FROM daily_make WHERE DocInt % 13 = 0"_s);
-    fillRegister(db, 400, 99);
+    fillRegister(db, 80, 99);
     Recordset rs;
     rs.Open(u"SELECT * FROM daily_make WHERE doc_no = '17'"_s, stores.sql());
     rs.Fields(u"motor_No"_s) = u"QQ-NEW-4711"_s;
@@ -299,7 +301,7 @@ TEST(TrigramStore, AStoreOfTheEarlierVersionGainsTheIndexAndAnswersTheSame)
         c.Open(velmar_test::texts::SqlConnStr);
         // A register of a few hundred rows: every typed piece of three or more reads the index.
         fillRegister(c.handle(), 200, 5);
-        typed = typedPieces(c.handle(), 6);
+        typed = typedPieces(c.handle(), 6, 1); // a few numbers: the searches are tried at length on a new store
         detail::Statement names(c.handle(), u"SELECT type, name FROM sqlite_master WHERE name LIKE 'daily_make_trigram%'"
                                             u" AND (type = 'trigger' OR sql LIKE 'CREATE VIRTUAL TABLE%')"
                                             u" OR name = 'daily_make_without_plate'"_s);
@@ -324,7 +326,7 @@ TEST(TrigramStore, AStoreOfTheEarlierVersionGainsTheIndexAndAnswersTheSame)
                   kIndexed.size());
         EXPECT_GT(expectSameRows(c, typed), int(typed.size()));
         fillRegister(c.handle(), 50, 8); // rows written after the upgrade are found too
-        expectSameRows(c, typedPieces(c.handle(), 9));
+        expectSameRows(c, typedPieces(c.handle(), 9, 1));
     }
     setDataFolder(previous);
 }

@@ -13,7 +13,8 @@ using velmar_test::ScratchDatabase;
 namespace {
 
 // An upgrade long enough to be shown: a register to fill a new column of and to build indexes
-// over beside it. The bar the clerk watches only ever moves on, and is taken down at the end.
+// over beside it (a few hundred rows: the upgrade's many steps are what take it past the
+// notice's delay). The bar the clerk watches only ever moves on, and is taken down at the end.
 TEST(ServerStoresUpgrade, TheBarNeverRunsBackwards)
 {
     VELMAR_NEEDS_SERVER();
@@ -21,8 +22,8 @@ TEST(ServerStoresUpgrade, TheBarNeverRunsBackwards)
     ServerSession owner(db.ownerText(), Store::Main);
     ensureServerStores(owner);
     owner.exec(u"INSERT INTO daily_make (doc_no, motor_no, cover_no, make_date) "
-               u"SELECT g::text, 'M' || g, 'C' || g, '1403/01/01' FROM generate_series(1, 5000) g"_s);
-    owner.exec(u"INSERT INTO buy (doc_no, buy_name) SELECT g::text, 'B' || g FROM generate_series(1, 5000) g"_s);
+               u"SELECT g::text, 'M' || g, 'C' || g, '1403/01/01' FROM generate_series(1, 500) g"_s);
+    owner.exec(u"INSERT INTO buy (doc_no, buy_name) SELECT g::text, 'B' || g FROM generate_series(1, 500) g"_s);
     // What a later version adds: columns filled over the register and its buyers, the indexes built aside.
     owner.exec(u"ALTER TABLE daily_make DROP COLUMN sort_completed_sanad CASCADE"_s);
     owner.exec(u"ALTER TABLE buy DROP COLUMN sort_cover_no CASCADE"_s);
