@@ -1,3 +1,4 @@
+#include "platform/data/defined_columns.h"
 #include "platform/data/dialect.h"
 #include "support/server_fixture.h"
 
@@ -7,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -83,7 +85,7 @@ public:
         data::ServerSession& srv = s.store == u"side" ? *side_ : *main_;
         if (const QString refused = velmar_test::failureOf([&] { srv.exec(u"PREPARE velmar_judged AS "_s + s.sql); });
             !refused.isEmpty())
-            return refused;
+            return testsOwn(srv, refused) ? QString() : refused;
         const QStringList types = srv.scalar(u"SELECT array_to_string(parameter_types::text[], ',') "
                                              u"FROM pg_prepared_statements WHERE name = 'velmar_judged'"_s)
                                       .toString()
@@ -96,6 +98,18 @@ public:
     }
 
 private:
+    // A table or view that db/ does not make: one the test made itself on the files (or the
+    // files' own catalog), which no server store holds.
+    static bool testsOwn(data::ServerSession& srv, const QString& refused)
+    {
+        static const QRegularExpression missing(u"relation \"(?:[^\".]+\\.)?([^\".]+)\" does not exist"_s);
+        const QRegularExpressionMatch m = missing.match(refused);
+        if (srv.failedState() != "42P01" || !m.hasMatch())
+            return false;
+        const QString name = m.captured(1).toLower();
+        const auto& made = data::detail::definitions();
+        return !made.main.contains(name) && !made.side.contains(name);
+    }
     velmar_test::ScratchDatabase db_;
     std::unique_ptr<data::ServerSession> main_, side_;
 };

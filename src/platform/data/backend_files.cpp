@@ -293,7 +293,7 @@ QString SqliteBackend::withTotalOrder(const QString& sql, bool* carried)
 std::unique_ptr<PagedQuery> SqliteBackend::pagedQuery(const QString& sql, Store store)
 {
     PagePlan plan{sql, store, pageText(sql, target())};
-    noteServerText(*this, sql);
+    noteServerRead(*this, sql, plan.st.sql);
     const sql::Tokens t = sql::tokenize(plan.st.sql);
     const Shape shape = shapeOf(t);
     plan.keyed = shape.single && !keyCarrier(shape).isEmpty();

@@ -26,7 +26,7 @@ AdaptedStatement ReadingPolicy::adaptRead(const QString& sql, bool* crosstab)
         *crosstab = pivot;
     if (!pivot) {
         st = adaptStatement(sql, store.target());
-        noteServerText(store, sql);
+        noteServerRead(store, sql, st.sql);
     } else if (recordingServerTexts()) {
         // The server reads the same pivot values first.
         noteAdaptedServerText(store, adaptCrosstab(sql, [&](const QString& text) {

@@ -111,6 +111,18 @@ void noteServerText(const Driver& files, const QString& programSql, const QVaria
     noteAdaptedServerText(files, st.sql, st.params + params);
 }
 
+void noteServerRead(Driver& files, const QString& programSql, const QString& filesSql)
+{
+    if (!recording || files.target() != SqlTarget::Sqlite)
+        return;
+    try {
+        files.prepare(filesSql);
+    } catch (const Failure&) {
+        return;
+    }
+    noteServerText(files, programSql);
+}
+
 } // namespace detail
 
 } // namespace platform::data

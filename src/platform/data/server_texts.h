@@ -35,6 +35,9 @@ void noteServerText(const Driver& files, const QString& programSql, const QVaria
 // A statement already adapted for the server, told as it is.
 void noteAdaptedServerText(const Driver& files, const QString& serverSql, const QVariantList& params = {});
 bool recordingServerTexts();
+// A read, told before it runs: told only when the files take its text (filesSql, adapted for
+// them), as a read the files refuse is sent to no server either.
+void noteServerRead(Driver& files, const QString& programSql, const QString& filesSql);
 } // namespace detail
 
 } // namespace platform::data
