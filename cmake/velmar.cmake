@@ -28,6 +28,9 @@ function(velmar_library name dir)
   target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
 
+# Where the files' runs keep the texts they send, as the server would be sent them.
+set(VELMAR_SERVER_TEXTS ${CMAKE_BINARY_DIR}/server_texts)
+
 # One test executable per test folder, linked with the support library and the given libraries.
 function(velmar_test name dir)
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
@@ -42,10 +45,12 @@ function(velmar_test name dir)
   target_link_libraries(${name} PRIVATE velmar_test_support ${ARGN} GTest::gtest GTest::gmock)
   add_test(NAME ${name} COMMAND ${name})
   # Each run its own temporary folder: the same program runs on the files and on two servers
-  # at once, and its PDFs and pictures keep their names.
+  # at once, and its PDFs and pictures keep their names. The files' run keeps the texts it sends
+  # for the test servers to prepare (test_server_texts, which runs after it).
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMAR_SOURCE_DIR=${CMAKE_SOURCE_DIR};TMPDIR=/tmp/velmar-test-${name}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMAR_SOURCE_DIR=${CMAKE_SOURCE_DIR};TMPDIR=/tmp/velmar-test-${name};VELMAR_SERVER_TEXTS=${VELMAR_SERVER_TEXTS}"
     TIMEOUT 600)
+  set_property(GLOBAL APPEND PROPERTY VELMAR_FILES_RUNS ${name})
 endfunction()
 
 # The same test program again with its stores on the database server: every test that makes

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/data/connection.h"
 #include "support/server_fixture.h"
+#include "support/server_texts_record.h"
 
 #include <QString>
 #include <QStringList>
@@ -105,4 +106,5 @@ protected:
     do {                                                                                           \
         if (velmar_test::storesOnServer())                                                         \
             GTEST_SKIP() << "a test of the store files";                                           \
+        velmar_test::markFilesOnlyTest();                                                          \
     } while (0)

@@ -1,8 +1,10 @@
 #include "platform/data/dialect.h"
 #include "platform/toolkit/steps.h"
+#include "support/server_texts_record.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,6 +33,10 @@ int main(int argc, char** argv)
     // Every statement a test makes the program send keeps to the forms both stores read alike.
     platform::data::setCommonFormsOnly(true);
     ::testing::InitGoogleTest(&argc, argv);
+    // The files' run keeps what it sends for the test servers to prepare.
+    if (const QString folder = qEnvironmentVariable("VELMAR_SERVER_TEXTS");
+        !folder.isEmpty() && qEnvironmentVariable("VELMAR_TEST_STORE") != u"server")
+        velmar_test::recordServerTexts(folder, QFileInfo(QString::fromLocal8Bit(argv[0])).fileName());
     // The server run of a program has nothing to add when no test server was started.
     if (qEnvironmentVariable("VELMAR_TEST_STORE") == u"server" && qEnvironmentVariableIsEmpty("VELMAR_TEST_SERVER"))
         return 0;

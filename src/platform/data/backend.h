@@ -25,7 +25,7 @@ protected:
     Driver& driver() final { return *this; }
 };
 
-std::unique_ptr<Backend> sqliteBackend(sqlite3* db);
+std::unique_ptr<Backend> sqliteBackend(sqlite3* db, Store store);
 // Throws ServerFailure saying why (connectFailureText) when the server cannot be reached.
 std::unique_ptr<Backend> serverBackend(const QString& connectionText, Store store);
 

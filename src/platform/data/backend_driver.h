@@ -56,6 +56,8 @@ public:
 
     // The dialect texts are adapted into before they reach the backend.
     virtual SqlTarget target() const = 0;
+    // The store whose schema the texts name.
+    virtual Store store() const = 0;
     // Runs adapted text with its values bound in order; returns the rows it changed.
     virtual int exec(const QString& sql, const QVariantList& params = {}) = 0;
     // The first column of the first row; null when there is none.

@@ -1,4 +1,5 @@
 #include "platform/data/backend_impl.h"
+#include "platform/data/server_texts.h"
 #include "platform/core/failure.h"
 #include "platform/data/file_tables.h"
 #include "platform/data/keyed_pages.h"
@@ -292,6 +293,7 @@ QString SqliteBackend::withTotalOrder(const QString& sql, bool* carried)
 std::unique_ptr<PagedQuery> SqliteBackend::pagedQuery(const QString& sql, Store store)
 {
     PagePlan plan{sql, store, pageText(sql, target())};
+    noteServerRead(*this, sql, plan.st.sql);
     const sql::Tokens t = sql::tokenize(plan.st.sql);
     const Shape shape = shapeOf(t);
     plan.keyed = shape.single && !keyCarrier(shape).isEmpty();
@@ -365,7 +367,7 @@ std::unique_ptr<FileSource> SqliteBackend::fileSource(const QString& path, sqlit
     return std::make_unique<AttachedSource>(db_, path);
 }
 
-std::unique_ptr<Backend> sqliteBackend(sqlite3* db) { return std::make_unique<SqliteBackend>(db); }
+std::unique_ptr<Backend> sqliteBackend(sqlite3* db, Store store) { return std::make_unique<SqliteBackend>(db, store); }
 
 namespace {
 
@@ -386,7 +388,7 @@ struct OwnFile {
 
 class OwnFileBackend final : private OwnFile, public SqliteBackend {
 public:
-    OwnFileBackend(const QString& path, const QString& mainPath) : OwnFile(path, mainPath), SqliteBackend(file.get()) {}
+    OwnFileBackend(const QString& path, const QString& mainPath) : OwnFile(path, mainPath), SqliteBackend(file.get(), mainPath.isEmpty() ? Store::Main : Store::Side) {}
 };
 
 } // namespace

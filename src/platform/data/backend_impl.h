@@ -11,8 +11,9 @@ namespace platform::data::detail {
 
 class SqliteBackend : public Backend {
 public:
-    explicit SqliteBackend(sqlite3* db) : db_(db) {}
+    SqliteBackend(sqlite3* db, Store store) : db_(db), store_(store) {}
     SqlTarget target() const override { return SqlTarget::Sqlite; }
+    Store store() const override { return store_; }
     int exec(const QString& sql, const QVariantList& params) override;
     QVariant scalar(const QString& sql, const QVariantList& params) override;
     void query(const QString& sql, const QVariantList& params, const RowSink& onRow, QStringList* columns) override;
@@ -44,12 +45,14 @@ private:
     // (its leading table's), empty for anything else.
     QString keyCarrier(const Shape& shape);
     sqlite3* db_;
+    Store store_;
 };
 
 class ServerBackend final : public Backend {
 public:
     ServerBackend(const QString& text, Store store);
     SqlTarget target() const override { return SqlTarget::Postgres; }
+    Store store() const override { return store_; }
     int exec(const QString& sql, const QVariantList& params) override;
     QVariant scalar(const QString& sql, const QVariantList& params) override;
     void query(const QString& sql, const QVariantList& params, const RowSink& onRow, QStringList* columns) override;

@@ -1,5 +1,6 @@
 #include "platform/data/backend_reading.h"
 #include "platform/data/select_shape.h"
+#include "platform/data/server_texts.h"
 #include "platform/data/sql_text.h"
 
 // What both backends' readings do alike; each store's own is in backend_files.cpp and
@@ -12,19 +13,27 @@ AdaptedStatement ReadingPolicy::adaptRead(const QString& sql, bool* crosstab)
 {
     Driver& store = driver();
     AdaptedStatement st;
+    QVariantList pivots;
     st.sql = adaptCrosstab(
         sql,
-        [&store](const QString& text) {
-            QVariantList values;
-            store.query(text, {}, [&](const QVariantList& row) { values << row.value(0); });
-            return values;
+        [&](const QString& text) {
+            store.query(text, {}, [&](const QVariantList& row) { pivots << row.value(0); });
+            return pivots;
         },
         store.target());
     const bool pivot = !st.sql.isEmpty();
     if (crosstab)
         *crosstab = pivot;
-    if (!pivot)
+    if (!pivot) {
         st = adaptStatement(sql, store.target());
+        noteServerRead(store, sql, st.sql);
+    } else if (recordingServerTexts()) {
+        // The server reads the same pivot values first.
+        noteAdaptedServerText(store, adaptCrosstab(sql, [&](const QString& text) {
+            noteAdaptedServerText(store, text);
+            return pivots;
+        }, SqlTarget::Postgres));
+    }
     return st;
 }
 

@@ -2,6 +2,7 @@
 #include "platform/core/failure.h"
 #include "platform/data/dialect.h"
 #include "platform/data/server_errors.h"
+#include "platform/data/server_texts.h"
 #include "platform/data/session.h"
 
 #include <cstdlib>
@@ -104,7 +105,9 @@ int Connection::execute(const QString& sql, const QVariantList& params)
     if (!isOpen())
         throw Failure(u"Operation is not allowed when the object is closed."_s);
     const AdaptedStatement st = adaptStatement(sql, session_->backend->target());
-    return session_->backend->exec(st.sql, st.params + params);
+    const int changed = session_->backend->exec(st.sql, st.params + params);
+    detail::noteServerText(*session_->backend, sql, params);
+    return changed;
 }
 
 void Connection::query(const QString& sql, const QVariantList& params, const RowSink& onRow)
@@ -112,13 +115,16 @@ void Connection::query(const QString& sql, const QVariantList& params, const Row
     detail::Backend& b = detail::backendOf(session_.get());
     const AdaptedStatement st = adaptStatement(sql, b.target());
     b.query(st.sql, st.params + params, onRow);
+    detail::noteServerText(b, sql, params);
 }
 
 QVariant Connection::scalar(const QString& sql, const QVariantList& params)
 {
     detail::Backend& b = detail::backendOf(session_.get());
     const AdaptedStatement st = adaptStatement(sql, b.target());
-    return b.scalar(st.sql, st.params + params);
+    const QVariant first = b.scalar(st.sql, st.params + params);
+    detail::noteServerText(b, sql, params);
+    return first;
 }
 
 // ---- PreparedStatement --------------------------------------------------------------------
@@ -129,6 +135,8 @@ PreparedStatement::PreparedStatement(Connection& conn, const QString& sql) : ses
     const AdaptedStatement st = adaptStatement(sql, b.target());
     fixed_ = st.params;
     prepared_ = b.prepare(st.sql);
+    // Its values are bound later: the server's prepare tells their types.
+    detail::noteServerText(b, sql);
 }
 
 PreparedStatement::~PreparedStatement() = default;

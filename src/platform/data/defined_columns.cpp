@@ -16,18 +16,17 @@ void add(Spellings& into, const QString& name)
         into.insert(name.toLower(), name);
 }
 
-// What db/'s tables are made of: their columns in order, and what each name holds.
+// What db/'s tables are made of: their columns in order.
 struct Tables {
     QHash<QString, QStringList> columns; // by the lower-case table name
-    QHash<QString, Holds> holds;         // by the lower-case column name
 };
 
-// One CREATE TABLE's columns, each name and its type's first word.
-QList<QPair<QString, QString>> tableDefinition(const Tokens& t)
+// One CREATE TABLE's column names.
+QStringList tableDefinition(const Tokens& t)
 {
     static const QSet<QString> constraints = {u"primary"_s, u"unique"_s, u"check"_s, u"foreign"_s,
                                               u"constraint"_s};
-    QList<QPair<QString, QString>> out;
+    QStringList out;
     qsizetype open = 0;
     while (open < t.size() && !t[open].isPunct(u"("))
         ++open;
@@ -43,10 +42,8 @@ QList<QPair<QString, QString>> tableDefinition(const Tokens& t)
             first = true;
         else if (first && t[k].significant()) {
             first = false;
-            if ((t[k].kind == Tok::Name || t[k].kind == Tok::Quoted) && !constraints.contains(t[k].text.toLower())) {
-                const qsizetype type = nextSignificant(t, k + 1);
-                out.append({t[k].name(), type >= 0 && type < close ? t[type].text.toLower() : QString()});
-            }
+            if ((t[k].kind == Tok::Name || t[k].kind == Tok::Quoted) && !constraints.contains(t[k].text.toLower()))
+                out << t[k].name();
         }
     }
     return out;
@@ -75,16 +72,10 @@ void read(const QString& path, QHash<QString, Spellings>& into, Tables& tables)
         const qsizetype kind = nextSignificant(t, create + 1);
         const bool search = kind >= 0 && t[kind].isWord(u"virtual"); // a search index, no table
         QStringList& ordered = tables.columns[created.name.toLower()];
-        for (const auto& [name, type] : tableDefinition(t)) {
+        for (const QString& name : tableDefinition(t)) {
             add(names, name);
-            if (search)
-                continue;
-            ordered << name;
-            const Holds h = type == u"text" ? Holds::Text
-                            : type == u"integer" || type == u"real" ? Holds::Number
-                                                                    : Holds::Unknown;
-            const auto seen = tables.holds.constFind(name.toLower());
-            tables.holds.insert(name.toLower(), seen == tables.holds.cend() || *seen == h ? h : Holds::Unknown);
+            if (!search)
+                ordered << name;
         }
         if (search)
             tables.columns.remove(created.name.toLower());
@@ -173,17 +164,5 @@ ListNames listNames(const Tokens& t, qsizetype select)
 const Definitions& definitions() { return schema().definitions; }
 
 QStringList tableColumns(const QString& table) { return schema().tables.columns.value(table.toLower()); }
-
-Holds columnHolds(const QString& name) { return schema().tables.holds.value(name.toLower(), Holds::Unknown); }
-
-bool definedColumn(const QString& name)
-{
-    const QString key = name.toLower();
-    for (const auto* store : {&definitions().main, &definitions().side})
-        for (const Spellings& columns : *store)
-            if (columns.contains(key))
-                return true;
-    return false;
-}
 
 } // namespace platform::data::detail

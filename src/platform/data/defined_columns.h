@@ -5,8 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-// The columns db/ defines, read once from its scripts: the names a result carries on the files,
-// the forms check (what a column holds) and the server's "*" (a table's columns) read them.
+// The columns db/ defines, read once from its scripts: the names a result carries on the files
+// and the server's "*" (a table's columns) read them.
 namespace platform::data::detail {
 
 using Spellings = QHash<QString, QString>; // lower case -> as written
@@ -27,13 +27,5 @@ const Definitions& definitions();
 
 // A table's columns in db/'s order, as written; empty for a view or a name db/ makes no table of.
 QStringList tableColumns(const QString& table);
-
-// What db/'s tables keep in a column of this name: a text, a number, or Unknown where tables
-// differ or none has it.
-enum class Holds : unsigned char { Unknown, Text, Number };
-Holds columnHolds(const QString& name);
-
-// Whether a table or view of db/ has a column of this name.
-bool definedColumn(const QString& name);
 
 } // namespace platform::data::detail

@@ -45,12 +45,13 @@ QString adaptCrosstab(const QString& sql,
                       SqlTarget target = SqlTarget::Sqlite);
 
 // The forms both stores read alike: a statement the program sends calls only the functions the
-// dialect's list holds (db/README.md), rewritten for each store or the same on both, and none of
-// the forms the files forgive and the server refuses or reads otherwise. While this is on, a
-// statement that calls any other, a listed one with a count of arguments the list does not hold,
-// or uses such a form, fails naming it on the files as on the server, and the files take a
-// double-quoted text for a name only, as the server does ("x" is a column, never a text). The
-// stores' own making (CREATE, ALTER, ...) is not held to it. On in the tests and in debug builds.
+// dialect's list holds (db/README.md), rewritten for each store or the same on both, and no form
+// the server refuses only when it runs it (a negative LIMIT); what the server refuses when it
+// prepares a text, the test servers tell (server_texts.h). While this is on, a statement that
+// calls any other, a listed one with a count of arguments the list does not hold, or uses such a
+// form, fails naming it on the files as on the server, and the files take a double-quoted text
+// for a name only, as the server does ("x" is a column, never a text). The stores' own making
+// (CREATE, ALTER, ...) is not held to it. On in the tests and in debug builds.
 void setCommonFormsOnly(bool on);
 bool commonFormsOnly();
 // The check alone: throws platform::Failure naming the function or the form.

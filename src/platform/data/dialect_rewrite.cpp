@@ -178,7 +178,12 @@ QString Rewriter::scope(qsizetype b, qsizetype e)
                 const qsizetype g = tok.isWord(u"not") ? nextSig(i + 1, end) : i;
                 const qsizetype p = g >= 0 ? nextSig(g + 1, end) : -1;
                 if (g >= 0 && t_[g].isWord(u"glob") && p >= 0 && t_[p].kind == Tok::String) {
-                    out += (g == i ? u"~ "_s : u"!~ "_s) + sqlText(globPattern(t_[p].stringValue()));
+                    // GLOB tells the cases apart, and a code column's own ~ would not: a pattern
+                    // with a letter of two cases takes the catalog's, which compares as text.
+                    const QString v = t_[p].stringValue();
+                    const QString op = g == i ? u"~"_s : u"!~"_s;
+                    out += (v.toLower() == v.toUpper() ? op : u"OPERATOR(pg_catalog."_s + op + u')') + u' '
+                           + sqlText(globPattern(v));
                     i = p;
                     break;
                 }

@@ -65,12 +65,19 @@ bool runScript(Round& round, const QString& path, Script kind, const QSet<QStrin
             if (created.type != u"view")
                 continue; // the files' triggers on their views: the server's are its own
             const QString adapted = adaptSql(withoutIfNotExists(st), SqlTarget::Postgres);
-            const QString keyed = detail::withLeadingRowid(adapted);
-            round.made.addData((keyed + adapted).toUtf8());
+            round.made.addData((detail::withLeadingRowid(adapted) + adapted).toUtf8());
             round.stepDone();
             if (!round.s)
                 continue;
             ServerSession& s = *round.s;
+            // The catalog says whether the leading source carries a row key: a definition that
+            // reads one it lacks would fail, and every failure is an error in the server's log.
+            const QString keyed = detail::withLeadingRowid(adapted, [&s](const QString& source) {
+                return s.scalar(u"SELECT EXISTS (SELECT 1 FROM pg_attribute WHERE attrelid = to_regclass($1) "
+                                u"AND attname = 'rowid' AND NOT attisdropped)"_s,
+                                {source.toLower()})
+                    .toBool();
+            });
             const bool present = exists(s, created.name);
             if (present && !round.renew)
                 continue;

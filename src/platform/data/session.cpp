@@ -69,7 +69,7 @@ void openFiles(Session& session)
             createTempViews(h, fileText(u":/db/side/views.sql"_s));
         }
         session.db = h;
-        session.backend = sqliteBackend(h);
+        session.backend = sqliteBackend(h, session.store);
     } catch (const Failure&) {
         removeDriverConnection(session.connectionName);
         throw;

@@ -142,7 +142,7 @@ const Case kCases[] = {
      "SELECT * FROM t WHERE a::text LIKE '%ب34%' AND b::text LIKE '%12_%' AND c::text ILIKE '%1a%'"},
     {"glob patterns", "SELECT * FROM t WHERE a NOT GLOB '*[^0-9]*' AND b GLOB 'x.?(' AND c not like 'y'",
      "SELECT * FROM t WHERE a NOT GLOB '*[^0-9]*' AND b GLOB 'x.?(' AND c not like 'y'",
-     "SELECT * FROM t WHERE a !~ '^.*[^0-9].*$' AND b ~ '^x\\..\\($' AND c::text not ILIKE 'y'"},
+     "SELECT * FROM t WHERE a !~ '^.*[^0-9].*$' AND b OPERATOR(pg_catalog.~) '^x\\..\\($' AND c::text not ILIKE 'y'"},
     {"values bound by number", "SELECT a FROM t WHERE b = ?1 AND c IN (?2, ?10)",
      "SELECT a FROM t WHERE b = ?1 AND c IN (?2, ?10)", "SELECT a FROM t WHERE b = $1 AND c IN ($2, $10)"},
     {"a function after dbo. is a call", "SELECT dbo.isnull(a, 0) FROM t", "SELECT ifnull(a, 0) FROM t",
