@@ -22,6 +22,8 @@
 #include <QLineEdit>
 #include <QTableView>
 
+#include <cmath>
+
 namespace orders {
 
 using namespace platform::toolkit;
@@ -36,6 +38,24 @@ const QStringList kCaptions = {QStringLiteral("سفارش"), QStringLiteral("ت�
 const int kWidths[] = {800, 1500, 900, 800, 800, 1200, 900, 1200};
 const QString kChooseLine = QStringLiteral("سطر مورد نظر از اين سفارش را در جدول انتخاب كنيد");
 const QString kNoLines = QStringLiteral("براي اين سفارش سطري ثبت نشده است");
+
+// The typed amount as the files read it: a whole number as typed, any other as the real number
+// it is read as. One that no amount can equal (past 64 bits, or no number) is NULL, which finds
+// nothing on either store, where the server would refuse the number.
+QString amountValue(const QString& typed)
+{
+    const QString number = platform::data::sqlNumber(typed);
+    if (number.isEmpty())
+        return QStringLiteral("NULL");
+    bool whole = false;
+    number.toLongLong(&whole);
+    if (whole)
+        return number;
+    const double read = number.toDouble(); // nought when too small, infinite when too large
+    if (!std::isfinite(read) || std::fabs(read) >= 9223372036854775808.0)
+        return QStringLiteral("NULL");
+    return QString::number(read, 'g', 17);
+}
 
 } // namespace
 
@@ -191,12 +211,7 @@ void Form16::filterKeyPress(int column, int& KeyAscii)
         const QString typed = boxValue(c_.filters[column]).toString();
         // The amount is a number: a text that is none finds no line (= NULL), as the files
         // answer it, where the server would refuse the comparison.
-        QString value = sqlText(typed);
-        if (columnNames()[column] == u"Amount") {
-            value = platform::data::sqlNumber(typed);
-            if (value.isEmpty())
-                value = QStringLiteral("NULL");
-        }
+        const QString value = columnNames()[column] == u"Amount" ? amountValue(typed) : sqlText(typed);
         conditions_[column] = QStringLiteral(" %1=%2 And").arg(columnNames()[column], value);
     }
     for (int k = 0; k < 8; ++k)

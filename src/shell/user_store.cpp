@@ -34,11 +34,10 @@ bool addPair(data::Connection& side, const QString& table, const QString& name, 
     return true;
 }
 
-// The main store's part of a user, in one transaction on that file alone. True when it wrote.
-bool writeMain(data::Connection& side, const QString& name, const QString& password, bool withRights)
+// The main store's part of a user, inside the caller's transaction.
+void writeMain(data::Connection& side, const QString& name, const QString& password, bool withRights)
 {
-    data::Transaction tx(side);
-    bool wrote = addPair(side, u"password"_s, name, password);
+    addPair(side, u"password"_s, name, password);
     if (withRights) {
         data::Recordset held;
         held.Open(u"select mnusubname, mnuindex from user_access where username="_s + sqlText(name), side);
@@ -60,11 +59,8 @@ bool writeMain(data::Connection& side, const QString& name, const QString& passw
             row.Fields(u"show_hide"_s) = 0;
             row.Update();
             keys.insert(itemKey(sub, index));
-            wrote = true;
         }
     }
-    tx.commit();
-    return wrote;
 }
 
 // The item of the group's own menu under which a sub-menu item is listed in the editor: for a
@@ -86,33 +82,18 @@ QString itemKey(const QVariant& sub, const QVariant& index)
 
 void create(data::Connection& side, const QString& name, const QString& password, bool withRights)
 {
-    // What this call adds to the main store, so a failed copy can take it back.
-    auto lastRow = [&](const QString& table) {
-        qlonglong last = 0;
-        side.query(u"select coalesce(max(rowid), 0) from "_s + table, {},
-                   [&last](const QVariantList& row) { last = row.value(0).toLongLong(); });
-        return QString::number(last);
-    };
-    const QString passwordMark = lastRow(u"password"_s);
-    const QString accessMark = lastRow(u"user_access"_s);
-
-    const bool wrote = writeMain(side, name, password, withRights);
+    // Both parts in one transaction of the side connection: a part either store refuses takes
+    // the other back with it. The files commit the side store first, so a failure between the two
+    // commits leaves a copy without its user, which repairUsers drops (now, or at the next start).
+    data::Transaction tx(side);
+    writeMain(side, name, password, withRights);
+    addPair(side, u"password_"_s, name, password);
     try {
-        data::Transaction tx(side);
-        addPair(side, u"password_"_s, name, password);
         tx.commit();
     } catch (const platform::Failure&) {
-        if (wrote) {
-            try {
-                data::Transaction undo(side);
-                side.execute(u"delete from user_access where rowid > "_s + accessMark
-                             + u" and username="_s + sqlText(name));
-                side.execute(u"delete from password where rowid > "_s + passwordMark
-                             + u" and username="_s + sqlText(name));
-                undo.commit();
-            } catch (const platform::Failure&) {
-                // the next start completes the user instead
-            }
+        try {
+            repairUsers(side);
+        } catch (const platform::Failure&) {
         }
         throw;
     }

@@ -8,14 +8,13 @@ class Connection;
 
 // The user tables: `password` and `user_access` in the main store, the copy `password_` in the
 // side store. Every function takes the side connection, which reaches both. A transaction over
-// both files is not atomic, so a user is written main store first; what a crash between the
-// two commits leaves is repaired by repairUsers() when the stores open.
+// both files is not atomic, so what a crash between the two files' commits leaves is repaired by
+// repairUsers() when the stores open.
 namespace shell::users {
 
 // The user's `password` row (unless one with this password is there), its `password_` copy
 // (likewise) and, with rights, a `user_access` row (not denied) for every menu item it lacks.
-// Throws platform::Failure with nothing of the user written when the main store's part fails;
-// a failure of the copy undoes the main store's part as far as it can.
+// Throws platform::Failure with nothing of the user written when either store fails.
 void create(platform::data::Connection& side, const QString& name, const QString& password, bool withRights);
 
 // A user is its `password` row: a copy without it is dropped, a user without a copy gets one.

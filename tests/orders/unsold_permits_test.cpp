@@ -82,7 +82,8 @@ TEST_F(UnsoldPermits, SortButtonsAlternateAndFiltersJoinTheirConditions)
 
 // The amount is a number on both stores: letters, or a number with a letter by it, find no line
 // and are refused by neither store; a number however typed finds its lines, the same on the
-// files and on the server. A search the server cannot run is told in its words.
+// files and on the server, and one no amount can be finds none on either. A search the server
+// cannot run is told in its words.
 TEST_F(UnsoldPermits, AnAmountSearchFindsTheSameLinesOnBothStores)
 {
     open<Form16>();
@@ -93,6 +94,9 @@ TEST_F(UnsoldPermits, AnAmountSearchFindsTheSameLinesOnBothStores)
         {"abc", {}},         {"2x", {}},          {"x2", {}},          {"'", {}},
         {"2", {"2"}},        {" 3 ", {"3"}},      {"3.0", {"3"}},      {"+1", {"1", "1"}},
         {"1e0", {"1", "1"}}, {"01", {"1", "1"}},  {"1.5", {}},
+        // Past what an amount can hold, or read as nought
+        {"1e999999", {}},    {"99999999999999999999999", {}}, {"-1e999999", {}},
+        {"1e-999999", {}},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.typed);

@@ -1,13 +1,16 @@
 // The user administration window on stores that refuse or fail: nothing half-written, no user half there.
 #include "user_admin_fixture.h"
 
+#include "platform/data/store_failure.h"
 #include "shell/startup.h"
+#include "support/failing_disk.h"
 
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
 
+#include <optional>
 #include <tuple>
 
 using namespace user_admin_test;
@@ -84,6 +87,66 @@ TEST_F(UserAdmin, AUserIsWholeOrAbsentAfterTheNextStart)
     create(QStringLiteral("sara"), QStringLiteral("s1"));
     ASSERT_TRUE(shell::prepareData(next).isEmpty());
     EXPECT_EQ(whole(QStringLiteral("sara")), std::tuple(1, 1, true));
+}
+
+// However the second store fails the new user, a full disk refusing the first store's undo as
+// well, nothing of the user stays in either store, and a full disk is told in Persian before
+// SQLite's own words.
+TEST_F(UserAdmin, ANewUserIsMadeInBothStoresOrInNeither)
+{
+    using velmar_test::FailingDisk;
+    const QString sidePath = platform::data::storePath(platform::data::Store::Side, stores.folder());
+    const QString fullDisk = platform::data::kStoreDiskFullText + QStringLiteral("\ndatabase or disk is full");
+    const struct {
+        const char* how;
+        bool filesOnly;
+        bool copyRefused; // the side store refuses the copy as a trigger would
+        QString diskOf;   // the files under this path are full
+        QString told;     // the box, or what it holds
+        bool whole;       // the box is that text
+    } cases[] = {
+        {"the copy refused", false, true, {}, QStringLiteral("disk full"), false},
+        {"the side store's disk full", true, false, sidePath, fullDisk, true},
+        {"the whole disk full", true, false, stores.folder(), fullDisk, true},
+    };
+    int n = 0;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.how);
+        if (k.filesOnly && stores.onServer())
+            continue;
+        const QString name = QStringLiteral("user%1").arg(++n);
+        std::optional<FailingDisk> disk;
+        if (!k.diskOf.isEmpty())
+            disk.emplace(k.diskOf); // before the window opens its connections
+        open();
+        for (const char* table : {"password", "user_Access"})
+            stores.refuseWrites(QString::fromLatin1(table), QStringLiteral("disk full"), {QStringLiteral("DELETE")});
+        if (k.copyRefused)
+            stores.refuseWrites(QStringLiteral("password_"), QStringLiteral("disk full"), {QStringLiteral("INSERT")},
+                                &stores.mdb());
+        if (disk)
+            disk->set(FailingDisk::Fault::Full);
+        prompter.clear();
+        prompter.answer(tk::vbOK);
+        create(name, QStringLiteral("p1"));
+        if (disk)
+            disk->set(FailingDisk::Fault::None);
+        ASSERT_EQ(prompter.boxes().size(), 1);
+        if (k.whole)
+            EXPECT_EQ(prompter.boxes()[0].text, k.told);
+        else
+            EXPECT_TRUE(prompter.boxes()[0].text.contains(k.told)) << prompter.boxes()[0].text.toStdString();
+        const QString who = QStringLiteral(" where username='%1'").arg(name);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from password") + who), 0);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from user_access") + who), 0);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from password_") + who, &stores.mdb()), 0);
+        EXPECT_EQ(ctl<QLineEdit>("Text2")->text(), QStringLiteral("p1"));
+        for (const char* table : {"password", "user_Access"})
+            stores.allowWrites(QString::fromLatin1(table));
+        stores.allowWrites(QStringLiteral("password_"), &stores.mdb());
+        forms::destroyAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // A side store that cannot be opened: every list comes up empty and nothing breaks.

@@ -26,7 +26,7 @@ protected:
 };
 
 std::unique_ptr<Backend> sqliteBackend(sqlite3* db, Store store);
-// Throws ServerFailure saying why (connectFailureText) when the server cannot be reached.
+// Throws StoreFailure saying why (connectFailureText) when the server cannot be reached.
 std::unique_ptr<Backend> serverBackend(const QString& connectionText, Store store);
 
 } // namespace platform::data::detail

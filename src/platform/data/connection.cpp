@@ -3,6 +3,7 @@
 #include "platform/data/dialect.h"
 #include "platform/data/server_errors.h"
 #include "platform/data/server_texts.h"
+#include "platform/data/store_failure.h"
 #include "platform/data/session.h"
 
 #include <cstdlib>
@@ -232,7 +233,7 @@ void writeTransaction(Connection& conn, const std::function<void()>& write)
             write();
             tx.commit();
             return;
-        } catch (const ServerFailure& f) {
+        } catch (const StoreFailure& f) {
             if (runs == 1 || !f.gaveWay())
                 throw;
         }

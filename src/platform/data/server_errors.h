@@ -1,10 +1,8 @@
 #pragma once
-#include "platform/core/failure.h"
+#include "platform/data/store_failure.h"
 
 #include <QByteArray>
 #include <QString>
-
-#include <utility>
 
 // What a clerk reads when the office's database server fails: a sentence that says what
 // happened and what to do; the server's own words follow on the next line for whoever keeps
@@ -69,23 +67,6 @@ inline const QString kEarlierSaveUndoneText =
                    "آن را دوباره ذخيره كنيد.");
 inline const QString kServerFailedText =
     QStringLiteral("سرور بانك اطلاعات كار را انجام نداد. دوباره سعي كنيد و اگر تكرار شد متن زير را به مسئول سرور نشان دهيد.");
-
-// A failure of the server, with its SQLSTATE ("40P01"); empty where none came (a connection
-// that went away, or that libpq could not make).
-class ServerFailure : public Failure {
-public:
-    ServerFailure(const QString& message, QByteArray state) : Failure(message), state_(std::move(state)) {}
-    const QByteArray& state() const noexcept { return state_; }
-    // The server undid the transaction so that another one could go on (a deadlock, a
-    // serialization failure): the same work run again from the start may well succeed.
-    bool gaveWay() const noexcept { return state_ == "40P01" || state_ == "40001"; }
-    // The statement's own text was refused (a name or a form the server does not take), as the
-    // files refuse it too: nothing of the server's state or link.
-    bool refusedText() const noexcept { return state_.startsWith("42"); }
-
-private:
-    QByteArray state_;
-};
 
 // The clerk's sentence for a statement the server failed with SQLSTATE `state`, then `words`
 // (the server's message) on the next line.

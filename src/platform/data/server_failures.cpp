@@ -63,7 +63,7 @@ void ServerSession::connectionLost(const QByteArray& text, const QString& senten
     if (endsTransaction(text))
         held_ = false; // the server undid it; the next action may connect again
     const QString words = gone_ ? QString() : serverMessage(conn_);
-    const ServerFailure failure(words.isEmpty() ? sentence : sentence + u'\n' + words, "08006");
+    const StoreFailure failure(words.isEmpty() ? sentence : sentence + u'\n' + words, "08006");
     if (gone_)
         linkFailed(failure); // given up for its silence
     throw failure;
@@ -79,7 +79,7 @@ void ServerSession::noteFailure(const PGresult* r)
     lastError_ = serverFailureText(lastState_, r ? resultMessage(r) : serverMessage(conn_));
 }
 
-void ServerSession::failed() const { throw ServerFailure(lastError_, cause_); }
+void ServerSession::failed() const { throw StoreFailure(lastError_, cause_); }
 
 void ServerSession::begin(Store store, int waitMs)
 {
@@ -131,7 +131,7 @@ void ServerSession::lock(Store store, int waitMs)
         xact_ = scalar(sql, {QString::number(waitMs) + u"ms"_s}).toLongLong();
     } catch (const Failure&) {
         if (lastState_ == "55P03") // lock_not_available: the wait ran out
-            throw ServerFailure(kStoreBusyText, lastState_);
+            throw StoreFailure(kStoreBusyText, lastState_);
         throw;
     }
 }
@@ -162,7 +162,7 @@ void ServerSession::commit()
                     other = std::move(r);
             }
         }
-    } catch (const ServerFailure&) {
+    } catch (const StoreFailure&) {
         silent = true; // given up for its silence
     }
     held_ = false;
@@ -172,13 +172,13 @@ void ServerSession::commit()
         if (PQresultStatus(other.get()) != PGRES_COMMAND_OK)
             noteFailure(other.get());
         else if (lastError_.isEmpty())
-            throw ServerFailure(serverFailureText({}, u"The transaction was rolled back."_s), {});
+            throw StoreFailure(serverFailureText({}, u"The transaction was rolled back."_s), {});
         failed();
     }
     // The link broke with COMMIT on its way: the server may have committed it or not.
     const QString words = silent || gone_ ? QString() : serverMessage(conn_);
     if (!xact) // no save of begin()'s: nothing to ask about
-        throw ServerFailure((silent ? kServerSilentText : kConnectionLostText)
+        throw StoreFailure((silent ? kServerSilentText : kConnectionLostText)
                                 + (words.isEmpty() ? QString() : u'\n' + words),
                             "08006");
     unsettled_ = Unsettled{*xact, backend};
@@ -195,11 +195,11 @@ void ServerSession::commit()
         noteOutcome(kSaveDoneLinkLostText);
         return;
     case Outcome::Aborted:
-        throw ServerFailure(kSaveUndoneLinkLostText, "08006");
+        throw StoreFailure(kSaveUndoneLinkLostText, "08006");
     case Outcome::Unknown:
         break;
     }
-    throw ServerFailure(kSaveUnknownText + (words.isEmpty() ? QString() : u'\n' + words), "08007");
+    throw StoreFailure(kSaveUnknownText + (words.isEmpty() ? QString() : u'\n' + words), "08007");
 }
 
 ServerSession::Outcome ServerSession::settle()

@@ -26,7 +26,7 @@ std::atomic<int> limit = 10'000;
 
 Action& action() { return current; }
 
-void linkFailed(const ServerFailure& failure)
+void linkFailed(const StoreFailure& failure)
 {
     if (current.depth > 0 && !current.ended)
         current.ended = failure;
@@ -47,7 +47,7 @@ namespace {
 
 [[noreturn]] void unreachable(PGconn* conn)
 {
-    linkFailed(ServerFailure(connectFailureText(serverMessage(conn), PQconnectionNeedsPassword(conn)), {}));
+    linkFailed(StoreFailure(connectFailureText(serverMessage(conn), PQconnectionNeedsPassword(conn)), {}));
 }
 
 // The server's notices ("already exists, skipping") are no errors and no business of the terminal.
@@ -86,7 +86,7 @@ void parseConnection(const QString& text, const QByteArray& storeOptions, std::v
     if (!given) {
         const QString message = error ? QString::fromUtf8(error).trimmed() : QString();
         PQfreemem(error);
-        throw ServerFailure(kServerSettingWrongText + u'\n' + message, {});
+        throw StoreFailure(kServerSettingWrongText + u'\n' + message, {});
     }
     for (const auto& [key, value] : defaultOptions()) {
         keys.push_back(key);
@@ -154,13 +154,13 @@ ServerSession::ServerSession(const QString& connectionText, Store store)
 
 int setServerSilenceLimit(int milliseconds) { return link::limit.exchange(milliseconds); }
 
-ServerAction::ServerAction()
+StoreAction::StoreAction()
 {
     if (action().depth++ == 0)
         action().ended.reset();
 }
 
-ServerAction::~ServerAction()
+StoreAction::~StoreAction()
 {
     if (--action().depth == 0)
         action().ended.reset();
@@ -173,7 +173,7 @@ ServerSession::ServerSession(const QString& connectionText, const QByteArray& op
     const Keywords words(keys_, values_);
     conn_ = PQconnectdbParams(words.k.data(), words.v.data(), 0);
     if (!conn_)
-        throw ServerFailure(kServerUnreachableText, {});
+        throw StoreFailure(kServerUnreachableText, {});
     if (PQstatus(conn_) != CONNECTION_OK) {
         try {
             unreachable(conn_);

@@ -20,12 +20,12 @@ inline QString serverMessage(const PGconn* conn) { return QString::fromUtf8(PQer
 // what runs elsewhere, a worksheet's count, is in none) and the failure of the link that ended it.
 struct Action {
     int depth = 0;
-    std::optional<ServerFailure> ended;
+    std::optional<StoreFailure> ended;
 };
 Action& action();
 
 // A failure of the server's link: within an action it ends the action.
-[[noreturn]] void linkFailed(const ServerFailure& failure);
+[[noreturn]] void linkFailed(const StoreFailure& failure);
 // An action the link's failure ended goes no further: its statements are not sent, nor waited for.
 void refuseWhenEnded();
 

@@ -33,19 +33,6 @@ int setServerSilenceLimit(int milliseconds);
 // kEarlierSaveDoneText, ...), oldest first, each handed out once: the windows tell them.
 QStringList takeSaveOutcomes();
 
-// One action of the clerk's: what a key, a click or a window's opening sets going, with every
-// handler it runs in turn. The first time the server's link fails within it (a server that went
-// silent, a connection that cannot be made) ends it: its later statements, on every session, fail
-// at once with that failure instead of waiting for the server again, and the next action
-// connects again. Outside any action each statement stands alone.
-class ServerAction {
-public:
-    ServerAction();
-    ~ServerAction();
-    ServerAction(const ServerAction&) = delete;
-    ServerAction& operator=(const ServerAction&) = delete;
-};
-
 // The rows of one result as libpq holds them, read cell by cell without making a QVariant of
 // each: what reads a whole register (a record set, an export) takes the text libpq gives.
 // The cells' kinds are those value() gives: whole numbers (and flags, as 0/1) are integers.
@@ -97,7 +84,7 @@ private:
 
 class ServerSession {
 public:
-    // Throws ServerFailure with the clerk's sentence for why (connectFailureText) when the
+    // Throws StoreFailure with the clerk's sentence for why (connectFailureText) when the
     // server cannot be reached or refuses the connection.
     explicit ServerSession(const QString& connectionText);
     // A session of one store: its schema first on the search path (the side store's, then the
@@ -111,7 +98,7 @@ public:
     // A connection the server dropped (a restart) is made again first, outside a transaction;
     // inside one the statement fails, since what the transaction did is gone, and so does every
     // statement after it until the transaction is ended (COMMIT fails, ROLLBACK ends it). A
-    // server that stops answering is a dropped connection too. Every failure is a ServerFailure
+    // server that stops answering is a dropped connection too. Every failure is a StoreFailure
     // with the clerk's sentence (serverFailureText); in a transaction a failure spoiled, the
     // first failure's.
     int exec(const QString& sql, const QVariantList& params = {});

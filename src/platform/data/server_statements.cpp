@@ -288,7 +288,7 @@ int ServerSession::copyIn(const QString& sql, const std::function<bool(CopyRows&
     if (!PQsendQuery(conn_, text.constData())) {
         if (!connected())
             connectionLost(text);
-        throw ServerFailure(serverFailureText({}, serverMessage(conn_)), {});
+        throw StoreFailure(serverFailureText({}, serverMessage(conn_)), {});
     }
     Result started(next(text));
     if (!started || PQresultStatus(started.get()) != PGRES_COPY_IN) {

@@ -1,6 +1,7 @@
 #include "platform/data/session.h"
 #include "platform/core/failure.h"
 #include "platform/data/sql_text.h"
+#include "platform/data/store_failure.h"
 
 #include <QAtomicInt>
 #include <QSqlDatabase>
@@ -56,7 +57,7 @@ void openFiles(Session& session)
         db.setDatabaseName(path);
         db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=5000"_s);
         if (!db.open())
-            throw Failure(db.lastError().text());
+            throw StoreFailure(kStoreFailedText + u'\n' + db.lastError().text(), {});
         sqlite3* h = rawHandle(db);
         if (!h)
             throw Failure(u"The SQLite driver gives no database handle."_s);

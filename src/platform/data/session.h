@@ -28,7 +28,7 @@ struct Session {
 };
 
 // Opens a session on `store`: on the office's server named by `server`, else on the store
-// files. Throws platform::Failure (ServerFailure on the server) when it cannot.
+// files. Throws StoreFailure when the store cannot be reached.
 std::shared_ptr<Session> openSession(Store store, const QString& server);
 // Ends the session's connection once, rolling back what is uncommitted.
 void closeSession(Session& session);

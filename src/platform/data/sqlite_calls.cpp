@@ -6,6 +6,7 @@
 #include "platform/data/dialect.h"
 #include "platform/data/sql_tokens.h"
 #include "platform/data/store_build.h"
+#include "platform/data/store_failure.h"
 
 #include <sqlite3.h>
 
@@ -18,14 +19,34 @@ void fail(sqlite3* db)
     if (!db)
         throw Failure(QStringLiteral("The connection is closed."));
     const int code = sqlite3_errcode(db) & 0xff;
-    if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
-        throw Failure(kStoreBusyText);
+    const QString words = QString::fromUtf8(sqlite3_errmsg(db));
+    // The store's own failures, told as the server's of the same meaning (its SQLSTATE).
+    switch (code) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        throw StoreFailure(kStoreBusyText, "55P03");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        throw StoreFailure(damagedStoreNotice(QString::fromUtf8(sqlite3_db_filename(db, "main"))), "XX001");
+    case SQLITE_FULL:
+        throw StoreFailure(kStoreDiskFullText + u'\n' + words, "53100");
+    case SQLITE_IOERR:
+        throw StoreFailure(kStoreReadWriteText + u'\n' + words, "58030");
+    case SQLITE_NOMEM:
+        throw StoreFailure(kStoreFailedText + u'\n' + words, "53200");
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_PROTOCOL:
+    case SQLITE_NOLFS:
+        throw StoreFailure(kStoreFailedText + u'\n' + words, {});
+    default:
+        break;
+    }
     // SUM over integers that leave 64 bits
-    if (code == SQLITE_ERROR && qstrcmp(sqlite3_errmsg(db), "integer overflow") == 0)
+    if (code == SQLITE_ERROR && words == u"integer overflow")
         throw SumTooLarge();
-    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
-        throw Failure(damagedStoreNotice(QString::fromUtf8(sqlite3_db_filename(db, "main"))));
-    throw Failure(QString::fromUtf8(sqlite3_errmsg(db)));
+    throw Failure(words); // the statement itself refused (its text, a rule of the data)
 }
 
 Statement::Statement(sqlite3* db, const QString& sql) : db_(db), sql_(sql.toUtf8())

@@ -10,7 +10,8 @@ struct sqlite3_stmt;
 // transfer files alike.
 namespace platform::data::detail {
 
-// Throws platform::Failure with the database's own message.
+// Throws StoreFailure for a failure of the store (full, busy, damaged, unreadable), the clerk's
+// sentence first; else platform::Failure with the database's own message.
 [[noreturn]] void fail(sqlite3* db);
 
 class Statement {

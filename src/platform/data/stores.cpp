@@ -1,5 +1,6 @@
 #include "platform/data/stores.h"
 #include "platform/core/failure.h"
+#include "platform/data/store_failure.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,15 +71,16 @@ void checkStoreFile(const QString& path)
     const QFileInfo info(path);
     const QString shown = QDir::toNativeSeparators(path);
     if (!info.exists() || !info.isFile())
-        throw Failure(u"پرونده داده پيدا نشد:\n"_s + shown);
+        throw StoreFailure(u"پرونده داده پيدا نشد:\n"_s + shown, {});
     // Write bits, not only access(): a file marked read-only stays untouched even for root.
     const auto writeBits = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     if (!info.isWritable() || !(info.permissions() & writeBits))
-        throw Failure(u"پرونده داده فقط خواندني است و نمي توان در آن نوشت:\n"_s + shown);
+        throw StoreFailure(u"پرونده داده فقط خواندني است و نمي توان در آن نوشت:\n"_s + shown, {});
     const QFileInfo dir(info.absolutePath());
     if (!dir.isWritable())
-        throw Failure(u"پوشه داده فقط خواندني است و نمي توان در آن نوشت:\n"_s
-                      + QDir::toNativeSeparators(info.absolutePath()));
+        throw StoreFailure(u"پوشه داده فقط خواندني است و نمي توان در آن نوشت:\n"_s
+                               + QDir::toNativeSeparators(info.absolutePath()),
+                           {});
     if (info.size() > 0) {
         // Read through SQLite, never through a descriptor of our own: closing one would drop
         // every lock this process's open connections hold on the file.
@@ -90,9 +92,9 @@ void checkStoreFile(const QString& path)
         }
         sqlite3_close(db);
         if (rc == SQLITE_NOTADB)
-            throw Failure(u"اين پرونده، پرونده داده اين برنامه نيست (پايگاه داده SQLite نيست):\n"_s + shown);
+            throw StoreFailure(u"اين پرونده، پرونده داده اين برنامه نيست (پايگاه داده SQLite نيست):\n"_s + shown, "XX001");
         if (rc != SQLITE_OK)
-            throw Failure(u"پرونده داده را نمي توان خواند:\n"_s + shown);
+            throw StoreFailure(u"پرونده داده را نمي توان خواند:\n"_s + shown, {});
     }
 }
 

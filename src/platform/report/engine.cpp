@@ -2,7 +2,7 @@
 #include "platform/report/engine_parts.h"
 
 #include "platform/data/recordset.h"
-#include "platform/data/server_errors.h"
+#include "platform/data/store_failure.h"
 
 #include <limits>
 
@@ -64,7 +64,7 @@ void Engine::shielded(const std::function<void()>& step)
 {
     try {
         step();
-    } catch (const data::ServerFailure& f) {
+    } catch (const data::StoreFailure& f) {
         // A refused text leaves the report without rows, as on the files.
         if (r.serverFailure_.isEmpty() && !f.refusedText())
             r.serverFailure_ = f.message();

@@ -77,21 +77,21 @@ void saveCommitted()
 
 namespace {
 // The outermost action's life on the server: its first failed link ends the rest of it.
-std::optional<platform::data::ServerAction> serverAction;
+std::optional<platform::data::StoreAction> storeAction;
 } // namespace
 
 Action::Action()
 {
     if (actionsOpen++ == 0) {
         ++actionNumber;
-        serverAction.emplace();
+        storeAction.emplace();
     }
 }
 
 Action::~Action()
 {
     if (--actionsOpen == 0)
-        serverAction.reset();
+        storeAction.reset();
 }
 
 quint64 Action::current() { return actionNumber; }

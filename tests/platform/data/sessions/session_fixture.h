@@ -21,7 +21,7 @@ inline Told toldOf(const std::function<void()>& step)
 {
     try {
         step();
-    } catch (const platform::data::ServerFailure& f) {
+    } catch (const platform::data::StoreFailure& f) {
         return {f.message(), f.state()};
     } catch (const platform::Failure& f) {
         return {f.message(), "not a failure of the server"};
