@@ -12,6 +12,7 @@
 #include "platform/toolkit/fitting_delegate.h"
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/key_router.h"
+#include "platform/toolkit/list_reads.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/prompter.h"
 #include "platform/toolkit/record_steps.h"
@@ -154,9 +155,19 @@ qint64 Form29::nextNumber()
 
 void Form29::proposeNumber()
 {
-    tk::attempt([this] {
+    // A number that could not be proposed is told, and proposed at the clerk's next action unless
+    // a number was typed meanwhile.
+    const auto propose = [this] {
         proposed_ = nextNumber();
         c_.Text4->setText(QString::number(proposed_));
+    };
+    // The last proposal is no number to offer again (F9 gave it); one typed over it stays.
+    if (proposed_ > 0 && c_.Text4->text() == QString::number(proposed_))
+        c_.Text4->clear();
+    proposed_ = 0;
+    tk::readListOrTell(c_.Text4, propose, [this, propose, box = QPointer<QLineEdit>(c_.Text4)] {
+        if (box && box->text().isEmpty())
+            propose();
     });
 }
 
@@ -258,6 +269,9 @@ bool Form29::mark(bool numbered, QString& doc)
         return false;
     }
     qint64 typed = 0;
+    // A number the window could not propose was told as the store's failure.
+    if (numbered && c_.Text4->text().isEmpty() && tk::readPending(c_.Text4))
+        return false;
     if (numbered && !platform::wholeNumber(c_.Text4->text(), &typed)) {
         tk::msgBox(kBadInvoiceNumber);
         tk::attempt([this] { tk::setFocusTo(c_.Text4); });

@@ -12,6 +12,7 @@
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/money_rule.h"
 #include "platform/toolkit/prompter.h"
+#include "platform/toolkit/list_reads.h"
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
 #include "shell/module1.h"
@@ -133,7 +134,9 @@ void Form12::cmdOK_Click()
     QString waybill = c_.Text12->text();
     // A waybill without its order or number would be a row nothing finds again.
     if (vb::Trim(order).isEmpty() || vb::Trim(waybill).isEmpty()) {
-        msgBox(kit::incompleteInput);
+        // A number the window could not propose was told as the store's failure.
+        if (!(waybill.isEmpty() && platform::toolkit::readPending(c_.Text12)))
+            msgBox(kit::incompleteInput);
         return;
     }
     if (!platform::toolkit::moneyAccepted(c_.Text39->text()))

@@ -12,6 +12,7 @@
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/key_router.h"
+#include "platform/toolkit/list_reads.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
@@ -22,6 +23,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTableView>
 
 namespace dispatch {
@@ -281,9 +283,15 @@ void Form12::Command6_Click()
 {
     c_.Text12->clear();
     kit::cancelAndClose(Rs1);
-    attempt([this] {
+    // A number the store could not give is told, and proposed at the clerk's next action unless
+    // one was typed meanwhile.
+    const auto propose = [this] {
         proposed_ = QString::number(production::order_bar::nextNumber(shell::Sql_Conn()));
         c_.Text12->setText(proposed_);
+    };
+    platform::toolkit::readListOrTell(c_.Text12, propose, [this, propose, box = QPointer<QLineEdit>(c_.Text12)] {
+        if (box && box->text().isEmpty())
+            propose();
     });
 }
 

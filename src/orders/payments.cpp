@@ -11,6 +11,7 @@
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/key_router.h"
+#include "platform/toolkit/list_reads.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/money_rule.h"
 #include "platform/toolkit/prompter.h"
@@ -162,9 +163,11 @@ void Form14::Form_Load()
 
 void Form14::Form_Activate()
 {
-    silent({[this] { setFocusTo(c_.Text3); },
-            [this] { requery(Data6, QStringLiteral("SELECT * FROM Payment order by val(Order_No)")); },
-            [this] { caption1(); }});
+    silent({[this] { setFocusTo(c_.Text3); }});
+    // The list is the grid's own control, requeried at every look-up, so it is read again on it.
+    const auto read = [this] { requery(Data6, QStringLiteral("SELECT * FROM Payment order by val(Order_No)")); };
+    readListOrTell(c_.DataGrid1, read, read);
+    caption1();
 }
 
 void Form14::caption1()

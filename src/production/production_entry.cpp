@@ -14,6 +14,7 @@
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/prompter.h"
 #include "platform/toolkit/record_steps.h"
+#include "platform/toolkit/list_reads.h"
 #include "platform/toolkit/steps.h"
 #include "platform/toolkit/window_parts.h"
 #include "shell/module1.h"
@@ -24,6 +25,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 
@@ -276,17 +278,22 @@ void Form3::Text7_GotFocus()
         attempt([this] { setFocusTo(c_.Text5); });
         return;
     }
-    const bool proposed = read && attempt([this] {
+    // The number left from the last save would pass for a typed one, and the save would write
+    // over that motorcycle: with no proposal the box is empty. One the store could not give is
+    // told, and proposed at the clerk's next action unless a number was typed meanwhile.
+    c_.Text7->clear();
+    proposed_ = 0;
+    if (!read)
+        return;
+    const auto propose = [this] {
         const qint64 next = nextDocument();
         c_.Text7->setText(QString::number(next));
         proposed_ = next;
+    };
+    readListOrTell(c_.Text7, propose, [this, propose, box = QPointer<QLineEdit>(c_.Text7)] {
+        if (box && box->text().isEmpty())
+            propose();
     });
-    // The number left from the last save would pass for a typed one, and the save would write
-    // over that motorcycle: with no proposal the box is empty and the save asks for a number.
-    if (!proposed) {
-        c_.Text7->clear();
-        proposed_ = 0;
-    }
 }
 
 void Form3::Text7_KeyPress(int& KeyAscii)

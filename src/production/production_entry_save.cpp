@@ -8,6 +8,7 @@
 #include "platform/data/connection.h"
 #include "platform/data/sql_text.h"
 #include "platform/toolkit/controls.h"
+#include "platform/toolkit/list_reads.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/prompter.h"
 #include "platform/toolkit/record_steps.h"
@@ -29,7 +30,9 @@ void Form3::Command1_Click()
     const QString doc = c_.Text7->text();
     // A motorcycle without its engine, frame or document number would be a row nothing finds.
     if (vb::Trim(typedEngine).isEmpty() || vb::Trim(typedFrame).isEmpty() || vb::Trim(doc).isEmpty()) {
-        msgBox(platform::toolkit::house::incompleteInput);
+        // A number the window could not propose was told as the store's failure.
+        if (!(doc.isEmpty() && readPending(c_.Text7)))
+            msgBox(platform::toolkit::house::incompleteInput);
         return;
     }
     const QString product = itemCode(c_.Text8->currentText(), 7);

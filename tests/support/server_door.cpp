@@ -111,6 +111,13 @@ void ServerDoor::endAt(const QByteArray& marker, bool keep)
     endKeeps_ = keep;
 }
 
+void ServerDoor::endAfter(const QByteArray& marker)
+{
+    std::lock_guard lock(mutex_);
+    endAfterMarker_ = marker;
+    endsAtNextSend_ = false;
+}
+
 QByteArray ServerDoor::commandComplete(const QByteArray& tag)
 {
     const quint32 length = quint32(4 + tag.size() + 1);
@@ -176,6 +183,10 @@ void ServerDoor::run()
                 const QByteArray bytes(buffer, n);
                 if (fromClient) {
                     std::lock_guard lock(mutex_);
+                    if (std::exchange(endsAtNextSend_, false)) {
+                        closed.push_back(p);
+                        break;
+                    }
                     if (armed_ && bytes.contains(marker_)) {
                         armed_ = false;
                         holding_ = true;
@@ -189,6 +200,10 @@ void ServerDoor::run()
                         endMarker_.clear();
                         closed.push_back(p);
                         break;
+                    }
+                    if (!endAfterMarker_.isEmpty() && bytes.contains(endAfterMarker_)) {
+                        endAfterMarker_.clear();
+                        endsAtNextSend_ = true;
                     }
                 }
                 if (!sendAll(fromClient ? p->server : p->client, bytes)) {

@@ -36,6 +36,10 @@ public:
     // marker itself when `keep`), then ends that connection both ways, as a server process
     // ended just before, or just after, it sent them.
     void endAt(const QByteArray& marker, bool keep);
+    // Of the server's bytes, lets through those that carry `marker`, then ends the connection
+    // the program next sends on (any of its connections), those bytes never reaching the
+    // server: as a server process ended with the program's next statement on its way.
+    void endAfter(const QByteArray& marker);
     // The bytes of the server's answer that `tag` ("COMMIT") was done.
     static QByteArray commandComplete(const QByteArray& tag);
 
@@ -53,6 +57,8 @@ private:
     bool armed_ = false;
     QByteArray endMarker_;
     bool endKeeps_ = false;
+    QByteArray endAfterMarker_;
+    bool endsAtNextSend_ = false;
     std::atomic<bool> holding_ = false;
     std::atomic<bool> stop_ = false;
     std::vector<std::unique_ptr<Pair>> pairs_;

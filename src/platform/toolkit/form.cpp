@@ -77,10 +77,18 @@ void Form::Form_KeyDown(int& KeyCode, int)
 }
 void Form::Form_KeyPress(int&) {}
 
+namespace {
+const char* const kOpenedIn = "velmarOpenedIn"; // the action that last loaded or showed the window
+} // namespace
+
 void Form::Load()
 {
     if (loaded_)
         return;
+    // Loading, showing and the first activation are one action (what opening the window told
+    // is told once) unless another action came between them.
+    const Action loading;
+    setProperty(kOpenedIn, Action::current());
     keyPreview_ = false;
     activated_ = false;
     lastFocused_ = nullptr;
@@ -157,7 +165,8 @@ void Form::teardown()
 
 void Form::Show()
 {
-    const Action opening; // loading and activating are one action
+    const Action opening(property(kOpenedIn).toULongLong());
+    setProperty(kOpenedIn, Action::current());
     Load();
     if (!loaded_)
         return;
@@ -258,7 +267,7 @@ void Form::noteActivated()
         return;
     current = this;
     QPointer<Form> self(this);
-    const Action action;
+    const Action action(activated_ ? 0 : property(kOpenedIn).toULongLong());
     // The first activation finishes the opening, whose lists were just read.
     if (activated_)
         readListsAgain(this);

@@ -214,7 +214,9 @@ private:
             return true;
         };
         const Action action;
-        if (vbKeyAscii(event) == vbKeyReturn) {
+        // Enter and the function keys (F9 invoices) are the clerk's actions; a letter typed is not.
+        const bool functionKey = event->key() >= Qt::Key_F1 && event->key() <= Qt::Key_F12;
+        if (vbKeyAscii(event) == vbKeyReturn || functionKey) {
             readListsAgain(form);
             if (gone())
                 return swallow();

@@ -60,4 +60,12 @@ void readListsAgain(Form* form)
             readListOrTell(u.box, u.read, u.read);
 }
 
+bool readPending(const QWidget* box)
+{
+    for (const Unread& u : unread())
+        if (u.box && u.box == box)
+            return true;
+    return false;
+}
+
 } // namespace platform::toolkit

@@ -50,6 +50,10 @@ bool attempt(const Step& step)
         return true;
     } catch (const platform::Failure& f) {
         qCInfo(lcSteps, "step skipped: %s", qPrintable(f.message()));
+        // After the action's save was committed the server's failure is told, so the clerk
+        // hears the save was done and what did not come after it (the list read again).
+        if (committedInAction && dynamic_cast<const platform::data::ServerFailure*>(&f))
+            tellFailure(f.message());
         return false;
     }
 }
@@ -63,8 +67,7 @@ bool readOrTell(const Step& step, const Step& undo, const QString& lead)
     } catch (const platform::Failure& f) {
         if (undo)
             attempt(undo);
-        const QString told = lead.isEmpty() ? f.message() : lead + u'\n' + f.message();
-        tellFailure(committedInAction ? kSavedThenText + u'\n' + told : told);
+        tellFailure(lead.isEmpty() ? f.message() : lead + u'\n' + f.message());
         return false;
     }
 }
@@ -80,10 +83,13 @@ namespace {
 std::optional<platform::data::StoreAction> storeAction;
 } // namespace
 
-Action::Action()
+Action::Action() : Action(0) {}
+
+Action::Action(quint64 opened)
 {
     if (actionsOpen++ == 0) {
-        ++actionNumber;
+        if (opened == 0 || opened != actionNumber)
+            ++actionNumber;
         storeAction.emplace();
     }
 }
@@ -104,7 +110,7 @@ void tellFailure(const QString& text)
             return;
         failureToldIn = actionNumber;
     }
-    msgBox(text, vbOKOnly);
+    msgBox(committedInAction ? kSavedThenText + u'\n' + text : text, vbOKOnly);
 }
 
 int silent(std::initializer_list<Step> steps)

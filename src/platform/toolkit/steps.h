@@ -15,11 +15,12 @@ Q_DECLARE_LOGGING_CATEGORY(lcHandlers)
 using Step = std::function<void()>;
 
 // Silent-failure mode: runs every step in order; a step that throws platform::Failure is
-// logged, skipped, and the next one runs. Anything else a step throws is a bug and goes on to
+// logged (as attempt() does), skipped, and the next one runs. Anything else a step throws is a bug and goes on to
 // the handler's dispatch(). Returns the number of steps skipped.
 int silent(std::initializer_list<Step> steps);
 
-// Runs one step of a silent handler; false when it threw platform::Failure (logged). For
+// Runs one step of a silent handler; false when it threw platform::Failure (logged; the server's
+// failure after a save of the same action committed is told, as readOrTell tells it). For
 // steps whose outcome decides what the handler does next (a test whose own evaluation fails
 // falls through to its branch). Any other exception passes through.
 bool attempt(const Step& step);
@@ -27,8 +28,7 @@ bool attempt(const Step& step);
 // A step whose failure the user is told of (a read before a write, a write in its own
 // transaction, a file made or read): true when `step` ran. On platform::Failure `undo` runs (its
 // own failure skipped) and tellFailure() tells `lead`, a new line and the store's message, or the
-// message alone, after kSavedThenText (saved_then.h) when a save of the same action committed
-// before it; anything else passes through. When it ran, what the server said meanwhile of a
+// message alone; anything else passes through. When it ran, what the server said meanwhile of a
 // save whose COMMIT lost its answer is told after it.
 bool readOrTell(const Step& step, const Step& undo = {}, const QString& lead = {});
 
@@ -38,6 +38,9 @@ bool readOrTell(const Step& step, const Step& undo = {}, const QString& lead = {
 class Action {
 public:
     Action();
+    // Goes on with action `opened` when no other began since (a window's first activation,
+    // which the platform delivers after the opening that showed it): told once, as one.
+    explicit Action(quint64 opened);
     ~Action();
     Action(const Action&) = delete;
     Action& operator=(const Action&) = delete;
@@ -46,7 +49,8 @@ public:
 };
 
 // One OK box with `text`, unless a failure was told already in this action: what went wrong is
-// told once, not again by each step it stopped.
+// told once, not again by each step it stopped. After kSavedThenText (saved_then.h) when a save
+// of the same action committed before it.
 void tellFailure(const QString& text);
 
 // Every event handler is entered through here, so nothing thrown ever reaches the event loop.

@@ -1,0 +1,252 @@
+// The data windows on the office's server when it is away for a while: a window opened while it
+// restarts works once it is back, and a save the server committed is told as done whatever
+// befalls its session after the COMMIT.
+#include "aftersale/invoice_window.h"
+#include "buyers/buyer_window.h"
+#include "dispatch/waybill_window.h"
+#include "orders/payments.h"
+#include "production/production_entry.h"
+
+#include "platform/data/server_errors.h"
+#include "platform/data/stores.h"
+#include "platform/toolkit/masked_box.h"
+#include "platform/toolkit/prompter.h"
+#include "platform/toolkit/saved_then.h"
+#include "shell/navigation.h"
+#include "support/server_door.h"
+#include "support/server_fixture.h"
+#include "support/window_fixture.h"
+
+#include <functional>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using platform::toolkit::vbOK;
+
+namespace {
+
+// Products, a dealer with order 100 and its permit line; motorcycles 28 and 29 in stock, 1 and 2
+// sent on a waybill of order 100 without a buyer, 101 and 102 on order 100 not invoiced.
+class ServerAway : public velmar_test::WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        if (!stores.onServer())
+            GTEST_SKIP() << "a test of the server";
+        stores.insert(u"produce"_s, {{u"pro_code"_s, u"1101"_s}, {u"Pro_Name"_s, u"ولمار 125"_s},
+                                     {u"F_motor"_s, u"VM"_s}, {u"F_shasi"_s, u"NV"_s}});
+        stores.insert(u"color"_s, {{u"color_code"_s, u"01"_s}, {u"color_name"_s, u"سفيد"_s}});
+        stores.insert(u"design"_s, {{u"design_code"_s, u"10"_s}, {u"Design_Name"_s, u"ساده"_s}});
+        stores.insert(u"kandid"_s, {{u"kandid_code"_s, u"0101"_s}, {u"Kandid_Name"_s, u"نمايندگي تهران"_s}});
+        stores.insert(u"orderr"_s, {{u"order_no"_s, u"100"_s}, {u"order_date"_s, u"1403/05/01"_s},
+                                    {u"kandid_code"_s, u"0101"_s}});
+        stores.insert(u"majore2"_s, {{u"order_no"_s, u"100"_s}, {u"design"_s, u"10"_s}, {u"pro_code"_s, u"1101"_s},
+                                     {u"Color"_s, u"01"_s}, {u"amount"_s, 5}, {u"price_unit"_s, 1000},
+                                     {u"price_unit_sabt"_s, 900}, {u"price_sum"_s, 5000}});
+        for (const char* doc : {"28", "29"})
+            motorcycle(QString::fromLatin1(doc), {});
+        for (const char* doc : {"1", "2"})
+            motorcycle(QString::fromLatin1(doc), {{u"order_no"_s, u"100"_s}, {u"barname"_s, u"7"_s}, {u"Sailled"_s, 1}});
+        for (const char* doc : {"101", "102"})
+            motorcycle(QString::fromLatin1(doc),
+                       {{u"order_no"_s, u"100"_s}, {u"barname"_s, u"7"_s}, {u"Sailled"_s, 1}, {u"print"_s, 0}});
+
+        server_ = platform::data::serverConnection();
+        door = std::make_unique<velmar_test::ServerDoor>(velmar_test::testServer());
+        platform::data::setServerConnection(door->through(server_));
+        for (auto* conn : {&shell::Sql_Conn(), &shell::Mdb_Conn()}) {
+            conn->Close();
+            conn->setProvider(conn == &shell::Sql_Conn() ? velmar_test::texts::SqlConnStr : velmar_test::texts::MdbConn);
+            conn->Open();
+        }
+        shell::setOpenHook([](const QString&, const QString&) {}); // the invoice's receipt is not shown
+        saved_ = {shell::Mdb_Path, shell::Dao_Connect, shell::Jet_ConnStr, shell::Sql_ConnStr};
+        shell::Mdb_Path = velmar_test::texts::MdbPath; // the payments window's data controls
+        shell::Dao_Connect = velmar_test::texts::DaoConnect;
+        shell::Jet_ConnStr = velmar_test::texts::JetConnStr;
+        shell::Sql_ConnStr = velmar_test::texts::SqlConnStr;
+    }
+    void TearDown() override
+    {
+        if (door)
+            door->release();
+        shell::setOpenHook({});
+        WindowTest::TearDown();
+        if (saved_.size() == 4) {
+            shell::Mdb_Path = saved_[0];
+            shell::Dao_Connect = saved_[1];
+            shell::Jet_ConnStr = saved_[2];
+            shell::Sql_ConnStr = saved_[3];
+        }
+        shell::Mdb_Conn().Close();
+        if (door)
+            platform::data::setServerConnection(server_);
+    }
+
+    void motorcycle(const QString& doc, const QVariantMap& more)
+    {
+        QVariantMap row{{u"doc_no"_s, doc},     {u"DocInt"_s, doc.toLongLong()}, {u"pro_code"_s, u"1101"_s},
+                        {u"motor_No"_s, u"E"_s + doc}, {u"Cover_No"_s, u"F"_s + doc}, {u"Color"_s, u"01"_s},
+                        {u"design"_s, u"10"_s}, {u"Model"_s, u"1403"_s}, {u"make_date"_s, u"1403/01/10"_s}};
+        row.insert(more);
+        stores.insert(u"daily_make"_s, row);
+    }
+    qlonglong count(const QString& sql) { return stores.scalar(sql).toLongLong(); }
+
+    // One window: how it is opened (its questions answered), the i-th save of its kind typed in,
+    // the click or key that saves it, and how many such saves the stores hold.
+    struct Window {
+        const char* name;
+        std::function<void()> open;
+        std::function<void(int i)> type;
+        std::function<void()> save;
+        std::function<qlonglong()> saved;
+        bool readsAfterSaving = true;
+    };
+
+    Window production()
+    {
+        return {"Form3", [this] { open<production::Form3>(); },
+                [this](int i) {
+                    const auto& c = forms::get<production::Form3>().controls();
+                    ui::retype(c.Text9, u"14030701\r"_s);
+                    ui::retype(c.Text11, u"1403\r"_s);
+                    ui::choose(c.Text8, u"1101"_s);
+                    ui::choose(c.Combo2, u"10"_s);
+                    ui::retype(c.Text2, u"700000%1\r"_s.arg(i));
+                    ui::retype(c.Text3, u"140300000%1\r"_s.arg(i));
+                    ui::choose(c.Combo1, u"01"_s); // the document box takes the focus and proposes the number
+                },
+                [] { ui::click(forms::get<production::Form3>().controls().Command1); },
+                [this] { return count(u"SELECT count(*) FROM daily_make WHERE motor_No LIKE 'VM7%'"_s); }};
+    }
+    Window waybill()
+    {
+        return {"Form12", [this] { open<dispatch::Form12>(); },
+                [this](int i) {
+                    const auto& c = forms::get<dispatch::Form12>().controls();
+                    retypeInto(c.Text3, u"100\r"_s);
+                    if (c.Text12->text().isEmpty()) {
+                        ui::click(c.Command6);
+                        ui::retype(c.Text13, u"14030710\r"_s);
+                    }
+                    retypeInto(c.Text20, u"E%1\r"_s.arg(28 + i));
+                },
+                [] { ui::click(forms::get<dispatch::Form12>().controls().cmdOK); },
+                [this] { return count(u"SELECT count(*) FROM daily_make WHERE doc_no IN ('28', '29') AND Sailled = 1"_s); }};
+    }
+    Window payments()
+    {
+        return {"Form14", [this] { open<orders::Form14>(); },
+                [this](int i) {
+                    const auto& c = forms::get<orders::Form14>().controls();
+                    retypeInto(c.Text3, u"100\r"_s);
+                    c.Combo1->setCurrentIndex(0);
+                    retypeInto(c.Text9, QString::number(1000 + i));
+                },
+                [] { ui::click(forms::get<orders::Form14>().controls().Command9); },
+                [this] { return count(u"SELECT count(*) FROM payment WHERE order_no = '100'"_s); }};
+    }
+    Window buyer()
+    {
+        return {"Form18",
+                [this] {
+                    prompter.answerInput({}); // no dealer chosen
+                    open<buyers::Form18>();
+                },
+                [this](int i) {
+                    const auto& c = forms::get<buyers::Form18>().controls();
+                    retypeInto(c.txtDoc_No, u"%1\r"_s.arg(1 + i));
+                    retypeInto(c.txtBuy_Name, u"خريدار %1"_s.arg(i));
+                },
+                [] { ui::click(forms::get<buyers::Form18>().controls().cmdOK); },
+                [this] { return count(u"SELECT count(*) FROM buy WHERE doc_no IN ('1', '2')"_s); }, false};
+    }
+    Window invoice()
+    {
+        return {"Form29",
+                [this] {
+                    auto& w = forms::get(u"Form29"_s);
+                    w.Show();
+                    ui::activate(&w);
+                },
+                [this](int) {
+                    const auto& c = forms::get<aftersale::Form29>().controls();
+                    retypeInto(c.Text1, u"100\r"_s);
+                    ui::type(c.Mask1, u"14030920\r"_s);
+                    closePopups();
+                    c.DbGrid1->setFocus(Qt::MouseFocusReason);
+                    c.DbGrid1->setCurrentIndex(c.DbGrid1->model()->index(0, 0));
+                },
+                [] { ui::key(forms::get<aftersale::Form29>().controls().DbGrid1, Qt::Key_F9); },
+                [this] { return count(u"SELECT count(*) FROM daily_make WHERE order_no = '100' AND print = 1"_s); }};
+    }
+
+    std::unique_ptr<velmar_test::ServerDoor> door;
+
+private:
+    QString server_;
+    QStringList saved_;
+};
+
+// The server ends the connection the program reads on next once it answered the save's COMMIT
+// (the window reading its lists again): the save is done, and the clerk is told so, with what
+// failed after it. The next save goes as any other.
+TEST_F(ServerAway, ASessionEndedAfterTheCommitIsToldAsASaveDone)
+{
+    using velmar_test::ServerDoor;
+    for (const Window& w : {production(), waybill(), payments(), buyer(), invoice()}) {
+        SCOPED_TRACE(w.name);
+        w.open();
+        prompter.clear();
+        const qlonglong before = w.saved();
+        w.type(0);
+        door->endAfter(ServerDoor::commandComplete("COMMIT"));
+        prompter.answer(vbOK);
+        w.save();
+        door->endAfter({}); // a window that reads nothing after its save
+        EXPECT_EQ(w.saved(), before + 1);
+        EXPECT_EQ(prompter.boxes().size(), w.readsAfterSaving ? 1 : 0) << prompter.texts().join(u'|').toStdString();
+        for (const QString& told : prompter.texts())
+            EXPECT_TRUE(told.startsWith(platform::toolkit::kSavedThenText + u'\n' + platform::data::kConnectionLostText))
+                << told.toStdString();
+
+        prompter.clear();
+        w.type(1);
+        w.save();
+        EXPECT_EQ(prompter.texts(), QStringList());
+        EXPECT_EQ(w.saved(), before + 2);
+        forms::get(QString::fromLatin1(w.name)).Unload();
+    }
+}
+
+// Each window that reads at its opening is opened while the server restarts: the clerk is told
+// so, once. Once the server is back the window's save works without opening it again: what it
+// could not read (its lists, the number it proposes) is read at the clerk's next action.
+TEST_F(ServerAway, AWindowOpenedWhileTheServerRestartsSavesOnceItIsBack)
+{
+    for (const Window& w : {production(), payments(), buyer(), invoice()}) {
+        SCOPED_TRACE(w.name);
+        const qlonglong before = w.saved();
+        {
+            velmar_test::ServerRestarting restart(*stores.server());
+            prompter.answer(vbOK);
+            w.open();
+            QStringList told;
+            for (const auto& box : prompter.boxes())
+                if (box.kind == ScriptedPrompter::Box::Message)
+                    told << box.text;
+            ASSERT_EQ(told.size(), 1) << prompter.texts().join(u'|').toStdString();
+            EXPECT_TRUE(told[0].startsWith(platform::data::kServerStoppingText + u'\n')) << told[0].toStdString();
+            prompter.clear();
+        }
+        w.type(0);
+        w.save();
+        EXPECT_EQ(prompter.texts(), QStringList());
+        EXPECT_EQ(w.saved(), before + 1);
+        forms::get(QString::fromLatin1(w.name)).Unload();
+    }
+}
+
+} // namespace
