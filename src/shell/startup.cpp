@@ -122,11 +122,13 @@ QString prepareData(const StartOptions& options)
     try {
         data::StoreSetup stores(folder, chooseServer(options, folder));
         {
-            // A user half written when the program last stopped is made whole.
+            // A user half written when the program last stopped is made whole; a menu item this
+            // version brings has its rights rows before anyone signs in.
             setConnectionTexts();
             data::Connection side;
             side.Open(mdbConnText());
             users::repairUsers(side);
+            users::catalogueMenu(side);
         }
         if (options.demo) {
             setConnectionTexts();

@@ -7,6 +7,7 @@
 #include "platform/toolkit/record_steps.h"
 #include "platform/data/sql_text.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace shell::users {
@@ -73,6 +74,60 @@ const MenuItem* ownMenuAncestor(const MenuItem& item)
     return p && p->subNumber == 0 ? p : nullptr;
 }
 
+// A menu item that came after the users were made, and the item whose right it takes.
+struct LaterItem {
+    QString sub;
+    int index;
+    QString like;
+    int likeIndex;
+};
+// Taking a received file into the register is a part of receiving it.
+const LaterItem kLaterItems[] = {{u"Emkan"_s, 9, u"Emkan"_s, 8}};
+
+// Every user who has rights rows gets one for each item the catalogue gains, as that user's
+// row for the item it follows says; denied where there is none, as a new user's items are.
+// A user who has the item's row keeps it.
+void grantLikeNeighbour(data::Connection& side, const QList<const MenuItem*>& items)
+{
+    data::Transaction tx(side);
+    data::Recordset held;
+    held.Open(u"select username, mnusubname, mnuindex, show_hide from user_access order by rowid"_s, side);
+    QStringList users;
+    QHash<QString, QVariant> rights; // user and item -> the user's first row's show_hide
+    for (int r = 0; r < held.RecordCount(); ++r) {
+        const QString user = held.value(r, 0).toString();
+        if (!users.contains(user))
+            users << user;
+        const QString key = user + u'\n' + itemKey(held.value(r, 1), held.value(r, 2));
+        if (!rights.contains(key))
+            rights.insert(key, held.value(r, 3));
+    }
+    bool wrote = false;
+    data::Recordset row;
+    row.Open(u"select * from user_access where 1=0"_s, side);
+    for (const MenuItem* item : items) {
+        const QString key = itemKey(item->rightsName(), item->index);
+        QString like;
+        for (const LaterItem& later : kLaterItems)
+            if (itemKey(later.sub, later.index) == key)
+                like = itemKey(later.like, later.likeIndex);
+        for (const QString& user : users) {
+            if (rights.contains(user + u'\n' + key))
+                continue;
+            const auto model = like.isEmpty() ? rights.cend() : rights.constFind(user + u'\n' + like);
+            row.AddNew();
+            row.Fields(u"username"_s) = user;
+            row.Fields(u"mnusubname"_s) = item->rightsName();
+            row.Fields(u"mnuindex"_s) = item->index;
+            row.Fields(u"show_hide"_s) = model == rights.cend() ? QVariant(0) : *model;
+            row.Update();
+            wrote = true;
+        }
+    }
+    if (wrote)
+        tx.commit();
+}
+
 } // namespace
 
 QString itemKey(const QVariant& sub, const QVariant& index)
@@ -111,35 +166,48 @@ void repairUsers(data::Connection& side)
 
 void catalogueMenu(data::Connection& side)
 {
+    const auto listedItems = [&side] {
+        data::Recordset rs;
+        rs.Open(u"select * from menulist"_s, side);
+        QSet<QString> listed;
+        const int subCol = platform::toolkit::columnOrThrow(rs, u"mnusubname"_s);
+        const int indexCol = platform::toolkit::columnOrThrow(rs, u"mnuindex"_s);
+        for (int r = 0; r < rs.RecordCount(); ++r)
+            listed.insert(itemKey(rs.value(r, subCol), rs.value(r, indexCol)));
+        return listed;
+    };
+    const auto missing = [](const QSet<QString>& listed) {
+        QList<const MenuItem*> out;
+        for (const MenuItem& item : menuTree())
+            if (!item.isTopMenu() && !item.rightsName().isEmpty() && !listed.contains(itemKey(item.rightsName(), item.index)))
+                out << &item;
+        return out;
+    };
+    // A store this version has catalogued is only read.
+    const QList<const MenuItem*> lacking = missing(listedItems());
+    if (lacking.isEmpty())
+        return;
+    // The users' rows first: a stop before the catalogue's own commit leaves the item to add
+    // again at the next start, and the users who have its row already are passed over then.
+    grantLikeNeighbour(side, lacking);
+
     data::Transaction tx(side);
     data::Recordset rs;
-    rs.Open(u"select * from menulist"_s, side);
-    QSet<QString> listed;
-    const int subCol = platform::toolkit::columnOrThrow(rs, u"mnusubname"_s);
-    const int indexCol = platform::toolkit::columnOrThrow(rs, u"mnuindex"_s);
-    for (int r = 0; r < rs.RecordCount(); ++r)
-        listed.insert(itemKey(rs.value(r, subCol), rs.value(r, indexCol)));
-    bool added = false;
-    for (const MenuItem& item : menuTree()) {
-        if (item.isTopMenu() || item.rightsName().isEmpty())
-            continue;
-        const QString key = itemKey(item.rightsName(), item.index);
-        if (listed.contains(key))
-            continue;
-        listed.insert(key);
+    rs.Open(u"select * from menulist where 1=0"_s, side);
+    const QList<const MenuItem*> added = missing(listedItems());
+    for (const MenuItem* item : added) {
         rs.AddNew();
-        rs.Fields(u"mnusubname"_s) = item.rightsName();
-        rs.Fields(u"mnuindex"_s) = item.index;
-        rs.Fields(u"mnucaption"_s) = item.caption;
-        if (item.subNumber != 0) {
-            rs.Fields(u"mnuparentname"_s) = item.group;
-            if (const MenuItem* own = ownMenuAncestor(item))
+        rs.Fields(u"mnusubname"_s) = item->rightsName();
+        rs.Fields(u"mnuindex"_s) = item->index;
+        rs.Fields(u"mnucaption"_s) = item->caption;
+        if (item->subNumber != 0) {
+            rs.Fields(u"mnuparentname"_s) = item->group;
+            if (const MenuItem* own = ownMenuAncestor(*item))
                 rs.Fields(u"mnuparentindex"_s) = own->index;
         }
         rs.Update();
-        added = true;
     }
-    if (added)
+    if (!added.isEmpty())
         tx.commit();
 }
 

@@ -21,7 +21,8 @@ void create(platform::data::Connection& side, const QString& name, const QString
 void repairUsers(platform::data::Connection& side);
 
 // The catalogue of menu items (`menulist`) gets every item of the main window's menu tree it
-// does not list yet, so a fresh store (or a later menu item) gets its rows on first use.
+// does not list yet, so a fresh store (or a later menu item) gets its rows on first use. Every
+// user who has rights rows gets a row for each item it gains (see user_store.cpp).
 void catalogueMenu(platform::data::Connection& side);
 
 // Deletes the first `password` row of the name; false when it has none.

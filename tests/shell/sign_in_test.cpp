@@ -2,6 +2,8 @@
 
 #include "platform/toolkit/flex_grid.h"
 #include "shell/menu_tree.h"
+#include "shell/startup.h"
+#include "shell/user_store.h"
 
 #include "platform/data/stores.h"
 #include "platform/toolkit/status_panels.h"
@@ -353,5 +355,53 @@ TEST_F(SignIn, TheReceivingItemIsDeniedInTheRightsWindowLikeItsNeighbours)
     worksheet->trigger();
     ASSERT_NE(main->activeChild(), nullptr);
     EXPECT_TRUE(main->activeChild()->inherits("worksheets::Form34"));
+    EXPECT_TRUE(prompter.boxes().isEmpty());
+}
+
+// Stores of the version before the receiving item: their catalogue lacks it and the clerks made
+// then have no row for it. The start brings it in, and each clerk's right to it is the clerk's
+// right to receive a file: one denied every facility finds it greyed, and it opens nothing.
+TEST_F(SignIn, AnEarlierClerkGetsTheReceivingItemAsTheReceivingOfAFile)
+{
+    shell::users::catalogueMenu(stores.mdb());
+    stores.mdb().execute(QStringLiteral("delete from menulist where mnusubname='Emkan' and mnuindex=9"));
+    const struct {
+        const char* name;
+        const char* receiving; // show_hide of the clerk's row for emkan 8
+        bool enabled;
+    } clerks[] = {{"sara", "0", false}, {"reza", "1", true}, {"nima", "NULL", true}};
+    for (const auto& c : clerks) {
+        shell::users::create(stores.mdb(), QString::fromLatin1(c.name), QStringLiteral("p"), true); // every item denied
+        stores.sql().execute(QStringLiteral("update user_access set show_hide = %1 where username = '%2' "
+                                            "and mnusubname = 'Emkan' and mnuindex = 8")
+                                 .arg(QLatin1String(c.receiving), QLatin1String(c.name)));
+    }
+    ASSERT_EQ(stores.scalar(QStringLiteral("select count(*) from user_access where mnuindex = 9 and mnusubname = 'Emkan'")).toInt(), 0);
+
+    shell::StartOptions next;
+    next.dataFolder = stores.folder();
+    for (int start = 0; start < 2; ++start)
+        ASSERT_EQ(shell::prepareData(next), QString());
+    EXPECT_EQ(stores.scalar(QStringLiteral("select count(*) from menulist where mnusubname = 'Emkan' and mnuindex = 9"),
+                            &stores.mdb())
+                  .toInt(),
+              1);
+    EXPECT_EQ(stores.scalar(QStringLiteral("select count(*) from user_access where mnuindex = 9 and mnusubname = 'Emkan'")).toInt(),
+              3);
+
+    for (const auto& c : clerks) {
+        SCOPED_TRACE(c.name);
+        forms::destroyAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        shell::MDIForm1* main = signIn(QString::fromLatin1(c.name), QStringLiteral("p"));
+        ASSERT_NE(main, nullptr);
+        EXPECT_EQ(item(main, QStringLiteral("emkan"), 8)->isEnabled(), c.enabled);
+        QAction* receiving = item(main, QStringLiteral("emkan"), 9);
+        EXPECT_EQ(receiving->isEnabled(), c.enabled);
+        receiving->trigger();
+        EXPECT_EQ(forms::peek(QStringLiteral("Form24")) != nullptr, c.enabled);
+        if (!c.enabled)
+            EXPECT_TRUE(enabledItems(main).empty()) << "every other facility stays denied too";
+    }
     EXPECT_TRUE(prompter.boxes().isEmpty());
 }

@@ -53,7 +53,8 @@ TEST_F(UserAdmin, CreatingAUserDeniesEveryCatalogueItem)
 
 // A side store made by an earlier version lacks the receiving window's item: the window's load
 // adds it under its caption and leaves every row it had as it was. A user of that time gets the
-// item, denied, when typed in again, and can then be granted it like its neighbours.
+// item with it, denied as her receiving of a file is, and can then be granted it like its
+// neighbours.
 TEST_F(UserAdmin, AnEarlierCatalogueGetsTheNewItemAndKeepsItsRows)
 {
     open();
@@ -89,11 +90,12 @@ TEST_F(UserAdmin, AnEarlierCatalogueGetsTheNewItemAndKeepsItsRows)
     ctl<QLineEdit>("Text1")->setText(QStringLiteral("ali"));
     chooseGroup(2);
     chooseGroup(3);
-    EXPECT_EQ(rowOf(grid1(), 9), 0) << "ali was made before the item was";
-    create(QStringLiteral("ali"), QStringLiteral("p1"));
+    // Made before the item was, ali got its row with it, denied as her receiving of a file is.
     EXPECT_EQ(right(QStringLiteral("ali"), QStringLiteral("Emkan"), 9), QVariant(0));
+    create(QStringLiteral("ali"), QStringLiteral("p1"));
     chooseGroup(3);
     ASSERT_NE(rowOf(grid1(), 9), 0);
+    EXPECT_EQ(shown(grid1(), rowOf(grid1(), 9)), QStringLiteral("0"));
     EXPECT_EQ(grid1()->TextMatrix(rowOf(grid1(), 9), 4), QStringLiteral("ثبت فايل دريافتي در سيستم"));
     doubleClickRow(grid1(), rowOf(grid1(), 9));
     EXPECT_EQ(right(QStringLiteral("ali"), QStringLiteral("Emkan"), 9), QVariant(1));

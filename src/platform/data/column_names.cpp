@@ -23,16 +23,7 @@ QStringList filesColumnNames(const QString& sql, const QStringList& serverNames,
     // The tables and views the text reads, in the order it names them.
     QList<const Spellings*> sources;
     const detail::Definitions& d = detail::definitions();
-    for (qsizetype k = select; k < t.size(); ++k) {
-        if (!(t[k].isWord(u"from") || t[k].isWord(u"join")))
-            continue;
-        qsizetype n = nextSignificant(t, k + 1);
-        if (n >= 0 && (t[n].isWord(u"dbo") || t[n].name().compare(u"dbo", Qt::CaseInsensitive) == 0)
-            && n + 1 < t.size() && t[n + 1].isPunct(u"."))
-            n = nextSignificant(t, n + 2);
-        if (n < 0 || !(t[n].kind == Tok::Name || t[n].kind == Tok::Quoted))
-            continue;
-        const QString name = t[n].name().toLower();
+    for (const QString& name : detail::sourceNames(t, select)) {
         const auto side = d.side.constFind(name);
         const auto main = d.main.constFind(name);
         if (store == Store::Side && side != d.side.cend())

@@ -3,6 +3,8 @@
 
 #include <QSet>
 
+#include <functional>
+
 namespace platform::data::detail {
 
 using namespace sql;
@@ -49,7 +51,10 @@ QStringList tableDefinition(const Tokens& t)
     return out;
 }
 
-void read(const QString& path, QHash<QString, Spellings>& into, Tables& tables)
+// A view whose list holds "*" gives the columns of what it reads under their names there.
+using Stars = QHash<QString, QStringList>; // view -> the sources its "*" brings
+
+void read(const QString& path, QHash<QString, Spellings>& into, Tables& tables, Stars& stars)
 {
     for (const QString& statement : splitStatements(fileText(path))) {
         const Created created = createdObject(statement);
@@ -64,6 +69,8 @@ void read(const QString& path, QHash<QString, Spellings>& into, Tables& tables)
                     names = list.aliases;
                     for (auto it = list.columns.cbegin(); it != list.columns.cend(); ++it)
                         names.insert(it.key(), it.value());
+                    if (list.star)
+                        stars.insert(created.name.toLower(), sourceNames(t, k));
                     break;
                 }
             continue;
@@ -82,6 +89,32 @@ void read(const QString& path, QHash<QString, Spellings>& into, Tables& tables)
     }
 }
 
+// The names "*" brings into each view of `stars`, from a view of the store or of `under` (the
+// store the side store reads through), a view over a view too.
+void bringStars(QHash<QString, Spellings>& into, const Stars& stars, const QHash<QString, Spellings>* under)
+{
+    QSet<QString> done;
+    std::function<void(const QString&)> bring = [&](const QString& view) {
+        if (done.contains(view))
+            return;
+        done.insert(view); // before the sources: a view that reads itself ends here
+        for (const QString& source : stars.value(view)) {
+            bring(source);
+            const auto own = into.constFind(source);
+            const Spellings* names = own != into.cend() ? &own.value() : nullptr;
+            if (!names && under && under->contains(source))
+                names = &under->find(source).value();
+            if (!names)
+                continue;
+            const Spellings copy = *names;
+            for (auto it = copy.cbegin(); it != copy.cend(); ++it)
+                add(into[view], it.value());
+        }
+    };
+    for (auto it = stars.cbegin(); it != stars.cend(); ++it)
+        bring(it.key());
+}
+
 struct Read {
     Definitions definitions;
     Tables tables;
@@ -91,10 +124,13 @@ const Read& schema()
 {
     static const Read r = [] {
         Read out;
-        read(u":/db/main/tables.sql"_s, out.definitions.main, out.tables);
-        read(u":/db/main/views.sql"_s, out.definitions.main, out.tables);
-        read(u":/db/side/tables.sql"_s, out.definitions.side, out.tables);
-        read(u":/db/side/views.sql"_s, out.definitions.side, out.tables);
+        Stars mainStars, sideStars;
+        read(u":/db/main/tables.sql"_s, out.definitions.main, out.tables, mainStars);
+        read(u":/db/main/views.sql"_s, out.definitions.main, out.tables, mainStars);
+        read(u":/db/side/tables.sql"_s, out.definitions.side, out.tables, sideStars);
+        read(u":/db/side/views.sql"_s, out.definitions.side, out.tables, sideStars);
+        bringStars(out.definitions.main, mainStars, nullptr);
+        bringStars(out.definitions.side, sideStars, &out.definitions.main);
         return out;
     }();
     return r;
@@ -127,12 +163,19 @@ ListNames listNames(const Tokens& t, qsizetype select)
     // One item: its significant tokens at its own level.
     QList<qsizetype> item;
     bool nested = false;
+    // A name, or names joined by dots: a column, its table's and its schema's names before it.
+    const auto dotted = [&] {
+        for (qsizetype i = 0; i < item.size(); ++i)
+            if (i % 2 == 0 ? !isName(item[i]) : !t[item[i]].isPunct(u"."))
+                return false;
+        return item.size() % 2 == 1;
+    };
     const auto close = [&] {
         if (!item.isEmpty() && isName(item.last())) {
-            const qsizetype last = item.last();
-            const qsizetype before = item.size() > 1 ? item[item.size() - 2] : -1;
-            const bool reference = !nested && (item.size() == 1 || (item.size() == 3 && t[before].isPunct(u".")));
-            add(reference ? out.columns : out.aliases, t[last].name());
+            add(!nested && dotted() ? out.columns : out.aliases, t[item.last()].name());
+        } else if (!item.isEmpty() && !nested && t[item.last()].isPunct(u"*")
+                   && (item.size() == 1 || (item.size() == 3 && t[item[1]].isPunct(u".")))) {
+            out.star = true;
         }
         item.clear();
         nested = false;
@@ -158,6 +201,23 @@ ListNames listNames(const Tokens& t, qsizetype select)
             item << k;
     }
     close();
+    return out;
+}
+
+QStringList sourceNames(const Tokens& t, qsizetype select)
+{
+    QStringList out;
+    for (qsizetype k = select; k < t.size(); ++k) {
+        if (!(t[k].isWord(u"from") || t[k].isWord(u"join")))
+            continue;
+        qsizetype n = nextSignificant(t, k + 1);
+        while (n >= 0 && t[n].isPunct(u"("))
+            n = nextSignificant(t, n + 1);
+        if (n >= 0 && t[n].name().compare(u"dbo", Qt::CaseInsensitive) == 0 && n + 1 < t.size() && t[n + 1].isPunct(u"."))
+            n = nextSignificant(t, n + 2);
+        if (n >= 0 && (t[n].kind == Tok::Name || t[n].kind == Tok::Quoted) && !t[n].isWord(u"select"))
+            out << t[n].name().toLower();
+    }
     return out;
 }
 

@@ -5,6 +5,7 @@
 
 #include "shell/shell_fixture.h"
 
+#include "platform/data/row_stream.h"
 #include "platform/report/render.h"
 #include "shell/demo_data.h"
 #include "shell/menu_tree.h"
@@ -315,4 +316,33 @@ TEST_F(PrintsTest, EveryPlatePrintsWholeOnOneLineInItsOrder)
         {"ActiveReport70", {"pelak=number", "pelak_serial=series"}},
     };
     EXPECT_EQ(shown, expected) << "every print that shows a plate, with the fields that show it";
+}
+
+// The workbook of every print's "To Excell" has the same first row on the server as on the
+// files: the files' run reads each text on a server beside them.
+TEST_F(PrintsTest, EveryWorkbookNamesItsColumnsOnTheServerAsOnTheFiles)
+{
+    if (velmar_test::storesOnServer() || velmar_test::testServer().isEmpty())
+        GTEST_SKIP() << "the files' run reads the server beside them";
+    struct Export {
+        QString report;
+        QStringList names;
+    };
+    std::map<QString, Export> onFiles; // by the text handed over
+    QString handed;
+    platform::report::setExportHook([&handed](const QString& sql) { handed = sql; });
+    printEverything([&](const QString& name, const Report&, const QString&) {
+        handed.clear();
+        reports::get(name)->toolbarClick(QStringLiteral("To Excell"));
+        if (!handed.isEmpty() && !onFiles.count(handed))
+            onFiles[handed] = {name, platform::data::RowStream(shell::Sql_Conn(), handed).fieldNames()};
+    });
+    platform::report::setExportHook({});
+    ASSERT_FALSE(onFiles.empty());
+    velmar_test::ProgramOnServer server;
+    platform::data::Connection onServer;
+    onServer.Open(velmar_test::texts::SqlConnStr);
+    for (const auto& [sql, files] : onFiles)
+        EXPECT_EQ(platform::data::RowStream(onServer, sql).fieldNames().join(u' '), files.names.join(u' '))
+            << files.report.toStdString() << ": " << sql.toStdString();
 }
