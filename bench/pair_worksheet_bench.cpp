@@ -30,6 +30,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -45,6 +46,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <numeric>
 
 namespace data = platform::data;
 
@@ -151,6 +153,17 @@ data::AdaptedStatement byOffset(const data::AdaptedStatement& first, int sideOf,
     return st;
 }
 
+// The first of a benchmark's timings apart from the mean of the others: the first runs on the
+// program's connections made afresh for the benchmark.
+void firstAndLater(benchmark::State& state, const QList<double>& each)
+{
+    if (each.isEmpty())
+        return;
+    state.counters["first_ms"] = each.first();
+    if (each.size() > 1)
+        state.counters["later_ms"] = std::accumulate(each.begin() + 1, each.end(), 0.0) / double(each.size() - 1);
+}
+
 // The program's side times the action to its first screen, or, dragged, the drag from the
 // moment the count is in to the screen it lands on; the raw side runs the statements the grid
 // sent for that screen, each alone (and, for a drag, the grid's text read by OFFSET as it was
@@ -169,8 +182,10 @@ void worksheetBench(benchmark::State& state, const Case& c)
         return n;
     };
     if (sideOf <= ServerProgram) {
-        // Beside the first screen: the action until the count is in hand ("counted_ms").
+        // Beside the first screen: the action until the count is in hand ("counted_ms"); the
+        // timed part of the first iteration apart from the later ones (first_ms, later_ms).
         double countedMs = 0, firstMs = 0;
+        QList<double> timed;
         for (auto _ : state) {
             state.PauseTiming();
             auto& w = freshWindow(c.window);
@@ -183,7 +198,9 @@ void worksheetBench(benchmark::State& state, const Case& c)
                 rows = counted(w);
                 countedMs += t.nsecsElapsed() / 1e6;
                 state.ResumeTiming();
+                t.restart();
                 benchmark::DoNotOptimize(screen(w, dragTo(w, c.drag)));
+                timed << t.nsecsElapsed() / 1e6;
                 continue;
             }
             state.ResumeTiming();
@@ -191,6 +208,7 @@ void worksheetBench(benchmark::State& state, const Case& c)
             t.start();
             c.action(w, *p);
             benchmark::DoNotOptimize(screen(w));
+            timed << t.nsecsElapsed() / 1e6;
             state.PauseTiming();
             rows = counted(w);
             countedMs += t.nsecsElapsed() / 1e6;
@@ -199,6 +217,7 @@ void worksheetBench(benchmark::State& state, const Case& c)
         state.counters["counted_ms"] = countedMs / double(state.iterations());
         if (c.drag != Drag::None)
             state.counters["first_screen_ms"] = firstMs / double(state.iterations());
+        firstAndLater(state, timed);
     } else {
         auto& w = freshWindow(c.window);
         c.action(w, *p);
@@ -259,6 +278,66 @@ void worksheetBench(benchmark::State& state, const Case& c)
     finish(state, *p, rows);
 }
 
+// The count after an action, as the clerk meets it: from the action to its number in the
+// caption, the grid's first screen read meanwhile (/1: the program on the server). Raw libpq
+// (/3), on the connection it keeps for the run, sends the grid's first page and then the count
+// the program sends for it (the query without its order), one after the other; page_ms and
+// count_ms apart.
+void countBench(benchmark::State& state, const Case& c)
+{
+    Pair* p = pair(state);
+    if (!p)
+        return;
+    const int sideOf = int(state.range(0));
+    p->use(ServerProgram);
+    int rows = 0;
+    if (sideOf == ServerProgram) {
+        QTimer tick; // wakes the loop to look at the clock
+        tick.start(100);
+        QList<double> each;
+        for (auto _ : state) {
+            state.PauseTiming();
+            auto& w = freshWindow(c.window);
+            state.ResumeTiming();
+            QElapsedTimer t;
+            t.start();
+            c.action(w, *p);
+            benchmark::DoNotOptimize(screen(w));
+            while (w.countText.isEmpty() && t.elapsed() < 600000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            each << t.nsecsElapsed() / 1e6;
+            if (w.countText.isEmpty()) {
+                state.SkipWithError("the count did not come");
+                return;
+            }
+            rows = w.countText.toInt();
+        }
+        firstAndLater(state, each);
+    } else {
+        auto& w = freshWindow(c.window);
+        c.action(w, *p);
+        const QList<data::AdaptedStatement> first = w.Rs1.sent();
+        const data::AdaptedStatement read =
+            data::detail::backendOf(shell::Sql_Conn().session().get()).readText(w.query().Sql_Cur, false).st;
+        const data::AdaptedStatement count{QStringLiteral("SELECT count(*) FROM (%1\n) AS counted").arg(read.sql), read.params};
+        double paged = 0, countedMs = 0;
+        for (auto _ : state) {
+            QElapsedTimer t;
+            t.start();
+            for (const data::AdaptedStatement& st : first)
+                rawStatement(*p, RawLibpq, st);
+            paged += t.nsecsElapsed() / 1e6;
+            t.restart();
+            rows = rawStatement(*p, RawLibpq, count);
+            countedMs += t.nsecsElapsed() / 1e6;
+        }
+        const double n = double(state.iterations());
+        state.counters["page_ms"] = paged / n;
+        state.counters["count_ms"] = countedMs / n;
+    }
+    finish(state, *p, rows);
+}
+
 void box(platform::worksheet::Worksheet& w, const char* name, const QString& text)
 {
     w.body()->findChild<QLineEdit*>(QString::fromLatin1(name))->setText(text);
@@ -287,6 +366,7 @@ void box(platform::worksheet::Worksheet& w, const char* name, const QString& tex
         {QStringLiteral("FilterEngineQuarterLastScreen"), quarter, QStringLiteral("Form6"), Drag::End},
         {QStringLiteral("FilterEngineQuarterMiddleScreen"), quarter, QStringLiteral("Form6"), Drag::Middle},
         {QStringLiteral("Sort06LastScreen"), [](auto& w, auto&) { w.sortClick(6); }, QStringLiteral("Form6"), Drag::End},
+        {QStringLiteral("Sort04MiddleScreen"), [](auto& w, auto&) { w.sortClick(4); }, QStringLiteral("Form6"), Drag::Middle},
         {QStringLiteral("Sort09MiddleScreen"), [](auto& w, auto&) { w.sortClick(9); }, QStringLiteral("Form6"), Drag::Middle},
         // Form34's reset shows its view in its rows' order; Form15 opens on its whole view.
         {QStringLiteral("Form34LastScreen"), [](auto& w, auto&) { w.filterEnter(0); }, QStringLiteral("Form34"), Drag::End},
@@ -303,6 +383,20 @@ void box(platform::worksheet::Worksheet& w, const char* name, const QString& tex
                                      [c](benchmark::State& s) { worksheetBench(s, c); })
             ->DenseRange(0, 3)
             ->Iterations(3)
+            ->Unit(benchmark::kMillisecond);
+    // The count after an action, on the server only.
+    const std::vector<Case> counted = {
+        {QStringLiteral("FilterEngineQuarter"), quarter},
+        {QStringLiteral("ResetWholeView"), reset},
+        {QStringLiteral("Sort04"), [](auto& w, auto&) { w.sortClick(4); }},
+        {QStringLiteral("Sort09"), [](auto& w, auto&) { w.sortClick(9); }},
+    };
+    for (const Case& c : counted)
+        benchmark::RegisterBenchmark(QStringLiteral("BM_PairCountAfter%1").arg(c.name).toStdString().c_str(),
+                                     [c](benchmark::State& s) { countBench(s, c); })
+            ->Arg(ServerProgram)
+            ->Arg(RawLibpq)
+            ->Iterations(4)
             ->Unit(benchmark::kMillisecond);
     return true;
 }();

@@ -191,6 +191,12 @@ int rawLibpq(PGconn* pg)
     return rows;
 }
 
+} // namespace
+
+int plateWindowStatements(PGconn* pg) { return rawLibpq(pg); }
+
+namespace {
+
 // Raw: a fresh connection and the three statements, timed together as the first opening's
 // floor; then `openings` more runs with the resident memory after each.
 int rawChild(const QString& folder, const QString& server, int openings)

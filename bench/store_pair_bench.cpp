@@ -5,6 +5,7 @@
 // VELMAR_REGISTER_ROWS (100,000 by default); VELMAR_BENCH_DATA keeps the files' store, and the
 // server keeps its copy in the database velmar_bench_<rows>, both reused by the next run.
 // Run: VELMAR_REGISTER_ROWS=1000000 velmar_bench --benchmark_filter=Pair --benchmark_counters_tabular=true
+#include "bench_child.h"
 #include "bench_daily_list.h"
 #include "store_pair.h"
 #include "bench_store.h"
@@ -141,14 +142,15 @@ std::map<QString, QList<double>> plateWindowChild(Pair& p, int sideOf, const QSt
 
 // The plate window's first opening in a fresh process (started, signed in, the main window shown;
 // opened from the menu to its first paint); raw: a fresh connection and the window's three
-// statements. Wall time; cpu_ms is the process's CPU over the same span.
+// statements. Wall time; cpu_ms is the process's CPU over the same span; on the server,
+// raw_kept_ms is the three statements on raw libpq's connection kept for the whole run.
 void BM_PairPlateWindowFirstOpen(benchmark::State& state)
 {
     Pair* p = pair(state);
     if (!p)
         return;
     const int sideOf = int(state.range(0));
-    double cpu = 0;
+    double cpu = 0, kept = 0;
     int rows = 0;
     for (auto _ : state) {
         auto out = plateWindowChild(*p, sideOf, QStringLiteral("program"), 0);
@@ -159,8 +161,17 @@ void BM_PairPlateWindowFirstOpen(benchmark::State& state)
         state.SetIterationTime(out[QStringLiteral("wall_ms")].value(0) / 1000.0);
         cpu += out[QStringLiteral("cpu_ms")].value(0);
         rows = int(out[QStringLiteral("documents")].value(0));
+        if (sideOf == ServerProgram) {
+            // Beside it, the same three statements on raw libpq's connection kept for the run.
+            QElapsedTimer t;
+            t.start();
+            plateWindowStatements(p->pg);
+            kept += t.nsecsElapsed() / 1e6;
+        }
     }
     state.counters["cpu_ms"] = cpu / double(state.iterations());
+    if (sideOf == ServerProgram)
+        state.counters["raw_kept_ms"] = kept / double(state.iterations());
     finish(state, *p, rows);
 }
 BENCHMARK(BM_PairPlateWindowFirstOpen)->DenseRange(0, 3)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);

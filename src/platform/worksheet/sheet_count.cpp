@@ -8,8 +8,10 @@
 #include <QThreadPool>
 
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace platform::worksheet {
@@ -18,7 +20,7 @@ namespace data = platform::data;
 using namespace Qt::StringLiterals;
 
 struct RowCount::Job {
-    // Opens the job's own backend on the store, on the counting thread.
+    // Opens a backend of its own on the store, on the counting thread: the counts' line.
     std::function<std::unique_ptr<data::detail::Backend>()> open;
     QString place;
     data::Store store = data::Store::Main;
@@ -27,6 +29,11 @@ struct RowCount::Job {
     std::mutex m;
     std::condition_variable cv;
     bool finished = false, cancelled = false;
+    // Stopped on the line for a newer count: run again once that one is done, if still wanted.
+    bool overtaken = false;
+    std::weak_ptr<Job> newer;
+    std::vector<std::shared_ptr<Job>> after; // counts overtaken by this one, to run once it is done
+    bool gated = false; // the test's gate was passed
     int result = 0;
     QString error;
     RowCount* owner = nullptr;
@@ -60,6 +67,52 @@ QThreadPool& countingThreads()
     return *pool;
 }
 
+// The one connection the counts run on, made at the first count and kept until the program's
+// end (a new server process reads its first pages many times slower than one that has read them
+// before), made again for another store. One count at a time, in the order they came.
+struct Line {
+    std::mutex m;
+    std::condition_variable free;
+    std::deque<RowCount::Job*> waiting;
+    std::shared_ptr<RowCount::Job> running;
+    std::unique_ptr<data::detail::Backend> store; // touched by the running count alone
+    QString place;
+    bool closing = false; // the program's end came while a count ran: closed once it is done
+};
+
+Line& line()
+{
+    static auto* l = new Line; // outlives every static: a count may end after them
+    return *l;
+}
+
+// A count's turn on the line, while it lives.
+class Turn {
+public:
+    explicit Turn(const std::shared_ptr<RowCount::Job>& job)
+    {
+        Line& l = line();
+        std::unique_lock lock(l.m);
+        l.waiting.push_back(job.get());
+        l.free.wait(lock, [&] { return !l.running && l.waiting.front() == job.get(); });
+        l.waiting.pop_front();
+        l.running = job;
+    }
+    ~Turn()
+    {
+        Line& l = line();
+        std::lock_guard lock(l.m);
+        l.running.reset();
+        if (std::exchange(l.closing, false)) {
+            l.store.reset();
+            l.place.clear();
+        }
+        l.free.notify_all();
+    }
+    Turn(const Turn&) = delete;
+    Turn& operator=(const Turn&) = delete;
+};
+
 // While it lives the job's statement can be stopped; it goes before the connection it stops.
 struct Stoppable {
     Stoppable(RowCount::Job& job, std::function<void()> stop) : job_(job)
@@ -74,6 +127,17 @@ struct Stoppable {
     }
     RowCount::Job& job_;
 };
+
+// Stops the job's statement if it runs; a cancel request may wait on the network, so not on the
+// window's thread.
+void stopSoon(const std::shared_ptr<RowCount::Job>& job)
+{
+    std::thread([job] {
+        std::lock_guard guard(job->stopGuard);
+        if (job->stop)
+            job->stop();
+    }).detach();
+}
 
 // Every count on its way, so that the program's end can stop them before the stores close.
 std::mutex& liveGuard()
@@ -109,6 +173,14 @@ void stopAllCounts()
     }
     // A count's file connection left open past the end keeps SQLite from folding its log.
     countingThreads().waitForDone(5000);
+    Line& l = line();
+    std::lock_guard lock(l.m);
+    if (l.running) {
+        l.closing = true;
+        return;
+    }
+    l.store.reset();
+    l.place.clear();
 }
 
 void keepTrackOf(const std::shared_ptr<RowCount::Job>& job)
@@ -129,40 +201,102 @@ bool cancelled(RowCount::Job& job)
     return job.cancelled;
 }
 
-int countOn(RowCount::Job& job)
+int countOn(const std::shared_ptr<RowCount::Job>& job)
 {
-    const std::unique_ptr<data::detail::Backend> store = job.open();
-    Stoppable running(job, [&store] { store->cancel(); });
-    return cancelled(job) ? 0 : int(store->countRows(job.source));
+    const Turn turn(job);
+    if (cancelled(*job))
+        return 0;
+    Line& l = line();
+    if (!l.store || l.place != job->place) {
+        l.store.reset();
+        l.place.clear();
+        l.store = job->open();
+        l.place = job->place;
+    }
+    // A connection the server ended meanwhile (a restart) is made again by the statement itself.
+    Stoppable running(*job, [store = l.store.get()] { store->cancel(); });
+    return cancelled(*job) ? 0 : int(l.store->countRows(job->source));
+}
+
+void run(const std::shared_ptr<RowCount::Job>& job);
+
+// An overtaken count its window still waits for waits for the newer one, then runs again.
+bool runsAgainLater(const std::shared_ptr<RowCount::Job>& job)
+{
+    std::shared_ptr<RowCount::Job> newer;
+    {
+        std::lock_guard lock(job->m);
+        if (!std::exchange(job->overtaken, false) || !job->owner || job->cancelled)
+            return false;
+        newer = job->newer.lock();
+    }
+    if (newer) {
+        std::lock_guard lock(newer->m);
+        if (!newer->finished) {
+            newer->after.push_back(job);
+            return true;
+        }
+    }
+    countingThreads().start([job] { run(job); });
+    return true;
 }
 
 void run(const std::shared_ptr<RowCount::Job>& job)
 {
     int n = 0;
     QString error;
-    try {
-        std::function<void()> held;
-        {
-            std::lock_guard lock(gateGuard());
-            held = gate();
+    std::function<void()> held;
+    {
+        std::lock_guard lock(gateGuard());
+        held = gate();
+    }
+    if (held && !std::exchange(job->gated, true))
+        held();
+    if (!cancelled(*job)) {
+        try {
+            n = countOn(job);
+        } catch (const Failure& f) {
+            error = f.message();
+        } catch (const std::exception& e) {
+            error = QString::fromLocal8Bit(e.what());
         }
-        if (held)
-            held();
-        if (!cancelled(*job))
-            n = countOn(*job);
-    } catch (const Failure& f) {
-        error = f.message();
-    } catch (const std::exception& e) {
-        error = QString::fromLocal8Bit(e.what());
     }
-    std::lock_guard lock(job->m);
-    job->finished = true;
-    job->result = n;
-    job->error = error;
-    job->cv.notify_all();
-    if (job->owner && !job->cancelled) {
-        QMetaObject::invokeMethod(job->owner, "arrive", Qt::QueuedConnection);
+    if (!error.isEmpty() && runsAgainLater(job))
+        return;
+    std::vector<std::shared_ptr<RowCount::Job>> after;
+    {
+        std::lock_guard lock(job->m);
+        job->overtaken = false;
+        job->finished = true;
+        job->result = n;
+        job->error = error;
+        after = std::move(job->after);
+        job->cv.notify_all();
+        if (job->owner && !job->cancelled)
+            QMetaObject::invokeMethod(job->owner, "arrive", Qt::QueuedConnection);
     }
+    for (const auto& waiting : after)
+        countingThreads().start([waiting] { run(waiting); });
+}
+
+// A count still running on the line when a newer one comes is stopped, so the newer one does not
+// wait for it.
+void overtake(const std::shared_ptr<RowCount::Job>& newer)
+{
+    std::shared_ptr<RowCount::Job> running;
+    {
+        Line& l = line();
+        std::lock_guard lock(l.m);
+        running = l.running;
+    }
+    if (!running)
+        return;
+    {
+        std::lock_guard lock(running->m);
+        running->overtaken = true;
+        running->newer = newer;
+    }
+    stopSoon(running);
 }
 
 } // namespace
@@ -195,17 +329,14 @@ std::shared_ptr<RowCount> RowCount::start(data::Connection& conn, const QString&
             stop = !c->job_->finished;
             c->job_->cancelled = stop;
         }
-        if (stop) // a cancel request may wait on the network: not on the window's thread
-            std::thread([job = c->job_] {
-                std::lock_guard guard(job->stopGuard);
-                if (job->stop)
-                    job->stop();
-            }).detach();
+        if (stop)
+            stopSoon(c->job_);
         c->then_.clear();
         c->deleteLater();
     });
     job->owner = count.get();
     keepTrackOf(job);
+    overtake(job);
     countingThreads().start([job] { run(job); });
     return count;
 }

@@ -12,11 +12,13 @@ class Connection;
 
 namespace platform::worksheet {
 
-// The count of a query's rows, run on another thread over a connection of its own to the same
-// store, so that a grid shows its first rows without waiting for a pass over the whole view and
-// the window answers while it runs. Made, read and let go of on the window's thread. Letting go
-// of the last hold on a count that has not come stops it: one not yet begun never runs, one
-// running is cancelled on the store.
+// The count of a query's rows, run on another thread over a connection apart from the grid's to
+// the same store, so that a grid shows its first rows without waiting for a pass over the whole
+// view and the window answers while it runs. Every count runs on one such connection, made at
+// the first count and kept until the program's end, one count at a time: a count still running
+// when a newer one starts is stopped, and runs again after it if its window still waits for it.
+// Made, read and let go of on the window's thread. Letting go of the last hold on a count that
+// has not come stops it: one not yet begun never runs, one running is cancelled on the store.
 class RowCount : public QObject {
     Q_OBJECT
 public:

@@ -11,6 +11,7 @@
 #include "support/server_plans.h"
 #include "support/store_fixture.h"
 
+#include <QMap>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -133,6 +134,90 @@ TEST_F(SheetRowsOnServer, ACountLetGoOfIsCancelledOnTheServer)
     rows.Close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return waiting() == 0; }));
     locker.exec(QStringLiteral("ROLLBACK"));
+}
+
+// The counts run one after the other on one server process, kept between them as the grid's
+// own connection is: a count still running when a newer one comes is stopped there, so the
+// newer one's number comes at once, and the older one, still waited for (another window's),
+// comes after it. A connection the server ended between counts (a restart) is made again.
+TEST_F(SheetRowsOnServer, CountsRunOnOneKeptServerProcess)
+{
+    server().exec(QStringLiteral("CREATE TABLE velmar_sana.u (n integer)"));
+    server().exec(QStringLiteral("INSERT INTO velmar_sana.u SELECT i FROM generate_series(1, 300) AS i"));
+    // The server processes that ran a count, each with its role.
+    const auto counting = [this] {
+        QMap<qint64, QString> pids;
+        server().stream(QStringLiteral("SELECT pid, usename FROM pg_stat_activity WHERE datname = current_database() "
+                                       "AND query LIKE 'SELECT count(*) FROM (%' AND pid <> pg_backend_pid()"),
+                        {}, [&](const QVariantList& row) { pids[row[0].toLongLong()] = row[1].toString(); });
+        return pids;
+    };
+    const QString role = server().scalar(QStringLiteral("SELECT current_user")).toString();
+    const auto countOf = [this](const char* sql, const char* unordered) {
+        rows.Open(QString::fromUtf8(sql), QString::fromUtf8(unordered));
+        EXPECT_TRUE(rows.pendingCount());
+        // Waited for by the event loop, so a count that never comes fails here rather than hangs.
+        if (!QTest::qWaitFor([&] { return !rows.pendingCount(); }, 20000))
+            return -1;
+        return rows.RecordCount();
+    };
+
+    EXPECT_EQ(countOf("SELECT n FROM t WHERE n > 100 ORDER BY n", "SELECT n FROM t WHERE n > 100"), 900);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counting().size() == 1; })) << counting().size();
+    const qint64 kept = counting().firstKey();
+    EXPECT_EQ(counting().first(), role);
+    EXPECT_EQ(countOf("SELECT n FROM t WHERE n > 200 ORDER BY n DESC", ""), 800);
+    EXPECT_EQ(counting().keys(), QList<qint64>{kept});
+
+    std::shared_ptr<RowCount> older;
+    {
+        // Another workstation takes t once the grid has its first page: the count of it waits on
+        // the server, held as by another window.
+        platform::data::ServerSession locker(serverText(), platform::data::Store::Main);
+        struct Gate {
+            explicit Gate(std::function<void()> g) { setCountGate(std::move(g)); }
+            ~Gate() { setCountGate({}); }
+        } gate([&locker, locked = false]() mutable {
+            if (std::exchange(locked, true))
+                return;
+            locker.exec(QStringLiteral("BEGIN"));
+            locker.exec(QStringLiteral("LOCK TABLE velmar_sana.t IN ACCESS EXCLUSIVE MODE"));
+        });
+        struct Release {
+            platform::data::ServerSession& s;
+            ~Release()
+            {
+                try {
+                    s.exec(QStringLiteral("ROLLBACK"));
+                } catch (const platform::Failure&) {
+                    // The server ended the session for idling in its transaction: the lock went with it.
+                }
+            }
+        } release{locker};
+        rows.Open(QStringLiteral("SELECT n FROM t WHERE n > 300 ORDER BY n"), {});
+        older = rows.pendingCount();
+        ASSERT_TRUE(older);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return server()
+                       .scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = $1 AND wait_event_type = 'Lock'"),
+                               {kept})
+                       .toInt() == 1;
+        }));
+        EXPECT_EQ(countOf("SELECT n FROM u ORDER BY n", ""), 300);
+        EXPECT_EQ(counting().keys(), QList<qint64>{kept});
+    }
+    older->wait();
+    EXPECT_TRUE(older->failure().isEmpty()) << older->failure().toStdString();
+    EXPECT_EQ(older->count(), 700);
+    EXPECT_EQ(counting().keys(), QList<qint64>{kept});
+
+    {
+        velmar_test::ServerRestarting restarting(server());
+        restarting.back();
+    }
+    EXPECT_EQ(countOf("SELECT n FROM t WHERE n > 400 ORDER BY n", ""), 600);
+    EXPECT_EQ(counting().size(), 1);
+    EXPECT_NE(counting().firstKey(), kept);
 }
 
 // Every page the grid reads of a broad filter, the next after a known row, the one before it and
