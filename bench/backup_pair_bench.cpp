@@ -1,17 +1,22 @@
 // The exit backup of the same register on both stores, in one run (store_pair.h): the program's
 // archive from the files and from the server, beside raw sqlite3 copying the fourteen tables into
 // a new file with INSERT … SELECT, and raw libpq reading them with COPY … TO STDOUT in one
-// repeatable-read transaction (reading only: it writes no file).
+// repeatable-read transaction (reading only: it writes no file), and raw libpq's COPY streamed
+// into a new SQLite file by raw sqlite3 (the tables and their indexes: the server's work file made
+// by hand). Each side's peak memory is its own: anonymous and file-backed apart.
 // Run: VELMAR_REGISTER_ROWS=1000000 velmar_bench --benchmark_filter=PairBackup
 #include "store_pair.h"
 
 #include "backup/backup_archive.h"
+#include "bench_memory.h"
+#include "platform/data/server_snapshot.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <ctime>
+#include <vector>
 
 namespace {
 
@@ -68,6 +73,107 @@ qint64 rawLibpqCopy(Pair& p)
     return bytes;
 }
 
+// One line of COPY's text format cut into its fields, each unescaped in place; null for \\N.
+void copyFields(char* at, char* end, std::vector<const char*>& fields, std::vector<int>& lengths)
+{
+    fields.clear();
+    lengths.clear();
+    for (;;) {
+        if (end - at >= 2 && at[0] == '\\' && at[1] == 'N' && (at + 2 == end || at[2] == '\t')) {
+            fields.push_back(nullptr);
+            lengths.push_back(0);
+            at += 2;
+        } else {
+            char* field = at;
+            char* out = at;
+            for (; at < end && *at != '\t'; ++at) {
+                if (*at == '\\' && at + 1 < end) {
+                    const char c = *++at;
+                    *out++ = c == 't' ? '\t' : c == 'n' ? '\n' : c == 'r' ? '\r' : c;
+                } else {
+                    *out++ = *at;
+                }
+            }
+            fields.push_back(field);
+            lengths.push_back(int(out - field));
+        }
+        if (at == end)
+            return;
+        ++at; // the tab
+    }
+}
+
+// Raw libpq and raw sqlite3: each table's rows sent by COPY (its row key first) in one moment of
+// the server, each field bound as text into a prepared INSERT of a new file made with the files'
+// definitions, the indexes built once the rows are in. The file's size.
+qint64 rawLibpqIntoSqlite(Pair& p, const QString& path)
+{
+    QFile::remove(path);
+    sqlite3* out = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &out);
+    auto run = [out](const QString& sql) {
+        char* error = nullptr;
+        if (sqlite3_exec(out, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+            qWarning("raw sqlite3: %s", error);
+            sqlite3_free(error);
+        }
+    };
+    run(QStringLiteral("PRAGMA journal_mode=OFF; BEGIN"));
+    const QStringList tables = data::fileDefinitions(backup::backedUpTables(), false);
+    for (const QString& st : tables)
+        run(st);
+    PQclear(PQexec(p.pg, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+    std::vector<const char*> fields;
+    std::vector<int> lengths;
+    for (const QString& table : backup::backedUpTables()) {
+        QStringList columns, places;
+        sqlite3_stmt* info = nullptr;
+        sqlite3_prepare_v2(out, QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(table).toUtf8().constData(), -1,
+                           &info, nullptr);
+        while (sqlite3_step(info) == SQLITE_ROW)
+            columns << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 0)));
+        sqlite3_finalize(info);
+        for (int i = 0; i <= columns.size(); ++i)
+            places << QStringLiteral("?");
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(out, QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (%3)")
+                                    .arg(table, columns.join(u','), places.join(u','))
+                                    .toUtf8()
+                                    .constData(),
+                           -1, &insert, nullptr);
+        PQclear(PQexec(p.pg, QStringLiteral("COPY (SELECT rowid, %1 FROM velmar_sana.%2 ORDER BY rowid) TO STDOUT")
+                                 .arg(columns.join(u',').toLower(), table.toLower())
+                                 .toUtf8()
+                                 .constData()));
+        char* buffer = nullptr;
+        int n = 0;
+        while ((n = PQgetCopyData(p.pg, &buffer, 0)) > 0) {
+            copyFields(buffer, buffer + n - 1, fields, lengths);
+            sqlite3_reset(insert);
+            for (int c = 0; c < int(fields.size()); ++c) {
+                if (fields[c])
+                    sqlite3_bind_text(insert, c + 1, fields[c], lengths[c], SQLITE_STATIC);
+                else
+                    sqlite3_bind_null(insert, c + 1);
+            }
+            sqlite3_step(insert);
+            PQfreemem(buffer);
+        }
+        while (PGresult* r = PQgetResult(p.pg))
+            PQclear(r);
+        sqlite3_finalize(insert);
+    }
+    PQclear(PQexec(p.pg, "COMMIT"));
+    for (const QString& st : data::fileDefinitions(backup::backedUpTables()))
+        if (!tables.contains(st))
+            run(st);
+    run(QStringLiteral("COMMIT"));
+    sqlite3_close(out);
+    const qint64 size = QFileInfo(path).size();
+    QFile::remove(path);
+    return size;
+}
+
 void BM_PairBackupArchive(benchmark::State& state)
 {
     Pair* p = pair(state);
@@ -80,6 +186,7 @@ void BM_PairBackupArchive(benchmark::State& state)
     if (sideOf <= ServerProgram)
         p->use(sideOf);
     qint64 size = 0;
+    PeakMemory memory;
     const double cpu = processCpuSeconds();
     for (auto _ : state) {
         if (sideOf <= ServerProgram) {
@@ -87,15 +194,23 @@ void BM_PairBackupArchive(benchmark::State& state)
             size = QFileInfo(archive).size();
         } else if (sideOf == RawSqlite) {
             size = rawSqliteCopy(*p, QDir(folder).filePath(QStringLiteral("raw.sqlite")));
-        } else {
+        } else if (sideOf == RawLibpq) {
             size = rawLibpqCopy(*p);
+        } else {
+            size = rawLibpqIntoSqlite(*p, QDir(folder).filePath(QStringLiteral("raw_from_server.sqlite")));
         }
     }
+    memory.stop();
+    state.counters["peak_rss_MB"] = memory.peakMb();
+    state.counters["peak_anon_MB"] = memory.anonMb();
+    state.counters["peak_file_MB"] = memory.fileMb();
     state.counters["process_cpu_s"] = (processCpuSeconds() - cpu) / double(state.iterations());
     state.counters["MB"] = double(size) / 1e6;
     QDir(folder).removeRecursively();
     finish(state, *p, p->rows);
+    if (sideOf > RawLibpq)
+        state.SetLabel("raw libpq COPY into raw sqlite3");
 }
-BENCHMARK(BM_PairBackupArchive)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PairBackupArchive)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
