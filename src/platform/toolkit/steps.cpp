@@ -52,7 +52,7 @@ bool attempt(const Step& step)
         qCInfo(lcSteps, "step skipped: %s", qPrintable(f.message()));
         // After the action's save was committed the server's failure is told, so the clerk
         // hears the save was done and what did not come after it (the list read again).
-        if (committedInAction && dynamic_cast<const platform::data::ServerFailure*>(&f))
+        if (committedInAction && dynamic_cast<const platform::data::StoreFailure*>(&f))
             tellFailure(f.message());
         return false;
     }
