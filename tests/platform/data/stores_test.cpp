@@ -50,6 +50,7 @@ protected:
     {
         previous = dataFolder();
         setDataFolder(dir.path());
+        VELMAR_FILES_ONLY(); // stores made in a folder of their own, files whichever store the run tests
     }
     void TearDown() override { setDataFolder(previous); }
     QString main() const { return storePath(Store::Main, dir.path()); }

@@ -1,6 +1,7 @@
 #include "platform/data/connection.h"
 #include "platform/data/recordset.h"
 #include "platform/data/stores.h"
+#include "support/store_fixture.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -45,6 +46,7 @@ int finish(QProcess* p)
 // folder: every save either reports is found at the end, by a reader that came afterwards.
 TEST(TwoPrograms, EverySaveOfBothIsThereAtTheEnd)
 {
+    VELMAR_FILES_ONLY(); // the programs' stores are files whichever store the run tests
     QTemporaryDir dir;
     const QString previous = dataFolder();
     setDataFolder(dir.path());
@@ -92,6 +94,7 @@ TEST(TwoPrograms, EverySaveOfBothIsThereAtTheEnd)
 // may replace a store another one already works in, and every save reported done is there.
 TEST(TwoPrograms, StartingTogetherOnAnEmptyFolderLosesNoSave)
 {
+    VELMAR_FILES_ONLY();
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         QTemporaryDir dir;
