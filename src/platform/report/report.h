@@ -194,7 +194,7 @@ private:
     bool keepInstance_ = false;
     bool initialized_ = false;
     bool unloadPending_ = false; // unloaded by its own handler while it ran
-    QString serverFailure_;      // the server's failure that left the last run without its rows
+    QString serverFailure_;      // the store's failure that left the last run without its rows
     QPointer<QWidget> viewer_;
 };
 

@@ -34,7 +34,7 @@ bool readOrTell(const Step& step, const Step& undo = {}, const QString& lead = {
 
 // One thing the user does (a key, a click, a window opened) with all it sets off. Every
 // handler runs inside one; one made inside another belongs to the outermost, which is also
-// one action on the server (platform::data::ServerAction).
+// one action of the store (platform::data::StoreAction).
 class Action {
 public:
     Action();
