@@ -176,11 +176,16 @@ void catalogueMenu(data::Connection& side)
             listed.insert(itemKey(rs.value(r, subCol), rs.value(r, indexCol)));
         return listed;
     };
-    const auto missing = [](const QSet<QString>& listed) {
+    const auto missing = [](QSet<QString> listed) {
         QList<const MenuItem*> out;
-        for (const MenuItem& item : menuTree())
-            if (!item.isTopMenu() && !item.rightsName().isEmpty() && !listed.contains(itemKey(item.rightsName(), item.index)))
+        for (const MenuItem& item : menuTree()) {
+            if (item.isTopMenu() || item.rightsName().isEmpty())
+                continue;
+            const QString key = itemKey(item.rightsName(), item.index);
+            if (!listed.contains(key))
                 out << &item;
+            listed.insert(key);
+        }
         return out;
     };
     // A store this version has catalogued is only read.
