@@ -355,8 +355,8 @@ QList<int> ServerBackend::copyToFile(const QString& path, const QList<RowRange>&
     const SqliteFile out(path, SQLITE_OPEN_READWRITE);
     // The file is the caller's work file, thrown away unless whole: no journal to sync at every
     // spill of the cache, and no lock taken and dropped per statement. It is not mapped: the
-    // index builds read the whole file, and every page of a mapping they touched stays in the
-    // program's memory until the end, for no less CPU than reading the pages in.
+    // index builds read the whole file, and every page of a mapping they touched would stay in
+    // the program's memory until the end, the whole file's size.
     detail::exec(out.get(), u"PRAGMA journal_mode=OFF"_s);
     detail::exec(out.get(), u"PRAGMA locking_mode=EXCLUSIVE"_s);
     ReadTransaction oneFile(out.get());
@@ -388,8 +388,6 @@ QList<int> ServerBackend::copyToFile(const QString& path, const QList<RowRange>&
         counts << rows;
     }
     oneMoment.commit();
-    // Each index build sorts all the rows: helper threads sort its runs while it reads the next.
-    detail::exec(out.get(), u"PRAGMA threads=4"_s);
     for (const QString& index : indexes)
         detail::exec(out.get(), index);
     oneFile.commit();
