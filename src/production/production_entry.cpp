@@ -282,11 +282,13 @@ void Form3::Text7_GotFocus()
         proposed_ = next;
     });
     // The number left from the last save would pass for a typed one, and the save would write
-    // over that motorcycle: with no proposal the box is empty and the save asks for a number.
+    // over that motorcycle: with no proposal the box is empty and the save asks for a number,
+    // unless the server did not answer: then the save takes the next free one itself.
     if (!proposed) {
         c_.Text7->clear();
         proposed_ = 0;
     }
+    proposalUnread_ = !proposed;
 }
 
 void Form3::Text7_KeyPress(int& KeyAscii)

@@ -84,6 +84,8 @@ private:
     Controls c_;
     QPointer<platform::data::RecordsetModel> model_;
     qint64 proposed_ = 0; // the last number the window proposed, 0 once used or replaced
+    // The document box was left empty because its proposal could not be read: the save takes it.
+    bool proposalUnread_ = false;
     bool fillingGrid_ = false;
 };
 

@@ -27,8 +27,10 @@ void Form3::Command1_Click()
     const QString typedEngine = c_.Text2->text();
     const QString typedFrame = c_.Text3->text();
     const QString doc = c_.Text7->text();
+    // A proposal the server did not answer is no number the clerk left out.
+    const bool unread = proposalUnread_ && vb::Trim(doc).isEmpty();
     // A motorcycle without its engine, frame or document number would be a row nothing finds.
-    if (vb::Trim(typedEngine).isEmpty() || vb::Trim(typedFrame).isEmpty() || vb::Trim(doc).isEmpty()) {
+    if (vb::Trim(typedEngine).isEmpty() || vb::Trim(typedFrame).isEmpty() || (vb::Trim(doc).isEmpty() && !unread)) {
         msgBox(platform::toolkit::house::incompleteInput);
         return;
     }
@@ -39,7 +41,7 @@ void Form3::Command1_Click()
     const QString design = itemCode(c_.Combo2->currentText(), 3);
     // The window's own proposal names a new row: the number is taken again when the row is
     // written, so a row someone else saved under it meanwhile is no row of this save.
-    const bool proposal = showsProposal();
+    const bool proposal = unread || showsProposal();
     // The row this save overwrites is no duplicate of itself.
     const QString others = proposal ? QString() : otherThanDocument(doc);
     const QString& title = texts::kInputCheck;
@@ -94,6 +96,7 @@ void Form3::Command1_Click()
             close))
         return;
     proposed_ = 0;
+    proposalUnread_ = false;
     silent({[&] { c_.Text7->setText(written); },
             [this] { Grid_Init(); },
             [this] { c_.Text6->clear(); },

@@ -166,6 +166,8 @@ ServerAction::~ServerAction()
         action().ended.reset();
 }
 
+const ServerFailure* ServerAction::endedBy() { return action().ended ? &*action().ended : nullptr; }
+
 ServerSession::ServerSession(const QString& connectionText, const QByteArray& options)
 {
     parseConnection(connectionText, options, keys_, values_);

@@ -44,6 +44,8 @@ public:
     ~ServerAction();
     ServerAction(const ServerAction&) = delete;
     ServerAction& operator=(const ServerAction&) = delete;
+    // The failure that ended the action running on this thread; null while none did.
+    static const ServerFailure* endedBy();
 };
 
 // The rows of one result as libpq holds them, read cell by cell without making a QVariant of
