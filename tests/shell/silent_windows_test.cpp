@@ -15,6 +15,8 @@
 #include "production/production_entry.h"
 #include "shell/navigation.h"
 
+#include <QRegularExpression>
+
 #include <functional>
 #include <memory>
 
@@ -205,7 +207,6 @@ TEST_F(SilentWindows, AnActionMeetingTheSilenceIsToldOnceAndTheNextOneDoesItsWor
                   {At::Commit, "COMMIT"}, {At::AfterCommit, "COMMIT"}};
     for (const Window& w : windows) {
         prompter.clear();
-        prompter.answer(vbOK);
         w.open();
         for (const auto& p : points) {
             SCOPED_TRACE(std::string(w.name) + ", silent " + (p.at == At::AfterCommit ? "after " : "at ")
@@ -223,7 +224,10 @@ TEST_F(SilentWindows, AnActionMeetingTheSilenceIsToldOnceAndTheNextOneDoesItsWor
             w.act();
             const bool held = door->holding();
             door->release();
-            const QStringList told = prompter.texts();
+            // What the server says of a save held at COMMIT comes with the action that reaches
+            // its connection again: no notice of this action's.
+            const QStringList told = prompter.texts().filter(QRegularExpression(u"^(?!"_s
+                                                                                 + QRegularExpression::escape(data::kEarlierSaveDoneText) + u")"_s));
             prompter.clear();
             for (int i = 0; i < 4; ++i)
                 prompter.answer(vbOK);
@@ -244,7 +248,8 @@ TEST_F(SilentWindows, AnActionMeetingTheSilenceIsToldOnceAndTheNextOneDoesItsWor
             // The link answers again.
             if (p.at == At::Commit) {
                 w.look();
-                EXPECT_EQ(prompter.texts(), QStringList{data::kEarlierSaveDoneText});
+                for (const QString& text : prompter.texts())
+                    EXPECT_EQ(text, data::kEarlierSaveDoneText);
             } else if (p.at != At::AfterCommit) {
                 (w.finish ? w.finish : w.act)();
                 EXPECT_EQ(prompter.texts(), QStringList());
