@@ -257,6 +257,7 @@ TEST_F(SilentWindows, AnActionMeetingTheSilenceIsToldOnceAndTheNextOneDoesItsWor
             EXPECT_EQ(w.done(), 1);
         }
     }
+    prompter.clear(); // the answers kept for boxes that did not come
 }
 
 } // namespace
