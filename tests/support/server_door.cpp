@@ -90,9 +90,19 @@ void ServerDoor::holdAt(const QByteArray& marker)
     std::lock_guard lock(mutex_);
     marker_ = marker;
     armed_ = !marker.isEmpty();
+    after_ = false;
     holding_ = marker.isEmpty();
     const char c = 0;
     (void)!::write(wake_[1], &c, 1);
+}
+
+void ServerDoor::holdAfter(const QByteArray& marker)
+{
+    std::lock_guard lock(mutex_);
+    marker_ = marker;
+    armed_ = true;
+    after_ = true;
+    holding_ = false;
 }
 
 void ServerDoor::release()
@@ -187,7 +197,10 @@ void ServerDoor::run()
                         closed.push_back(p);
                         break;
                     }
-                    if (armed_ && bytes.contains(marker_)) {
+                    if (armed_ && after_ && bytes.contains(marker_)) {
+                        marker_.clear(); // the next bytes are held, whatever they carry
+                        after_ = false;
+                    } else if (armed_ && (marker_.isEmpty() || bytes.contains(marker_))) {
                         armed_ = false;
                         holding_ = true;
                         p->held = bytes;

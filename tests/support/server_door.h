@@ -29,6 +29,9 @@ public:
     // text), those bytes included: the statement never reaches the server while held.
     void holdAt(const QByteArray& marker);
     void hold() { holdAt({}); }
+    // Holds everything from the first bytes a program sends after those that carry `marker`
+    // (COMMIT): what follows a statement the server answered.
+    void holdAfter(const QByteArray& marker);
     bool holding() const { return holding_; }
     // Lets the held bytes through, and all after them.
     void release();
@@ -55,6 +58,7 @@ private:
     std::mutex mutex_;
     QByteArray marker_;
     bool armed_ = false;
+    bool after_ = false; // armed_ for the bytes after marker_'s
     QByteArray endMarker_;
     bool endKeeps_ = false;
     QByteArray endAfterMarker_;

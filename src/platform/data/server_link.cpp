@@ -166,6 +166,8 @@ StoreAction::~StoreAction()
         action().ended.reset();
 }
 
+const StoreFailure* StoreAction::endedBy() { return action().ended ? &*action().ended : nullptr; }
+
 ServerSession::ServerSession(const QString& connectionText, const QByteArray& options)
 {
     parseConnection(connectionText, options, keys_, values_);

@@ -49,6 +49,8 @@ public:
     ~StoreAction();
     StoreAction(const StoreAction&) = delete;
     StoreAction& operator=(const StoreAction&) = delete;
+    // The failure that ended the action running on this thread; null while none did.
+    static const StoreFailure* endedBy();
 };
 
 } // namespace platform::data

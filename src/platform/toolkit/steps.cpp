@@ -166,9 +166,15 @@ bool dispatch(const Step& handler, const char* where) noexcept
         }
     } running;
     const bool ran = runHandler(handler, where);
-    // Learned by a statement of this action that made the connection anew.
-    if (handlersRunning == 1)
+    if (handlersRunning == 1) {
+        // A step that failed on its own, silently (a list read again after a save), still
+        // waited for the server: the action that met the silence is told so, once.
+        if (const platform::data::StoreFailure* ended = platform::data::StoreAction::endedBy())
+            runHandler([&] { tellFailure(committedInAction ? kSavedThenText + u'\n' + ended->message() : ended->message()); },
+                       "link ended");
+        // Learned by a statement of this action that made the connection anew.
         runHandler(tellSaveOutcomes, "save outcomes");
+    }
     return ran;
 }
 
