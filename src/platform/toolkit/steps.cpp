@@ -170,8 +170,7 @@ bool dispatch(const Step& handler, const char* where) noexcept
         // A step that failed on its own, silently (a list read again after a save), still
         // waited for the server: the action that met the silence is told so, once.
         if (const platform::data::StoreFailure* ended = platform::data::StoreAction::endedBy())
-            runHandler([&] { tellFailure(committedInAction ? kSavedThenText + u'\n' + ended->message() : ended->message()); },
-                       "link ended");
+            runHandler([&] { tellFailure(ended->message()); }, "link ended");
         // Learned by a statement of this action that made the connection anew.
         runHandler(tellSaveOutcomes, "save outcomes");
     }

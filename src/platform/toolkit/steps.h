@@ -15,8 +15,8 @@ Q_DECLARE_LOGGING_CATEGORY(lcHandlers)
 using Step = std::function<void()>;
 
 // Silent-failure mode: runs every step in order; a step that throws platform::Failure is
-// logged (as attempt() does), skipped, and the next one runs. Anything else a step throws is a bug and goes on to
-// the handler's dispatch(). Returns the number of steps skipped.
+// logged (as attempt() does), skipped, and the next one runs. Anything else a step throws is a
+// bug and goes on to the handler's dispatch(). Returns the number of steps skipped.
 int silent(std::initializer_list<Step> steps);
 
 // Runs one step of a silent handler; false when it threw platform::Failure (logged; the server's
