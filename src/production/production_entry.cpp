@@ -283,8 +283,7 @@ void Form3::Text7_GotFocus()
     // told, and proposed at the clerk's next action unless a number was typed meanwhile.
     c_.Text7->clear();
     proposed_ = 0;
-    if (!read)
-        return;
+    // A design the store could not check still gets its number once the store answers.
     const auto propose = [this] {
         const qint64 next = nextDocument();
         c_.Text7->setText(QString::number(next));

@@ -257,9 +257,14 @@ void UserView_Form::loadItems()
 void UserView_Form::loadSubItems()
 {
     Controls& c = *c_;
+    // An empty grid's row names no item: the files find no sub-item for "", the server refuses ""
+    // as a number; NULL finds none on both.
+    const QString parent = c.MSGrid1->TextMatrix(c.MSGrid1->Row(), 3);
+    bool whole = false;
+    parent.toLongLong(&whole);
     Data4.setRecordSource(QStringLiteral("select * from Q_UserAccess where mnuparentname=") + sqlText(groupKey())
                           + QStringLiteral("and username=") + sqlText(c.Text1->text())
-                          + QStringLiteral(" and mnuparentindex=") + sqlText(c.MSGrid1->TextMatrix(c.MSGrid1->Row(), 3))
+                          + QStringLiteral(" and mnuparentindex=") + (whole ? sqlText(parent) : QStringLiteral("NULL"))
                           + QStringLiteral(" order by mnuindex"));
     attempt([this] { Data4.Refresh(); });
     c.MSGrid2->bind(Data4.Recordset(), {5});

@@ -1,4 +1,5 @@
 #include "aftersale_fixture.h"
+#include "support/server_texts_record.h"
 
 #include "aftersale/aftersale_reports.h"
 #include "aftersale/invoice_window.h"
@@ -260,7 +261,10 @@ TEST_F(InvoiceWindow, BadInputIsToldAndNothingIsMarked)
     // A price that is text is no price either (the server's number columns hold numbers only).
     if (stores.onServer())
         return;
-    stores.sql().execute("UPDATE majore2 SET price_unit_sabt = ?1 WHERE order_no = '500'", {QStringLiteral("يكصد")});
+    {
+        const velmar_test::FilesOnlyStatements filesOnly;
+        stores.sql().execute("UPDATE majore2 SET price_unit_sabt = ?1 WHERE order_no = '500'", {QStringLiteral("يكصد")});
+    }
     forms::get<Form29>().Unload();
     show();
     lookUp();

@@ -1,5 +1,6 @@
 // The daily production window's document number: what it proposes and that a save never writes over a stored row.
 #include "production_entry_fixture.h"
+#include "support/server_texts_record.h"
 
 #include "platform/data/backend.h"
 #include "shell/module1.h"
@@ -58,8 +59,10 @@ TEST_F(ProductionEntry, ProposesTheNextWholeDocumentNumber)
         stores.sql().execute(QStringLiteral("DELETE FROM daily_make"));
         for (const QStringList& s : k.stored)
             motorcycle(s[0], s[1], QStringLiteral("E") + s[0], QStringLiteral("F ") + s[0]);
-        if (!stores.onServer()) // only the files' whole-number column can hold a text
+        if (!stores.onServer()) { // only the files' whole-number column can hold a text
+            const velmar_test::FilesOnlyStatements filesOnly;
             stores.sql().execute(QStringLiteral("UPDATE daily_make SET DocInt = ?1 WHERE doc_no = 'A-77'"), {QStringLiteral("A-77")});
+        }
         pick(c().Combo1, QStringLiteral("01"));
         EXPECT_EQ(c().Text7->text(), k.proposal);
     }

@@ -39,7 +39,7 @@ TEST_F(ReportStoreFailures, AFailedReadIsToldAndARefusedTextIsNot)
         {"its text refused", false, FailingDisk::Fault::None, {}},
         {"an I/O error", true, FailingDisk::Fault::Broken, platform::data::kStoreReadWriteText + u"\ndisk I/O error"_s},
         {"the store busy", true, FailingDisk::Fault::Busy, platform::data::kStoreBusyText},
-        {"the store damaged", true, FailingDisk::Fault::Damaged, u"پرونده داده آسيب ديده است"_s},
+        {"the store damaged", true, FailingDisk::Fault::Damaged, u"اين پرونده، پرونده داده اين برنامه نيست"_s},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.how);

@@ -17,6 +17,7 @@ namespace velmar_test {
 namespace {
 
 std::atomic<bool> filesOnly{false};
+std::atomic<int> filesOnlyScopes{0};
 
 class TestStarts final : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override { filesOnly = false; }
@@ -32,6 +33,9 @@ QString runningTest()
 
 void markFilesOnlyTest() { filesOnly = true; }
 
+FilesOnlyStatements::FilesOnlyStatements() { ++filesOnlyScopes; }
+FilesOnlyStatements::~FilesOnlyStatements() { --filesOnlyScopes; }
+
 void recordServerTexts(const QString& folder, const QString& program)
 {
     QDir().mkpath(folder);
@@ -42,7 +46,7 @@ void recordServerTexts(const QString& folder, const QString& program)
     auto seen = std::make_shared<QSet<QString>>();
     // Called one at a time (the data layer holds its lock meanwhile).
     platform::data::setServerTextRecorder([file, seen](const platform::data::ServerText& t) {
-        if (filesOnly)
+        if (filesOnly || filesOnlyScopes > 0)
             return;
         const QString store = t.store == platform::data::Store::Main ? QStringLiteral("main") : QStringLiteral("side");
         const QString key = store + u'\n' + t.kinds.join(u',') + u'\n' + t.sql;

@@ -12,4 +12,14 @@ void recordServerTexts(const QString& folder, const QString& program);
 // what it sends is never sent to the server. Until the next test starts.
 void markFilesOnlyTest();
 
+// While this lives, what the test itself sends to the files (a value only the files' column can
+// hold, a look into the files' own catalog) is no text of the program's: it is not kept.
+class FilesOnlyStatements {
+public:
+    FilesOnlyStatements();
+    ~FilesOnlyStatements();
+    FilesOnlyStatements(const FilesOnlyStatements&) = delete;
+    FilesOnlyStatements& operator=(const FilesOnlyStatements&) = delete;
+};
+
 } // namespace velmar_test

@@ -90,9 +90,15 @@ void checkStoreFile(const QString& path)
             sqlite3_busy_timeout(db, 5000);
             rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
         }
+        const QString words = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
         sqlite3_close(db);
         if (rc == SQLITE_NOTADB)
             throw StoreFailure(u"اين پرونده، پرونده داده اين برنامه نيست (پايگاه داده SQLite نيست):\n"_s + shown, "XX001");
+        // Told as a statement's failure of the same kind is told.
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+            throw StoreFailure(kStoreBusyText, "55P03");
+        if ((rc & 0xff) == SQLITE_IOERR)
+            throw StoreFailure(kStoreReadWriteText + u'\n' + words, "58030");
         if (rc != SQLITE_OK)
             throw StoreFailure(u"پرونده داده را نمي توان خواند:\n"_s + shown, {});
     }

@@ -210,10 +210,17 @@ QString programTitle()
     return theProgramTitle().isEmpty() ? QApplication::applicationDisplayName() : theProgramTitle();
 }
 
+namespace {
+quint64 boxesSoFar = 0;
+} // namespace
+
 int msgBox(const QString& text, int flags, const QString& title)
 {
+    ++boxesSoFar;
     return prompter().msgBox(text, flags, title);
 }
+
+quint64 boxesShown() { return boxesSoFar; }
 
 QString inputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {

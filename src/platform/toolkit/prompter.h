@@ -63,6 +63,8 @@ Prompter* setPrompter(Prompter* prompter);
 Prompter& prompter();
 
 int msgBox(const QString& text, int flags = vbOKOnly, const QString& title = {});
+// How many message boxes were shown so far in the run.
+quint64 boxesShown();
 QString inputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {});
 
 } // namespace platform::toolkit

@@ -22,6 +22,7 @@ bool committedInAction = false;
 int actionsOpen = 0;
 quint64 actionNumber = 0;
 quint64 failureToldIn = 0; // the action whose failure was told
+quint64 boxesBeforeAction = 0; // boxes shown in the run before the running action began
 
 QString describeCurrentException()
 {
@@ -88,8 +89,10 @@ Action::Action() : Action(0) {}
 Action::Action(quint64 opened)
 {
     if (actionsOpen++ == 0) {
-        if (opened == 0 || opened != actionNumber)
+        if (opened == 0 || opened != actionNumber) {
             ++actionNumber;
+            boxesBeforeAction = boxesShown();
+        }
         storeAction.emplace();
     }
 }
@@ -169,7 +172,9 @@ bool dispatch(const Step& handler, const char* where) noexcept
     if (handlersRunning == 1) {
         // A step that failed on its own, silently (a list read again after a save), still
         // waited for the server: the action that met the silence is told so, once.
-        if (const platform::data::StoreFailure* ended = platform::data::StoreAction::endedBy())
+        // A box the action showed already (a window's own refusal, a report's notice) said it.
+        const platform::data::StoreFailure* ended = platform::data::StoreAction::endedBy();
+        if (ended && boxesShown() == boxesBeforeAction)
             runHandler([&] { tellFailure(ended->message()); }, "link ended");
         // Learned by a statement of this action that made the connection anew.
         runHandler(tellSaveOutcomes, "save outcomes");

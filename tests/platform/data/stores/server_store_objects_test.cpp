@@ -6,6 +6,7 @@
 #include "platform/data/stores.h"
 #include "support/own_words.h"
 #include "support/server_fixture.h"
+#include "support/server_texts_record.h"
 #include "support/store_fixture.h"
 
 #include "platform/data/sql_tokens.h"
@@ -50,6 +51,7 @@ QMap<QString, QStringList> fileTables(Connection& conn, const QString& schema)
 {
     QMap<QString, QStringList> out;
     velmar_test::InOneStoresWords own;
+    const velmar_test::FilesOnlyStatements filesCatalog;
     Recordset tables;
     tables.Open(u"SELECT name FROM "_s + schema
                     + u".sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
