@@ -137,7 +137,7 @@ TEST_F(ProductionEntry, AProposalAnotherProgramTookMovesOnWithoutAWord)
 
 // The store away while the next motorcycle is typed: the document box cannot propose, and the
 // number of the motorcycle just saved must not stay there as if typed, or the save made once the
-// store is back would write over that motorcycle.
+// store is back would write over that motorcycle. The number is proposed at the save instead.
 TEST_F(ProductionEntry, ANumberThatCouldNotBeProposedLeavesTheLastSavedMotorcycleAlone)
 {
     show();
@@ -151,13 +151,12 @@ TEST_F(ProductionEntry, ANumberThatCouldNotBeProposedLeavesTheLastSavedMotorcycl
     prompter.answer(vbOK); // the design that could not be looked up is told as such
     pick(c().Combo1, QStringLiteral("01"));
     shell::Sql_Conn().Open();
-    prompter.answer(vbOK);
     ui::click(c().Command1);
 
-    ASSERT_EQ(prompter.texts().size(), 2);
+    ASSERT_EQ(prompter.texts().size(), 1);
     EXPECT_NE(prompter.texts()[0], production::texts::kBadDesign);
-    EXPECT_EQ(prompter.texts()[1], kIncomplete);
-    EXPECT_EQ(register_(QStringLiteral("doc_no, motor_No")), (QList<QStringList>{{"1", "VM125E7000001"}}));
+    EXPECT_EQ(register_(QStringLiteral("doc_no, motor_No")),
+              (QList<QStringList>{{"1", "VM125E7000001"}, {"2", "VM125E7000002"}}));
 }
 
 } // namespace
