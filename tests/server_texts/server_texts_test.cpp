@@ -175,6 +175,13 @@ TEST_F(ServerTexts, RefusesWhatTheFilesForgive)
          "column \"times\" does not exist"},
         {"SELECT DISTINCT order_no FROM payment ORDER BY Pay_No", {}, "ORDER BY expressions must appear in select list"},
         {"SELECT lower(Price_Payment) FROM payment", {}, "function lower(bigint) does not exist"},
+        {"SELECT order_no FROM payment GROUP BY order_no ORDER BY Pay_No", {}, "must appear in the GROUP BY clause"},
+        {"SELECT ifnull(Price_Payment, '') FROM payment", {}, "invalid input syntax for type bigint"},
+        {"SELECT order_no FROM payment LIMIT 1, 1", {}, "LIMIT #,# syntax is not supported"},
+        {"SELECT count(*) FROM payment WHERE Price_Payment == '9'", {}, "operator does not exist: bigint == unknown"},
+        {"SELECT count(*) FROM payment WHERE order_no IS 'x'", {}, "syntax error at or near \"'x'\""},
+        {"SELECT Price_Payment FROM payment UNION SELECT order_no FROM payment", {}, "UNION types bigint and citext cannot be matched"},
+        {"INSERT INTO payment (order_no, Price_Payment) VALUES ('1', '')", {}, "invalid input syntax for type bigint"},
         // A value bound where the server reads it as a number.
         {"UPDATE payment SET Price_Payment = ?1", {u"text"_s}, "text bound where the server takes bigint"},
         {"SELECT count(*) FROM payment WHERE Price_Payment = ?1", {u"fraction"_s}, "fraction bound where the server takes bigint"},
