@@ -40,6 +40,21 @@ protected:
     SheetRows rows;
 };
 
+// Another workstation takes t in `locker`'s transaction once the grid has its first page, as
+// the count sets out, so the count waits on the server.
+struct LockAtCount {
+    explicit LockAtCount(platform::data::ServerSession& locker)
+    {
+        setCountGate([&locker, locked = false]() mutable {
+            if (std::exchange(locked, true))
+                return;
+            locker.exec(QStringLiteral("BEGIN"));
+            locker.exec(QStringLiteral("LOCK TABLE velmar_sana.t IN ACCESS EXCLUSIVE MODE"));
+        });
+    }
+    ~LockAtCount() { setCountGate({}); }
+};
+
 } // namespace
 
 TEST_F(SheetRowsOnServer, CountsEveryRowAndReadsAnyRowInTheQueryOrder)
@@ -111,15 +126,7 @@ TEST_F(SheetRowsOnServer, ACountLetGoOfIsCancelledOnTheServer)
 {
     // The lock is taken once the first page is read, as the count sets out.
     platform::data::ServerSession locker(serverText(), platform::data::Store::Main);
-    struct Gate {
-        explicit Gate(std::function<void()> g) { setCountGate(std::move(g)); }
-        ~Gate() { setCountGate({}); }
-    } gate([&locker, locked = false]() mutable {
-        if (std::exchange(locked, true))
-            return;
-        locker.exec(QStringLiteral("BEGIN"));
-        locker.exec(QStringLiteral("LOCK TABLE t IN ACCESS EXCLUSIVE MODE"));
-    });
+    const LockAtCount gate(locker);
     const auto waiting = [this] {
         return server()
             .scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE query LIKE 'SELECT count(*) FROM (%' "
@@ -174,15 +181,7 @@ TEST_F(SheetRowsOnServer, CountsRunOnOneKeptServerProcess)
         // Another workstation takes t once the grid has its first page: the count of it waits on
         // the server, held as by another window.
         platform::data::ServerSession locker(serverText(), platform::data::Store::Main);
-        struct Gate {
-            explicit Gate(std::function<void()> g) { setCountGate(std::move(g)); }
-            ~Gate() { setCountGate({}); }
-        } gate([&locker, locked = false]() mutable {
-            if (std::exchange(locked, true))
-                return;
-            locker.exec(QStringLiteral("BEGIN"));
-            locker.exec(QStringLiteral("LOCK TABLE velmar_sana.t IN ACCESS EXCLUSIVE MODE"));
-        });
+        const LockAtCount gate(locker);
         struct Release {
             platform::data::ServerSession& s;
             ~Release()
