@@ -257,15 +257,23 @@ void Form12::Text3_KeyPress(int& KeyAscii)
         return;
     }
     kit::cancelAndClose(Rs1);
+    // A number the store could not give is told, and proposed at the clerk's next action unless
+    // one was typed meanwhile; the focus waits in the number's box.
     qint64 next = 0;
-    attempt([&] { next = production::order_bar::nextNumber(shell::Sql_Conn()); });
-    if (next > 1) {
-        proposed_ = QString::number(next);
-        c_.Text12->setText(proposed_);
-        attempt([this] { setFocusTo(c_.Text13); });
-    } else {
-        attempt([this] { setFocusTo(c_.Text12); });
-    }
+    const auto propose = [this](qint64 next) {
+        if (next > 1) {
+            proposed_ = QString::number(next);
+            c_.Text12->setText(proposed_);
+        }
+    };
+    platform::toolkit::readListOrTell(
+        c_.Text12, [&] { next = production::order_bar::nextNumber(shell::Sql_Conn()); },
+        [this, propose, box = QPointer<QLineEdit>(c_.Text12)] {
+            if (box && box->text().isEmpty())
+                propose(production::order_bar::nextNumber(shell::Sql_Conn()));
+        });
+    propose(next);
+    attempt([this, next] { setFocusTo(next > 1 ? c_.Text13 : c_.Text12); });
 }
 
 void Form12::Quantity_KeyPress(int index, int& KeyAscii)

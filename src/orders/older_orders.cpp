@@ -11,6 +11,7 @@
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/key_router.h"
+#include "platform/toolkit/list_reads.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/record_fields.h"
 #include "platform/toolkit/record_steps.h"
@@ -142,9 +143,13 @@ void Form11::Form_Load()
 {
     for (auto* d : {&Data1, &Data2, &Data3, &Data4, &Data5})
         attempt([d] { bindToSide(*d); });
-    silent({[this] { Ado1.setConnectionString(shell::Jet_ConnStr); },
-            [this] { requery(Ado1, QStringLiteral("select * from daily_make_date_Q where sailled=0")); },
-            [this] { caption1(); }});
+    silent({[this] { Ado1.setConnectionString(shell::Jet_ConnStr); }});
+    // The grid is the control's own, requeried at every order load, so it is read again on it.
+    const auto read = [this] {
+        requery(Ado1, QStringLiteral("select * from daily_make_date_Q where sailled=0"));
+        silent({[this] { caption1(); }});
+    };
+    readListOrTell(c_.DataGrid1, read, read);
     setKeyPreview(true);
     setEscUnloads(true);
     fillList(c_.Text6, Data3, QStringLiteral("select * from kandid order by kandid_name"), QStringLiteral("kandid_name"));

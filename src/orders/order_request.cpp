@@ -10,6 +10,7 @@
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/key_router.h"
+#include "platform/toolkit/list_reads.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/prompter.h"
 #include "platform/toolkit/record_steps.h"
@@ -110,7 +111,14 @@ void Form5::Form_Load()
 void Form5::Form_Activate()
 {
     attempt([this] { setFocusTo(c_.Text3); });
-    showGrid(QStringLiteral("SELECT * FROM Daily_Make_Date_Q WHERE Sailled=0"));
+    // The motorcycles the clerk marks sold: a read that failed is told, and read again at the
+    // next action, so the grid is there once the store answers.
+    const auto read = [this] {
+        silent({[this] { Rs2.Close(); }});
+        Rs2.Open(QStringLiteral("SELECT * FROM Daily_Make_Date_Q WHERE Sailled=0"));
+        silent({[this] { caption1(); }});
+    };
+    readListOrTell(c_.DataGrid1, read, read);
 }
 
 void Form5::showGrid(const QString& sql)

@@ -14,6 +14,7 @@
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/key_router.h"
+#include "platform/toolkit/list_reads.h"
 #include "platform/toolkit/prompter.h"
 #include "platform/toolkit/steps.h"
 
@@ -52,7 +53,9 @@ void UserView_Form::Form_Load()
         attempt([&] { d->setDatabaseName(Mdb_Path); });
         attempt([&] { d->setConnect(Dao_Connect); });
     }
-    attempt([this] { fillMenuList(); });
+    // The catalogue and the rights grids the store could not give are told, and read again at the
+    // next action.
+    tk::readListOrTell(c.Combo1, [this] { fillMenuList(); }, [this] { fillMenuList(); });
     silent({
         [&] { c.Combo1->addItems(kGroupCaptions); }, // the first entry is selected: Combo1_Click runs
         [this] { GridFill(); },
@@ -249,9 +252,20 @@ void UserView_Form::loadItems()
     Data1.setRecordSource(QStringLiteral("select * from Q_UserAccess where mnusubname=") + sqlText(groupKey())
                           + QStringLiteral("and username=") + sqlText(c.Text1->text())
                           + QStringLiteral("order by mnuindex"));
-    attempt([this] { Data1.Refresh(); }); // a failed read leaves the grid empty
-    c.MSGrid1->bind(Data1.Recordset(), {5});
-    attempt([this] { GridFill(); });
+    // A failed read leaves the grid empty until it is read again; the sub-items follow the items.
+    tk::readListOrTell(c.MSGrid1, [this] { Data1.Refresh(); }, [this] {
+        Data1.Refresh();
+        showItems(c_->MSGrid1);
+        loadSubItems();
+    });
+    showItems(c.MSGrid1);
+}
+
+void UserView_Form::showItems(FlexGrid* grid, bool keepRow)
+{
+    const bool items = grid == c_->MSGrid1;
+    grid->bind((items ? Data1 : Data4).Recordset(), {5}, keepRow);
+    attempt([&] { items ? GridFill() : GridFill2(); });
 }
 
 void UserView_Form::loadSubItems()
@@ -266,9 +280,11 @@ void UserView_Form::loadSubItems()
                           + QStringLiteral("and username=") + sqlText(c.Text1->text())
                           + QStringLiteral(" and mnuparentindex=") + (whole ? sqlText(parent) : QStringLiteral("NULL"))
                           + QStringLiteral(" order by mnuindex"));
-    attempt([this] { Data4.Refresh(); });
-    c.MSGrid2->bind(Data4.Recordset(), {5});
-    attempt([this] { GridFill2(); });
+    tk::readListOrTell(c.MSGrid2, [this] { Data4.Refresh(); }, [this] {
+        Data4.Refresh();
+        showItems(c_->MSGrid2);
+    });
+    showItems(c.MSGrid2);
 }
 
 void UserView_Form::Combo1_Click()
@@ -343,11 +359,8 @@ users::Right UserView_Form::rightOf(FlexGrid* grid) const
 // Reads the grid's data control again on the text it was loaded with, keeping the current row.
 void UserView_Form::refreshGrid(FlexGrid* grid)
 {
-    const bool items = grid == c_->MSGrid1;
-    DataControl& data = items ? Data1 : Data4;
-    attempt([&] { data.Refresh(); });
-    grid->bind(data.Recordset(), {5}, true);
-    attempt([&] { items ? GridFill() : GridFill2(); });
+    attempt([&] { (grid == c_->MSGrid1 ? Data1 : Data4).Refresh(); });
+    showItems(grid, true);
 }
 
 // `show` written to the grid's row, or, given none, the row's choice turned over. A row that is

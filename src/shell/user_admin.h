@@ -55,6 +55,8 @@ private:
     void setGroup(int index);
     void loadItems();
     void loadSubItems();
+    // The grid shows its data control's rows, formatted; on the row it stood on when `keepRow`.
+    void showItems(FlexGrid* grid, bool keepRow = false);
     bool findRight(FlexGrid* grid);
     users::Right rightOf(FlexGrid* grid) const;
     void refreshGrid(FlexGrid* grid);

@@ -107,18 +107,9 @@ protected:
         ui::type(text);
     }
 
-    // Types into a grid cell as a user does: the cell made current, the value typed, Enter.
     static void typeInCell(QTableView* grid, int row, int column, const QString& text)
     {
-        grid->setFocus(Qt::MouseFocusReason);
-        grid->setCurrentIndex(grid->model()->index(row, column));
-        QTest::keyClick(grid, text.at(0).toLatin1()); // the first key opens the cell's editor
-        auto* editor = grid->viewport()->findChild<QLineEdit*>();
-        ASSERT_NE(editor, nullptr);
-        QTest::keyClicks(editor, text.mid(1));
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the closed editor
+        ui::typeInCell(grid, row, column, text);
     }
 
     static QString cell(QTableView* grid, int row, int column)

@@ -4,28 +4,36 @@
 #include "aftersale/invoice_window.h"
 #include "buyers/buyer_window.h"
 #include "dispatch/waybill_window.h"
+#include "orders/older_orders.h"
+#include "orders/order_request.h"
 #include "orders/payments.h"
 #include "production/production_entry.h"
+#include "reports/filters/report_filter.h"
+#include "shell/user_admin.h"
 
 #include "platform/data/server_errors.h"
 #include "platform/data/stores.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/prompter.h"
 #include "platform/toolkit/saved_then.h"
+#include "shell/module1.h"
 #include "shell/navigation.h"
 #include "support/server_door.h"
 #include "support/server_fixture.h"
 #include "support/window_fixture.h"
 
+#include <QLineEdit>
+
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using platform::toolkit::vbOK;
 
 namespace {
 
-// Products, a dealer with order 100 and its permit line; motorcycles 28 and 29 in stock, 1 and 2
+// Products, a dealer with order 100 and its permit line; motorcycles 28 to 30 in stock, 1 and 2
 // sent on a waybill of order 100 without a buyer, 101 and 102 on order 100 not invoiced.
 class ServerAway : public velmar_test::WindowTest {
 protected:
@@ -44,13 +52,17 @@ protected:
         stores.insert(u"majore2"_s, {{u"order_no"_s, u"100"_s}, {u"design"_s, u"10"_s}, {u"pro_code"_s, u"1101"_s},
                                      {u"Color"_s, u"01"_s}, {u"amount"_s, 5}, {u"price_unit"_s, 1000},
                                      {u"price_unit_sabt"_s, 900}, {u"price_sum"_s, 5000}});
-        for (const char* doc : {"28", "29"})
+        for (const char* doc : {"28", "29", "30"})
             motorcycle(QString::fromLatin1(doc), {});
         for (const char* doc : {"1", "2"})
             motorcycle(QString::fromLatin1(doc), {{u"order_no"_s, u"100"_s}, {u"barname"_s, u"7"_s}, {u"Sailled"_s, 1}});
         for (const char* doc : {"101", "102"})
             motorcycle(QString::fromLatin1(doc),
                        {{u"order_no"_s, u"100"_s}, {u"barname"_s, u"7"_s}, {u"Sailled"_s, 1}, {u"print"_s, 0}});
+
+        stores.sql().execute(u"UPDATE Filter SET date1 = '1403/01/01', date2 = '1403/12/29'"_s); // the stored bounds
+        // An item of the menu that the store's catalogue lacks, as a store of an older version.
+        stores.mdb().execute(u"delete from menulist where mnusubname='Emkan' and mnuindex=9"_s);
 
         server_ = platform::data::serverConnection();
         door = std::make_unique<velmar_test::ServerDoor>(velmar_test::testServer());
@@ -72,6 +84,7 @@ protected:
         if (door)
             door->release();
         shell::setOpenHook({});
+        shell::Report_Code = 0;
         WindowTest::TearDown();
         if (saved_.size() == 4) {
             shell::Mdb_Path = saved_[0];
@@ -103,6 +116,9 @@ protected:
         std::function<void()> save;
         std::function<qlonglong()> saved;
         bool readsAfterSaving = true;
+        // Where the window's read meets the server silent, when not at its opening while the
+        // server restarts: the statement that carries it.
+        QByteArray silentAt = {};
     };
 
     Window production()
@@ -135,6 +151,77 @@ protected:
                 },
                 [] { ui::click(forms::get<dispatch::Form12>().controls().cmdOK); },
                 [this] { return count(u"SELECT count(*) FROM daily_make WHERE doc_no IN ('28', '29') AND Sailled = 1"_s); }};
+    }
+    // The order is Entered; the number it proposes is read while the server is silent.
+    Window waybillOfAnOrder()
+    {
+        return {"Form12",
+                [this] {
+                    open<dispatch::Form12>();
+                    retypeInto(forms::get<dispatch::Form12>().controls().Text3, u"100\r"_s);
+                },
+                [this](int) {
+                    const QString stock = stores.scalar(u"SELECT min(motor_No) FROM daily_make WHERE order_no IS NULL"_s).toString();
+                    retypeInto(forms::get<dispatch::Form12>().controls().Text20, stock + u"\r"_s);
+                },
+                [] { ui::click(forms::get<dispatch::Form12>().controls().cmdOK); },
+                [this] { return count(u"SELECT count(*) FROM order_bar WHERE order_no = '100' AND bar_no = '8'"_s); },
+                true, "from order_bar where bar_no"};
+    }
+    // The new order's header and a motorcycle of the grid marked sold, the order's Enter not pressed.
+    template <class W> std::function<void(int)> markedOnANewOrder()
+    {
+        return [this](int) {
+            const auto& c = forms::get<W>().controls();
+            retypeInto(c.Text1, u"0101\r"_s);
+            ui::typeInCell(c.DataGrid1, 0, 14, u"1"_s);
+            ui::type(c.Text3, u"103"_s);
+            ui::type(c.Text4, u"14030710"_s);
+        };
+    }
+    Window orderRequest()
+    {
+        return {"Form5", [this] { open<orders::Form5>(); }, markedOnANewOrder<orders::Form5>(),
+                [] { ui::click(forms::get<orders::Form5>().controls().Command9); }, [this] { return allotted(u"103"_s); }};
+    }
+    Window olderOrder()
+    {
+        return {"Form11", [this] { open<orders::Form11>(); }, markedOnANewOrder<orders::Form11>(),
+                [] { ui::click(forms::get<orders::Form11>().controls().Command9); }, [this] { return allotted(u"103"_s); }};
+    }
+    qlonglong allotted(const QString& order)
+    {
+        return count(u"SELECT count(*) FROM daily_make WHERE order_no = '%1'"_s.arg(order));
+    }
+    // The report filter's bounds come from Filter; one typed, the report asked for.
+    Window reportFilter()
+    {
+        return {"Form19",
+                [this] {
+                    shell::Report_Code = 1;
+                    open<filters::Form19>();
+                },
+                [this](int) { retypeInto(forms::get<filters::Form19>().controls().Text[2], u"0101"_s); },
+                [] { ui::click(forms::get<filters::Form19>().controls().Command1); },
+                [this] {
+                    return count(u"SELECT count(*) FROM Filter WHERE date1 = '1403/01/01' AND date2 = '1403/12/29' "
+                                 "AND kandid1 = '0101'"_s);
+                }};
+    }
+    // A new user with its rights rows, one for each item of the catalogue the window completes.
+    Window userAdmin()
+    {
+        const auto box = [](const QString& name) { return ui::find<QLineEdit>(&forms::get<shell::UserView_Form>(), name); };
+        return {"UserView_Form", [this] { open<shell::UserView_Form>(); },
+                [this, box](int i) {
+                    retypeInto(box(u"Text1"_s), u"karbar%1\r"_s.arg(i));
+                    ui::type(box(u"Text2"_s), u"p"_s);
+                },
+                [box] { ui::enter(box(u"Text2"_s)); },
+                [this] {
+                    return count(u"SELECT count(*) FROM user_access WHERE username LIKE 'karbar%' "
+                                 "AND mnusubname = 'Emkan' AND mnuindex = 9"_s);
+                }};
     }
     Window payments()
     {
@@ -226,19 +313,32 @@ TEST_F(ServerAway, ASessionEndedAfterTheCommitIsToldAsASaveDone)
 // could not read (its lists, the number it proposes) is read at the clerk's next action.
 TEST_F(ServerAway, AWindowOpenedWhileTheServerRestartsSavesOnceItIsBack)
 {
-    for (const Window& w : {production(), payments(), buyer(), invoice()}) {
+    stores.insert(u"order_bar"_s, {{u"order_no"_s, u"99"_s}, {u"bar_no"_s, u"7"_s}}); // the next waybill is 8
+    for (const Window& w : {production(), payments(), buyer(), invoice(), orderRequest(), olderOrder(), reportFilter(),
+                            userAdmin(), waybillOfAnOrder()}) {
         SCOPED_TRACE(w.name);
         const qlonglong before = w.saved();
         {
-            velmar_test::ServerRestarting restart(*stores.server());
+            std::optional<velmar_test::ServerRestarting> restart;
+            std::optional<velmar_test::ShortSilence> silence;
+            if (w.silentAt.isEmpty()) {
+                restart.emplace(*stores.server());
+            } else {
+                silence.emplace();
+                door->holdAt(w.silentAt);
+            }
             prompter.answer(vbOK);
             w.open();
+            EXPECT_EQ(door->holding(), !w.silentAt.isEmpty());
+            door->release();
             QStringList told;
             for (const auto& box : prompter.boxes())
                 if (box.kind == ScriptedPrompter::Box::Message)
                     told << box.text;
             ASSERT_EQ(told.size(), 1) << prompter.texts().join(u'|').toStdString();
-            EXPECT_TRUE(told[0].startsWith(platform::data::kServerStoppingText + u'\n')) << told[0].toStdString();
+            const QString lead =
+                w.silentAt.isEmpty() ? platform::data::kServerStoppingText + u'\n' : platform::data::kServerSilentText;
+            EXPECT_TRUE(told[0].startsWith(lead)) << told[0].toStdString();
             prompter.clear();
         }
         w.type(0);

@@ -149,7 +149,8 @@ TEST_F(UserAdmin, ANewUserIsMadeInBothStoresOrInNeither)
     }
 }
 
-// A side store that cannot be opened: every list comes up empty and nothing breaks.
+// A side store that cannot be opened: every list comes up empty and nothing breaks. Its failure
+// is told at the opening and again at each action after it, which reads the lists again.
 TEST_F(UserAdmin, UnreadableSideStoreShowsNoRows)
 {
     stores.mdb().Close();
@@ -162,6 +163,8 @@ TEST_F(UserAdmin, UnreadableSideStoreShowsNoRows)
         side.close();
     }
 
+    for (int i = 0; i < 5; ++i)
+        prompter.answer(tk::vbOK);
     open();
     EXPECT_EQ(grid1()->Rows(), 1);
     EXPECT_EQ(grid2()->Rows(), 1);
@@ -171,10 +174,16 @@ TEST_F(UserAdmin, UnreadableSideStoreShowsNoRows)
     EXPECT_EQ(ctl<QListWidget>("List1")->count(), 0);
     ui::enter(grid1());
     ui::click(ctl<QPushButton>("Command1"));
+    EXPECT_EQ(prompter.boxes().size(), 5);
+    EXPECT_EQ(prompter.pending(), 0);
 
+    prompter.clear();
+    prompter.answer(tk::vbOK);
     prompter.answer(tk::vbOK);
     create(QStringLiteral("ali"), QStringLiteral("p1"));
-    EXPECT_EQ(prompter.boxes().size(), 1); // the store's own message, no success steps
+    // The name's Enter and the create each tell the store's own message; no success steps.
+    EXPECT_EQ(prompter.boxes().size(), 2);
+    EXPECT_EQ(prompter.pending(), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from password")), 0);
     EXPECT_TRUE(form->isLoaded());
 }

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QMdiSubWindow>
 #include <QKeyEvent>
+#include <QTableView>
 #include <QTest>
 
 namespace ui {
@@ -209,6 +210,21 @@ bool arrive(QWidget* box, Arrival how, QWidget* before)
 QWidget* focused()
 {
     return QApplication::focusWidget();
+}
+
+void typeInCell(QTableView* grid, int row, int column, const QString& text)
+{
+    grid->setFocus(Qt::MouseFocusReason);
+    ASSERT_NE(grid->model(), nullptr);
+    ASSERT_TRUE(grid->model()->index(row, column).isValid()) << "no cell " << row << ", " << column;
+    grid->setCurrentIndex(grid->model()->index(row, column));
+    QTest::keyClick(grid, text.at(0).toLatin1()); // the first key opens the cell's editor
+    auto* editor = grid->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, text.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the closed editor
 }
 
 void retype(QWidget* box, const QString& text)

@@ -9,6 +9,7 @@
 
 class QAbstractButton;
 class QComboBox;
+class QTableView;
 
 // Readable QStrings and string lists in test failures.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -59,6 +60,9 @@ void retype(QWidget* box, const QString& text);
 // down when the box got the focus is closed first, as a click into the box does: offscreen, a
 // list that closes keeps the activation, and the next box would not see the focus come.
 void choose(QComboBox* box, const QString& code);
+
+// Types into a grid cell as a user does: the cell made current, the value typed, Enter.
+void typeInCell(QTableView* grid, int row, int column, const QString& text);
 
 // The child named `name` of the given kind; fails the test when there is none.
 template <class T> T* find(const QWidget* root, const QString& name)

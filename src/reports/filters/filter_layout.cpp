@@ -72,15 +72,18 @@ void setBoxText(QLineEdit* box, const QString& text)
         box->setText(text);
 }
 
+bool nothingTyped(const QLineEdit* box)
+{
+    return boxText(box) == (qobject_cast<const BoundDateBox*>(box) ? kEmptyDate : QString());
+}
+
 void openEmptyBoxes(const QList<QLineEdit*>& boxes, const QStringList& open)
 {
-    for (int i = 0; i < boxes.size(); ++i) {
-        const QString empty = qobject_cast<BoundDateBox*>(boxes[i]) ? kEmptyDate : QString();
+    for (int i = 0; i < boxes.size(); ++i)
         attempt([&] {
-            if (boxText(boxes[i]) == empty)
+            if (nothingTyped(boxes[i]))
                 setBoxText(boxes[i], open[i]);
         });
-    }
 }
 
 QPushButton* filterButton(QWidget* body, const QString& name, const QString& caption, int left, int top, int width,

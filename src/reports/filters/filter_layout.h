@@ -28,8 +28,9 @@ void rangeRows(QWidget* body, std::span<QLineEdit*> boxes, const QStringList& ca
 // as it is; and the setter that lets a date box hold one.
 QString boxText(const QLineEdit* box);
 void setBoxText(QLineEdit* box, const QString& text);
-// Each box with nothing typed (a date box's "    /  /  ", a text box's "") takes its open
-// bound; a box that cannot take it is skipped.
+// Whether the box holds nothing typed: a date box's "    /  /  ", a text box's "".
+bool nothingTyped(const QLineEdit* box);
+// Each box with nothing typed takes its open bound; a box that cannot take it is skipped.
 void openEmptyBoxes(const QList<QLineEdit*>& boxes, const QStringList& open);
 
 // A button of the filter windows, 1440 by 435 twips unless given.

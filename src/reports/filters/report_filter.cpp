@@ -5,6 +5,7 @@
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/key_router.h"
+#include "platform/toolkit/list_reads.h"
 #include "platform/toolkit/prompter.h"
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
@@ -223,10 +224,21 @@ void Form19::resizeEvent(QResizeEvent* event)
 void Form19::Form_Activate()
 {
     cancelAndClose(Rs1);
-    attempt([this] { Rs1.Open(shell::filter_row::kSql); });
-    for (int i = 0; i < 10; ++i)
-        attempt([this, i] { setBoxText(c_.Text[size_t(i)], textOrThrow(Rs1, kColumns[size_t(i)])); });
+    // Bounds that could not be read are told, and read at the clerk's next action into the boxes
+    // still empty: the report never takes open bounds for the ones stored.
+    readListOrTell(c_.Text[0], [this] { showBounds(false); }, [this] {
+        cancelAndClose(Rs1);
+        showBounds(true);
+    });
     shell::Enter_Select(13, c_.Text[0]);
+}
+
+void Form19::showBounds(bool intoEmpty)
+{
+    Rs1.Open(shell::filter_row::kSql);
+    for (size_t i = 0; i < c_.Text.size(); ++i)
+        if (!intoEmpty || nothingTyped(c_.Text[i]))
+            attempt([this, i] { setBoxText(c_.Text[i], textOrThrow(Rs1, kColumns[i])); });
 }
 
 QString Form19::boxText(int n) const { return filters::boxText(c_.Text[size_t(n - 1)]); }

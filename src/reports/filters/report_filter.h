@@ -78,6 +78,9 @@ protected:
 
 private:
     void Command1_Click();
+    // The bounds stored in Filter into the boxes (only those with nothing typed when `intoEmpty`);
+    // throws when Filter could not be read.
+    void showBounds(bool intoEmpty);
 
     Controls c_;
 };
