@@ -17,31 +17,17 @@ namespace velmar_test {
 // text); empty when none runs.
 inline QString testServer() { return qEnvironmentVariable("VELMAR_TEST_SERVER"); }
 
+// Drops the databases this process copied its tests' stores from; at its end (test_main).
+void dropStoresTemplates();
+
 // A database of its own on the test server for one test, dropped when it ends, so test
-// programs running at once never see each other's schemas.
+// programs running at once never see each other's schemas. Empty, or with both stores as their
+// owner makes them from db/ (copied from what this process made once: see the .cpp).
 class ScratchDatabase {
 public:
-    ScratchDatabase()
-    {
-        static int made = 0;
-        name_ = QStringLiteral("velmar_scratch_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
-        platform::data::ServerSession admin(testServer());
-        admin.exec(QStringLiteral("CREATE DATABASE %1 OWNER %2").arg(name_, kOwnerRole));
-        // What the owner makes, the clerks' group may read and write, as the README sets up.
-        platform::data::ServerSession inside(text());
-        for (const char* grant : {"USAGE ON SCHEMAS", "SELECT, INSERT, UPDATE, DELETE ON TABLES",
-                                  "USAGE, SELECT, UPDATE ON SEQUENCES", "EXECUTE ON FUNCTIONS"})
-            inside.exec(QStringLiteral("ALTER DEFAULT PRIVILEGES FOR ROLE %1 GRANT %2 TO %3")
-                            .arg(kOwnerRole, QLatin1String(grant), kClerksGroup));
-    }
-    ~ScratchDatabase()
-    {
-        try {
-            platform::data::ServerSession(testServer())
-                .exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name_));
-        } catch (...) {
-        }
-    }
+    enum Content { Empty, OwnersStores };
+    explicit ScratchDatabase(Content content = Empty);
+    ~ScratchDatabase();
     ScratchDatabase(const ScratchDatabase&) = delete;
     ScratchDatabase& operator=(const ScratchDatabase&) = delete;
 
@@ -84,10 +70,8 @@ private:
 // store's as the server's superuser, for what a test puts in or reads.
 class ProgramOnServer {
 public:
-    ProgramOnServer() : session_(db_.text(), platform::data::Store::Main)
+    ProgramOnServer() : db_(ScratchDatabase::OwnersStores), session_(db_.text(), platform::data::Store::Main)
     {
-        platform::data::ServerSession owner(db_.ownerText(), platform::data::Store::Main);
-        platform::data::ensureServerStores(owner);
         platform::data::setServerConnection(db_.clerkText());
     }
     ~ProgramOnServer() { platform::data::setServerConnection({}); }

@@ -1,5 +1,6 @@
 #include "platform/data/dialect.h"
 #include "platform/toolkit/steps.h"
+#include "support/server_fixture.h"
 #include "support/server_texts_record.h"
 
 #include <QApplication>
@@ -40,5 +41,7 @@ int main(int argc, char** argv)
     // The server run of a program has nothing to add when no test server was started.
     if (qEnvironmentVariable("VELMAR_TEST_STORE") == u"server" && qEnvironmentVariableIsEmpty("VELMAR_TEST_SERVER"))
         return 0;
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+    velmar_test::dropStoresTemplates();
+    return failed;
 }
