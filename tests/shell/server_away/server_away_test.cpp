@@ -1,6 +1,7 @@
 // The data windows on the office's server when it is away for a while: a window opened while it
 // restarts works once it is back, and a save the server committed is told as done whatever
 // befalls its session after the COMMIT.
+#include "away_codes.h"
 #include "aftersale/invoice_window.h"
 #include "buyers/buyer_window.h"
 #include "dispatch/waybill_window.h"
@@ -24,6 +25,7 @@
 
 #include <QLineEdit>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,10 +44,7 @@ protected:
         WindowTest::SetUp();
         if (!stores.onServer())
             GTEST_SKIP() << "a test of the server";
-        stores.insert(u"produce"_s, {{u"pro_code"_s, u"1101"_s}, {u"Pro_Name"_s, u"ولمار 125"_s},
-                                     {u"F_motor"_s, u"VM"_s}, {u"F_shasi"_s, u"NV"_s}});
-        stores.insert(u"color"_s, {{u"color_code"_s, u"01"_s}, {u"color_name"_s, u"سفيد"_s}});
-        stores.insert(u"design"_s, {{u"design_code"_s, u"10"_s}, {u"Design_Name"_s, u"ساده"_s}});
+        away_test::insertCodes(stores);
         stores.insert(u"kandid"_s, {{u"kandid_code"_s, u"0101"_s}, {u"Kandid_Name"_s, u"نمايندگي تهران"_s}});
         stores.insert(u"orderr"_s, {{u"order_no"_s, u"100"_s}, {u"order_date"_s, u"1403/05/01"_s},
                                     {u"kandid_code"_s, u"0101"_s}});
@@ -336,9 +335,14 @@ TEST_F(ServerAway, AWindowOpenedWhileTheServerRestartsSavesOnceItIsBack)
                 if (box.kind == ScriptedPrompter::Box::Message)
                     told << box.text;
             ASSERT_EQ(told.size(), 1) << prompter.texts().join(u'|').toStdString();
-            const QString lead =
-                w.silentAt.isEmpty() ? platform::data::kServerStoppingText + u'\n' : platform::data::kServerSilentText;
-            EXPECT_TRUE(told[0].startsWith(lead)) << told[0].toStdString();
+            // The restart's end of the kept connection may still be on its way through the door
+            // when the window's first statement goes out: then that statement meets it.
+            const QStringList leads = w.silentAt.isEmpty()
+                                          ? QStringList{platform::data::kServerStoppingText + u'\n',
+                                                        platform::data::kConnectionLostText + u'\n'}
+                                          : QStringList{platform::data::kServerSilentText};
+            EXPECT_TRUE(std::any_of(leads.begin(), leads.end(), [&](const QString& lead) { return told[0].startsWith(lead); }))
+                << told[0].toStdString();
             prompter.clear();
         }
         w.type(0);

@@ -1,6 +1,7 @@
 // A signed-in clerk at a workstation whose link to the office's server goes silent, the
 // connections left open (a switch or the server's machine that died), through a door that holds
 // every byte both ways; the program keeps its own limits.
+#include "away_codes.h"
 #include "shell_fixture.h"
 
 #include "platform/data/server_errors.h"
@@ -30,10 +31,7 @@ protected:
         ShellTest::SetUp();
         if (!stores.onServer())
             GTEST_SKIP() << "a test of the server";
-        stores.insert(u"produce"_s, {{u"pro_code"_s, u"1101"_s}, {u"Pro_Name"_s, u"ولمار 125"_s},
-                                     {u"F_motor"_s, u"VM"_s}, {u"F_shasi"_s, u"NV"_s}});
-        stores.insert(u"color"_s, {{u"color_code"_s, u"01"_s}, {u"color_name"_s, u"سفيد"_s}});
-        stores.insert(u"design"_s, {{u"design_code"_s, u"10"_s}, {u"Design_Name"_s, u"ساده"_s}});
+        away_test::insertCodes(stores);
         server_ = platform::data::serverConnection();
         door = std::make_unique<velmar_test::ServerDoor>(velmar_test::testServer());
         platform::data::setServerConnection(door->through(server_));
@@ -66,12 +64,7 @@ protected:
     // A motorcycle typed in along the Enter road, ready to save.
     void typeMotorcycle(const production::Form3::Controls& c, const QString& engine)
     {
-        ui::retype(c.Text9, u"14030701\r"_s);
-        ui::retype(c.Text11, u"1403\r"_s);
-        ui::choose(c.Text8, u"1101"_s);
-        ui::choose(c.Combo2, u"10"_s);
-        ui::retype(c.Text2, engine + u"\r"_s);
-        ui::retype(c.Text3, engine + u"\r"_s);
+        away_test::typeMotorcycle(c, engine);
         ui::choose(c.Combo1, u"01"_s);
     }
     qlonglong registered(const QString& engine)

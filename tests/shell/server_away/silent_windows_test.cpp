@@ -1,5 +1,6 @@
 // The office's windows through a link to the server that falls silent at a chosen point of the
 // clerk's action: every byte held both ways, new connections accepted and never greeted.
+#include "away_codes.h"
 #include "support/server_door.h"
 #include "support/server_fixture.h"
 #include "support/window_fixture.h"
@@ -38,10 +39,7 @@ protected:
         shell::Dao_Connect = velmar_test::texts::DaoConnect;
         shell::Jet_ConnStr = velmar_test::texts::JetConnStr;
         shell::Sql_ConnStr = velmar_test::texts::SqlConnStr;
-        stores.insert(u"produce"_s, {{u"pro_code"_s, u"1101"_s}, {u"Pro_Name"_s, u"ولمار 125"_s},
-                                     {u"F_motor"_s, u"VM"_s}, {u"F_shasi"_s, u"NV"_s}});
-        stores.insert(u"color"_s, {{u"color_code"_s, u"01"_s}, {u"color_name"_s, u"سفيد"_s}});
-        stores.insert(u"design"_s, {{u"design_code"_s, u"10"_s}, {u"Design_Name"_s, u"ساده"_s}});
+        away_test::insertCodes(stores);
         stores.insert(u"kandid"_s, {{u"kandid_code"_s, u"0101"_s}, {u"Kandid_Name"_s, u"نمايندگي تهران"_s}});
         stores.insert(u"orderr"_s,
                       {{u"order_no"_s, u"100"_s}, {u"order_date"_s, u"1403/07/01"_s}, {u"kandid_code"_s, u"0101"_s}});
@@ -122,13 +120,7 @@ TEST_F(SilentWindows, AnActionMeetingTheSilenceIsToldOnceAndTheNextOneDoesItsWor
 
     const auto produce = [&] {
         engine = QString::number(7000000 + ++made);
-        const auto c = production();
-        ui::retype(c.Text9, u"14030701\r"_s);
-        ui::retype(c.Text11, u"1403\r"_s);
-        ui::choose(c.Text8, u"1101"_s);
-        ui::choose(c.Combo2, u"10"_s);
-        ui::retype(c.Text2, engine + u"\r"_s);
-        ui::retype(c.Text3, engine + u"\r"_s);
+        away_test::typeMotorcycle(production(), engine);
     };
     const auto produced = [&] { return count(u"SELECT count(*) FROM daily_make WHERE motor_no = 'VM%1'"_s.arg(engine)); };
     const auto send = [&] {
