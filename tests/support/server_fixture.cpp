@@ -10,6 +10,12 @@ namespace {
 
 QString databaseText(const QString& server, const QString& name) { return server + QStringLiteral(" dbname=") + name; }
 
+// Forced, the connections still on it go with it; a template takes none.
+void dropDatabase(const QString& server, const QString& name, bool force = true)
+{
+    data::ServerSession(server).exec(QStringLiteral("DROP DATABASE IF EXISTS %1%2").arg(name, force ? QStringLiteral(" WITH (FORCE)") : QString()));
+}
+
 // A database of the stores' owner, named after this process: no other process on the server
 // uses the name while it runs. One a killed process of the same id left behind goes first.
 // A copy of `from` keeps its grants; a new one gives the clerks' group the right to read and
@@ -17,8 +23,8 @@ QString databaseText(const QString& server, const QString& name) { return server
 void createDatabase(const QString& name, const QString& from = {})
 {
     const QString server = testServer();
+    dropDatabase(server, name);
     data::ServerSession admin(server);
-    admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
     if (!from.isEmpty()) {
         admin.exec(QStringLiteral("CREATE DATABASE %1 OWNER %2 TEMPLATE %3").arg(name, ScratchDatabase::kOwnerRole, from));
         return;
@@ -56,7 +62,7 @@ QString storesTemplate()
         }
         data::ServerSession(server).exec(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS false").arg(name));
     } catch (...) {
-        data::ServerSession(server).exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+        dropDatabase(server, name);
         throw;
     }
     storesTemplates().insert(server, name);
@@ -75,7 +81,7 @@ ScratchDatabase::ScratchDatabase(Content content)
 ScratchDatabase::~ScratchDatabase()
 {
     try {
-        data::ServerSession(testServer()).exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name_));
+        dropDatabase(testServer(), name_);
     } catch (...) {
     }
 }
@@ -84,7 +90,7 @@ void dropStoresTemplates()
 {
     for (auto it = storesTemplates().cbegin(); it != storesTemplates().cend(); ++it) {
         try {
-            data::ServerSession(it.key()).exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(it.value()));
+            dropDatabase(it.key(), it.value(), false);
         } catch (...) {
         }
     }
