@@ -2,8 +2,8 @@
 // archive from the files and from the server, beside raw sqlite3 copying the fourteen tables into
 // a new file with INSERT … SELECT, and raw libpq reading them with COPY … TO STDOUT in one
 // repeatable-read transaction (reading only: it writes no file), and raw libpq's COPY streamed
-// into a new SQLite file by raw sqlite3 (the tables and their indexes: the server's work file made
-// by hand). Each side's peak memory is its own: anonymous and file-backed apart.
+// into a new SQLite file by raw sqlite3 (the tables: the server's work file made by hand). Each
+// side's peak memory is its own: anonymous and file-backed apart.
 // Run: VELMAR_REGISTER_ROWS=1000000 velmar_bench --benchmark_filter=PairBackup
 #include "store_pair.h"
 
@@ -105,7 +105,7 @@ void copyFields(char* at, char* end, std::vector<const char*>& fields, std::vect
 
 // Raw libpq and raw sqlite3: each table's rows sent by COPY (its row key first) in one moment of
 // the server, each field bound as text into a prepared INSERT of a new file made with the files'
-// definitions, the indexes built once the rows are in. The file's size.
+// definitions. The file's size.
 qint64 rawLibpqIntoSqlite(Pair& p, const QString& path)
 {
     QFile::remove(path);
@@ -119,8 +119,7 @@ qint64 rawLibpqIntoSqlite(Pair& p, const QString& path)
         }
     };
     run(QStringLiteral("PRAGMA journal_mode=OFF; BEGIN"));
-    const QStringList tables = data::fileDefinitions(backup::backedUpTables(), false);
-    for (const QString& st : tables)
+    for (const QString& st : data::fileDefinitions(backup::backedUpTables(), false))
         run(st);
     PQclear(PQexec(p.pg, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
     std::vector<const char*> fields;
@@ -164,9 +163,6 @@ qint64 rawLibpqIntoSqlite(Pair& p, const QString& path)
         sqlite3_finalize(insert);
     }
     PQclear(PQexec(p.pg, "COMMIT"));
-    for (const QString& st : data::fileDefinitions(backup::backedUpTables()))
-        if (!tables.contains(st))
-            run(st);
     run(QStringLiteral("COMMIT"));
     sqlite3_close(out);
     const qint64 size = QFileInfo(path).size();

@@ -141,10 +141,12 @@ int writeErrno(const Failure& failure)
 }
 
 // Writes the work file the archive packs: the backed-up tables of the main store, wherever it
-// lies, as the main store file holds them (each row with its rowid, the tables' indexes but
-// those on the program's own SQL functions), so an archive restores onto either store. The
-// store copies them in one moment of it, whatever the program writes meanwhile, and checks
-// itself through on the way where it can (a start checks only the first pages).
+// lies, as the main store file holds them (each row with its rowid), so an archive restores onto
+// either store. Their indexes are left out: building them took the server's backup most of its
+// time at every exit, and the program makes them again when it opens a restored store, as it
+// makes its search indexes. The store copies the rows in one moment of it, whatever the program
+// writes meanwhile, and checks itself through on the way where it can (a start checks only the
+// first pages).
 void snapshot(const QString& work, const QString& folder)
 {
     // Reached first, so that a store that cannot be reached is told as such and not as the folder's fault.
@@ -162,13 +164,8 @@ void snapshot(const QString& work, const QString& folder)
         {
             // A new file that is thrown away unless whole needs no journal of its own.
             detail::exec(copy, QStringLiteral("PRAGMA journal_mode=OFF"));
-            const QStringList tables = backend.fileDefinitions(backedUpTables());
-            for (const QString& definition : tables)
+            for (const QString& definition : backend.fileDefinitions(backedUpTables()))
                 detail::exec(copy, definition);
-            const QStringList bare = data::fileDefinitions(backedUpTables(), false);
-            for (const QString& definition : data::fileDefinitions(backedUpTables()))
-                if (!bare.contains(definition))
-                    detail::exec(copy, definition);
         }
         QList<detail::RowRange> ranges;
         for (const QString& table : backedUpTables())

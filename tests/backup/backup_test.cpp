@@ -10,6 +10,7 @@
 
 #include "platform/data/recordset.h"
 #include "platform/data/session.h"
+#include "platform/data/sql_tokens.h"
 
 #include <QAction>
 #include <QDir>
@@ -82,7 +83,7 @@ TEST_F(Backup, ArchiveRestoresEveryRowOfTheBackedUpTables)
     EXPECT_EQ(filesIn(QFileInfo(archive).path()), QStringList{QStringLiteral("Reror14030716.zip")});
 }
 
-TEST_F(Backup, AnArchivedStoreTakesWritesAsItIsAndGainsItsSearchIndexWhenOpened)
+TEST_F(Backup, AnArchivedStoreTakesWritesAsItIsAndGainsItsIndexesWhenOpened)
 {
     const QString archive = QDir(stores.folder()).filePath(QStringLiteral("Reror.zip"));
     backup::writeArchive(archive);
@@ -92,6 +93,10 @@ TEST_F(Backup, AnArchivedStoreTakesWritesAsItIsAndGainsItsSearchIndexWhenOpened)
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(QFile::encodeName(QDir(folder).filePath(QStringLiteral("velmar_sana.sqlite"))).constData(), &db),
                   SQLITE_OK);
+        // The archive holds the tables and their rows; an index is made again at the opening.
+        EXPECT_EQ(data::detail::scalar(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' "
+                                                          "AND sql IS NOT NULL")),
+                  QVariant(0));
         char* error = nullptr;
         EXPECT_EQ(sqlite3_exec(db, "INSERT INTO daily_make (doc_no, motor_No) VALUES ('9001', 'ARCH-12345')", nullptr,
                                nullptr, &error),
@@ -112,6 +117,16 @@ TEST_F(Backup, AnArchivedStoreTakesWritesAsItIsAndGainsItsSearchIndexWhenOpened)
     EXPECT_FALSE(data::detail::scalar(restored.sql().handle(),
                                       QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'daily_make_cover_val'"))
                      .isNull());
+    const QStringList tables = data::fileDefinitions(backup::backedUpTables(), false);
+    for (const QString& definition : data::fileDefinitions(backup::backedUpTables()))
+        if (!tables.contains(definition)) {
+            const QString index = data::sql::createdObject(definition).name;
+            EXPECT_FALSE(data::detail::scalar(restored.sql().handle(),
+                                              QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?1"),
+                                              {index})
+                             .isNull())
+                << index.toStdString();
+        }
     EXPECT_EQ(data::detail::scalar(restored.sql().handle(),
                                    QStringLiteral("SELECT kart_oil FROM Daily_Make_Q WHERE doc_no = '9001'")),
               QVariant(0));

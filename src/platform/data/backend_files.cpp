@@ -325,8 +325,9 @@ QStringList SqliteBackend::fileDefinitions(const QStringList& tables)
 }
 
 // The file attached, the rows go over in whole statements of one transaction of the files.
-// Whole tables go over as SQLite copies a table into one of the same make (each row with its
-// rowid, the indexes filled in order), and the store is checked through in the same read.
+// Whole tables go over each row with its rowid, named: SQLite's own copy of a table into one of
+// the same make numbers the rows afresh when the copy has no index. The store is checked
+// through in the same read.
 QList<int> SqliteBackend::copyToFile(const QString& path, const QList<RowRange>& ranges,
                                      const std::function<void(int rows)>& copied)
 {
@@ -345,9 +346,8 @@ QList<int> SqliteBackend::copyToFile(const QString& path, const QList<RowRange>&
         const QString to = in(kFileSchema, range.table);
         const QString sql = !wholeTables ? QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3%4 ORDER BY rowid")
                                                .arg(to, columnList(columns), from, where)
-                            : ours == theirs ? QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(to, from)
-                                              : QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT rowid, %2 FROM %3 ORDER BY rowid")
-                                                    .arg(to, columnList(columns), from);
+                                         : QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT rowid, %2 FROM %3 ORDER BY rowid")
+                                               .arg(to, columnList(columns), from);
         const int rows = detail::exec(db_, sql, within ? QVariantList{range.from, range.to} : QVariantList{});
         if (copied)
             copied(rows);

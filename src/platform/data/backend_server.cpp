@@ -346,30 +346,18 @@ QStringList ServerBackend::fileDefinitions(const QStringList& tables)
 }
 
 // The rows streamed into the file under one moment of the server. Whole tables are the
-// store's own, each row keeping its row key as its rowid, their indexes in the file built
-// once over all the rows (sorted, so faster and packed as the files' copy is).
+// store's own, each row keeping its row key as its rowid.
 QList<int> ServerBackend::copyToFile(const QString& path, const QList<RowRange>& ranges,
                                      const std::function<void(int rows)>& copied)
 {
     const bool wholeTables = std::all_of(ranges.begin(), ranges.end(), [](const RowRange& r) { return r.column.isEmpty(); });
-    const SqliteFile out(path, SQLITE_OPEN_READWRITE);
+    // Used by this thread alone: no lock taken and left at every bind and step of its rows.
+    const SqliteFile out(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
     // The file is the caller's work file, thrown away unless whole: no journal to sync at every
-    // spill of the cache, and no lock taken and dropped per statement. It is not mapped: the
-    // index builds read the whole file, and every page of a mapping they touched would stay in
-    // the program's memory until the end, the whole file's size.
+    // spill of the cache, and no lock taken and dropped per statement.
     detail::exec(out.get(), u"PRAGMA journal_mode=OFF"_s);
     detail::exec(out.get(), u"PRAGMA locking_mode=EXCLUSIVE"_s);
     ReadTransaction oneFile(out.get());
-    QStringList names, indexes;
-    if (wholeTables) {
-        Statement made(out.get(), u"SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"_s);
-        while (made.step()) {
-            names << made.value(0).toString();
-            indexes << made.value(1).toString();
-        }
-    }
-    for (const QString& name : names)
-        detail::exec(out.get(), u"DROP INDEX "_s + quotedName(name));
     ServerMoment oneMoment(*session_);
     QList<int> counts;
     for (const RowRange& range : ranges) {
@@ -388,8 +376,6 @@ QList<int> ServerBackend::copyToFile(const QString& path, const QList<RowRange>&
         counts << rows;
     }
     oneMoment.commit();
-    for (const QString& index : indexes)
-        detail::exec(out.get(), index);
     oneFile.commit();
     return counts;
 }
