@@ -1,6 +1,6 @@
 // The exit backup of the same register on both stores, in one run (store_pair.h): the program's
 // archive from the files and from the server, beside raw sqlite3 copying the fourteen tables into
-// a new file with INSERT … SELECT, and raw libpq reading them with COPY … TO STDOUT in one
+// a new file with INSERT … SELECT (each row with its rowid), and raw libpq reading them with COPY … TO STDOUT in one
 // repeatable-read transaction (reading only: it writes no file), and raw libpq's COPY streamed
 // into a new SQLite file by raw sqlite3 (the tables: the server's work file made by hand). Each
 // side's peak memory is its own: anonymous and file-backed apart.
@@ -29,7 +29,8 @@ double processCpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-// Raw sqlite3: the tables made as the store makes them and filled by SQLite's table-to-table copy.
+// Raw sqlite3: the tables made as the store makes them and filled by INSERT … SELECT, each row
+// with its rowid.
 qint64 rawSqliteCopy(Pair& p, const QString& path)
 {
     QFile::remove(path);
@@ -37,10 +38,13 @@ qint64 rawSqliteCopy(Pair& p, const QString& path)
     sqlite3_open(QFile::encodeName(path).constData(), &out);
     const QString store = data::storePath(data::Store::Main, p.folder);
     QString sql = QStringLiteral("PRAGMA journal_mode=OFF; ATTACH '%1' AS s; BEGIN;").arg(store);
-    for (const QString& table : backup::backedUpTables())
+    for (const QString& table : backup::backedUpTables()) {
+        const QString columns = data::detail::scalar(p.raw, QStringLiteral("SELECT group_concat(name, ', ') FROM pragma_table_info(?1)"),
+                                                     {table}).toString();
         sql += data::detail::scalar(p.raw, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?1 "
                                                           "COLLATE NOCASE"), {table}).toString()
-               + QStringLiteral("; INSERT INTO main.%1 SELECT * FROM s.%1;").arg(table);
+               + QStringLiteral("; INSERT INTO main.%1 (rowid, %2) SELECT rowid, %2 FROM s.%1 ORDER BY rowid;").arg(table, columns);
+    }
     sql += QStringLiteral("COMMIT; DETACH s;");
     char* error = nullptr;
     if (sqlite3_exec(out, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
