@@ -117,6 +117,16 @@ TEST_F(Backup, AnArchivedStoreTakesWritesAsItIsAndGainsItsIndexesWhenOpened)
     EXPECT_FALSE(data::detail::scalar(restored.sql().handle(),
                                       QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'daily_make_cover_val'"))
                      .isNull());
+    // The triggers that fill the sort keys look the rows up through those indexes, so they are
+    // made first: over a million motorcycles each look-up would otherwise read a whole table.
+    const auto madeAt = [&](const char* name) {
+        return data::detail::scalar(restored.sql().handle(), QStringLiteral("SELECT rowid FROM sqlite_master WHERE name = ?1"),
+                                    {QLatin1String(name)});
+    };
+    for (const char* fill : {"daily_make_sort_keys", "buy_motor_sort_keys"})
+        for (const char* index :
+             {"buy_doc_no", "daily_make_doc_no", "orderr_order_no", "produce_pro_code", "color_code", "design_code", "kandid_code"})
+            EXPECT_LT(madeAt(index).toLongLong(), madeAt(fill).toLongLong()) << index << " before " << fill;
     const QStringList tables = data::fileDefinitions(backup::backedUpTables(), false);
     for (const QString& definition : data::fileDefinitions(backup::backedUpTables()))
         if (!tables.contains(definition)) {

@@ -45,12 +45,7 @@ QStringList fileDefinitions(const QStringList& tables, bool indexes)
                 continue;
             if (detail::callsProgramFunction(st))
                 continue; // the file is written and read without the program's functions
-            const sql::Tokens t = sql::tokenize(st);
-            for (qsizetype i = 0; i < t.size(); ++i)
-                if (t[i].isWord(u"on")) {
-                    table = t[sql::nextSignificant(t, i + 1)].name();
-                    break;
-                }
+            table = sql::indexedTable(st);
         } else if (c.type != u"table" || st.contains(u"VIRTUAL"_s, Qt::CaseInsensitive)) {
             continue;
         }

@@ -56,9 +56,6 @@ void addRowKey(ServerSession& s, const QString& table);
 // beside what exists, in the server's own words. Empty when the statement is neither.
 QString probeCopy(const QString& statement, const QString& name, const QString& table = {});
 
-// The table an index of db/ is made on.
-QString indexedTable(const QString& definition);
-
 // Whether two relations (regclass texts) are made alike, as the server writes them, their names
 // and tables aside.
 bool madeAlike(ServerSession& s, const QString& kind, const QString& existing, const QString& probe);

@@ -35,16 +35,6 @@ QString probeCopy(const QString& statement, const QString& name, const QString& 
     return join(t, 0, at) + name + join(t, at + 1, source) + table + join(t, source + 1);
 }
 
-QString indexedTable(const QString& definition)
-{
-    const Tokens t = tokenize(definition);
-    for (qsizetype i = 0; i < t.size(); ++i)
-        if (t[i].isWord(u"on"))
-            if (const qsizetype n = nextSignificant(t, i + 1); n >= 0)
-                return t[n].name();
-    return {};
-}
-
 bool madeAlike(ServerSession& s, const QString& kind, const QString& existing, const QString& probe)
 {
     const QString read = kind == u"view" ? u"pg_get_viewdef(to_regclass(%1))"_s

@@ -221,4 +221,14 @@ Created createdObject(const QString& statement)
     return {type, name};
 }
 
+QString indexedTable(const QString& statement)
+{
+    const Tokens t = tokenize(statement);
+    for (qsizetype i = 0; i < t.size(); ++i)
+        if (t[i].isWord(u"on"))
+            if (const qsizetype n = nextSignificant(t, i + 1); n >= 0)
+                return t[n].name();
+    return {};
+}
+
 } // namespace platform::data::sql

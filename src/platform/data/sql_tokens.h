@@ -58,4 +58,7 @@ struct Created {
 };
 Created createdObject(const QString& statement);
 
+// The table a "CREATE INDEX ... ON table" statement indexes.
+QString indexedTable(const QString& statement);
+
 } // namespace platform::data::sql

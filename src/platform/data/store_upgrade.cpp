@@ -264,6 +264,18 @@ void addMissingObjects(Store store, const QString& path)
     for (const Kept& k : kept)
         if (!k.alter.isEmpty())
             groups << Group{k.alter, {}, {}, false};
+    // The indexes the fills below do not write are built before them: a trigger that fills a
+    // key looks up another table's row through them, and over a store that has none (an
+    // archive) each look-up would read that whole table, for every row filled.
+    for (qsizetype i = 0; i < todo.size(); ++i) {
+        if (taken[i] || createdObject(todo[i]).type != u"index")
+            continue;
+        const QStringList written = kept.value(sql::indexedTable(todo[i]).toLower()).columns;
+        if (std::none_of(written.begin(), written.end(), [&](const QString& column) { return mentions(todo[i], column); })) {
+            groups << Group{{todo[i]}, {}, {}, true};
+            taken[i] = true;
+        }
+    }
     for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
         Group g{{}, {}, {}, false};
         for (const qsizetype j : it->triggers) {
