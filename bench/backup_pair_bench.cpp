@@ -10,10 +10,14 @@
 #include "backup/backup_archive.h"
 #include "bench_memory.h"
 #include "platform/data/server_snapshot.h"
+#include "platform/data/sql_tokens.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <archive.h>
+#include <archive_entry.h>
 
 #include <ctime>
 #include <vector>
@@ -212,5 +216,76 @@ void BM_PairBackupArchive(benchmark::State& state)
         state.SetLabel("raw libpq COPY into raw sqlite3");
 }
 BENCHMARK(BM_PairBackupArchive)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The archive's one file unpacked into `folder` as its main store.
+void unpack(const QString& archive, const QString& folder)
+{
+    struct archive* in = archive_read_new();
+    archive_read_support_format_zip(in);
+    archive_read_open_filename(in, QFile::encodeName(archive).constData(), 1 << 20);
+    archive_entry* entry = nullptr;
+    if (archive_read_next_header(in, &entry) == ARCHIVE_OK) {
+        QFile out(data::storePath(data::Store::Main, folder));
+        out.open(QIODevice::WriteOnly);
+        std::vector<char> buffer(1 << 20);
+        la_ssize_t n = 0;
+        while ((n = archive_read_data(in, buffer.data(), buffer.size())) > 0)
+            out.write(buffer.data(), n);
+    }
+    archive_read_free(in);
+}
+
+// The first opening of a store restored from the files' archive: unpacked into an empty data
+// folder (not timed), then the program's start on it (/0), which makes the indexes, the search
+// indexes, the sort keys and the side store. /1: the same archive with the indexes an archive of
+// the earlier make held (added by raw sqlite3, not timed). /2: raw sqlite3 building those
+// indexes alone on the unpacked file.
+void BM_PairRestoredArchiveFirstOpen(benchmark::State& state)
+{
+    Pair* p = pair(state);
+    if (!p)
+        return;
+    const int sideOf = int(state.range(0));
+    const QString folder = QDir(QDir::tempPath()).filePath(QStringLiteral("velmar-pair-restore"));
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    const QString archive = QDir(folder).filePath(QStringLiteral("Reror.zip"));
+    p->use(FilesProgram);
+    backup::writeArchive(archive);
+    const QString restored = QDir(folder).filePath(QStringLiteral("restored"));
+    QStringList indexes;
+    for (const QString& st : data::fileDefinitions(backup::backedUpTables()))
+        if (data::sql::createdObject(st).type == u"index")
+            indexes << st;
+    auto rawExec = [](const QString& path, const QString& sql) {
+        sqlite3* db = nullptr;
+        sqlite3_open(QFile::encodeName(path).constData(), &db);
+        char* error = nullptr;
+        if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+            qWarning("raw sqlite3: %s", error);
+            sqlite3_free(error);
+        }
+        sqlite3_close(db);
+    };
+    const QString all = QStringLiteral("BEGIN; ") + indexes.join(u' ') + QStringLiteral(" COMMIT;");
+    for (auto _ : state) {
+        state.PauseTiming();
+        QDir(restored).removeRecursively();
+        QDir().mkpath(restored);
+        unpack(archive, restored);
+        const QString store = data::storePath(data::Store::Main, restored);
+        if (sideOf == 1)
+            rawExec(store, all);
+        state.ResumeTiming();
+        if (sideOf == RawSqlite)
+            rawExec(store, all);
+        else
+            data::ensureStores(restored);
+    }
+    QDir(folder).removeRecursively();
+    finish(state, *p, p->rows);
+    state.SetLabel(sideOf == 0 ? "the archive as written" : sideOf == 1 ? "with an earlier archive's indexes" : "raw sqlite3: the indexes");
+}
+BENCHMARK(BM_PairRestoredArchiveFirstOpen)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
