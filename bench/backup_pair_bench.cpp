@@ -33,6 +33,16 @@ double processCpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
+// Raw sqlite3 running `sql` on `db`; a failure is printed, not thrown (a raw side has no program).
+void rawExec(sqlite3* db, const QString& sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        qWarning("raw sqlite3: %s", error);
+        sqlite3_free(error);
+    }
+}
+
 // Raw sqlite3: the tables made as the store makes them and filled by INSERT … SELECT, each row
 // with its rowid.
 qint64 rawSqliteCopy(Pair& p, const QString& path)
@@ -50,11 +60,7 @@ qint64 rawSqliteCopy(Pair& p, const QString& path)
                + QStringLiteral("; INSERT INTO main.%1 (rowid, %2) SELECT rowid, %2 FROM s.%1 ORDER BY rowid;").arg(table, columns);
     }
     sql += QStringLiteral("COMMIT; DETACH s;");
-    char* error = nullptr;
-    if (sqlite3_exec(out, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-        qWarning("raw sqlite3: %s", error);
-        sqlite3_free(error);
-    }
+    rawExec(out, sql);
     sqlite3_close(out);
     const qint64 size = QFileInfo(path).size();
     QFile::remove(path);
@@ -119,16 +125,9 @@ qint64 rawLibpqIntoSqlite(Pair& p, const QString& path)
     QFile::remove(path);
     sqlite3* out = nullptr;
     sqlite3_open(QFile::encodeName(path).constData(), &out);
-    auto run = [out](const QString& sql) {
-        char* error = nullptr;
-        if (sqlite3_exec(out, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-            qWarning("raw sqlite3: %s", error);
-            sqlite3_free(error);
-        }
-    };
-    run(QStringLiteral("PRAGMA journal_mode=OFF; BEGIN"));
+    rawExec(out, QStringLiteral("PRAGMA journal_mode=OFF; BEGIN"));
     for (const QString& st : data::fileDefinitions(backup::backedUpTables(), false))
-        run(st);
+        rawExec(out, st);
     PQclear(PQexec(p.pg, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
     std::vector<const char*> fields;
     std::vector<int> lengths;
@@ -171,7 +170,7 @@ qint64 rawLibpqIntoSqlite(Pair& p, const QString& path)
         sqlite3_finalize(insert);
     }
     PQclear(PQexec(p.pg, "COMMIT"));
-    run(QStringLiteral("COMMIT"));
+    rawExec(out, QStringLiteral("COMMIT"));
     sqlite3_close(out);
     const qint64 size = QFileInfo(path).size();
     QFile::remove(path);
@@ -257,17 +256,12 @@ void BM_PairRestoredArchiveFirstOpen(benchmark::State& state)
     for (const QString& st : data::fileDefinitions(backup::backedUpTables()))
         if (data::sql::createdObject(st).type == u"index")
             indexes << st;
-    auto rawExec = [](const QString& path, const QString& sql) {
+    auto buildIndexes = [&](const QString& path) {
         sqlite3* db = nullptr;
         sqlite3_open(QFile::encodeName(path).constData(), &db);
-        char* error = nullptr;
-        if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-            qWarning("raw sqlite3: %s", error);
-            sqlite3_free(error);
-        }
+        rawExec(db, QStringLiteral("BEGIN; ") + indexes.join(u' ') + QStringLiteral(" COMMIT;"));
         sqlite3_close(db);
     };
-    const QString all = QStringLiteral("BEGIN; ") + indexes.join(u' ') + QStringLiteral(" COMMIT;");
     for (auto _ : state) {
         state.PauseTiming();
         QDir(restored).removeRecursively();
@@ -275,10 +269,10 @@ void BM_PairRestoredArchiveFirstOpen(benchmark::State& state)
         unpack(archive, restored);
         const QString store = data::storePath(data::Store::Main, restored);
         if (sideOf == 1)
-            rawExec(store, all);
+            buildIndexes(store);
         state.ResumeTiming();
         if (sideOf == RawSqlite)
-            rawExec(store, all);
+            buildIndexes(store);
         else
             data::ensureStores(restored);
     }
