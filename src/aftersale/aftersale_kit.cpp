@@ -7,6 +7,7 @@
 #include "platform/data/sql_text.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/key_router.h"
+#include "platform/toolkit/list_reads.h"
 #include "platform/toolkit/prompter.h"
 #include "platform/toolkit/record_steps.h"
 #include "platform/toolkit/steps.h"
@@ -152,11 +153,15 @@ void MotorcycleForm::Form_Activate()
 
 void MotorcycleForm::lookUpOnEnter(std::initializer_list<QWidget*> keys)
 {
+    // Each key finds the same motorcycle.
     for (QWidget* key : keys)
-        platform::toolkit::onKeyPress(key, [this, key](int& k) {
-            if (k == platform::toolkit::vbKeyReturn)
-                lookUp(key);
-        });
+        platform::toolkit::onLookUpKeyPress(
+            key,
+            [this, key](int& k) {
+                if (k == platform::toolkit::vbKeyReturn)
+                    lookUp(key);
+            },
+            *keys.begin());
 }
 
 MotorcycleForm::Found MotorcycleForm::showRow(QWidget* key, const std::function<QString()>& rowSql)

@@ -5,6 +5,7 @@
 
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/forms.h"
+#include "platform/toolkit/list_reads.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/prompter.h"
 #include "platform/toolkit/record_steps.h"
@@ -78,7 +79,7 @@ void Form13::cmdOK_Click()
     const QString engine = c_.txtMotor_No->text();
     const QString frame = c_.txtCover_NO->text();
     if (engine.isEmpty() || frame.isEmpty()) {
-        tk::msgBox(kIncompleteInput);
+        tk::tellIncomplete(c_.txtMotor_No, kIncompleteInput);
         return;
     }
     const std::pair<tk::MaskedBox*, bool> dates[] = {{c_.txtDate, c_.Option1->isChecked()},

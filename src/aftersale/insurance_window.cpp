@@ -5,6 +5,7 @@
 
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/forms.h"
+#include "platform/toolkit/list_reads.h"
 #include "platform/toolkit/key_router.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/prompter.h"
@@ -62,7 +63,7 @@ void Form32::cmdOK_Click()
 {
     const QString doc = c_.Text1->text();
     if (c_.txtMotor_No->text().isEmpty() || c_.txtCover_NO->text().isEmpty() || doc.isEmpty()) {
-        tk::msgBox(kIncompleteInput);
+        tk::tellIncomplete(c_.txtMotor_No, kIncompleteInput);
         return;
     }
     const bool policy = c_.Option1->isChecked();

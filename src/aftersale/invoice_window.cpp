@@ -120,7 +120,7 @@ void Form29::buildControls(QWidget* body)
     }
 
     kit::tabOrder({c_.Text1, c_.Mask1, c_.DbGrid1, c_.DBGrid2, c_.Text2, c_.Text3, c_.Text4});
-    tk::onKeyPress(c_.Text1, [this](int& k) { Text1_KeyPress(k); });
+    tk::onLookUpKeyPress(c_.Text1, [this](int& k) { Text1_KeyPress(k); });
     tk::onKeyPress(c_.Mask1, [this](int& k) { Mask1_KeyPress(k); });
 }
 
@@ -157,17 +157,13 @@ void Form29::proposeNumber()
 {
     // A number that could not be proposed is told, and proposed at the clerk's next action unless
     // a number was typed meanwhile.
-    const auto propose = [this] {
-        proposed_ = nextNumber();
-        c_.Text4->setText(QString::number(proposed_));
-    };
     // The last proposal is no number to offer again (F9 gave it); one typed over it stays.
     if (proposed_ > 0 && c_.Text4->text() == QString::number(proposed_))
         c_.Text4->clear();
     proposed_ = 0;
-    tk::readListOrTell(c_.Text4, propose, [this, propose, box = QPointer<QLineEdit>(c_.Text4)] {
-        if (box && box->text().isEmpty())
-            propose();
+    tk::proposeOrTell(c_.Text4, [this] {
+        proposed_ = nextNumber();
+        return QString::number(proposed_);
     });
 }
 

@@ -4,6 +4,7 @@
 #include "aftersale/garanty.h"
 #include "production/daily_make.h"
 #include "platform/toolkit/house.h"
+#include "platform/toolkit/list_reads.h"
 #include "platform/core/failure.h"
 #include "platform/data/sql_text.h"
 #include "platform/toolkit/controls.h"
@@ -33,8 +34,9 @@ void Form18::cmdOK_Click()
     for (int s = 0; s < kSteps; ++s)
         complete = complete && !c_.stepDate[s]->partlyTyped()
                    && !(c_.stepCheck[s]->isChecked() && c_.stepDate[s]->Text() == kEmptyDate);
+    // A look-up the store did not answer found nothing the clerk left out.
     if (!complete) {
-        msgBox(kit::incompleteInput);
+        tellIncomplete(c_.txtDoc_No, kit::incompleteInput);
         return;
     }
     const QString byDoc = QStringLiteral("SELECT * FROM Buy WHERE Doc_No=") + sqlText(doc);

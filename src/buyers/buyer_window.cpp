@@ -178,15 +178,16 @@ void Form18::buildControls(QWidget* body)
                    c_.txtBuy_Sodor, c_.txtBuy_Address, c_.txtBuy_Job, c_.txtBuy_Tel, c_.txtBuy_Pro_Code, c_.cmdOK,
                    c_.Command2, c_.Command3});
 
-    onKeyPress(c_.txtDoc_No, [this](int& k) {
+    // Each key finds the same motorcycle.
+    onLookUpKeyPress(c_.txtDoc_No, [this](int& k) {
         if (k == vbKeyReturn) {
             dropOffered(c_.txtDoc_No);
             lookup(Key::Document);
         }
     });
-    onKeyPress(c_.txtMotor_No, [this](int& k) { if (k == vbKeyReturn) lookup(Key::Engine); });
-    onKeyPress(c_.txtPelak, [this](int& k) { if (k == vbKeyReturn) lookup(Key::Plate); });
-    onKeyPress(c_.txtPelak_Serial, [this](int& k) { if (k == vbKeyReturn) lookup(Key::Serial); });
+    onLookUpKeyPress(c_.txtMotor_No, [this](int& k) { if (k == vbKeyReturn) lookup(Key::Engine); }, c_.txtDoc_No);
+    onLookUpKeyPress(c_.txtPelak, [this](int& k) { if (k == vbKeyReturn) lookup(Key::Plate); }, c_.txtDoc_No);
+    onLookUpKeyPress(c_.txtPelak_Serial, [this](int& k) { if (k == vbKeyReturn) lookup(Key::Serial); }, c_.txtDoc_No);
     onGotFocus(c_.txtMotor_No, [this] { silent({[this] { dropDownNext(c_.txtMotor_No); }}); });
     onGotFocus(c_.txtPelak_Serial, [this] { silent({[this] { dropDownNext(c_.txtPelak_Serial); }}); });
     auto* mask1 = c_.stepDate[2];

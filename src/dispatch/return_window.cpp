@@ -3,6 +3,7 @@
 #include "dispatch/dispatch_kit.h"
 
 #include "platform/toolkit/house.h"
+#include "platform/toolkit/list_reads.h"
 #include "production/daily_make.h"
 #include "platform/data/connection.h"
 #include "platform/data/sql_text.h"
@@ -71,7 +72,7 @@ void Form27::buildControls(QWidget* body)
     kit::tabOrder({c_.Command3, c_.Text1, c_.Text2, c_.Text3, c_.Text4, c_.Text5, c_.Command1, c_.Command2, c_.Combo1,
                    c_.Text13, c_.Text6, c_.Text7, c_.Text8, c_.Text19, c_.Text20, c_.Command4});
 
-    onKeyPress(c_.Text1, [this](int& k) { Text1_KeyPress(k); });
+    onLookUpKeyPress(c_.Text1, [this](int& k) { Text1_KeyPress(k); });
     shell::enterMovesOn({{c_.Text20, c_.Command1}, {c_.Text13, c_.Command1}});
     onGotFocus(c_.Combo1, [this] {
         if (!Last_Bar_No.isEmpty())
@@ -108,7 +109,7 @@ void Form27::Command1_Click()
     const QString engine = c_.Text1->text();
     // Only the motorcycle a look-up found is taken back.
     if (looked_.isEmpty() || engine != looked_) {
-        msgBox(kit::incompleteInput);
+        tellIncomplete(c_.Text1, kit::incompleteInput);
         return;
     }
     if (!platform::toolkit::moneyAccepted(c_.Text7->text()))

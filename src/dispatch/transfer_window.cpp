@@ -4,6 +4,7 @@
 #include "dispatch/dispatch_kit.h"
 
 #include "platform/toolkit/house.h"
+#include "platform/toolkit/list_reads.h"
 #include "production/daily_make.h"
 #include "platform/core/vb.h"
 #include "platform/data/connection.h"
@@ -67,11 +68,11 @@ void Form26::buildControls(QWidget* body)
     kit::tabOrder({c_.Combo1, c_.Text9, c_.Command2, c_.Command1, c_.Text7, c_.Text6, c_.Text5, c_.Text4, c_.Text1,
                    c_.Text13, c_.Command3, c_.Text2, c_.Text3, c_.Text10, c_.Text8});
 
-    onKeyPress(c_.Text1, [this](int& k) { if (k == vbKeyReturn) lookup(By::Engine); });
-    onKeyPress(c_.Text2, [this](int& k) { if (k == vbKeyReturn) lookup(By::Document); });
-    onKeyPress(c_.Text3, [this](int& k) { if (k == vbKeyReturn) lookup(By::Frame); });
-    onKeyPress(c_.Text6, [this](int& k) { Text6_KeyPress(k); });
-    onKeyPress(c_.Combo1, [this](int& k) { Combo1_KeyPress(k); });
+    onLookUpKeyPress(c_.Text1, [this](int& k) { if (k == vbKeyReturn) lookup(By::Engine); });
+    onLookUpKeyPress(c_.Text2, [this](int& k) { if (k == vbKeyReturn) lookup(By::Document); }, c_.Text1);
+    onLookUpKeyPress(c_.Text3, [this](int& k) { if (k == vbKeyReturn) lookup(By::Frame); }, c_.Text1);
+    onLookUpKeyPress(c_.Text6, [this](int& k) { Text6_KeyPress(k); });
+    onLookUpKeyPress(c_.Combo1, [this](int& k) { Combo1_KeyPress(k); });
     shell::enterMovesOn({{c_.Text9, c_.Text13}, {c_.Text13, c_.Command1}});
     onGotFocus(c_.Combo1, [this] {
         if (!Last_Bar_No.isEmpty())
@@ -166,7 +167,7 @@ void Form26::Command1_Click()
                           && !vb::Trim(toWaybill).isEmpty();
     // Only the motorcycle a look-up found moves, and only to a named order and waybill.
     if (!complete) {
-        msgBox(kit::incompleteInput);
+        tellIncomplete(c_.Text1, kit::incompleteInput);
         return;
     }
     if (!confirm(texts::kAskMove, texts::kMoveTitle))

@@ -134,9 +134,7 @@ void Form12::cmdOK_Click()
     QString waybill = c_.Text12->text();
     // A waybill without its order or number would be a row nothing finds again.
     if (vb::Trim(order).isEmpty() || vb::Trim(waybill).isEmpty()) {
-        // A number the window could not propose was told as the store's failure.
-        if (!(waybill.isEmpty() && platform::toolkit::readPending(c_.Text12)))
-            msgBox(kit::incompleteInput);
+        platform::toolkit::tellIncomplete(c_.Text12, kit::incompleteInput);
         return;
     }
     if (!platform::toolkit::moneyAccepted(c_.Text39->text()))

@@ -23,7 +23,6 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QTableView>
 
 namespace dispatch {
@@ -174,11 +173,11 @@ void Form12::buildControls(QWidget* body)
     c_.Command5 = button(QStringLiteral("Command5"), QStringLiteral("اصلاح سفارش"), 8500);
     c_.cmdExit = button(QStringLiteral("cmdExit"), QStringLiteral("خروج"), 6800);
 
-    onKeyPress(c_.Text3, [this](int& k) { Text3_KeyPress(k); });
+    platform::toolkit::onLookUpKeyPress(c_.Text3, [this](int& k) { Text3_KeyPress(k); });
     onKeyPress(c_.Text12, [this](int& k) { Text12_KeyPress(k); });
-    onKeyPress(c_.Text20, [this](int& k) { Text20_KeyPress(k); });
-    onKeyPress(c_.Text22, [this](int& k) { Text22_KeyPress(k); });
-    onKeyPress(c_.Text23, [this](int& k) { Text23_KeyPress(k); });
+    platform::toolkit::onLookUpKeyPress(c_.Text20, [this](int& k) { Text20_KeyPress(k); });
+    platform::toolkit::onLookUpKeyPress(c_.Text22, [this](int& k) { Text22_KeyPress(k); }, c_.Text20);
+    platform::toolkit::onLookUpKeyPress(c_.Text23, [this](int& k) { Text23_KeyPress(k); }, c_.Text20);
     shell::enterMovesOn({{c_.Text13, c_.Text14}, {c_.Text14, c_.Text15}, {c_.Text15, c_.Text16}, {c_.Text16, c_.Text20},
                          {c_.Text39, c_.Quantity[0]}, {c_.Text9, c_.Text36}, {c_.Text36, c_.Text37},
                          {c_.Text37, c_.Text38}, {c_.Text38, c_.Text22}, {c_.Text24, c_.Text25}, {c_.Text25, c_.Text26},
@@ -259,21 +258,14 @@ void Form12::Text3_KeyPress(int& KeyAscii)
     kit::cancelAndClose(Rs1);
     // A number the store could not give is told, and proposed at the clerk's next action unless
     // one was typed meanwhile; the focus waits in the number's box.
-    qint64 next = 0;
-    const auto propose = [this](qint64 next) {
-        if (next > 1) {
-            proposed_ = QString::number(next);
-            c_.Text12->setText(proposed_);
-        }
-    };
-    platform::toolkit::readListOrTell(
-        c_.Text12, [&] { next = production::order_bar::nextNumber(shell::Sql_Conn()); },
-        [this, propose, box = QPointer<QLineEdit>(c_.Text12)] {
-            if (box && box->text().isEmpty())
-                propose(production::order_bar::nextNumber(shell::Sql_Conn()));
-        });
-    propose(next);
-    attempt([this, next] { setFocusTo(next > 1 ? c_.Text13 : c_.Text12); });
+    platform::toolkit::proposeOrTell(c_.Text12, [this] {
+        const qint64 next = production::order_bar::nextNumber(shell::Sql_Conn());
+        if (next <= 1)
+            return QString();
+        proposed_ = QString::number(next);
+        return proposed_;
+    });
+    attempt([this] { setFocusTo(c_.Text12->text().isEmpty() ? c_.Text12 : c_.Text13); });
 }
 
 void Form12::Quantity_KeyPress(int index, int& KeyAscii)
@@ -293,13 +285,9 @@ void Form12::Command6_Click()
     kit::cancelAndClose(Rs1);
     // A number the store could not give is told, and proposed at the clerk's next action unless
     // one was typed meanwhile.
-    const auto propose = [this] {
+    platform::toolkit::proposeOrTell(c_.Text12, [this] {
         proposed_ = QString::number(production::order_bar::nextNumber(shell::Sql_Conn()));
-        c_.Text12->setText(proposed_);
-    };
-    platform::toolkit::readListOrTell(c_.Text12, propose, [this, propose, box = QPointer<QLineEdit>(c_.Text12)] {
-        if (box && box->text().isEmpty())
-            propose();
+        return proposed_;
     });
 }
 

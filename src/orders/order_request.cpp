@@ -181,12 +181,9 @@ void Form5::Command9_Click()
 {
     const QString number = c_.Text3->text(), date = c_.Text4->Text(), dealer = c_.Text1->text();
     const QString byDealer = masterdata::dealers::byCode(dealer);
-    bool known = false;
-    attempt([&] { known = foundOrThrow(Rs1, byDealer); });
-    if (!known) {
-        msgBox(kBadDealer);
+    // A dealer that could not be read is told as the store's failure, not as unknown.
+    if (!foundOrRefused(Rs1, byDealer, kBadDealer))
         return;
-    }
     // An order without number or date would stamp motorcycles with an order nothing can find.
     if (vb::Trim(number).isEmpty())
         return refuse(kit::incompleteInput, c_.Text3);

@@ -134,7 +134,7 @@ void Form14::buildControls(QWidget* body)
     kit::tabOrder({c_.Text3, c_.Text4, c_.Text6, c_.Text1, c_.Text5, c_.Text12, c_.Combo1, c_.Text9, c_.Text10,
                    c_.Mask2, c_.Text13, c_.Command9, c_.Command3, c_.DataGrid1});
 
-    onKeyPress(c_.Text3, [this](int& k) { Text3_KeyPress(k); });
+    onLookUpKeyPress(c_.Text3, [this](int& k) { Text3_KeyPress(k); });
     // The dealer look-ups fill the other dealer box only, the focus staying.
     lookUpOnEnter(c_.Text1, Data3.Recordset(), [this] { requery(Data3, masterdata::dealers::byCode(c_.Text1->text())); },
                   QStringLiteral("Kandid_Name"), [this](const QString& name) { chooseDealer(c_.Text6, name); }, nullptr,

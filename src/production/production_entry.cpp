@@ -25,7 +25,6 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 
@@ -119,7 +118,7 @@ void Form3::buildControls(QWidget* body)
               c_.Text7, c_.Command1, c_.Command2, c_.Command3, c_.Text9, c_.Text11, c_.Text2, c_.Text5});
 
     onKeyPress(c_.Text9, [this](int& k) { Text9_KeyPress(k); });
-    onKeyPress(c_.Text8, [this](int& k) { Text8_KeyPress(k); });
+    onLookUpKeyPress(c_.Text8, [this](int& k) { Text8_KeyPress(k); });
     onKeyPress(c_.Text2, [this](int& k) { Text2_KeyPress(k); });
     onKeyPress(c_.Text3, [this](int& k) { Text3_KeyPress(k); });
     onKeyPress(c_.Text7, [this](int& k) { Text7_KeyPress(k); });
@@ -195,13 +194,13 @@ void Form3::Text8_KeyPress(int& KeyAscii)
         return;
     silent({[this] { c_.Text5->clear(); }, [this] { c_.Text10->clear(); }});
     bool hit = false;
-    // A look-up that cannot run is told and the product taken back: going on would leave the
-    // prefixes empty, and a motorcycle saved then would be stored without them.
+    // A look-up that cannot run is told and owed, the product kept: no save goes on with the
+    // prefixes it should have filled, until it has read them.
     if (!shell::readOrTell([&] {
             hit = foundOrThrow(Rs1, QStringLiteral("SELECT * FROM produce WHERE pro_code=")
                                    + sqlText(itemCode(c_.Text8->currentText(), 5)));
         })) {
-        silent({[this] { c_.Text8->setEditText({}); }, [this] { setFocusTo(c_.Text8); }});
+        attempt([this] { setFocusTo(c_.Text8); });
         return;
     }
     if (hit) {
@@ -284,14 +283,9 @@ void Form3::Text7_GotFocus()
     c_.Text7->clear();
     proposed_ = 0;
     // A design the store could not check still gets its number once the store answers.
-    const auto propose = [this] {
-        const qint64 next = nextDocument();
-        c_.Text7->setText(QString::number(next));
-        proposed_ = next;
-    };
-    readListOrTell(c_.Text7, propose, [this, propose, box = QPointer<QLineEdit>(c_.Text7)] {
-        if (box && box->text().isEmpty())
-            propose();
+    proposeOrTell(c_.Text7, [this] {
+        proposed_ = nextDocument();
+        return QString::number(proposed_);
     });
 }
 

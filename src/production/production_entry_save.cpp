@@ -25,14 +25,16 @@ using platform::data::sqlText;
 
 void Form3::Command1_Click()
 {
+    // What a read still owed should fill (the product's prefixes, the proposed number) was told
+    // as the store's failure in this action: nothing is saved without it.
+    if (readsOwed(c_.Text8))
+        return;
     const QString typedEngine = c_.Text2->text();
     const QString typedFrame = c_.Text3->text();
     const QString doc = c_.Text7->text();
     // A motorcycle without its engine, frame or document number would be a row nothing finds.
     if (vb::Trim(typedEngine).isEmpty() || vb::Trim(typedFrame).isEmpty() || vb::Trim(doc).isEmpty()) {
-        // A number the window could not propose was told as the store's failure.
-        if (!(doc.isEmpty() && readPending(c_.Text7)))
-            msgBox(platform::toolkit::house::incompleteInput);
+        tellIncomplete(c_.Text7, platform::toolkit::house::incompleteInput);
         return;
     }
     const QString product = itemCode(c_.Text8->currentText(), 7);

@@ -17,7 +17,7 @@ using namespace production_test;
 namespace {
 
 // With the store away, Enter in the product, engine or frame box tells that the look-up failed:
-// no "already registered", and no product taken with its prefixes left empty.
+// no "already registered", and no product taken without its prefixes.
 TEST_F(ProductionEntry, ALookUpThatCannotRunIsToldAndGoesNoFurther)
 {
     show();
@@ -27,9 +27,9 @@ TEST_F(ProductionEntry, ALookUpThatCannotRunIsToldAndGoesNoFurther)
         std::function<void()> enter;
     };
     const Case cases[] = {
-        {"Text8", [&] { pick(c().Text8, QStringLiteral("1101")); }},
         {"Text2", [&] { retype(c().Text2, QStringLiteral("7000001\r")); }},
         {"Text3", [&] { retype(c().Text3, QStringLiteral("1403000001\r")); }},
+        {"Text8", [&] { pick(c().Text8, QStringLiteral("1101")); }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.box);
@@ -43,7 +43,11 @@ TEST_F(ProductionEntry, ALookUpThatCannotRunIsToldAndGoesNoFurther)
             EXPECT_NE(prompter.texts().first(), told);
         EXPECT_EQ(focusName(), QString::fromLatin1(k.box));
     }
-    EXPECT_TRUE(c().Text8->currentText().isEmpty()); // the product is chosen again, prefixes and all
+    // The product stays chosen, its prefixes owed: read at the next action that reaches the store.
+    EXPECT_TRUE(c().Text8->currentText().startsWith(QStringLiteral("1101")));
+    EXPECT_TRUE(c().Text5->text().isEmpty());
+    ui::enter(c().Text2);
+    EXPECT_EQ(c().Text5->text(), QStringLiteral("VM125E"));
     EXPECT_EQ(register_(QStringLiteral("doc_no")), QList<QStringList>{});
 }
 

@@ -217,7 +217,7 @@ private:
         // Enter and the function keys (F9 invoices) are the clerk's actions; a letter typed is not.
         const bool functionKey = event->key() >= Qt::Key_F1 && event->key() <= Qt::Key_F12;
         if (vbKeyAscii(event) == vbKeyReturn || functionKey) {
-            readListsAgain(form);
+            readListsAgain(form, functionKey ? nullptr : receiver);
             if (gone())
                 return swallow();
         }

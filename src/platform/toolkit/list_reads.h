@@ -1,29 +1,58 @@
 #pragma once
 #include "platform/toolkit/steps.h"
 
+#include <functional>
+
+class QLineEdit;
 class QWidget;
 
 namespace platform::toolkit {
 
 class Form;
 
-// The lists a window fills from the store (at its load, its activation, or when a key is typed),
-// and the values it reads into its boxes (a proposed number). A list whose read failed is told at once, with the store's message, once in its action, and
-// read again before the window's next action (Enter, a click, the clerk moving to a box, the
-// window becoming the active one) until it reads: a window opened while the server was away
-// works once the server answers again, and never takes a code for unknown because its list
-// could not be read.
-//
+// What a window reads for the clerk: the lists it fills from the store (at its load, its
+// activation, or when a key is typed), the number it proposes, the boxes a look-up fills. A read
+// whose store failed is told once, with the store's message, and is a read still owed: it runs
+// again before the window's next action (Enter, a function key, a click, the clerk moving to a
+// box, the window becoming the active one) until it reads. A window opened while the server was
+// away works once the server answers again, never takes a code for unknown because its list could
+// not be read, and never takes what an owed read should have filled for the clerk's input missing.
+
 // `read` fills `box` now; `readAgain` fills it later, on record sets of its own (the window's
 // may stand on another row by then). Each throws platform::Failure when the store could not be
 // read. True when `read` ran.
 bool readListOrTell(QWidget* box, const Step& read, Step readAgain);
 
-// The lists of `form` not read yet, read again; each at most once in an action.
-void readListsAgain(Form* form);
+// The number `next` gives, proposed in `box`. One that could not be read is proposed at the
+// clerk's next action, unless the clerk typed one meanwhile. True when it was proposed now.
+bool proposeOrTell(QLineEdit* box, std::function<QString()> next);
+
+// The look-up the clerk set going in the key box `key` (its Enter): `run` reads the store and
+// tells its own failures, as a look-up always has. When a read of the store failed in it, it is
+// owed: run again (through `again`, else `run`) at the clerk's next action, keeping what the
+// clerk typed since and the box the clerk is in. A look-up of the same thing set going again
+// (in any key box of its group) replaces the one owed.
+void lookUp(QWidget* key, const Step& run, const Step& again = {});
+// The key handler of a look-up's box (onKeyPress): its Enter runs as a look-up. The key boxes
+// that look up the same thing (a motorcycle by its document, engine or plate) name one `group`
+// (the first of them); none: the key box alone.
+void onLookUpKeyPress(QWidget* key, std::function<void(int& KeyAscii)> handler, QWidget* group = nullptr);
+
+// The reads of `form` still owed, run again; each at most once in an action. `entered` is the
+// box the action's Enter was pressed in: a look-up owed there is the one that Enter runs.
+void readListsAgain(Form* form, const QWidget* entered = nullptr);
 
 // Whether the read of `box` failed and waits to be read again: what the box lacks is the
 // store's failure, told already, never the clerk's input missing.
 bool readPending(const QWidget* box);
+
+// Whether a read of the window of `box` is still owed (told already as the store's failure):
+// a save stops without a word rather than write what that read should have filled.
+bool readsOwed(const QWidget* box);
+
+// The save's notice that input is missing (`notice`, one OK box), unless a read of the window
+// of `box` is still owed: what is missing then is the store's answer, told already in this
+// action. True when the notice was shown.
+bool tellIncomplete(const QWidget* box, const QString& notice);
 
 } // namespace platform::toolkit

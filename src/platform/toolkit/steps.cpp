@@ -23,6 +23,7 @@ int actionsOpen = 0;
 quint64 actionNumber = 0;
 quint64 failureToldIn = 0; // the action whose failure was told
 quint64 boxesBeforeAction = 0; // boxes shown in the run before the running action began
+quint64 storeFailures = 0; // reads that failed
 
 QString describeCurrentException()
 {
@@ -50,6 +51,8 @@ bool attempt(const Step& step)
         step();
         return true;
     } catch (const platform::Failure& f) {
+        if (const auto* store = dynamic_cast<const platform::data::StoreFailure*>(&f); store && !store->refusedText())
+            countFailedRead();
         qCInfo(lcSteps, "step skipped: %s", qPrintable(f.message()));
         // After the action's save was committed the server's failure is told, so the clerk
         // hears the save was done and what did not come after it (the list read again).
@@ -66,12 +69,17 @@ bool readOrTell(const Step& step, const Step& undo, const QString& lead)
         tellSaveOutcomes();
         return true;
     } catch (const platform::Failure& f) {
+        countFailedRead();
         if (undo)
             attempt(undo);
         tellFailure(lead.isEmpty() ? f.message() : lead + u'\n' + f.message());
         return false;
     }
 }
+
+quint64 failedReads() { return storeFailures; }
+
+void countFailedRead() { ++storeFailures; }
 
 void saveCommitted()
 {

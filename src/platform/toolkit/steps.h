@@ -4,6 +4,10 @@
 #include <functional>
 #include <initializer_list>
 
+namespace platform {
+class Failure;
+}
+
 namespace platform::toolkit {
 
 // Each skipped step of a silent handler ("velmar.steps", info, off unless the logging rules
@@ -31,6 +35,13 @@ bool attempt(const Step& step);
 // message alone; anything else passes through. When it ran, what the server said meanwhile of a
 // save whose COMMIT lost its answer is told after it.
 bool readOrTell(const Step& step, const Step& undo = {}, const QString& lead = {});
+
+// How many reads have failed so far: each step of readOrTell that failed, and each of attempt()
+// that met a failure of the store itself (a link lost, a server away, a file unreadable). A
+// look-up learns from it that what it should have read is still owed.
+quint64 failedReads();
+// Counts one more there: for a read that catches its own failure and tells it.
+void countFailedRead();
 
 // One thing the user does (a key, a click, a window opened) with all it sets off. Every
 // handler runs inside one; one made inside another belongs to the outermost, which is also

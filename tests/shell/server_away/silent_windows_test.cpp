@@ -150,6 +150,8 @@ TEST_F(SilentWindows, AnActionMeetingTheSilenceIsToldOnceAndTheNextOneDoesItsWor
     const auto invoiceFirst = [&] {
         const auto c = invoice();
         ui::retype(c.Text1, u"100\r"_s);
+        if (!prompter.boxes().isEmpty())
+            return; // the clerk told the order could not be read waits for the server
         ui::type(c.Mask1, u"14030720\r"_s);
         c.DbGrid1->setFocus(Qt::MouseFocusReason);
         c.DbGrid1->setCurrentIndex(c.DbGrid1->model()->index(0, 0));
