@@ -43,6 +43,7 @@
 #include <sqlite3.h>
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -153,15 +154,24 @@ data::AdaptedStatement byOffset(const data::AdaptedStatement& first, int sideOf,
     return st;
 }
 
-// The first of a benchmark's timings apart from the mean of the others: the first runs on the
-// program's connections made afresh for the benchmark.
-void firstAndLater(benchmark::State& state, const QList<double>& each)
+// Each run's time of a benchmark (run1_ms, ...), their worst and median beside each other, and the
+// first apart from the mean of the others: the first runs on the program's connections made
+// afresh for the benchmark. `prefix` names a raw side's part ("page_").
+void perRun(benchmark::State& state, QList<double> each, const std::string& prefix = {})
 {
     if (each.isEmpty())
         return;
-    state.counters["first_ms"] = each.first();
-    if (each.size() > 1)
-        state.counters["later_ms"] = std::accumulate(each.begin() + 1, each.end(), 0.0) / double(each.size() - 1);
+    for (qsizetype i = 0; i < each.size(); ++i)
+        state.counters[prefix + "run" + std::to_string(i + 1) + "_ms"] = each[i];
+    if (prefix.empty()) {
+        state.counters["first_ms"] = each.first();
+        if (each.size() > 1)
+            state.counters["later_ms"] = std::accumulate(each.begin() + 1, each.end(), 0.0) / double(each.size() - 1);
+    }
+    std::sort(each.begin(), each.end());
+    const qsizetype mid = each.size() / 2;
+    state.counters[prefix + "worst_ms"] = each.last();
+    state.counters[prefix + "median_ms"] = each.size() % 2 ? each[mid] : (each[mid - 1] + each[mid]) / 2;
 }
 
 // The program's side times the action to its first screen, or, dragged, the drag from the
@@ -217,7 +227,7 @@ void worksheetBench(benchmark::State& state, const Case& c)
         state.counters["counted_ms"] = countedMs / double(state.iterations());
         if (c.drag != Drag::None)
             state.counters["first_screen_ms"] = firstMs / double(state.iterations());
-        firstAndLater(state, timed);
+        perRun(state, timed);
     } else {
         auto& w = freshWindow(c.window);
         c.action(w, *p);
@@ -245,12 +255,14 @@ void worksheetBench(benchmark::State& state, const Case& c)
         const QString adapted = sideOf == RawSqlite ? data::adaptSql(sql) : data::adaptSql(sql, data::SqlTarget::Postgres);
         const QString count = QStringLiteral("SELECT count(*) FROM (%1\n) AS counted").arg(data::statementBody(adapted));
         double paged = 0, countedMs = 0, offsetMs = 0;
+        QList<double> pages;
         for (auto _ : state) {
             QElapsedTimer t;
             t.start();
             for (const data::AdaptedStatement& st : sent)
                 rawStatement(*p, sideOf, st);
-            paged += t.nsecsElapsed() / 1e6;
+            pages << t.nsecsElapsed() / 1e6;
+            paged += pages.last();
             if (c.drag == Drag::None) {
                 t.restart();
                 p->rawSent(sideOf, count);
@@ -263,6 +275,7 @@ void worksheetBench(benchmark::State& state, const Case& c)
         }
         const double n = double(state.iterations());
         state.counters["page_ms"] = paged / n;
+        perRun(state, pages, "page_");
         state.counters["statements"] = sent.size();
         if (c.drag == Drag::None) {
             state.counters["count_ms"] = countedMs / n;
@@ -312,7 +325,7 @@ void countBench(benchmark::State& state, const Case& c)
             }
             rows = w.countText.toInt();
         }
-        firstAndLater(state, each);
+        perRun(state, each);
     } else {
         auto& w = freshWindow(c.window);
         c.action(w, *p);
@@ -321,19 +334,23 @@ void countBench(benchmark::State& state, const Case& c)
             data::detail::backendOf(shell::Sql_Conn().session().get()).readText(w.query().Sql_Cur, false).st;
         const data::AdaptedStatement count{QStringLiteral("SELECT count(*) FROM (%1\n) AS counted").arg(read.sql), read.params};
         double paged = 0, countedMs = 0;
+        QList<double> both;
         for (auto _ : state) {
             QElapsedTimer t;
             t.start();
             for (const data::AdaptedStatement& st : first)
                 rawStatement(*p, RawLibpq, st);
-            paged += t.nsecsElapsed() / 1e6;
+            const double page = t.nsecsElapsed() / 1e6;
+            paged += page;
             t.restart();
             rows = rawStatement(*p, RawLibpq, count);
             countedMs += t.nsecsElapsed() / 1e6;
+            both << page + t.nsecsElapsed() / 1e6;
         }
         const double n = double(state.iterations());
         state.counters["page_ms"] = paged / n;
         state.counters["count_ms"] = countedMs / n;
+        perRun(state, both, "page_count_");
     }
     finish(state, *p, rows);
 }
@@ -374,6 +391,7 @@ void box(platform::worksheet::Worksheet& w, const char* name, const QString& tex
         {QStringLiteral("Form15SortFrameLastScreen"), [](auto& w, auto&) { w.sortClick(10); }, QStringLiteral("Form15"), Drag::End},
         {QStringLiteral("Form30AllBuyers"), allBuyers, QStringLiteral("Form30")},
         {QStringLiteral("Form30AllBuyersLastScreen"), allBuyers, QStringLiteral("Form30"), Drag::End},
+        {QStringLiteral("Form30AllBuyersMiddleScreen"), allBuyers, QStringLiteral("Form30"), Drag::Middle},
     };
     for (int column = 0; column < 18; ++column)
         cases.push_back({QStringLiteral("Sort%1").arg(column, 2, 10, QLatin1Char('0')),
@@ -382,7 +400,7 @@ void box(platform::worksheet::Worksheet& w, const char* name, const QString& tex
         benchmark::RegisterBenchmark(QStringLiteral("BM_PairWorksheet%1").arg(c.name).toStdString().c_str(),
                                      [c](benchmark::State& s) { worksheetBench(s, c); })
             ->DenseRange(0, 3)
-            ->Iterations(3)
+            ->Iterations(5)
             ->Unit(benchmark::kMillisecond);
     // The count after an action, on the server only.
     const std::vector<Case> counted = {
@@ -396,7 +414,7 @@ void box(platform::worksheet::Worksheet& w, const char* name, const QString& tex
                                      [c](benchmark::State& s) { countBench(s, c); })
             ->Arg(ServerProgram)
             ->Arg(RawLibpq)
-            ->Iterations(4)
+            ->Iterations(5)
             ->Unit(benchmark::kMillisecond);
     return true;
 }();
