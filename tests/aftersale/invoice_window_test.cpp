@@ -311,10 +311,12 @@ TEST_F(InvoiceWindow, AFailureAfterTheInvoiceIsMadeIsToldAsComingAfterIt)
     show();
     lookUp();
     const QString away = QStringLiteral("ALTER TABLE kandid RENAME TO kandid_away");
-    if (stores.onServer())
+    if (stores.onServer()) {
         stores.server()->exec(away);
-    else
+    } else {
+        const velmar_test::FilesOnlyStatements filesOnly; // the server run's own session renames it
         stores.sql().execute(away);
+    }
     prompter.answerInput({}).answerInput({}).answer(vbOK); // the receipt asks who hands over and who takes
     press(Qt::Key_F9);
     EXPECT_EQ(marks()[0], (QStringList{"101", "1", "11", "1403/09/20"}));

@@ -1,6 +1,12 @@
+#include "platform/data/connection.h"
 #include "platform/data/defined_columns.h"
 #include "platform/data/dialect.h"
+#include "platform/data/server_texts.h"
+#include "platform/data/sql_tokens.h"
+#include "platform/data/stores.h"
 #include "support/server_fixture.h"
+#include "support/server_texts_record.h"
+#include "support/store_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,15 +15,19 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <memory>
 
 // Every text the files' runs sent, as the server would have been sent it, prepared (nothing
 // run) by the test server on stores made as the program makes them, under the search path the
-// program's sessions set: what the files forgive and the server refuses fails here, naming the
-// text and a test that sent it.
+// program's sessions set, or, a statement PREPARE does not take (CREATE, DROP, REPLACE, ...),
+// run there in a transaction taken back: what the files forgive and the server refuses fails
+// here, naming the text and a test that sent it.
 namespace {
 
 namespace data = platform::data;
@@ -83,6 +93,8 @@ public:
     QString refusal(const Sent& s)
     {
         data::ServerSession& srv = s.store == u"side" ? *side_ : *main_;
+        if (!preparable(s.sql))
+            return ranAndTakenBack(srv, s);
         if (const QString refused = velmar_test::failureOf([&] { srv.exec(u"PREPARE velmar_judged AS "_s + s.sql); });
             !refused.isEmpty())
             return testsOwn(srv, refused) ? QString() : refused;
@@ -97,7 +109,30 @@ public:
         return {};
     }
 
+    // What PREPARE takes; the rest the server has to run to tell.
+    static bool preparable(const QString& sql)
+    {
+        const data::sql::Tokens t = data::sql::tokenize(sql);
+        qsizetype i = data::sql::nextSignificant(t, 0);
+        while (i >= 0 && t[i].isPunct(u"("))
+            i = data::sql::nextSignificant(t, i + 1);
+        if (i < 0)
+            return false;
+        for (const auto word : {u"select", u"insert", u"update", u"delete", u"merge", u"with", u"values"})
+            if (t[i].isWord(word))
+                return true;
+        return false;
+    }
+
 private:
+    static QString ranAndTakenBack(data::ServerSession& srv, const Sent& s)
+    {
+        srv.exec(u"BEGIN"_s);
+        const QString refused = velmar_test::failureOf([&] { srv.exec(s.sql, QVariantList(s.kinds.size())); });
+        const bool own = !refused.isEmpty() && testsOwn(srv, refused);
+        srv.rollback();
+        return own ? QString() : refused;
+    }
     // A table or view that db/ does not make: one the test made itself on the files (or the
     // files' own catalog), which no server store holds.
     static bool testsOwn(data::ServerSession& srv, const QString& refused)
@@ -137,10 +172,16 @@ TEST_F(ServerTexts, EveryTextTheFilesSentIsOneTheServerPrepares)
     const QList<Sent> sent = folder.isEmpty() ? QList<Sent>{} : sentTexts(folder);
     if (sent.isEmpty())
         GTEST_SKIP() << "no files' run kept its texts (VELMAR_SERVER_TEXTS)";
-    for (const Sent& s : sent)
+    qsizetype prepared = 0;
+    for (const Sent& s : sent) {
+        prepared += Judge::preparable(s.sql);
         if (const QString why = judge_->refusal(s); !why.isEmpty())
             ADD_FAILURE() << "the server does not take a text " << s.sentBy.toStdString() << " sent:\n"
                           << s.sql.toStdString() << "\n" << why.toStdString();
+    }
+    // The judge's reach, in the run's log.
+    std::cout << "server texts: " << prepared << " distinct texts prepared by " << velmar_test::testServer().toStdString()
+              << ", " << sent.size() - prepared << " run in a transaction taken back" << std::endl;
 }
 
 // What the files forgive and the server refuses, told with the server's words: each written as
@@ -195,6 +236,49 @@ TEST_F(ServerTexts, RefusesWhatTheFilesForgive)
     EXPECT_EQ(judge_->refusal({u"UPDATE payment SET Price_Payment = $1 WHERE order_no = $2"_s, u"main"_s,
                                {u"number"_s, u"number"_s}, {}}),
               QString());
+}
+
+// Whatever its first word, what a files' run sends reaches the judge: each text sent on store
+// files through the program's connection while the run keeps its texts, then judged.
+TEST_F(ServerTexts, JudgesEveryStatementTheFilesSent)
+{
+    const struct {
+        const char* text;
+        const char* named; // empty: the server takes it
+    } cases[] = {
+        {"REPLACE INTO payment (order_no) VALUES ('1')", "syntax error"},
+        {"ALTER TABLE payment ADD COLUMN judged TEXT", "must be owner of table payment"},
+        {"CREATE TEMP TABLE picked (order_no TEXT)", ""},
+        {"DELETE FROM payment WHERE order_no = '1'", ""},
+    };
+    QTemporaryDir files, kept;
+    {
+        const QString previousFolder = data::dataFolder();
+        const auto restore = qScopeGuard([&] {
+            data::setServerTextRecorder({});
+            data::setDataFolder(previousFolder);
+        });
+        data::setDataFolder(files.path());
+        data::ensureStores(files.path());
+        data::Connection conn;
+        conn.setProvider(velmar_test::texts::SqlConnStr);
+        conn.Open();
+        velmar_test::recordServerTexts(kept.path(), u"files"_s);
+        for (const auto& c : cases)
+            conn.execute(QString::fromUtf8(c.text));
+    }
+    const QList<Sent> sent = sentTexts(kept.path());
+    for (const auto& c : cases) {
+        const QString sql = data::adaptStatement(QString::fromUtf8(c.text), data::SqlTarget::Postgres).sql.trimmed();
+        const auto s = std::find_if(sent.begin(), sent.end(), [&](const Sent& s) { return s.sql == sql; });
+        ASSERT_NE(s, sent.end()) << "not kept: " << c.text;
+        const QString why = judge_->refusal(*s);
+        if (*c.named)
+            EXPECT_TRUE(why.contains(QString::fromUtf8(c.named))) << c.text << "\n" << why.toStdString();
+        else
+            EXPECT_EQ(why, QString()) << c.text;
+        EXPECT_EQ(judge_->refusal(*s), why) << "judged again, nothing kept of the first: " << c.text;
+    }
 }
 
 } // namespace

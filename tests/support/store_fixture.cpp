@@ -43,6 +43,7 @@ void Stores::changeMake(const QString& sql, data::Connection* conn)
     data::Connection& c = conn ? *conn : sql_;
     data::ServerSession* srv = ownersSession(c);
     if (!srv) {
+        const FilesOnlyStatements ownMake; // the server run changes it as the owner
         c.execute(sql);
         return;
     }
@@ -108,6 +109,7 @@ void Stores::refuseWrites(const QString& table, const QString& message, const QS
     for (const QString& event : events) {
         const QString name = refusal(table, event);
         if (!srv) {
+            const FilesOnlyStatements ownMake;
             c.execute(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, %4); END")
                           .arg(name, event, table, data::sqlText(message)));
             continue;
@@ -132,8 +134,10 @@ void Stores::allowWrites(const QString& table, data::Connection* conn)
         const QString name = refusal(table, QString::fromLatin1(event));
         if (srv)
             srv->exec(QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(name, table));
-        else
+        else {
+            const FilesOnlyStatements ownMake;
             c.execute(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(name));
+        }
     }
 }
 

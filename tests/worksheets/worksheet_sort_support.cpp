@@ -64,7 +64,10 @@ PlainStore::PlainStore(platform::data::Connection& from, platform::data::ServerS
         return;
     }
     const QString file = dir.filePath(u"plain.sqlite"_s);
-    from.execute(u"VACUUM INTO '"_s + file + u"'"_s);
+    {
+        const velmar_test::FilesOnlyStatements copy; // a copy of the file: the server run has none
+        from.execute(u"VACUUM INTO '"_s + file + u"'"_s);
+    }
     sqlite3_open(file.toUtf8().constData(), &db);
     detail::registerFunctions(db);
     QStringList drops;

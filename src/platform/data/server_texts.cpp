@@ -2,7 +2,6 @@
 #include "platform/core/failure.h"
 #include "platform/data/backend_driver.h"
 #include "platform/data/dialect.h"
-#include "platform/data/sql_tokens.h"
 
 #include <QMutex>
 
@@ -57,22 +56,6 @@ QString kindOf(const QVariant& v)
     }
 }
 
-// What PREPARE takes: the rest (a transaction's words, the store's making) the server backend
-// sends in its own words, or the server run tries itself.
-bool preparable(const QString& sql)
-{
-    const sql::Tokens t = sql::tokenize(sql);
-    qsizetype i = sql::nextSignificant(t, 0);
-    while (i >= 0 && t[i].isPunct(u"("))
-        i = sql::nextSignificant(t, i + 1);
-    if (i < 0)
-        return false;
-    for (const auto word : {u"select", u"insert", u"update", u"delete", u"with", u"values"})
-        if (t[i].isWord(word))
-            return true;
-    return false;
-}
-
 } // namespace
 
 void setServerTextRecorder(ServerTextRecorder r)
@@ -88,7 +71,7 @@ bool recordingServerTexts() { return recording; }
 
 void noteAdaptedServerText(const Driver& files, const QString& serverSql, const QVariantList& params)
 {
-    if (!recording || files.target() != SqlTarget::Sqlite || !preparable(serverSql))
+    if (!recording || files.target() != SqlTarget::Sqlite)
         return;
     ServerText text{serverSql.trimmed(), files.store(), {}};
     for (const QVariant& v : params)

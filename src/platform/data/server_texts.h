@@ -14,8 +14,8 @@ namespace platform::data {
 // A statement the program ran on the files, as the server would be sent it: adapted for the
 // server, the store whose schemas it names, and the kind of each bound value ("null",
 // "number", "fraction" for a number that is not whole, "text", "blob"), a text that reads as a
-// number being a number, as the server reads a bound text. Only what the server can prepare
-// (SELECT, INSERT, UPDATE, DELETE, WITH, VALUES) is told.
+// number being a number, as the server reads a bound text. Every statement is told, whatever
+// its first word: what PREPARE does not take the judge runs and takes back.
 struct ServerText {
     QString sql;
     Store store = Store::Main;
