@@ -335,13 +335,13 @@ TEST_F(StoreTest, ARefusalByARuleOfTheDataIsToldAlikeOnBothStores)
     }
 
     try {
-        c.execute(u"INSERT INTO rules VALUE ('4', 1, 'd')"_s);
+        c.execute(u"INSERT rules SELEC code FROM rules"_s);
         ADD_FAILURE() << "the store took it";
     } catch (const Failure& f) {
         if (stores.onServer())
             EXPECT_TRUE(f.message().startsWith(kServerFailedText + u'\n')) << f.message().toStdString();
         else
-            EXPECT_EQ(f.message(), u"near \"VALUE\": syntax error"_s);
+            EXPECT_EQ(f.message(), u"near \"rules\": syntax error"_s);
     }
 }
 

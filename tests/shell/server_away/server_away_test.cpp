@@ -398,10 +398,13 @@ TEST_F(ServerAway, AWindowOpenedWhileTheServerRestartsSavesOnceItIsBack)
             ASSERT_EQ(told.size(), 1) << prompter.texts().join(u'|').toStdString();
             // The restart's end of the kept connection may still be on its way through the door
             // when the window's first statement goes out: then that statement meets it.
+            // The order's Enter stores the report bounds before the read that meets the silence:
+            // that save is done, and told so.
             const QStringList leads = w.silentAt.isEmpty()
                                           ? QStringList{platform::data::kServerStoppingText + u'\n',
                                                         platform::data::kConnectionLostText + u'\n'}
-                                          : QStringList{platform::data::kServerSilentText};
+                                          : QStringList{platform::toolkit::kSavedThenText + u'\n'
+                                                        + platform::data::kServerSilentText};
             EXPECT_TRUE(std::any_of(leads.begin(), leads.end(), [&](const QString& lead) { return told[0].startsWith(lead); }))
                 << told[0].toStdString();
             prompter.clear();
