@@ -5,7 +5,6 @@
 #include "platform/data/recordset.h"
 #include "platform/toolkit/prompter.h"
 #include "platform/toolkit/record_steps.h"
-#include "platform/toolkit/saved_then.h"
 #include "platform/toolkit/window_parts.h"
 
 namespace shell {
@@ -68,10 +67,7 @@ void stillThere(platform::data::Connection& conn, const QString& sql)
 bool writeOrTell(platform::data::Connection& conn, const std::function<void()>& write,
                  const std::function<void()>& undo)
 {
-    if (!readOrTell([&] { platform::data::writeTransaction(conn, write); }, undo))
-        return false;
-    tk::saveCommitted();
-    return true;
+    return readOrTell([&] { platform::data::writeTransaction(conn, write); }, undo);
 }
 
 bool saveAsked(SaveChecks& checks, platform::data::Connection& conn, const std::function<void()>& write,

@@ -8,6 +8,8 @@
 
 #include <QDir>
 
+#include <thread>
+
 using velmar_test::OtherProgramWriting;
 using velmar_test::WindowTest;
 using masterdata::CodeTable;
@@ -181,9 +183,11 @@ TEST_F(CodeTables, ARowDeletedElsewhereWhileTheQuestionIsOpenIsNotWritten)
     w.Text2->setEditText(QStringLiteral("سبز يشمي"));
 
     prompter.answer(platform::toolkit::vbYes, [&] {
-        platform::data::Connection other;
-        other.Open(velmar_test::texts::SqlConnStr);
-        other.execute(QStringLiteral("delete from %1").arg(k.table));
+        std::thread([&] { // another workstation's delete: no save of this one's action
+            platform::data::Connection other;
+            other.Open(velmar_test::texts::SqlConnStr);
+            other.execute(QStringLiteral("delete from %1").arg(k.table));
+        }).join();
     });
     prompter.answer(platform::toolkit::vbOK);
     ui::click(w.Command1);

@@ -36,8 +36,7 @@ TEST_F(SaveStep, AsksFirstChecksAgainAndWritesWholeOrNothing)
          [](velmar_test::Stores& s) { s.sql().execute(QStringLiteral("DELETE FROM color")); }, false, "",
          {kAsk + "قرمز", shell::kChangedMeanwhile}},
         {"the second write refused", tk::vbYes, nullptr, true, "01:قرمز",
-         {kAsk + "قرمز", (stores.onServer() ? platform::data::kServerFailedText + u'\n' : QString())
-                             + QStringLiteral("disk is write-protected")}},
+         {kAsk + "قرمز", platform::data::kStoreConstraintText + QStringLiteral("\ndisk is write-protected")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

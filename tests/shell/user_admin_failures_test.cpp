@@ -90,8 +90,8 @@ TEST_F(UserAdmin, AUserIsWholeOrAbsentAfterTheNextStart)
 }
 
 // However the second store fails the new user, a full disk refusing the first store's undo as
-// well, nothing of the user stays in either store, and a full disk is told in Persian before
-// SQLite's own words.
+// well, nothing of the user stays in either store, and a full disk, or the copy refused by a rule
+// of the data, is told in Persian before the store's own words.
 TEST_F(UserAdmin, ANewUserIsMadeInBothStoresOrInNeither)
 {
     using velmar_test::FailingDisk;
@@ -102,12 +102,11 @@ TEST_F(UserAdmin, ANewUserIsMadeInBothStoresOrInNeither)
         bool filesOnly;
         bool copyRefused; // the side store refuses the copy as a trigger would
         QString diskOf;   // the files under this path are full
-        QString told;     // the box, or what it holds
-        bool whole;       // the box is that text
+        QString told;     // the box
     } cases[] = {
-        {"the copy refused", false, true, {}, QStringLiteral("disk full"), false},
-        {"the side store's disk full", true, false, sidePath, fullDisk, true},
-        {"the whole disk full", true, false, stores.folder(), fullDisk, true},
+        {"the copy refused", false, true, {}, platform::data::kStoreConstraintText + QStringLiteral("\ndisk full")},
+        {"the side store's disk full", true, false, sidePath, fullDisk},
+        {"the whole disk full", true, false, stores.folder(), fullDisk},
     };
     int n = 0;
     for (const auto& k : cases) {
@@ -132,10 +131,7 @@ TEST_F(UserAdmin, ANewUserIsMadeInBothStoresOrInNeither)
         if (disk)
             disk->set(FailingDisk::Fault::None);
         ASSERT_EQ(prompter.boxes().size(), 1);
-        if (k.whole)
-            EXPECT_EQ(prompter.boxes()[0].text, k.told);
-        else
-            EXPECT_TRUE(prompter.boxes()[0].text.contains(k.told)) << prompter.boxes()[0].text.toStdString();
+        EXPECT_EQ(prompter.boxes()[0].text, k.told);
         const QString who = QStringLiteral(" where username='%1'").arg(name);
         EXPECT_EQ(count(QStringLiteral("select count(*) from password") + who), 0);
         EXPECT_EQ(count(QStringLiteral("select count(*) from user_access") + who), 0);

@@ -5,6 +5,7 @@
 #include "platform/data/server_texts.h"
 #include "platform/data/store_failure.h"
 #include "platform/data/session.h"
+#include "platform/data/sql_tokens.h"
 
 #include <cstdlib>
 #include <vector>
@@ -55,7 +56,35 @@ QString& serverText()
     return text;
 }
 
+// The saves the store answered on this thread: the windows' actions run on one thread, and a
+// save of another thread's work is no part of them.
+thread_local quint64 saves = 0;
+
+// Whether a statement's text writes rows: the count a query or a change of the schema gives (a
+// query's rows on the server, the last write's on the files) is no save.
+bool writesRows(const QString& statement)
+{
+    const sql::Tokens t = sql::tokenize(statement);
+    const qsizetype verb = sql::nextSignificant(t, 0);
+    if (verb < 0)
+        return false;
+    for (const QStringView word : {u"INSERT", u"UPDATE", u"DELETE", u"REPLACE"})
+        if (t[verb].isWord(word))
+            return true;
+    return false;
+}
+
 } // namespace
+
+quint64 savesDone() { return saves; }
+
+void detail::noteCommitted() { ++saves; }
+
+void detail::noteWritten(const Session& session, int changed)
+{
+    if (changed > 0 && session.txDepth == 0 && session.backend && !session.backend->inTransaction())
+        ++saves;
+}
 
 void closeAllConnections() { releaseAll(); }
 void beforeClosingAll(std::function<void()> stop) { closingHooks().push_back(std::move(stop)); }
@@ -107,6 +136,8 @@ int Connection::execute(const QString& sql, const QVariantList& params)
         throw Failure(u"Operation is not allowed when the object is closed."_s);
     const AdaptedStatement st = adaptStatement(sql, session_->backend->target());
     const int changed = session_->backend->exec(st.sql, st.params + params);
+    if (writesRows(st.sql))
+        detail::noteWritten(*session_, changed);
     detail::noteServerText(*session_->backend, sql, params);
     return changed;
 }
@@ -145,7 +176,9 @@ PreparedStatement::~PreparedStatement() = default;
 int PreparedStatement::execute(const QVariantList& params)
 {
     detail::backendOf(session_.get()); // closed since it was made
-    return prepared_->execute(fixed_ + params);
+    const int changed = prepared_->execute(fixed_ + params);
+    detail::noteWritten(*session_, changed);
+    return changed;
 }
 
 QSqlDatabase Connection::database() const
@@ -201,6 +234,8 @@ void Transaction::commit()
         session_->backend->exec(u"RELEASE "_s + savepoint(level_));
     session_->txDepth = level_ - 1;
     done_ = true;
+    if (level_ == 1) // a savepoint's release is no save: the outer transaction may still be undone
+        detail::noteCommitted();
 }
 
 void Transaction::rollback()

@@ -114,6 +114,11 @@ private:
     bool done_ = false;
 };
 
+// How many saves the store answered as done on this thread's connections: an outermost
+// transaction's COMMIT (not a savepoint's, not one rolled back), or a write outside any
+// transaction that changed rows. A save counted here is done whatever fails after it.
+quint64 savesDone();
+
 // Runs `write` in one Transaction that commits when it returns. When the server undid it so
 // that another workstation's could go on (a deadlock, a serialization failure), nothing of it
 // stayed: an outermost transaction is run once more, `write` whole from its start, before the

@@ -133,6 +133,7 @@ struct RecordsetImpl {
     }
     // The backend of the set's connection; throws once it is closed.
     detail::Backend& backend() const;
+    void wrote(int changed) const; // a write of this record set went through (a save done outside a transaction)
     int column(const QString& name) const
     {
         requireOpen();

@@ -32,7 +32,8 @@ const QString& sentenceFor(const QByteArray& state)
         {"53", &kServerResourcesText},      // out of memory, connections, locks
         {"08", &kConnectionLostText},       // the connection failed
         {"28", &kServerSignInText},         // user or password refused
-        {"23", &kServerConstraintText},     // unique, not null, foreign key, check
+        {"23", &kStoreConstraintText},      // unique, not null, foreign key, check
+        {"P0001", &kStoreConstraintText},   // a trigger's abort (RAISE EXCEPTION)
     };
     for (const auto& c : kCodes)
         if (state.startsWith(c.code))

@@ -46,9 +46,6 @@ inline const QString kServerConflictText =
 inline const QString kServerPermissionText =
     QStringLiteral("كاربر اين ايستگاه در سرور بانك اطلاعات اجازه اين كار را ندارد و كار انجام نشد. "
                    "به مسئول سرور خبر دهيد.");
-inline const QString kServerConstraintText =
-    QStringLiteral("اطلاعات با قاعده هاي بانك اطلاعات جور نيست (تكراري است يا جاي خالي دارد) و ذخيره نشد. "
-                   "اطلاعات را بررسي كنيد و دوباره ذخيره كنيد.");
 // The link broke while a save's COMMIT was on its way; what the server said of it on the
 // connection made next.
 inline const QString kSaveDoneLinkLostText =

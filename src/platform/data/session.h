@@ -33,6 +33,12 @@ std::shared_ptr<Session> openSession(Store store, const QString& server);
 // Ends the session's connection once, rolling back what is uncommitted.
 void closeSession(Session& session);
 
+// A write through `session` changed `changed` rows: outside any transaction the store committed
+// it as it answered, a save done (savesDone()).
+void noteWritten(const Session& session, int changed);
+// The outermost transaction of a session committed.
+void noteCommitted();
+
 // The backend of an open connection; throws platform::Failure for a closed one.
 Backend& backendOf(const Session* session);
 // The server's session behind an open connection to the server; null on the files or once

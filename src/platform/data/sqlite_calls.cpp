@@ -14,6 +14,28 @@
 
 namespace platform::data::detail {
 
+namespace {
+// The server's SQLSTATE for a rule of the data the files' store refused by.
+QByteArray constraintState(int extended)
+{
+    switch (extended) {
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+        return "23505";
+    case SQLITE_CONSTRAINT_NOTNULL:
+        return "23502";
+    case SQLITE_CONSTRAINT_FOREIGNKEY:
+        return "23503";
+    case SQLITE_CONSTRAINT_CHECK:
+        return "23514";
+    case SQLITE_CONSTRAINT_TRIGGER:
+        return "P0001";
+    default:
+        return "23000";
+    }
+}
+} // namespace
+
 void fail(sqlite3* db)
 {
     if (!db)
@@ -40,13 +62,15 @@ void fail(sqlite3* db)
     case SQLITE_PROTOCOL:
     case SQLITE_NOLFS:
         throw StoreFailure(kStoreFailedText + u'\n' + words, {});
+    case SQLITE_CONSTRAINT:
+        throw StoreFailure(kStoreConstraintText + u'\n' + words, constraintState(sqlite3_extended_errcode(db)));
     default:
         break;
     }
     // SUM over integers that leave 64 bits
     if (code == SQLITE_ERROR && words == u"integer overflow")
         throw SumTooLarge();
-    throw Failure(words); // the statement itself refused (its text, a rule of the data)
+    throw Failure(words); // the statement's text refused
 }
 
 Statement::Statement(sqlite3* db, const QString& sql) : db_(db), sql_(sql.toUtf8())

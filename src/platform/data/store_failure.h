@@ -18,7 +18,14 @@ inline const QString kStoreReadWriteText =
 inline const QString kStoreFailedText =
     QStringLiteral("پرونده داده كار را انجام نداد. دوباره سعي كنيد و اگر تكرار شد متن زير را به مسئول رايانه ها نشان دهيد.");
 
-// A failure of the store itself (full, busy, unreadable, damaged, gone), with the clerk's
+// A statement refused by a rule of the data (a unique key, a check, a trigger's abort): the same
+// sentence on both stores, before the store's own words.
+inline const QString kStoreConstraintText =
+    QStringLiteral("اطلاعات با قاعده هاي بانك اطلاعات جور نيست (تكراري است يا جاي خالي دارد) و ذخيره نشد. "
+                   "اطلاعات را بررسي كنيد و دوباره ذخيره كنيد.");
+
+// A failure of the store itself (full, busy, unreadable, damaged, gone), or a statement refused by a
+// rule of its data, with the clerk's
 // sentence first and the store's own words after it. `state` is the SQLSTATE the server gave
 // ("40P01"), or the one of the same meaning for the files' failure; empty where none fits (a
 // connection that went away, or that could not be made). A statement whose text the files refuse

@@ -22,6 +22,12 @@ detail::Backend& detail::RecordsetImpl::backend() const
     return detail::backendOf(s.get());
 }
 
+void detail::RecordsetImpl::wrote(int changed) const
+{
+    if (const auto s = session.lock())
+        detail::noteWritten(*s, changed);
+}
+
 QVariantList detail::RecordsetImpl::keyValues(int row) const
 {
     QVariantList values;
@@ -109,6 +115,7 @@ void detail::RecordsetImpl::update()
             rowids[row] = b.insert(sql, values);
         else
             b.exec(sql, values);
+        wrote(1);
     } else if (!cols.isEmpty()) {
         QStringList sets;
         QVariantList values;
@@ -122,6 +129,7 @@ void detail::RecordsetImpl::update()
         const QString sql = u"UPDATE "_s + table + u" SET "_s + sets.join(u", "_s) + u" WHERE "_s + where;
         if (b.exec(sql, values) == 0)
             throw Failure(kRowGone);
+        wrote(1);
     }
     for (int c : cols)
         setCell(row, c, edits[c]);
@@ -150,6 +158,7 @@ void detail::RecordsetImpl::deleteCurrent()
     const QVariantList values = mode == Mode::ByRowid ? QVariantList{rowids[row]} : keyValues(row);
     if (b.exec(sql, values) == 0)
         throw Failure(kRowGone);
+    wrote(1);
     edits.clear();
     editMode = adEditNone;
     order.remove(pos);

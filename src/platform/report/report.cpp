@@ -283,7 +283,7 @@ void Report::Show()
     if (unloadPending_)
         return; // the report closed itself while it ran: there is nothing to show
     if (!serverFailure_.isEmpty()) {
-        toolkit::msgBox(serverFailure_); // no rows is not what the server holds
+        toolkit::tellFailure(serverFailure_); // no rows is not what the server holds
         return;
     }
     if (viewer_) {

@@ -1,5 +1,6 @@
 #include "platform/toolkit/steps.h"
 #include "platform/core/failure.h"
+#include "platform/data/connection.h"
 #include "platform/data/server_session.h"
 #include "platform/toolkit/prompter.h"
 #include "platform/toolkit/saved_then.h"
@@ -18,7 +19,7 @@ namespace {
 
 UnexpectedHook unexpectedHook = nullptr;
 int handlersRunning = 0;
-bool committedInAction = false;
+quint64 savesBeforeHandler = 0; // the store's saves done when the outermost handler began
 int actionsOpen = 0;
 quint64 actionNumber = 0;
 quint64 failureToldIn = 0; // the action whose failure was told
@@ -34,6 +35,13 @@ QString describeCurrentException()
     } catch (...) {
         return QStringLiteral("unknown exception");
     }
+}
+
+// A save of the running action was committed (whichever road wrote it): a failure told after it
+// says so first.
+bool committedInAction()
+{
+    return handlersRunning > 0 && platform::data::savesDone() != savesBeforeHandler;
 }
 
 // What the server said, on a new connection, of a save whose COMMIT lost its answer.
@@ -56,7 +64,7 @@ bool attempt(const Step& step)
         qCInfo(lcSteps, "step skipped: %s", qPrintable(f.message()));
         // After the action's save was committed the server's failure is told, so the clerk
         // hears the save was done and what did not come after it (the list read again).
-        if (committedInAction && dynamic_cast<const platform::data::StoreFailure*>(&f))
+        if (committedInAction() && dynamic_cast<const platform::data::StoreFailure*>(&f))
             tellFailure(f.message());
         return false;
     }
@@ -80,12 +88,6 @@ bool readOrTell(const Step& step, const Step& undo, const QString& lead)
 quint64 failedReads() { return storeFailures; }
 
 void countFailedRead() { ++storeFailures; }
-
-void saveCommitted()
-{
-    if (handlersRunning > 0)
-        committedInAction = true;
-}
 
 namespace {
 // The outermost action's life on the server: its first failed link ends the rest of it.
@@ -121,7 +123,7 @@ void tellFailure(const QString& text)
             return;
         failureToldIn = actionNumber;
     }
-    msgBox(committedInAction ? kSavedThenText + u'\n' + text : text, vbOKOnly);
+    msgBox(committedInAction() ? kSavedThenText + u'\n' + text : text, vbOKOnly);
 }
 
 int silent(std::initializer_list<Step> steps)
@@ -168,13 +170,9 @@ bool dispatch(const Step& handler, const char* where) noexcept
         Running()
         {
             if (handlersRunning++ == 0)
-                committedInAction = false;
+                savesBeforeHandler = platform::data::savesDone();
         }
-        ~Running()
-        {
-            if (--handlersRunning == 0)
-                committedInAction = false;
-        }
+        ~Running() { --handlersRunning; }
     } running;
     const bool ran = runHandler(handler, where);
     if (handlersRunning == 1) {

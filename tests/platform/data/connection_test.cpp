@@ -2,12 +2,17 @@
 #include "platform/data/connection.h"
 #include "platform/data/data_control.h"
 #include "platform/data/recordset.h"
+#include "platform/data/server_errors.h"
 #include "platform/data/session.h"
+#include "platform/data/store_failure.h"
+#include "support/server_texts_record.h"
 #include "support/store_fixture.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace platform::data;
 using namespace Qt::StringLiterals;
@@ -232,6 +237,112 @@ TEST_F(StoreTest, TransactionsRollBackUnlessCommitted)
 
     Connection closed;
     EXPECT_THROW(Transaction tx(closed), Failure);
+}
+
+// A save is done once the store answered its outermost COMMIT, or a write outside any
+// transaction: a savepoint released, a transaction rolled back, a read (also one run as a
+// statement) or a write that changed nothing is none.
+TEST_F(StoreTest, ASaveIsCountedDoneWhenTheStoreCommittedIt)
+{
+    Connection& c = stores.sql();
+    const struct {
+        const char* what;
+        std::function<void()> run;
+        quint64 saves;
+    } cases[] = {
+        {"a committed transaction", [&] {
+             Transaction tx(c);
+             c.execute(u"INSERT INTO orderr (order_no) VALUES ('1')"_s);
+             tx.commit();
+         }, 1},
+        {"a transaction rolled back", [&] {
+             Transaction tx(c);
+             c.execute(u"INSERT INTO orderr (order_no) VALUES ('2')"_s);
+         }, 0},
+        {"savepoints inside one transaction", [&] {
+             Transaction outer(c);
+             for (int i = 0; i < 2; ++i) {
+                 Transaction inner(c);
+                 c.execute(u"INSERT INTO orderr (order_no) VALUES ('3')"_s);
+                 inner.commit();
+             }
+             outer.commit();
+         }, 1},
+        {"a savepoint released, its transaction rolled back", [&] {
+             Transaction outer(c);
+             Transaction inner(c);
+             c.execute(u"INSERT INTO orderr (order_no) VALUES ('4')"_s);
+             inner.commit();
+         }, 0},
+        {"a statement outside a transaction", [&] { c.execute(u"UPDATE orderr SET kandid_code = '01'"_s); }, 1},
+        {"a record set's row outside a transaction", [&] {
+             Recordset rs;
+             rs.Open(u"select * from orderr where 1=0"_s, c);
+             rs.AddNew();
+             rs.Fields(u"order_no"_s) = u"5"_s;
+             rs.Update();
+         }, 1},
+        {"a statement that changed nothing", [&] { c.execute(u"DELETE FROM orderr WHERE order_no = 'none'"_s); }, 0},
+        {"a read", [&] { stores.scalar(u"select count(*) from orderr"_s); }, 0},
+        {"a query run as a statement, after a write", [&] {
+             c.execute(u"UPDATE orderr SET kandid_code = '02'"_s);
+             c.execute(u"select * from orderr"_s);
+             c.execute(u"CREATE TEMP TABLE made_after (n INTEGER)"_s);
+         }, 1},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        const quint64 before = savesDone();
+        k.run();
+        EXPECT_EQ(savesDone() - before, k.saves);
+    }
+}
+
+// A statement the store refuses by a rule of its data is told alike on both stores: the clerk's
+// sentence, then the store's words. A text refused as SQL is told as it was.
+TEST_F(StoreTest, ARefusalByARuleOfTheDataIsToldAlikeOnBothStores)
+{
+    Connection& c = stores.sql();
+    {
+        const velmar_test::FilesOnlyStatements ownTable; // the test's own table: none of the server's texts
+        c.execute(u"CREATE TEMP TABLE rules (code TEXT UNIQUE, amount INTEGER CHECK (amount >= 0), name TEXT NOT NULL)"_s);
+        c.execute(u"INSERT INTO rules (code, amount, name) VALUES ('1', 1, 'a')"_s);
+    }
+    stores.refuseWrites(u"orderr"_s, u"the register is closed"_s, {u"INSERT"_s});
+    const struct {
+        const char* what;
+        QString sql;
+        QString words; // the store's own, as they follow the sentence
+    } cases[] = {
+        {"a unique key", u"INSERT INTO rules (code, amount, name) VALUES ('1', 2, 'b')"_s, {}},
+        {"a check", u"INSERT INTO rules (code, amount, name) VALUES ('2', -1, 'b')"_s, {}},
+        {"a value left empty", u"INSERT INTO rules (code, amount) VALUES ('3', 1)"_s, {}},
+        {"a trigger's abort", u"INSERT INTO orderr (order_no) VALUES ('1')"_s, u"the register is closed"_s},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        try {
+            c.execute(k.sql);
+            ADD_FAILURE() << "the store took it";
+        } catch (const StoreFailure& f) {
+            EXPECT_TRUE(f.message().startsWith(kStoreConstraintText + u'\n')) << f.message().toStdString();
+            EXPECT_GT(f.message().size(), kStoreConstraintText.size() + 1) << "the store's words follow";
+            if (!k.words.isEmpty())
+                EXPECT_EQ(f.message(), kStoreConstraintText + u'\n' + k.words);
+        } catch (const Failure& f) {
+            ADD_FAILURE() << "told as a refused text: " << f.message().toStdString();
+        }
+    }
+
+    try {
+        c.execute(u"INSERT rules SELEC code FROM rules"_s);
+        ADD_FAILURE() << "the store took it";
+    } catch (const Failure& f) {
+        if (stores.onServer())
+            EXPECT_TRUE(f.message().startsWith(kServerFailedText + u'\n')) << f.message().toStdString();
+        else
+            EXPECT_EQ(f.message(), u"near \"rules\": syntax error"_s);
+    }
 }
 
 // The transfer window empties its transfer file's daily_make and buy row by row: a text naming

@@ -14,6 +14,7 @@
 
 #include "platform/data/server_errors.h"
 #include "platform/data/stores.h"
+#include "platform/toolkit/flex_grid.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/prompter.h"
 #include "platform/toolkit/saved_then.h"
@@ -23,7 +24,9 @@
 #include "support/server_fixture.h"
 #include "support/window_fixture.h"
 
+#include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
 
 #include <algorithm>
 #include <functional>
@@ -118,6 +121,13 @@ protected:
         // Where the window's read meets the server silent, when not at its opening while the
         // server restarts: the statement that carries it.
         QByteArray silentAt = {};
+        // The server's answer that the save was done: its COMMIT, or a write's own outside a
+        // transaction.
+        QByteArray savedBy = "COMMIT";
+        // Where a session ended after the save is no failure the window meets (a record set
+        // reads its row again after its write and keeps that read's failure to itself; the next
+        // statement connects again): the statement after which the server falls silent instead.
+        QByteArray silentAfter = {};
     };
 
     Window production()
@@ -207,6 +217,20 @@ protected:
                                  "AND kandid1 = '0101'"_s);
                 }};
     }
+    // Form19's stored bounds, the i-th save's dealer code typed: which of the saves the row holds.
+    Window reportFilterSaves()
+    {
+        Window w = reportFilter();
+        w.type = [this](int i) {
+            retypeInto(forms::get<filters::Form19>().controls().Text[2], i == 0 ? u"0101"_s : u"0100"_s);
+        };
+        w.saved = [this] {
+            return count(u"SELECT coalesce(max(CASE kandid1 WHEN '0101' THEN 1 WHEN '0100' THEN 2 END), 0) FROM Filter "
+                         "WHERE date1 = '1403/01/01' AND date2 = '1403/12/29'"_s);
+        };
+        w.silentAfter = "UPDATE";
+        return w;
+    }
     // A new user with its rights rows, one for each item of the catalogue the window completes.
     Window userAdmin()
     {
@@ -221,6 +245,32 @@ protected:
                     return count(u"SELECT count(*) FROM user_access WHERE username LIKE 'karbar%' "
                                  "AND mnusubname = 'Emkan' AND mnuindex = 9"_s);
                 }};
+    }
+    // The rights grid of a user the window made: a double click shows the i-th item of the first
+    // group, the grid read again first by choosing the next group and back.
+    Window rightsGrid()
+    {
+        const auto form = [] { return &forms::get<shell::UserView_Form>(); };
+        const auto grid = [form] { return ui::find<platform::toolkit::FlexGrid>(form(), u"MSGrid1"_s); };
+        Window w{"UserView_Form",
+                 [this, form] {
+                     open<shell::UserView_Form>();
+                     retypeInto(ui::find<QLineEdit>(form(), u"Text1"_s), u"ravi\r"_s);
+                     ui::type(ui::find<QLineEdit>(form(), u"Text2"_s), u"p\r"_s);
+                 },
+                 [form, grid](int i) {
+                     auto* groups = ui::find<QComboBox>(form(), u"Combo1"_s);
+                     ui::key(groups, Qt::Key_Down);
+                     ui::key(groups, Qt::Key_Up);
+                     QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->cellRect(i + 1, 4).center());
+                 },
+                 [grid] {
+                     QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {},
+                                        grid()->cellRect(grid()->Row(), 4).center());
+                 },
+                 [this] { return count(u"SELECT count(*) FROM user_access WHERE username = 'ravi' AND show_hide = 1"_s); }};
+        w.savedBy = "UPDATE 1";
+        return w;
     }
     Window payments()
     {
@@ -276,27 +326,38 @@ private:
     QStringList saved_;
 };
 
-// The server ends the connection the program reads on next once it answered the save's COMMIT
-// (the window reading its lists again): the save is done, and the clerk is told so, with what
-// failed after it. The next save goes as any other.
+// The server ends the connection the program reads on next once it answered the save's COMMIT,
+// or a write's own outside a transaction (the window reading its lists again), or falls silent
+// after it: the save is done, and the clerk is told so, with what failed after it, whichever
+// road wrote it. The next save goes as any other.
 TEST_F(ServerAway, ASessionEndedAfterTheCommitIsToldAsASaveDone)
 {
     using velmar_test::ServerDoor;
-    for (const Window& w : {production(), waybill(), payments(), buyer(), invoice()}) {
+    for (const Window& w :
+         {production(), waybill(), payments(), buyer(), invoice(), userAdmin(), rightsGrid(), reportFilterSaves()}) {
         SCOPED_TRACE(w.name);
         w.open();
         prompter.clear();
         const qlonglong before = w.saved();
         w.type(0);
-        door->endAfter(ServerDoor::commandComplete("COMMIT"));
+        std::optional<velmar_test::ShortSilence> silence;
+        if (w.silentAfter.isEmpty()) {
+            door->endAfter(ServerDoor::commandComplete(w.savedBy));
+        } else {
+            silence.emplace();
+            door->holdAfter(w.silentAfter);
+        }
         prompter.answer(vbOK);
         w.save();
         door->endAfter({}); // a window that reads nothing after its save
+        door->release();
+        silence.reset();
         EXPECT_EQ(w.saved(), before + 1);
         EXPECT_EQ(prompter.boxes().size(), w.readsAfterSaving ? 1 : 0) << prompter.texts().join(u'|').toStdString();
+        const QString& failed =
+            w.silentAfter.isEmpty() ? platform::data::kConnectionLostText : platform::data::kServerSilentText;
         for (const QString& told : prompter.texts())
-            EXPECT_TRUE(told.startsWith(platform::toolkit::kSavedThenText + u'\n' + platform::data::kConnectionLostText))
-                << told.toStdString();
+            EXPECT_TRUE(told.startsWith(platform::toolkit::kSavedThenText + u'\n' + failed)) << told.toStdString();
 
         prompter.clear();
         w.type(1);
@@ -337,10 +398,13 @@ TEST_F(ServerAway, AWindowOpenedWhileTheServerRestartsSavesOnceItIsBack)
             ASSERT_EQ(told.size(), 1) << prompter.texts().join(u'|').toStdString();
             // The restart's end of the kept connection may still be on its way through the door
             // when the window's first statement goes out: then that statement meets it.
+            // The order's Enter stores the report bounds before the read that meets the silence:
+            // that save is done, and told so.
             const QStringList leads = w.silentAt.isEmpty()
                                           ? QStringList{platform::data::kServerStoppingText + u'\n',
                                                         platform::data::kConnectionLostText + u'\n'}
-                                          : QStringList{platform::data::kServerSilentText};
+                                          : QStringList{platform::toolkit::kSavedThenText + u'\n'
+                                                        + platform::data::kServerSilentText};
             EXPECT_TRUE(std::any_of(leads.begin(), leads.end(), [&](const QString& lead) { return told[0].startsWith(lead); }))
                 << told[0].toStdString();
             prompter.clear();

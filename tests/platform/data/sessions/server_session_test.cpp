@@ -110,8 +110,8 @@ TEST(ServerSession, EveryFailureOfTheServerIsToldInPersianWithItsOwnWordsAfter)
         {"55P03", kStoreBusyText},          {"08006", kConnectionLostText},   {"08P01", kConnectionLostText},
         {"57P01", kConnectionLostText},     {"57P02", kConnectionLostText},   {"57P03", kServerStoppingText},
         {"28P01", kServerSignInText},       {"28000", kServerSignInText},     {"42501", kServerPermissionText},
-        {"3D000", kNoDatabaseText},         {"23505", kServerConstraintText}, {"23502", kServerConstraintText},
-        {"23503", kServerConstraintText},   {"22012", kServerFailedText},     {"P0001", kServerFailedText},
+        {"3D000", kNoDatabaseText},         {"23505", kStoreConstraintText},  {"23502", kStoreConstraintText},
+        {"23503", kStoreConstraintText},    {"22012", kServerFailedText},     {"P0001", kStoreConstraintText},
         {"42P01", kServerFailedText},
     };
     for (const auto& c : cases) {
@@ -150,7 +150,7 @@ TEST(ServerSession, RealRefusalsOfTheServerAreToldInPersian)
     a.exec(u"INSERT INTO color VALUES ('01', 'قرمز'), ('02', 'آبي')"_s);
 
     const Told twice = toldOf([&] { a.exec(u"INSERT INTO color VALUES ('01', 'سبز')"_s); });
-    EXPECT_TRUE(twice.text.startsWith(kServerConstraintText + u"\nduplicate key"_s)) << twice.text.toStdString();
+    EXPECT_TRUE(twice.text.startsWith(kStoreConstraintText + u"\nduplicate key"_s)) << twice.text.toStdString();
     EXPECT_EQ(twice.state, "23505");
 
     // b waits on a's row, then a on b's: the server undoes a's transaction (b waits longer
