@@ -152,8 +152,7 @@ int programChild(const QString& folder, const QString& server, int openings, boo
 const QStringList& windowStatements()
 {
     static const QStringList texts = {
-        QStringLiteral("SELECT top 100 percent cast(doc_no as integer) as doc_no FROM Daily_Make WHERE (Pelak is null)"
-                       " AND doc_no NOT GLOB '*[^0-9]*' AND doc_no <> '' ORDER BY cast(doc_no as integer)"),
+        production::Form4::kDocumentList,
         QStringLiteral("SELECT * FROM serial oRDER BY serial_name"),
         QStringLiteral("SELECT * FROM rahvar ORDER BY rahvar_name"),
     };

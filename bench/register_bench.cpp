@@ -173,8 +173,8 @@ BENCHMARK(BM_RegisterFrameSearch)->DenseRange(0, 2)->Unit(benchmark::kMillisecon
 // Opening the plate window: its list of every document without a plate (0), against its SQL
 // stepped by raw SQLite on the store with (1) and without (2) the covering index.
 const QString kDocumentList = QStringLiteral(
-    "SELECT cast(doc_no as integer) as doc_no FROM Daily_Make WHERE (Pelak is null)"
-    " AND doc_no NOT GLOB '*[^0-9]*' AND doc_no <> '' ORDER BY cast(doc_no as integer)");
+    "SELECT cast(doc_no as integer) + 0 as doc_no FROM Daily_Make WHERE (Pelak is null)"
+    " AND doc_no NOT GLOB '*[^0-9]*' AND doc_no <> '' ORDER BY cast(doc_no as integer) + 0");
 
 void BM_RegisterPlateWindowLoad(benchmark::State& state)
 {

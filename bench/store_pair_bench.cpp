@@ -89,11 +89,6 @@ BENCHMARK(BM_PairEngineSearch)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PairFrameSearch)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PairDocumentSearch)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
-// The plate window's list, as the window writes it.
-const QString kDocumentList = QStringLiteral(
-    "SELECT top 100 percent cast(doc_no as integer) as doc_no FROM Daily_Make WHERE (Pelak is null)"
-    " AND doc_no NOT GLOB '*[^0-9]*' AND doc_no <> '' ORDER BY cast(doc_no as integer)");
-
 // Opening the plate window: its list of every document without a plate, the series, the offices;
 // raw: the list's statement.
 void BM_PairPlateWindowLoad(benchmark::State& state)
@@ -115,7 +110,7 @@ void BM_PairPlateWindowLoad(benchmark::State& state)
         }
     } else {
         for (auto _ : state)
-            rows = p->rawAll(sideOf, kDocumentList);
+            rows = p->rawAll(sideOf, production::Form4::kDocumentList);
     }
     finish(state, *p, rows);
 }

@@ -493,9 +493,12 @@ CREATE TRIGGER IF NOT EXISTS daily_make_trigram_make_date_update AFTER UPDATE OF
     INSERT INTO daily_make_trigram_make_date (rowid, make_date) VALUES (new.rowid, new.make_date);
 END;
 
--- The plate window's list of documents without a plate, read in order from this index alone.
--- The expression is written as the list's query writes it: SQLite matches it letter for letter.
-CREATE INDEX IF NOT EXISTS daily_make_without_plate ON daily_make (Pelak, cast(doc_no as integer) COLLATE NOCASE, doc_no);
+-- The plate window's list of documents without a plate, read in its order, ties by rowid, from
+-- this index alone: SQLite takes each number from the index where the list's expression is the
+-- key's letter for letter, and skips the conditions the index's own WHERE holds. The plate is a
+-- key, not a condition: SQLite's statistics then rate the index as the list's reader.
+CREATE INDEX IF NOT EXISTS daily_make_without_plate ON daily_make (Pelak, (cast(doc_no as integer) + 0))
+    WHERE doc_no NOT GLOB '*[^0-9]*' AND doc_no <> '';
 
 -- The worksheets' sorts on what they look up in other tables read the sort keys above in order.
 -- Each key is the view's own look-up (the first row, lowest rowid, of the table carrying the

@@ -6,7 +6,7 @@
 -- indexes carry by themselves and the server's only when told, and the list's order ends with
 -- it, so it is a key here: no rows of one number are sorted again. It holds the rows the list
 -- shows, its condition written as the adapter hands the list's to the server, so none is tested again.
-CREATE INDEX IF NOT EXISTS daily_make_without_plate ON daily_make (sqlite_int(doc_no) NULLS FIRST, rowid)
+CREATE INDEX IF NOT EXISTS daily_make_without_plate ON daily_make ((sqlite_int(doc_no) + 0) NULLS FIRST, rowid)
     INCLUDE (doc_no) WHERE pelak IS NULL AND doc_no !~ '^.*[^0-9].*$' AND doc_no <> '';
 
 -- The order number's rows in the order a worksheet's pages sort them by: the order, then the row

@@ -32,12 +32,6 @@ using platform::data::sqlText;
 
 namespace {
 
-// Documents are listed as whole numbers; a document number that is not one is left out of the
-// list (it can still be typed) instead of making the whole list fail.
-const QString kDocumentList = QStringLiteral(
-    "SELECT top 100 percent cast(doc_no as integer) as doc_no FROM Daily_Make WHERE (Pelak is null)"
-    " AND doc_no NOT GLOB '*[^0-9]*' AND doc_no <> '' ORDER BY cast(doc_no as integer)");
-
 // The boxes a look-up empties before it runs (the box typed in keeps its text), and those a
 // motorcycle not found, a save or a removal empties.
 const QStringList kShownByLookUp =
@@ -140,6 +134,16 @@ void Form4::buildControls(QWidget* body)
     onClick(c_.Command2, [this] { Command2_Click(); });
     onClick(c_.Command3, [this] { Unload(); });
 }
+
+// Documents are listed as whole numbers; a document number that is not one is left out of the
+// list (it can still be typed) instead of making the whole list fail. The number is the cast
+// plus 0 in both places: on the files a cast keeps its column's letter-case order, which an
+// index can give in order but not hand back (each number read from the table or sorted
+// again); a sum has none, so the list's index gives both its order, ties by row key, and its
+// numbers.
+const QString Form4::kDocumentList = QStringLiteral(
+    "SELECT top 100 percent cast(doc_no as integer) + 0 as doc_no FROM Daily_Make WHERE (Pelak is null)"
+    " AND doc_no NOT GLOB '*[^0-9]*' AND doc_no <> '' ORDER BY cast(doc_no as integer) + 0");
 
 void Form4::loadDocuments()
 {

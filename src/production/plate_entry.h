@@ -18,6 +18,9 @@ public:
 
     platform::data::Recordset Rs1;
 
+    // The documents without a plate, in numeric order, as Text1's list reads them.
+    static const QString kDocumentList;
+
     struct Controls {
         QComboBox* Text1 = nullptr;  // document number, with the documents that have no plate
         QLineEdit* Text6 = nullptr;  // product code

@@ -1,5 +1,9 @@
 #include "production_fixture.h"
 
+#include "platform/data/backend.h"
+#include "platform/data/dialect.h"
+#include "platform/data/session.h"
+#include "platform/data/sqlite_calls.h"
 #include "platform/toolkit/prompter.h"
 #include "production/plate_entry.h"
 
@@ -317,6 +321,44 @@ TEST_F(PlateEntry, OnlyTheFirstRowOfADocumentNumberTakesThePlate)
               (QList<QStringList>{{"777", "text", "", "text", kEmptyDate, "", "", kEmptyDate, "1403", ""},
                                   {"<null>", "null", "<null>", "null", "<null>", "<null>", "<null>", "<null>", "1403", "<null>"}}));
     EXPECT_EQ(items(c().Text1), (QStringList{"3", "7", "12"})); // the second row has no plate yet
+}
+
+// Documents of one number come in their rows' order, whatever their texts, and the files read
+// the list in its order from its index, with no sort of their own.
+TEST_F(PlateEntry, TheListKeepsTheRowOrderOfOneNumberAndReadsItsIndexInOrder)
+{
+    // Three documents of the number 7, their texts ("0007", "7", "007") in another order than their rows.
+    motorcycle(QStringLiteral("7"), QStringLiteral("1403/01/12"), QStringLiteral("VM125E7000107"),
+               QStringLiteral("NVM125 1403000107"));
+    motorcycle(QStringLiteral("007"), QStringLiteral("1403/01/12"), QStringLiteral("VM125E7000207"),
+               QStringLiteral("NVM125 1403000207"));
+    show();
+    EXPECT_EQ(items(c().Text1), (QStringList{"3", "7", "7", "7", "12"}));
+
+    // The list's rows with the row key beside each number, as the program reads them.
+    QString keyed = Form4::kDocumentList;
+    keyed.replace(QStringLiteral("SELECT top 100 percent "), QStringLiteral("SELECT top 100 percent Daily_Make.rowid, "));
+    QStringList keys;
+    for (const char* doc : {"3", "0007", "7", "007", "12"})
+        keys << register_(QStringLiteral("rowid"), QStringLiteral("doc_no = '%1'").arg(QLatin1String(doc))).value(0).value(0);
+    QStringList read;
+    for (const QStringList& row : rows(keyed))
+        read << row.value(0);
+    EXPECT_EQ(read, keys);
+
+    if (stores.onServer())
+        return; // the server's plan is its store test's
+    namespace data = platform::data;
+    for (const QString& list : {Form4::kDocumentList, keyed}) {
+        const QString sent =
+            data::detail::backendOf(stores.sql().session().get()).withTotalOrder(data::adaptSql(list));
+        data::detail::Statement plan(stores.sql().handle(), QStringLiteral("EXPLAIN QUERY PLAN ") + sent);
+        QString steps;
+        while (plan.step())
+            steps += plan.value(3).toString() + u'\n';
+        EXPECT_TRUE(steps.contains(QStringLiteral("daily_make_without_plate"))) << sent.toStdString() << "\n" << steps.toStdString();
+        EXPECT_FALSE(steps.contains(QStringLiteral("TEMP B-TREE"))) << sent.toStdString() << "\n" << steps.toStdString();
+    }
 }
 
 TEST_F(PlateEntry, AFailedSaveSaysWhyAndKeepsTheBoxes)

@@ -59,9 +59,9 @@ TEST_F(ServerStoresTest, SortsAndFirstRowLookUpsReadAnIndex)
         ASSERT_LT(tries, 200) << "the server kept a snapshot older than the update";
         QThread::msleep(50);
     }
-    const QString list = adaptSql(u"SELECT top 100 percent Daily_Make.rowid, cast(doc_no as integer) as doc_no FROM Daily_Make "
+    const QString list = adaptSql(u"SELECT top 100 percent Daily_Make.rowid, cast(doc_no as integer) + 0 as doc_no FROM Daily_Make "
                                   u"WHERE (Pelak is null) AND doc_no NOT GLOB '*[^0-9]*' AND doc_no <> '' "
-                                  u"ORDER BY cast(doc_no as integer)"_s,
+                                  u"ORDER BY cast(doc_no as integer) + 0"_s,
                                   SqlTarget::Postgres);
     // Also as the program sends it, its order ending with the row key.
     detail::ServerBackend program(serverText(), Store::Main);
@@ -105,8 +105,8 @@ TEST_F(ServerStoresTest, SearchesUseTheServersIndexesAndFindThePlainScansRows)
          "daily_make_trigram_pelak", {u"1"_s}},
         // The plate window's list: a document number that is not a number is left out, never
         // an error, and its index serves the list.
-        {"SELECT top 100 percent cast(doc_no as integer) as doc_no FROM Daily_Make WHERE (Pelak is null)"
-         " AND doc_no NOT GLOB '*[^0-9]*' AND doc_no <> '' ORDER BY cast(doc_no as integer)",
+        {"SELECT top 100 percent cast(doc_no as integer) + 0 as doc_no FROM Daily_Make WHERE (Pelak is null)"
+         " AND doc_no NOT GLOB '*[^0-9]*' AND doc_no <> '' ORDER BY cast(doc_no as integer) + 0",
          "daily_make_without_plate", {u"2"_s}},
     };
     for (const auto& c : cases) {

@@ -91,7 +91,7 @@ TEST(ServerStores, SecondStartAddsWhatIsMissingAndKeepsEveryRow)
     ensureServerStores(s);
     EXPECT_EQ(s.scalar(u"SELECT pg_get_indexdef('daily_make_without_plate'::regclass)"_s).toString().toStdString(),
               "CREATE INDEX daily_make_without_plate ON velmar_sana.daily_make USING btree "
-              "(sqlite_int((doc_no)::text) NULLS FIRST, rowid) INCLUDE (doc_no) "
+              "(((sqlite_int((doc_no)::text) + 0)) NULLS FIRST, rowid) INCLUDE (doc_no) "
               "WHERE ((pelak IS NULL) AND (doc_no !~ '^.*[^0-9].*$'::citext) AND (doc_no <> ''::citext))");
     EXPECT_EQ(s.scalar(u"SELECT reltuples FROM pg_class WHERE oid = 'velmar_sana.daily_make'::regclass"_s).toInt(), 1);
     EXPECT_EQ(s.scalar(u"SELECT color_name || old_note || rowid FROM velmar_sana.color"_s), u"قرمزx1"_s);
