@@ -1,5 +1,6 @@
 #include "shell/main_window.h"
 #include "shell/menu_tree.h"
+#include "shell/user_store.h"
 
 #include "platform/core/failure.h"
 #include "platform/data/sql_text.h"
@@ -27,20 +28,6 @@ int openAndCount(platform::data::Recordset& rs, const QString& sql)
     int count = 0;
     attempt([&] { count = rs.RecordCount(); });
     return count;
-}
-
-// show_hide "equals false": 0 or False; NULL and empty have no effect.
-bool isFalse(const QVariant& value)
-{
-    if (value.isNull())
-        return false;
-    if (value.typeId() == QMetaType::QString) {
-        const QString text = value.toString().trimmed();
-        return text == u"0" || text.compare(u"false", Qt::CaseInsensitive) == 0;
-    }
-    bool ok = false;
-    const double number = value.toDouble(&ok);
-    return ok && number == 0;
 }
 
 } // namespace
@@ -74,7 +61,7 @@ bool MDIForm1::User_Access(QString userName, QString password, platform::toolkit
             for (int row = 0; row < m; ++row) {
                 if (k <= 9) {
                     attempt([&] {
-                        if (!isFalse(RightsRs.Fields(QStringLiteral("show_hide")).Value()))
+                        if (!shell::users::denies(RightsRs.Fields(QStringLiteral("show_hide")).Value()))
                             return;
                         const QVariant index = RightsRs.Fields(QStringLiteral("mnuindex")).Value();
                         bool ok = false;

@@ -84,51 +84,97 @@ struct LaterItem {
 // Taking a received file into the register is a part of receiving it.
 const LaterItem kLaterItems[] = {{u"Emkan"_s, 9, u"Emkan"_s, 8}};
 
-// Every user who has rights rows gets one for each item the catalogue gains, as that user's
-// row for the item it follows says; denied where there is none, as a new user's items are.
-// A user who has the item's row keeps it.
-void grantLikeNeighbour(data::Connection& side, const QList<const MenuItem*>& items)
+// An item of the catalogue as its row spells it; gained: the start adds it to the catalogue.
+struct CatalogueItem {
+    QVariant sub, index;
+    bool gained;
+};
+
+// A `user_access` row to add.
+struct UserRight {
+    QString user;
+    QVariant sub, index, shown;
+};
+
+// The rows that complete the rights of every user who has rights rows: one for each catalogued
+// item the user lacks. A later item takes the user's right to the item it follows; an item the
+// catalogue gains now is denied, as a new user's items are; any other item the user lacks keeps
+// what the sign-in gave it without a row, shown. Read only.
+QList<UserRight> lackingRights(data::Connection& side, const QList<CatalogueItem>& catalogue)
 {
-    data::Transaction tx(side);
     data::Recordset held;
     held.Open(u"select username, mnusubname, mnuindex, show_hide from user_access order by rowid"_s, side);
     QStringList users;
-    QHash<QString, QVariant> rights; // user and item -> the user's first row's show_hide
+    // user and item -> the user's first row's show_hide, or a denying one: the sign-in lets any deny
+    QHash<QString, QVariant> rights;
     for (int r = 0; r < held.RecordCount(); ++r) {
         const QString user = held.value(r, 0).toString();
         if (!users.contains(user))
             users << user;
         const QString key = user + u'\n' + itemKey(held.value(r, 1), held.value(r, 2));
-        if (!rights.contains(key))
+        if (!rights.contains(key) || (denies(held.value(r, 3)) && !denies(rights.value(key))))
             rights.insert(key, held.value(r, 3));
     }
-    bool wrote = false;
-    data::Recordset row;
-    row.Open(u"select * from user_access where 1=0"_s, side);
-    for (const MenuItem* item : items) {
-        const QString key = itemKey(item->rightsName(), item->index);
-        QString like;
+    QHash<QString, const CatalogueItem*> items;
+    for (const CatalogueItem& item : catalogue)
+        items.insert(itemKey(item.sub, item.index), &item);
+    // What the user's row for the item says, or would say once added.
+    const auto rightOf = [&](const QString& user, const QString& key, const auto& self) -> QVariant {
+        if (const auto held = rights.constFind(user + u'\n' + key); held != rights.cend())
+            return *held;
         for (const LaterItem& later : kLaterItems)
-            if (itemKey(later.sub, later.index) == key)
-                like = itemKey(later.like, later.likeIndex);
-        for (const QString& user : users) {
+            if (itemKey(later.sub, later.index) == key && items.contains(itemKey(later.like, later.likeIndex)))
+                return self(user, itemKey(later.like, later.likeIndex), self);
+        return items.value(key)->gained ? 0 : 1;
+    };
+    QList<UserRight> lacking;
+    for (const QString& user : users)
+        for (const CatalogueItem& item : catalogue) {
+            const QString key = itemKey(item.sub, item.index);
             if (rights.contains(user + u'\n' + key))
                 continue;
-            const auto model = like.isEmpty() ? rights.cend() : rights.constFind(user + u'\n' + like);
-            row.AddNew();
-            row.Fields(u"username"_s) = user;
-            row.Fields(u"mnusubname"_s) = item->rightsName();
-            row.Fields(u"mnuindex"_s) = item->index;
-            row.Fields(u"show_hide"_s) = model == rights.cend() ? QVariant(0) : *model;
-            row.Update();
-            wrote = true;
+            const QVariant shown = rightOf(user, key, rightOf);
+            lacking << UserRight{user, item.sub, item.index, shown};
+            rights.insert(user + u'\n' + key, shown);
         }
+    return lacking;
+}
+
+// Every user who has rights rows gets the rows it lacks (lackingRights); a store where no user
+// lacks one is only read.
+void completeRights(data::Connection& side, const QList<CatalogueItem>& catalogue)
+{
+    if (lackingRights(side, catalogue).isEmpty())
+        return;
+    data::Transaction tx(side);
+    const QList<UserRight> lacking = lackingRights(side, catalogue); // what another start left
+    data::Recordset row;
+    row.Open(u"select * from user_access where 1=0"_s, side);
+    for (const UserRight& right : lacking) {
+        row.AddNew();
+        row.Fields(u"username"_s) = right.user;
+        row.Fields(u"mnusubname"_s) = right.sub;
+        row.Fields(u"mnuindex"_s) = right.index;
+        row.Fields(u"show_hide"_s) = right.shown;
+        row.Update();
     }
-    if (wrote)
-        tx.commit();
+    tx.commit();
 }
 
 } // namespace
+
+bool denies(const QVariant& showHide)
+{
+    if (showHide.isNull())
+        return false;
+    if (showHide.typeId() == QMetaType::QString) {
+        const QString text = showHide.toString().trimmed();
+        return text == u"0" || text.compare(u"false", Qt::CaseInsensitive) == 0;
+    }
+    bool ok = false;
+    const double number = showHide.toDouble(&ok);
+    return ok && number == 0;
+}
 
 QString itemKey(const QVariant& sub, const QVariant& index)
 {
@@ -169,14 +215,17 @@ void catalogueMenu(data::Connection& side)
     const auto listedItems = [&side] {
         data::Recordset rs;
         rs.Open(u"select * from menulist"_s, side);
-        QSet<QString> listed;
+        QList<CatalogueItem> listed;
         const int subCol = platform::toolkit::columnOrThrow(rs, u"mnusubname"_s);
         const int indexCol = platform::toolkit::columnOrThrow(rs, u"mnuindex"_s);
         for (int r = 0; r < rs.RecordCount(); ++r)
-            listed.insert(itemKey(rs.value(r, subCol), rs.value(r, indexCol)));
+            listed << CatalogueItem{rs.value(r, subCol), rs.value(r, indexCol), false};
         return listed;
     };
-    const auto missing = [](QSet<QString> listed) {
+    const auto missing = [](const QList<CatalogueItem>& catalogue) {
+        QSet<QString> listed;
+        for (const CatalogueItem& item : catalogue)
+            listed.insert(itemKey(item.sub, item.index));
         QList<const MenuItem*> out;
         for (const MenuItem& item : menuTree()) {
             if (item.isTopMenu() || item.rightsName().isEmpty())
@@ -188,13 +237,16 @@ void catalogueMenu(data::Connection& side)
         }
         return out;
     };
-    // A store this version has catalogued is only read.
-    const QList<const MenuItem*> lacking = missing(listedItems());
-    if (lacking.isEmpty())
-        return;
+    QList<CatalogueItem> catalogue = listedItems();
+    const QList<const MenuItem*> lacking = missing(catalogue);
+    for (const MenuItem* item : lacking)
+        catalogue << CatalogueItem{item->rightsName(), item->index, true};
     // The users' rows first: a stop before the catalogue's own commit leaves the item to add
     // again at the next start, and the users who have its row already are passed over then.
-    grantLikeNeighbour(side, lacking);
+    completeRights(side, catalogue);
+    // A store this version has catalogued is only read.
+    if (lacking.isEmpty())
+        return;
 
     data::Transaction tx(side);
     data::Recordset rs;

@@ -22,7 +22,7 @@ void repairUsers(platform::data::Connection& side);
 
 // The catalogue of menu items (`menulist`) gets every item of the main window's menu tree it
 // does not list yet, so a fresh store (or a later menu item) gets its rows on first use. Every
-// user who has rights rows gets a row for each item it gains (see user_store.cpp).
+// user who has rights rows gets a row for each catalogued item it lacks (see user_store.cpp).
 void catalogueMenu(platform::data::Connection& side);
 
 // Deletes the first `password` row of the name; false when it has none.
@@ -42,6 +42,10 @@ QString rightRows(const Right& right);
 void setShown(platform::data::Connection& side, const Right& right, bool shown);
 // The right's first row the other way round (a NULL counts as shown).
 void toggleShown(platform::data::Connection& side, const Right& right);
+
+// A `user_access` row's show_hide "equals false" (0 or False) and so denies its item; NULL and
+// empty have no effect.
+bool denies(const QVariant& showHide);
 
 // Two menu keys are the same item: the array name without regard to case, the same index.
 QString itemKey(const QVariant& sub, const QVariant& index);

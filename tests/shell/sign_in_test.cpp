@@ -358,50 +358,79 @@ TEST_F(SignIn, TheReceivingItemIsDeniedInTheRightsWindowLikeItsNeighbours)
     EXPECT_TRUE(prompter.boxes().isEmpty());
 }
 
-// Stores of the version before the receiving item: their catalogue lacks it and the clerks made
-// then have no row for it. The start brings it in, and each clerk's right to it is the clerk's
-// right to receive a file: one denied every facility finds it greyed, and it opens nothing.
+// Clerks made before the receiving item, on stores whose catalogue lacks it (the version before
+// it) or lists it already (a version that listed it without giving the clerks its row). The start
+// gives each clerk every catalogued item's row: the receiving item as the clerk's right to
+// receive a file, enabled exactly where that is; an item new to the catalogue denied, as a new
+// user's items are; any other row the clerk lacks as the sign-in took it until then, enabled.
+// A user without rights rows is left without them.
 TEST_F(SignIn, AnEarlierClerkGetsTheReceivingItemAsTheReceivingOfAFile)
 {
-    shell::users::catalogueMenu(stores.mdb());
-    stores.mdb().execute(QStringLiteral("delete from menulist where mnusubname='Emkan' and mnuindex=9"));
+    const std::pair<QString, int> worksheet{QStringLiteral("emkan"), 8}, receiving{QStringLiteral("emkan"), 9},
+        report{QStringLiteral("actions"), 12};
     const struct {
         const char* name;
-        const char* receiving; // show_hide of the clerk's row for emkan 8
-        bool enabled;
-    } clerks[] = {{"sara", "0", false}, {"reza", "1", true}, {"nima", "NULL", true}};
-    for (const auto& c : clerks) {
-        shell::users::create(stores.mdb(), QString::fromLatin1(c.name), QStringLiteral("p"), true); // every item denied
-        stores.sql().execute(QStringLiteral("update user_access set show_hide = %1 where username = '%2' "
-                                            "and mnusubname = 'Emkan' and mnuindex = 8")
-                                 .arg(QLatin1String(c.receiving), QLatin1String(c.name)));
-    }
-    ASSERT_EQ(stores.scalar(QStringLiteral("select count(*) from user_access where mnuindex = 9 and mnusubname = 'Emkan'")).toInt(), 0);
+        const char* receivingFile; // show_hide of the clerk's row for emkan 8; null: the clerk has none
+        std::set<std::pair<QString, int>> enabled;
+    } clerks[] = {
+        {"sara", "0", {}},
+        {"reza", "1", {worksheet, receiving}},
+        {"nima", "NULL", {worksheet, receiving}},
+        {"omid", nullptr, {worksheet, receiving, report}}, // nor one for actions 12
+    };
+    for (const bool listed : {false, true}) {
+        SCOPED_TRACE(listed ? "the catalogue lists the receiving item" : "the catalogue lacks the receiving item");
+        stores.sql().execute(QStringLiteral("delete from user_access"));
+        stores.sql().execute(QStringLiteral("delete from password where username <> 'demo'"));
+        stores.mdb().execute(QStringLiteral("delete from password_"));
+        stores.mdb().execute(QStringLiteral("delete from menulist"));
+        shell::users::catalogueMenu(stores.mdb());
+        // Actions 40 comes new to the catalogue with the start in both stores' histories.
+        stores.mdb().execute(QStringLiteral("delete from menulist where mnusubname='Actions' and mnuindex=40"));
+        if (!listed)
+            stores.mdb().execute(QStringLiteral("delete from menulist where mnusubname='Emkan' and mnuindex=9"));
+        for (const auto& c : clerks) {
+            const QString who = QStringLiteral(" where username = '%1' and ").arg(QLatin1String(c.name));
+            shell::users::create(stores.mdb(), QString::fromLatin1(c.name), QStringLiteral("p"), true); // every item denied
+            stores.sql().execute(QStringLiteral("delete from user_access") + who + QStringLiteral("mnusubname = 'Emkan' and mnuindex = 9"));
+            if (c.receivingFile) {
+                stores.sql().execute(QStringLiteral("update user_access set show_hide = %1").arg(QLatin1String(c.receivingFile))
+                                     + who + QStringLiteral("mnusubname = 'Emkan' and mnuindex = 8"));
+            } else {
+                stores.sql().execute(QStringLiteral("delete from user_access") + who
+                                     + QStringLiteral("(mnusubname = 'Emkan' and mnuindex = 8 or mnusubname = 'Actions' and mnuindex = 12)"));
+            }
+        }
+        ASSERT_EQ(stores.scalar(QStringLiteral("select count(*) from user_access where mnuindex = 9 and mnusubname = 'Emkan'")).toInt(), 0);
 
-    shell::StartOptions next;
-    next.dataFolder = stores.folder();
-    for (int start = 0; start < 2; ++start)
-        ASSERT_EQ(shell::prepareData(next), QString());
-    EXPECT_EQ(stores.scalar(QStringLiteral("select count(*) from menulist where mnusubname = 'Emkan' and mnuindex = 9"),
-                            &stores.mdb())
-                  .toInt(),
-              1);
-    EXPECT_EQ(stores.scalar(QStringLiteral("select count(*) from user_access where mnuindex = 9 and mnusubname = 'Emkan'")).toInt(),
-              3);
+        shell::StartOptions next;
+        next.dataFolder = stores.folder();
+        for (int start = 0; start < 2; ++start)
+            ASSERT_EQ(shell::prepareData(next), QString());
+        EXPECT_EQ(stores.scalar(QStringLiteral("select count(*) from menulist where mnusubname = 'Emkan' and mnuindex = 9"),
+                                &stores.mdb())
+                      .toInt(),
+                  1);
+        const int catalogued = stores.scalar(QStringLiteral("select count(*) from menulist"), &stores.mdb()).toInt();
+        for (const auto& c : clerks)
+            EXPECT_EQ(stores.scalar(QStringLiteral("select count(*) from user_access where username = '%1'").arg(QLatin1String(c.name)))
+                          .toInt(),
+                      catalogued)
+                << c.name << ": one row for each item, none twice";
+        EXPECT_EQ(stores.scalar(QStringLiteral("select count(*) from user_access where username = 'demo'")).toInt(), 0);
 
-    for (const auto& c : clerks) {
-        SCOPED_TRACE(c.name);
+        for (const auto& c : clerks) {
+            SCOPED_TRACE(c.name);
+            forms::destroyAll();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            shell::MDIForm1* main = signIn(QString::fromLatin1(c.name), QStringLiteral("p"));
+            ASSERT_NE(main, nullptr);
+            EXPECT_EQ(enabledItems(main), c.enabled) << "every other item stays denied";
+            item(main, receiving.first, receiving.second)->trigger();
+            EXPECT_EQ(forms::peek(QStringLiteral("Form24")) != nullptr, c.enabled.count(receiving) == 1);
+        }
         forms::destroyAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        shell::MDIForm1* main = signIn(QString::fromLatin1(c.name), QStringLiteral("p"));
-        ASSERT_NE(main, nullptr);
-        EXPECT_EQ(item(main, QStringLiteral("emkan"), 8)->isEnabled(), c.enabled);
-        QAction* receiving = item(main, QStringLiteral("emkan"), 9);
-        EXPECT_EQ(receiving->isEnabled(), c.enabled);
-        receiving->trigger();
-        EXPECT_EQ(forms::peek(QStringLiteral("Form24")) != nullptr, c.enabled);
-        if (!c.enabled)
-            EXPECT_TRUE(enabledItems(main).empty()) << "every other facility stays denied too";
     }
     EXPECT_TRUE(prompter.boxes().isEmpty());
 }
