@@ -78,9 +78,7 @@ TEST_F(Buyers, ABuyerRemovedWhileTheQuestionIsOpenIsNotWrittenBack)
     retype(c().txtDoc_No, "1\r");
     retype(c().txtBuy_Name, "Sara");
     prompter.answer(vbYes, [] {
-        platform::data::Connection other;
-        other.Open(velmar_test::texts::SqlConnStr);
-        other.execute(QStringLiteral("DELETE FROM buy"));
+        velmar_test::anotherWorkstation(QStringLiteral("DELETE FROM buy"));
     });
     prompter.answer(vbOK);
     ui::click(c().cmdOK);

@@ -8,8 +8,6 @@
 
 #include <QDir>
 
-#include <thread>
-
 using velmar_test::OtherProgramWriting;
 using velmar_test::WindowTest;
 using masterdata::CodeTable;
@@ -183,11 +181,7 @@ TEST_F(CodeTables, ARowDeletedElsewhereWhileTheQuestionIsOpenIsNotWritten)
     w.Text2->setEditText(QStringLiteral("سبز يشمي"));
 
     prompter.answer(platform::toolkit::vbYes, [&] {
-        std::thread([&] { // another workstation's delete: no save of this one's action
-            platform::data::Connection other;
-            other.Open(velmar_test::texts::SqlConnStr);
-            other.execute(QStringLiteral("delete from %1").arg(k.table));
-        }).join();
+        velmar_test::anotherWorkstation(QStringLiteral("delete from %1").arg(k.table));
     });
     prompter.answer(platform::toolkit::vbOK);
     ui::click(w.Command1);

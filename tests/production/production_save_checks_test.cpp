@@ -99,9 +99,7 @@ TEST_F(ProductionEntry, ASaveMadeElsewhereWhileAQuestionIsOpenIsNotDuplicated)
         startDay(QStringLiteral("14030120"), QStringLiteral("1101"));
         motorcycleNumbers(QStringLiteral("7000002"), QStringLiteral("1403000002"));
         prompter.answer(vbYes, [&] {
-            platform::data::Connection other;
-            other.Open(velmar_test::texts::SqlConnStr);
-            other.execute(QStringLiteral("INSERT INTO daily_make (doc_no, DocInt, make_date, pro_code, motor_No, Cover_No) "
+            velmar_test::anotherWorkstation(QStringLiteral("INSERT INTO daily_make (doc_no, DocInt, make_date, pro_code, motor_No, Cover_No) "
                                          "VALUES ('9', 9, '1403/01/20', '1101', '%1', '%2')")
                               .arg(k.otherEngine, k.otherFrame));
         });

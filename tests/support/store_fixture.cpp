@@ -1,4 +1,5 @@
 #include "support/store_fixture.h"
+#include "platform/data/connection.h"
 #include "platform/data/session.h"
 #include "platform/data/recordset.h"
 #include "platform/data/server_session.h"
@@ -11,6 +12,8 @@
 #include <QStringList>
 
 #include <sqlite3.h>
+
+#include <thread>
 
 namespace velmar_test {
 
@@ -145,6 +148,15 @@ struct OtherProgramWriting::Held {
     sqlite3* file = nullptr;
     std::unique_ptr<data::ServerSession> server;
 };
+
+void anotherWorkstation(const QString& sql)
+{
+    std::thread([&] {
+        data::Connection other;
+        other.Open(texts::SqlConnStr);
+        other.execute(sql);
+    }).join();
+}
 
 OtherProgramWriting::OtherProgramWriting(Stores& stores) : held_(std::make_unique<Held>())
 {

@@ -92,6 +92,10 @@ private:
     std::unique_ptr<Held> held_;
 };
 
+// Another workstation's statement on the main store (the connection text the windows open),
+// on a thread and a connection of its own: none of the running action's writes.
+void anotherWorkstation(const QString& sql);
+
 // A test whose every case starts from fresh stores.
 class StoreTest : public ::testing::Test {
 protected:
