@@ -4,6 +4,7 @@
 #include "platform/data/backend.h"
 #include "platform/data/connection.h"
 #include "platform/data/session.h"
+#include "platform/data/store_failure.h"
 
 #include <QThreadPool>
 
@@ -25,6 +26,8 @@ struct RowCount::Job {
     QString place;
     data::Store store = data::Store::Main;
     QString source; // the program's text
+    data::detail::Walk walk; // its order's walk, when it has one
+    std::vector<data::detail::RowKeys> places;
 
     std::mutex m;
     std::condition_variable cv;
@@ -215,7 +218,25 @@ int countOn(const std::shared_ptr<RowCount::Job>& job)
     }
     // A connection the server ended meanwhile (a restart) is made again by the statement itself.
     Stoppable running(*job, [store = l.store.get()] { store->cancel(); });
-    return cancelled(*job) ? 0 : int(l.store->countRows(job->source));
+    if (cancelled(*job))
+        return 0;
+    if (!job->walk.st.sql.isEmpty()) {
+        try {
+            std::vector<data::detail::RowKeys> places;
+            const qint64 n = data::detail::walkOrder(*l.store, job->walk, places);
+            std::lock_guard lock(job->m);
+            job->places = std::move(places);
+            return int(n);
+        } catch (const data::StoreFailure& f) {
+            if (!f.refusedText())
+                throw;
+        } catch (const Failure&) {
+            std::lock_guard lock(job->m);
+            if (job->cancelled || job->overtaken)
+                throw; // stopped, not refused
+        }
+    }
+    return int(l.store->countRows(job->source));
 }
 
 void run(const std::shared_ptr<RowCount::Job>& job);
@@ -311,7 +332,7 @@ RowCount::RowCount(std::shared_ptr<Job> job) : job_(std::move(job)) {}
 
 RowCount::~RowCount() = default;
 
-std::shared_ptr<RowCount> RowCount::start(data::Connection& conn, const QString& sql)
+std::shared_ptr<RowCount> RowCount::start(data::Connection& conn, const QString& sql, data::detail::Walk walk)
 {
     auto job = std::make_shared<Job>();
     const data::detail::Backend& store = data::detail::backendOf(conn.session().get());
@@ -319,6 +340,7 @@ std::shared_ptr<RowCount> RowCount::start(data::Connection& conn, const QString&
     job->place = store.place();
     job->store = conn.store();
     job->source = sql;
+    job->walk = std::move(walk);
     // Let go of, it stops at once; the object itself goes from the event loop, as the count's
     // arrival may be what lets go of it.
     std::shared_ptr<RowCount> count(new RowCount(job), [](RowCount* c) {
@@ -339,6 +361,11 @@ std::shared_ptr<RowCount> RowCount::start(data::Connection& conn, const QString&
     overtake(job);
     countingThreads().start([job] { run(job); });
     return count;
+}
+
+bool RowCount::walks(const data::detail::Walk& walk) const
+{
+    return job_->walk.st.sql == walk.st.sql && job_->walk.st.params == walk.st.params;
 }
 
 bool RowCount::pendingFor(const data::Connection& conn, const QString& sql) const
@@ -372,6 +399,12 @@ QString RowCount::failure() const
 {
     std::lock_guard lock(job_->m);
     return job_->error;
+}
+
+std::vector<data::detail::RowKeys> RowCount::places() const
+{
+    std::lock_guard lock(job_->m);
+    return job_->places;
 }
 
 void RowCount::arrive()
