@@ -27,6 +27,7 @@ struct RowCount::Job {
     data::Store store = data::Store::Main;
     QString source; // the program's text
     data::detail::Walk walk; // its order's walk, when it has one
+    bool walking = false;    // the count is told and the walk runs
     std::vector<data::detail::RowKeys> places;
 
     std::mutex m;
@@ -204,7 +205,28 @@ bool cancelled(RowCount::Job& job)
     return job.cancelled;
 }
 
-int countOn(const std::shared_ptr<RowCount::Job>& job)
+// The places of the count's order, walked on the line once the count is told, before any later
+// count: a walk stopped (a newer count, the window let go of it) or failed leaves none, and a far
+// page is then found as before.
+void walkOn(data::detail::Backend& store, RowCount::Job& job, int counted)
+{
+    std::vector<data::detail::RowKeys> places;
+    bool walked = false;
+    try {
+        walked = job.walk.every > 0 && data::detail::walkOrder(store, job.walk, places) == counted;
+    } catch (const Failure&) {
+    } catch (const std::exception&) {
+    }
+    std::lock_guard lock(job.m);
+    if (walked)
+        job.places = std::move(places);
+    job.walking = false;
+    job.cv.notify_all();
+}
+
+// Counts on the line; `counted` tells the count, then the order is walked for its places while
+// the line is still the count's.
+int countOn(const std::shared_ptr<RowCount::Job>& job, const std::function<void(int)>& counted)
 {
     const Turn turn(job);
     if (cancelled(*job))
@@ -220,23 +242,17 @@ int countOn(const std::shared_ptr<RowCount::Job>& job)
     Stoppable running(*job, [store = l.store.get()] { store->cancel(); });
     if (cancelled(*job))
         return 0;
-    if (!job->walk.st.sql.isEmpty()) {
-        try {
-            std::vector<data::detail::RowKeys> places;
-            const qint64 n = data::detail::walkOrder(*l.store, job->walk, places);
-            std::lock_guard lock(job->m);
-            job->places = std::move(places);
-            return int(n);
-        } catch (const data::StoreFailure& f) {
-            if (!f.refusedText())
-                throw;
-        } catch (const Failure&) {
-            std::lock_guard lock(job->m);
-            if (job->cancelled || job->overtaken)
-                throw; // stopped, not refused
-        }
+    const int n = int(l.store->countRows(job->source));
+    if (job->walk.st.sql.isEmpty())
+        return n;
+    {
+        std::lock_guard lock(job->m);
+        job->walking = !job->cancelled;
     }
-    return int(l.store->countRows(job->source));
+    counted(n);
+    if (!cancelled(*job))
+        walkOn(*l.store, *job, n);
+    return n;
 }
 
 void run(const std::shared_ptr<RowCount::Job>& job);
@@ -273,19 +289,8 @@ void run(const std::shared_ptr<RowCount::Job>& job)
     }
     if (held && !std::exchange(job->gated, true))
         held();
-    if (!cancelled(*job)) {
-        try {
-            n = countOn(job);
-        } catch (const Failure& f) {
-            error = f.message();
-        } catch (const std::exception& e) {
-            error = QString::fromLocal8Bit(e.what());
-        }
-    }
-    if (!error.isEmpty() && runsAgainLater(job))
-        return;
     std::vector<std::shared_ptr<RowCount::Job>> after;
-    {
+    const auto finish = [&] {
         std::lock_guard lock(job->m);
         job->overtaken = false;
         job->finished = true;
@@ -295,6 +300,25 @@ void run(const std::shared_ptr<RowCount::Job>& job)
         job->cv.notify_all();
         if (job->owner && !job->cancelled)
             QMetaObject::invokeMethod(job->owner, "arrive", Qt::QueuedConnection);
+    };
+    bool told = false;
+    if (!cancelled(*job)) {
+        try {
+            n = countOn(job, [&](int counted) {
+                n = counted;
+                finish();
+                told = true;
+            });
+        } catch (const Failure& f) {
+            error = f.message();
+        } catch (const std::exception& e) {
+            error = QString::fromLocal8Bit(e.what());
+        }
+    }
+    if (!told) {
+        if (!error.isEmpty() && runsAgainLater(job))
+            return;
+        finish();
     }
     for (const auto& waiting : after)
         countingThreads().start([waiting] { run(waiting); });
@@ -348,7 +372,7 @@ std::shared_ptr<RowCount> RowCount::start(data::Connection& conn, const QString&
         {
             std::lock_guard lock(c->job_->m);
             c->job_->owner = nullptr;
-            stop = !c->job_->finished;
+            stop = !c->job_->finished || c->job_->walking;
             c->job_->cancelled = stop;
         }
         if (stop)
@@ -399,6 +423,18 @@ QString RowCount::failure() const
 {
     std::lock_guard lock(job_->m);
     return job_->error;
+}
+
+bool RowCount::walking() const
+{
+    std::lock_guard lock(job_->m);
+    return job_->walking;
+}
+
+void RowCount::waitForPlaces() const
+{
+    std::unique_lock lock(job_->m);
+    job_->cv.wait(lock, [this] { return job_->finished && !job_->walking; });
 }
 
 std::vector<data::detail::RowKeys> RowCount::places() const

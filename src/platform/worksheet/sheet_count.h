@@ -25,9 +25,8 @@ class RowCount : public QObject {
     Q_OBJECT
 public:
     // Counts the rows of `sql`, a text of the program (adapted here for the connection's store).
-    // Given a walk of their order, counts them by walking it and keeps its places; a walk the
-    // counting connection cannot run (a function only the window's own connection knows) gives
-    // way to the count of `sql`.
+    // Given a walk of their order, walks it once the count is told, on the same connection, for
+    // its places; letting go of the count stops the walk.
     static std::shared_ptr<RowCount> start(platform::data::Connection& conn, const QString& sql,
                                            platform::data::detail::Walk walk = {});
     ~RowCount() override;
@@ -42,7 +41,12 @@ public:
     void whenDone(std::function<void()> then);
     int count() const;       // once waited for or come
     QString failure() const; // the same: the store's message, empty when it counted
-    // The walk's places (see Walk), once come; none where it was counted without its walk.
+    // Whether the walk runs still, the count told.
+    bool walking() const;
+    // Waits on this thread until the count is done and its walk too.
+    void waitForPlaces() const;
+    // The walk's places (see Walk) once it is done; none where it failed, was stopped or its
+    // rows were not the count's.
     std::vector<platform::data::detail::RowKeys> places() const;
 
     struct Job; // what the counting thread runs and gives back

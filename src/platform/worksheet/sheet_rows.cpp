@@ -30,8 +30,10 @@ struct SheetRows::State {
     mutable bool exact = false; // `count` is every row: it came, or the reads reached the end
     mutable std::shared_ptr<RowCount> counting; // the count on its way
     mutable QString countFailure;
-    // The count's places: at k the place of the last row before page k + 1 (Walk).
+    // The count's places: at k the place of the last row before page k + 1 (Walk); taken from
+    // `walking` once its walk is done.
     mutable std::vector<RowKeys> places;
+    mutable std::shared_ptr<RowCount> walking;
     bool ownWalk = true; // the count walks this order
     mutable QList<platform::data::AdaptedStatement> sent; // by the last read
     // Pages in hand, the most recently used first.
@@ -77,7 +79,7 @@ void SheetRows::countAfter(State& next, const QString& sql)
 {
     const platform::data::detail::Walk walk = next.reader->walk(kPageRows);
     if (s_ && s_->counting && s_->counting->pendingFor(*conn_, sql)) {
-        next.counting = s_->counting; // a new order of the same rows: the places of the old are not its own
+        next.counting = s_->counting; // a new order of the same rows: its places only if the same order
         next.ownWalk = next.counting->walks(walk);
     } else {
         next.counting = RowCount::start(*conn_, sql, walk);
@@ -102,7 +104,7 @@ void SheetRows::takeCount(State& st) const
         st.count = came->count();
         st.exact = true;
         if (st.ownWalk)
-            st.places = came->places();
+            st.walking = came; // its walk may run still
     }
     if (countCame)
         countCame();
@@ -133,6 +135,11 @@ int SheetRows::RecordCount() const
 }
 int SheetRows::rowsKnown() const { return s_ ? s_->count : 0; }
 std::shared_ptr<RowCount> SheetRows::pendingCount() const { return s_ ? s_->counting : nullptr; }
+void SheetRows::waitForPlaces() const
+{
+    if (s_ && s_->walking)
+        s_->walking->waitForPlaces();
+}
 QString SheetRows::countFailure() const { return s_ ? s_->countFailure : QString(); }
 int SheetRows::FieldCount() const { return s_ ? int(s_->names.size()) : 0; }
 QString SheetRows::fieldName(int column) const
@@ -173,6 +180,10 @@ void SheetRows::read(int index) const
 {
     PagedQuery& q = *s_->reader;
     s_->sent.clear();
+    if (s_->walking && !s_->walking->walking()) {
+        s_->places = s_->walking->places();
+        s_->walking.reset();
+    }
     const auto sent = [&](auto rows) {
         s_->sent << q.sent();
         return rows;

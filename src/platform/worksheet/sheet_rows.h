@@ -57,6 +57,9 @@ public:
     void readOn();
     // The count on its way: null once it has come, or when the open knew it.
     std::shared_ptr<RowCount> pendingCount() const;
+    // Waits until the walk the count makes of the order after it is done (for tests and
+    // benchmarks: before then a far page is found by passing the rows before it).
+    void waitForPlaces() const;
     QString countFailure() const; // the store's message when the count failed
     int FieldCount() const;
     QString fieldName(int column) const;

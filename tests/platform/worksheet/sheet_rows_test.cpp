@@ -239,6 +239,7 @@ TEST_F(SheetRowsTest, EveryPageIsReadNextToAKnownRowOrFromTheEnd)
         const int n = int(expected.size());
         rows.Open(QString::fromUtf8(c.sql));
         ASSERT_EQ(rows.RecordCount(), n);
+        rows.waitForPlaces();
         // The end first, then far from both ends, then every row from the last to the first.
         for (int row : {n - 1, n - n / 4, n / 4})
             EXPECT_EQ(at(rows, row), expected[row]) << row;
@@ -284,9 +285,9 @@ TEST_F(SheetRowsTest, EveryPageIsReadNextToAKnownRowOrFromTheEnd)
 // A screen dragged to the end of the rows, across the last two pages, or to a page just after
 // the first, is read from that end in one statement that passes no row on the way: on the server
 // each pass from the end of a broad filter walks every row after its last match. A screen
-// dragged to the middle once the count is in is read after the place the count's walk kept
-// for it, passing no row either: a new server process passing half an index first pays for
-// every page of it.
+// dragged to the middle once the count is in and its walk of the order done is read after the
+// place the walk kept for it, passing no row either: a new server process passing half an index
+// first pays for every page of it.
 TEST_F(SheetRowsTest, EveryScreenIsOneReadThatPassesNoRow)
 {
     constexpr int kRows = 1030; // the last page holds 6 rows: a last screen spans two pages
@@ -312,6 +313,7 @@ TEST_F(SheetRowsTest, EveryScreenIsOneReadThatPassesNoRow)
         SCOPED_TRACE(std::string(c.sql) + " from row " + std::to_string(c.screenAt));
         rows.Open(QString::fromUtf8(c.sql));
         ASSERT_EQ(rows.RecordCount(), kRows);
+        rows.waitForPlaces();
         // Every statement the screen's reads sent, each read's once.
         const auto lastRead = [&] {
             QStringList texts;
