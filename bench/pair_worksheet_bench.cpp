@@ -244,6 +244,7 @@ void worksheetBench(benchmark::State& state, const Case& c)
         }
         const QList<data::AdaptedStatement> first = w.Rs1.sent();
         rows = counted(w);
+        w.Rs1.waitForPlaces();
         QList<data::AdaptedStatement> sent = first;
         data::AdaptedStatement offset;
         if (c.drag != Drag::None) {

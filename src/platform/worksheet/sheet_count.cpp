@@ -213,7 +213,7 @@ void walkOn(data::detail::Backend& store, RowCount::Job& job, int counted)
     std::vector<data::detail::RowKeys> places;
     bool walked = false;
     try {
-        walked = job.walk.every > 0 && data::detail::walkOrder(store, job.walk, places) == counted;
+        walked = !cancelled(job) && job.walk.every > 0 && data::detail::walkOrder(store, job.walk, places) == counted;
     } catch (const Failure&) {
     } catch (const std::exception&) {
     }
@@ -250,8 +250,7 @@ int countOn(const std::shared_ptr<RowCount::Job>& job, const std::function<void(
         job->walking = !job->cancelled;
     }
     counted(n);
-    if (!cancelled(*job))
-        walkOn(*l.store, *job, n);
+    walkOn(*l.store, *job, n);
     return n;
 }
 
