@@ -194,7 +194,7 @@ void worksheetBench(benchmark::State& state, const Case& c)
     if (sideOf <= ServerProgram) {
         // Beside the first screen: the action until the count is in hand ("counted_ms"); the
         // timed part of the first iteration apart from the later ones (first_ms, later_ms).
-        double countedMs = 0, firstMs = 0;
+        double countedMs = 0, firstMs = 0, walkedMs = 0;
         QList<double> timed;
         for (auto _ : state) {
             state.PauseTiming();
@@ -207,6 +207,10 @@ void worksheetBench(benchmark::State& state, const Case& c)
                 firstMs += t.nsecsElapsed() / 1e6;
                 rows = counted(w);
                 countedMs += t.nsecsElapsed() / 1e6;
+                // The clerk drags once the count shows; the walk of the order that follows it
+                // on the count's connection is done by then.
+                w.Rs1.waitForPlaces();
+                walkedMs += t.nsecsElapsed() / 1e6;
                 state.ResumeTiming();
                 t.restart();
                 benchmark::DoNotOptimize(screen(w, dragTo(w, c.drag)));
@@ -225,8 +229,10 @@ void worksheetBench(benchmark::State& state, const Case& c)
             state.ResumeTiming();
         }
         state.counters["counted_ms"] = countedMs / double(state.iterations());
-        if (c.drag != Drag::None)
+        if (c.drag != Drag::None) {
             state.counters["first_screen_ms"] = firstMs / double(state.iterations());
+            state.counters["walked_ms"] = walkedMs / double(state.iterations());
+        }
         perRun(state, timed);
     } else {
         auto& w = freshWindow(c.window);
@@ -238,6 +244,7 @@ void worksheetBench(benchmark::State& state, const Case& c)
         }
         const QList<data::AdaptedStatement> first = w.Rs1.sent();
         rows = counted(w);
+        w.Rs1.waitForPlaces();
         QList<data::AdaptedStatement> sent = first;
         data::AdaptedStatement offset;
         if (c.drag != Drag::None) {

@@ -85,10 +85,11 @@ struct Pair {
         else
             openDemoStores(folder, side);
         const int have = int(data::detail::scalar(shell::Sql_Conn().handle(), QStringLiteral("SELECT count(*) FROM daily_make")).toLongLong());
-        if (have < want) {
+        if (have < want)
             shell::generateProduction(shell::Sql_Conn(), want - have, unsigned(want));
-            shell::Sql_Conn().execute(QStringLiteral("ANALYZE"));
-        }
+        // A kept store's start makes again any index a newer db/ changed, without statistics
+        // beside the others': analysed again, as the server's kept database is.
+        shell::Sql_Conn().execute(QStringLiteral("ANALYZE"));
         rows = int(data::detail::scalar(shell::Sql_Conn().handle(), QStringLiteral("SELECT count(*) FROM daily_make")).toLongLong());
         addBuyers(shell::Sql_Conn(), rows,
                   int(data::detail::scalar(shell::Sql_Conn().handle(), QStringLiteral("SELECT count(*) FROM buy")).toLongLong()));

@@ -113,7 +113,9 @@ public:
         learn(read->names());
         PagedRows out;
         out.columns = shownColumns();
+        sorted_ = false;
         while (read->next()) {
+            sorted_ = read->sorted();
             if (out.size() >= (read->sorted() ? std::max(want, atHand) : want)) {
                 out.more = true;
                 break;
@@ -124,6 +126,10 @@ public:
         return out;
     }
 
+    // An order no index gives is not walked: the walk would sort every row again, where the
+    // count reads none.
+    Walk walk(int every) const override { return sorted_ ? Walk{} : KeyedPages::walk(every); }
+
 protected:
     // The names as the query itself gives them (a window over it would rename a repeated one).
     QStringList filesNames(QStringList, int hidden) override
@@ -133,6 +139,9 @@ protected:
             names.removeAt(hidden);
         return names;
     }
+
+private:
+    bool sorted_ = false; // the first rows were sorted for the read
 };
 
 class FilesPrepared final : public Prepared {

@@ -314,6 +314,7 @@ std::unique_ptr<PagedQuery> ServerBackend::pagedQuery(const QString& sql, Store 
     plan.hideRowid = carrier == u"v" && !namesRowid(t, shape);
     plan.materialized = !plan.keyed;
     plan.nullsLargest = true;
+    plan.walkNumbered = true;
     // A pattern that no index range holds ("%150%") is tested on each row the order passes; "%"
     // alone passes none.
     const QList<LikeTerm> likes = likeTerms(t, true).terms;

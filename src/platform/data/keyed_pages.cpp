@@ -248,14 +248,66 @@ void KeyedPages::readKeyed(const QString& cond, QVariantList values, bool back, 
     read(st, into, 0);
 }
 
-AdaptedStatement KeyedPages::keysOnly(bool fromEnd, const QString& limit, const QVariant& value) const
+QString KeyedPages::keyList() const
 {
     QStringList list;
     for (int i = 0; i < keys_.size(); ++i)
         list << keyName(i);
-    return {u"SELECT "_s + list.join(u", "_s) + u" FROM ("_s + keyedText_ + u"\n) AS shown"_s + orderBy(fromEnd) + limit
-                + store_.mark(int(plan_.st.params.size()) + 1),
-            plan_.st.params + QVariantList{value}};
+    return list.join(u", "_s);
+}
+
+AdaptedStatement KeyedPages::keysOnly(bool fromEnd, const QString& limit, const QVariant& value) const
+{
+    AdaptedStatement st{u"SELECT "_s + keyList() + u" FROM ("_s + keyedText_ + u"\n) AS shown"_s + orderBy(fromEnd),
+                        plan_.st.params};
+    if (!limit.isEmpty()) {
+        st.sql += limit + store_.mark(int(plan_.st.params.size()) + 1);
+        st.params << value;
+    }
+    return st;
+}
+
+// The files step through the keys in their own process; the server numbers them in the order it
+// reads them from the index and sends one row in `every`.
+Walk KeyedPages::walk(int every) const
+{
+    Walk w{{}, every, plan_.walkNumbered};
+    if (keys_.isEmpty() || every <= 0)
+        return w;
+    if (!w.numbered) {
+        w.st = keysOnly(false);
+        return w;
+    }
+    const int p = int(plan_.st.params.size());
+    w.st = {u"SELECT * FROM (SELECT "_s + keyList() + u", row_number() OVER velmar_order AS velmar_place, "
+                u"lead(1, 1, 0) OVER velmar_order AS velmar_more FROM ("_s + keyedText_
+                + u"\n) AS shown WINDOW velmar_order AS ("_s + orderBy(false).trimmed() + u")) AS placed WHERE "
+                u"velmar_place % "_s + store_.mark(p + 1) + u" = 0 OR velmar_more = 0"_s,
+            plan_.st.params + QVariantList{every}};
+    return w;
+}
+
+qint64 walkOrder(Backend& store, const Walk& walk, std::vector<RowKeys>& places)
+{
+    places.clear();
+    qint64 rows = 0;
+    const int every = std::max(walk.every, 1);
+    store.query(walk.st.sql, walk.st.params, [&](const QVariantList& row) {
+        if (!walk.numbered) {
+            if (++rows % every == 0)
+                places.push_back(row);
+            return;
+        }
+        // The keys, then the row's number, then 0 on the last row.
+        const qint64 at = row.value(row.size() - 2).toLongLong();
+        if (at > 0 && at % every == 0) {
+            places.resize(std::max(places.size(), size_t(at / every)));
+            places[size_t(at / every) - 1] = row.mid(0, row.size() - 2);
+        }
+        if (row.last().toLongLong() == 0)
+            rows = at;
+    }, nullptr);
+    return rows;
 }
 
 RowKeys KeyedPages::keysAt(bool fromEnd, qint64 skip)

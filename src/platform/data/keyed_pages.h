@@ -32,6 +32,7 @@ struct PagePlan {
     // A read from either end finds the keys of its far row first, reading the keys alone: where
     // a pattern is tested on every row passed, the store tests it on the index, not the rows.
     bool keysFirst = false;
+    bool walkNumbered = false; // the count's walk is numbered on the store (Walk::numbered)
 };
 
 // The program's text adapted for `target`, without its trailing ";"; throws for a text that
@@ -44,6 +45,7 @@ public:
     PagedRows first(int want, int atHand) override;
     PagedRows next(const RowKeys& from, bool back, int want) override;
     RowKeys keysAt(bool fromEnd, qint64 skip) override;
+    Walk walk(int every) const override;
     const QList<AdaptedStatement>& sent() const override { return sent_; }
 
 protected:
@@ -77,8 +79,10 @@ private:
     // The `want` rows from an end of the order, in the order, read through their keys; false
     // where the plan does not read so.
     bool readFromKeys(bool fromEnd, int want, PagedRows& into);
-    // The keys alone of the rows in the order (read backwards, `fromEnd`), cut by `limit` and its value.
-    AdaptedStatement keysOnly(bool fromEnd, const QString& limit, const QVariant& value) const;
+    // The keys alone of the rows in the order (read backwards, `fromEnd`), cut by `limit` and its
+    // value where there is one.
+    AdaptedStatement keysOnly(bool fromEnd, const QString& limit = {}, const QVariant& value = {}) const;
+    QString keyList() const;
     qint64 rowCount();
 
     QStringList names_;

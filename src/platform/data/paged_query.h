@@ -25,6 +25,23 @@ struct PagedRows {
     int size() const { return int(keys.size()); }
 };
 
+class Backend;
+
+// A walk of the whole order, reading the keys alone, that counts the rows and keeps the place of
+// every `every`-th row: a count that makes it lets a far page be read by key from the place
+// before it, passing no row.
+struct Walk {
+    AdaptedStatement st; // empty where the query is read by place
+    int every = 0;
+    // The store numbers the rows and gives only every `every`-th and the last, each with its
+    // number and then 0 on the last row (the server: the others never cross the link).
+    bool numbered = false;
+};
+
+// Runs the walk on `store`: the rows of the order; into `places`, the place of row every·(k+1)-1
+// at k.
+qint64 walkOrder(Backend& store, const Walk& walk, std::vector<RowKeys>& places);
+
 class PagedQuery {
 public:
     virtual ~PagedQuery() = default;
@@ -40,6 +57,8 @@ public:
     // The place of the row `skip` rows after the first (before the last, `fromEnd`); empty past
     // the end. Far jumps land through it: only the keys are read for the rows passed.
     virtual RowKeys keysAt(bool fromEnd, qint64 skip) = 0;
+    // The walk of the order for a count (run on another connection to the same store).
+    virtual Walk walk(int every) const = 0;
     // The statements the last call sent, with their values (for plans and raw comparisons).
     virtual const QList<AdaptedStatement>& sent() const = 0;
 };

@@ -4,6 +4,7 @@
 #include "platform/data/backend.h"
 #include "platform/data/connection.h"
 #include "platform/data/session.h"
+#include "platform/data/store_failure.h"
 
 #include <QThreadPool>
 
@@ -25,6 +26,9 @@ struct RowCount::Job {
     QString place;
     data::Store store = data::Store::Main;
     QString source; // the program's text
+    data::detail::Walk walk; // its order's walk, when it has one
+    bool walking = false;    // the count is told and the walk runs
+    std::vector<data::detail::RowKeys> places;
 
     std::mutex m;
     std::condition_variable cv;
@@ -201,7 +205,28 @@ bool cancelled(RowCount::Job& job)
     return job.cancelled;
 }
 
-int countOn(const std::shared_ptr<RowCount::Job>& job)
+// The places of the count's order, walked on the line once the count is told, before any later
+// count: a walk stopped (a newer count, the window let go of it) or failed leaves none, and a far
+// page is then found as before.
+void walkOn(data::detail::Backend& store, RowCount::Job& job, int counted)
+{
+    std::vector<data::detail::RowKeys> places;
+    bool walked = false;
+    try {
+        walked = !cancelled(job) && job.walk.every > 0 && data::detail::walkOrder(store, job.walk, places) == counted;
+    } catch (const Failure&) {
+    } catch (const std::exception&) {
+    }
+    std::lock_guard lock(job.m);
+    if (walked)
+        job.places = std::move(places);
+    job.walking = false;
+    job.cv.notify_all();
+}
+
+// Counts on the line; `counted` tells the count, then the order is walked for its places while
+// the line is still the count's.
+int countOn(const std::shared_ptr<RowCount::Job>& job, const std::function<void(int)>& counted)
 {
     const Turn turn(job);
     if (cancelled(*job))
@@ -215,7 +240,18 @@ int countOn(const std::shared_ptr<RowCount::Job>& job)
     }
     // A connection the server ended meanwhile (a restart) is made again by the statement itself.
     Stoppable running(*job, [store = l.store.get()] { store->cancel(); });
-    return cancelled(*job) ? 0 : int(l.store->countRows(job->source));
+    if (cancelled(*job))
+        return 0;
+    const int n = int(l.store->countRows(job->source));
+    if (job->walk.st.sql.isEmpty())
+        return n;
+    {
+        std::lock_guard lock(job->m);
+        job->walking = !job->cancelled;
+    }
+    counted(n);
+    walkOn(*l.store, *job, n);
+    return n;
 }
 
 void run(const std::shared_ptr<RowCount::Job>& job);
@@ -252,19 +288,8 @@ void run(const std::shared_ptr<RowCount::Job>& job)
     }
     if (held && !std::exchange(job->gated, true))
         held();
-    if (!cancelled(*job)) {
-        try {
-            n = countOn(job);
-        } catch (const Failure& f) {
-            error = f.message();
-        } catch (const std::exception& e) {
-            error = QString::fromLocal8Bit(e.what());
-        }
-    }
-    if (!error.isEmpty() && runsAgainLater(job))
-        return;
     std::vector<std::shared_ptr<RowCount::Job>> after;
-    {
+    const auto finish = [&] {
         std::lock_guard lock(job->m);
         job->overtaken = false;
         job->finished = true;
@@ -274,6 +299,25 @@ void run(const std::shared_ptr<RowCount::Job>& job)
         job->cv.notify_all();
         if (job->owner && !job->cancelled)
             QMetaObject::invokeMethod(job->owner, "arrive", Qt::QueuedConnection);
+    };
+    bool told = false;
+    if (!cancelled(*job)) {
+        try {
+            n = countOn(job, [&](int counted) {
+                n = counted;
+                finish();
+                told = true;
+            });
+        } catch (const Failure& f) {
+            error = f.message();
+        } catch (const std::exception& e) {
+            error = QString::fromLocal8Bit(e.what());
+        }
+    }
+    if (!told) {
+        if (!error.isEmpty() && runsAgainLater(job))
+            return;
+        finish();
     }
     for (const auto& waiting : after)
         countingThreads().start([waiting] { run(waiting); });
@@ -311,7 +355,7 @@ RowCount::RowCount(std::shared_ptr<Job> job) : job_(std::move(job)) {}
 
 RowCount::~RowCount() = default;
 
-std::shared_ptr<RowCount> RowCount::start(data::Connection& conn, const QString& sql)
+std::shared_ptr<RowCount> RowCount::start(data::Connection& conn, const QString& sql, data::detail::Walk walk)
 {
     auto job = std::make_shared<Job>();
     const data::detail::Backend& store = data::detail::backendOf(conn.session().get());
@@ -319,6 +363,7 @@ std::shared_ptr<RowCount> RowCount::start(data::Connection& conn, const QString&
     job->place = store.place();
     job->store = conn.store();
     job->source = sql;
+    job->walk = std::move(walk);
     // Let go of, it stops at once; the object itself goes from the event loop, as the count's
     // arrival may be what lets go of it.
     std::shared_ptr<RowCount> count(new RowCount(job), [](RowCount* c) {
@@ -326,7 +371,7 @@ std::shared_ptr<RowCount> RowCount::start(data::Connection& conn, const QString&
         {
             std::lock_guard lock(c->job_->m);
             c->job_->owner = nullptr;
-            stop = !c->job_->finished;
+            stop = !c->job_->finished || c->job_->walking;
             c->job_->cancelled = stop;
         }
         if (stop)
@@ -339,6 +384,11 @@ std::shared_ptr<RowCount> RowCount::start(data::Connection& conn, const QString&
     overtake(job);
     countingThreads().start([job] { run(job); });
     return count;
+}
+
+bool RowCount::walks(const data::detail::Walk& walk) const
+{
+    return job_->walk.st.sql == walk.st.sql && job_->walk.st.params == walk.st.params;
 }
 
 bool RowCount::pendingFor(const data::Connection& conn, const QString& sql) const
@@ -372,6 +422,24 @@ QString RowCount::failure() const
 {
     std::lock_guard lock(job_->m);
     return job_->error;
+}
+
+bool RowCount::walking() const
+{
+    std::lock_guard lock(job_->m);
+    return job_->walking;
+}
+
+void RowCount::waitForPlaces() const
+{
+    std::unique_lock lock(job_->m);
+    job_->cv.wait(lock, [this] { return job_->finished && !job_->walking; });
+}
+
+std::vector<data::detail::RowKeys> RowCount::places() const
+{
+    std::lock_guard lock(job_->m);
+    return job_->places;
 }
 
 void RowCount::arrive()

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/data/paged_query.h"
+
 #include <QObject>
 #include <QString>
 
@@ -23,17 +25,29 @@ class RowCount : public QObject {
     Q_OBJECT
 public:
     // Counts the rows of `sql`, a text of the program (adapted here for the connection's store).
-    static std::shared_ptr<RowCount> start(platform::data::Connection& conn, const QString& sql);
+    // Given a walk of their order, walks it once the count is told, on the same connection, for
+    // its places; letting go of the count stops the walk.
+    static std::shared_ptr<RowCount> start(platform::data::Connection& conn, const QString& sql,
+                                           platform::data::detail::Walk walk = {});
     ~RowCount() override;
 
     // Whether this counts the rows of `sql` on the connection's store and has not yet come.
     bool pendingFor(const platform::data::Connection& conn, const QString& sql) const;
+    // Whether it walks by `walk` (its places are those of that order).
+    bool walks(const platform::data::detail::Walk& walk) const;
     // Waits on this thread until the count is done (counted or failed).
     void wait() const;
     // `then` runs on this thread once the count has come (counted or failed).
     void whenDone(std::function<void()> then);
     int count() const;       // once waited for or come
     QString failure() const; // the same: the store's message, empty when it counted
+    // Whether the walk runs still, the count told.
+    bool walking() const;
+    // Waits on this thread until the count is done and its walk too.
+    void waitForPlaces() const;
+    // The walk's places (see Walk) once it is done; none where it failed, was stopped or its
+    // rows were not the count's.
+    std::vector<platform::data::detail::RowKeys> places() const;
 
     struct Job; // what the counting thread runs and gives back
 

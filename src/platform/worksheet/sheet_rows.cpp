@@ -30,6 +30,11 @@ struct SheetRows::State {
     mutable bool exact = false; // `count` is every row: it came, or the reads reached the end
     mutable std::shared_ptr<RowCount> counting; // the count on its way
     mutable QString countFailure;
+    // The count's places: at k the place of the last row before page k + 1 (Walk); taken from
+    // `walking` once its walk is done.
+    mutable std::vector<RowKeys> places;
+    mutable std::shared_ptr<RowCount> walking;
+    bool ownWalk = true; // the count walks this order
     mutable QList<platform::data::AdaptedStatement> sent; // by the last read
     // Pages in hand, the most recently used first.
     mutable std::list<std::pair<int, Page>> pages;
@@ -72,10 +77,13 @@ void SheetRows::replace(std::shared_ptr<State> next)
 
 void SheetRows::countAfter(State& next, const QString& sql)
 {
-    if (s_ && s_->counting && s_->counting->pendingFor(*conn_, sql))
-        next.counting = s_->counting; // a new order of the same rows
-    else
-        next.counting = RowCount::start(*conn_, sql);
+    const platform::data::detail::Walk walk = next.reader->walk(kPageRows);
+    if (s_ && s_->counting && s_->counting->pendingFor(*conn_, sql)) {
+        next.counting = s_->counting; // a new order of the same rows: its places only if the same order
+        next.ownWalk = next.counting->walks(walk);
+    } else {
+        next.counting = RowCount::start(*conn_, sql, walk);
+    }
 }
 
 // The count comes in place of the rows read, for the open it was made for only.
@@ -95,6 +103,8 @@ void SheetRows::takeCount(State& st) const
             aboutToCount(st.count, came->count());
         st.count = came->count();
         st.exact = true;
+        if (st.ownWalk)
+            st.walking = came; // its walk may run still
     }
     if (countCame)
         countCame();
@@ -125,6 +135,11 @@ int SheetRows::RecordCount() const
 }
 int SheetRows::rowsKnown() const { return s_ ? s_->count : 0; }
 std::shared_ptr<RowCount> SheetRows::pendingCount() const { return s_ ? s_->counting : nullptr; }
+void SheetRows::waitForPlaces() const
+{
+    if (s_ && s_->walking)
+        s_->walking->waitForPlaces();
+}
 QString SheetRows::countFailure() const { return s_ ? s_->countFailure : QString(); }
 int SheetRows::FieldCount() const { return s_ ? int(s_->names.size()) : 0; }
 QString SheetRows::fieldName(int column) const
@@ -158,12 +173,17 @@ const SheetRows::Page* SheetRows::page(int index) const
 // (before it, scrolling up) for a grid scrolled on. A page far from any in hand is read from the
 // nearer end of the order: a page among the first or the last of a read is read with them from
 // that end in one statement (the last pages are the first of the order read backwards), so a
-// screen across the last two pages costs one pass from the end, not one for each; the keys of
-// the row next to any other are found by passing the rows between, reading only their keys.
+// screen across the last two pages costs one pass from the end, not one for each; any other is
+// read after the place the count's walk kept for it, or, where it kept none, after the keys of
+// the row before it, found by passing the rows between, reading only their keys.
 void SheetRows::read(int index) const
 {
     PagedQuery& q = *s_->reader;
     s_->sent.clear();
+    if (s_->walking && !s_->walking->walking()) {
+        s_->places = s_->walking->places();
+        s_->walking.reset();
+    }
     const auto sent = [&](auto rows) {
         s_->sent << q.sent();
         return rows;
@@ -179,6 +199,9 @@ void SheetRows::read(int index) const
     } else if (lastPage >= 0 && lastPage - index < kPagesPerRead) {
         const int tail = s_->count - int(lastPage) * kPageRows;
         keepBack(*s_, int(lastPage), sent(q.next({}, true, tail + span - kPageRows)), tail);
+    } else if (const size_t before = size_t(index) - 1; index > 0 && before < s_->places.size()) {
+        // The count's walk kept the place of the row before the page.
+        keepForward(*s_, index, sent(q.next(s_->places[before], false, span)));
     } else if (lastPage >= 0 && qint64(s_->count) - qint64(index + 1) * kPageRows < qint64(index) * kPageRows) {
         const RowKeys after = sent(q.keysAt(true, qint64(s_->count) - 1 - qint64(index + 1) * kPageRows));
         if (!after.isEmpty())

@@ -57,6 +57,9 @@ public:
     void readOn();
     // The count on its way: null once it has come, or when the open knew it.
     std::shared_ptr<RowCount> pendingCount() const;
+    // Waits until the walk the count makes of the order after it is done (for tests and
+    // benchmarks: before then a far page is found by passing the rows before it).
+    void waitForPlaces() const;
     QString countFailure() const; // the store's message when the count failed
     int FieldCount() const;
     QString fieldName(int column) const;
@@ -89,8 +92,8 @@ private:
     static void keepBack(State& st, int index, const platform::data::detail::PagedRows& rows, int lastRows);
     // The rows of an open (none after a close) in place of the last ones, inside the two calls.
     void replace(std::shared_ptr<State> next);
-    // The rows of `sql` counted for the open `next`: the count still on its way for the same
-    // text is taken over, else one is started.
+    // The rows of `sql` counted for the open `next`, by walking its order: the count still on its
+    // way for the same text is taken over, else one is started.
     void countAfter(State& next, const QString& sql);
     void counted(const std::weak_ptr<State>& of);
     void takeCount(State& st) const; // the count done, in place of the rows read

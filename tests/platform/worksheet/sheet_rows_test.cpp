@@ -239,6 +239,7 @@ TEST_F(SheetRowsTest, EveryPageIsReadNextToAKnownRowOrFromTheEnd)
         const int n = int(expected.size());
         rows.Open(QString::fromUtf8(c.sql));
         ASSERT_EQ(rows.RecordCount(), n);
+        rows.waitForPlaces();
         // The end first, then far from both ends, then every row from the last to the first.
         for (int row : {n - 1, n - n / 4, n / 4})
             EXPECT_EQ(at(rows, row), expected[row]) << row;
@@ -283,8 +284,11 @@ TEST_F(SheetRowsTest, EveryPageIsReadNextToAKnownRowOrFromTheEnd)
 
 // A screen dragged to the end of the rows, across the last two pages, or to a page just after
 // the first, is read from that end in one statement that passes no row on the way: on the server
-// each pass from the end of a broad filter walks every row after its last match.
-TEST_F(SheetRowsTest, AScreenNearEitherEndIsOneReadFromThatEnd)
+// each pass from the end of a broad filter walks every row after its last match. A screen
+// dragged to the middle once the count is in and its walk of the order done is read after the
+// place the walk kept for it, passing no row either: a new server process passing half an index
+// first pays for every page of it.
+TEST_F(SheetRowsTest, EveryScreenIsOneReadThatPassesNoRow)
 {
     constexpr int kRows = 1030; // the last page holds 6 rows: a last screen spans two pages
     stores.sql().execute(QStringLiteral(
@@ -300,11 +304,16 @@ TEST_F(SheetRowsTest, AScreenNearEitherEndIsOneReadFromThatEnd)
         {"SELECT doc_no, motor_no FROM Daily_Make_Q", kRows - 30, [](int row) { return row + 1; }},
         {"SELECT doc_no, motor_no FROM Daily_Make_Q ORDER BY motor_no", 2 * SheetRows::kPageRows + 5,
          [](int row) { return row + 1; }},
+        {"SELECT doc_no, motor_no FROM Daily_Make_Q ORDER BY motor_no", kRows / 2, [](int row) { return row + 1; }},
+        {"SELECT doc_no, motor_no FROM Daily_Make_Q ORDER BY motor_no DESC", kRows / 2 - 100,
+         [](int row) { return kRows - row; }},
+        {"SELECT doc_no, motor_no FROM Daily_Make_Q", kRows / 2 + 100, [](int row) { return row + 1; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.sql) + " from row " + std::to_string(c.screenAt));
         rows.Open(QString::fromUtf8(c.sql));
         ASSERT_EQ(rows.RecordCount(), kRows);
+        rows.waitForPlaces();
         // Every statement the screen's reads sent, each read's once.
         const auto lastRead = [&] {
             QStringList texts;
@@ -312,13 +321,19 @@ TEST_F(SheetRowsTest, AScreenNearEitherEndIsOneReadFromThatEnd)
                 texts << st.sql + u" | "_s + QVariant(st.params).toStringList().join(u", "_s);
             return texts;
         };
-        QStringList sent, last = lastRead();
+        QList<QStringList> reads;
+        QStringList last = lastRead();
         for (int row = c.screenAt; row < c.screenAt + 30; ++row) {
             ASSERT_EQ(rows.value(row, 0).toInt(), c.docAt(row)) << row;
             if (lastRead() != last)
-                sent << (last = lastRead());
+                reads << (last = lastRead());
         }
-        EXPECT_LE(sent.size(), 1) << sent.join(u'\n').toStdString();
+        ASSERT_LE(reads.size(), 1) << reads.value(1).join(u'\n').toStdString();
+        // From an end one statement; after a row at most two ranges of the order (its values,
+        // its NULLs) for each of its two keys (the order's own and the row key), none passing a row.
+        const QStringList sent = reads.value(0);
+        EXPECT_LE(sent.size(), c.screenAt < kRows - 30 && c.screenAt > 4 * SheetRows::kPageRows ? 4 : 1)
+            << sent.join(u'\n').toStdString();
         for (const QString& st : sent)
             EXPECT_FALSE(st.contains(u" OFFSET "_s, Qt::CaseInsensitive)) << st.toStdString();
     }
