@@ -40,16 +40,16 @@ protected:
     SheetRows rows;
 };
 
-// Another workstation takes t in `locker`'s transaction once the grid has its first page, as
-// the count sets out, so the count waits on the server.
+// Another workstation takes t (or `table`) in `locker`'s transaction once the grid has its first
+// page, as the count sets out, so what reads it on the count's connection waits on the server.
 struct LockAtCount {
-    explicit LockAtCount(platform::data::ServerSession& locker)
+    explicit LockAtCount(platform::data::ServerSession& locker, QString table = QStringLiteral("velmar_sana.t"))
     {
-        setCountGate([&locker, locked = false]() mutable {
+        setCountGate([&locker, table, locked = false]() mutable {
             if (std::exchange(locked, true))
                 return;
             locker.exec(QStringLiteral("BEGIN"));
-            locker.exec(QStringLiteral("LOCK TABLE velmar_sana.t IN ACCESS EXCLUSIVE MODE"));
+            locker.exec(QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(table));
         });
     }
     ~LockAtCount() { setCountGate({}); }
@@ -140,6 +140,31 @@ TEST_F(SheetRowsOnServer, ACountLetGoOfIsCancelledOnTheServer)
 
     rows.Close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return waiting() == 0; }));
+    locker.exec(QStringLiteral("ROLLBACK"));
+}
+
+// Once the count is told, the count's server process walks the order for the places of far
+// pages; a grid let go of stops that walk there, as it stops its count: here the count is of t,
+// and the walk of the register waits behind another workstation's lock on it, and once the grid
+// is closed no longer waits while the lock still stands.
+TEST_F(SheetRowsOnServer, AWalkLetGoOfIsStoppedOnTheServer)
+{
+    server().exec(QStringLiteral("INSERT INTO velmar_sana.daily_make (doc_no, DocInt) "
+                                 "SELECT g::text, g FROM generate_series(1, 400) g"));
+    platform::data::ServerSession locker(serverText(), platform::data::Store::Main);
+    const LockAtCount gate(locker, QStringLiteral("velmar_sana.daily_make"));
+    const auto walking = [this] {
+        return server()
+            .scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE query LIKE '%velmar_place%' "
+                                   "AND state = 'active' AND wait_event_type = 'Lock' AND pid <> pg_backend_pid()"))
+            .toInt();
+    };
+    rows.Open(QStringLiteral("SELECT doc_no FROM Daily_Make_Q ORDER BY doc_no"), QStringLiteral("SELECT n FROM t"));
+    EXPECT_EQ(rows.RecordCount(), 1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return walking() == 1; }));
+
+    rows.Close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return walking() == 0; }));
     locker.exec(QStringLiteral("ROLLBACK"));
 }
 
