@@ -4,7 +4,6 @@
 #include "platform/data/backend.h"
 #include "platform/data/connection.h"
 #include "platform/data/session.h"
-#include "platform/data/store_failure.h"
 
 #include <QThreadPool>
 
