@@ -56,12 +56,7 @@ protected:
             GTEST_SKIP() << "a test of the server";
         shell::Today_Date = u"1403/07/20"_s;
         away_test::insertCodes(stores);
-        stores.insert(u"kandid"_s, {{u"kandid_code"_s, u"0101"_s}, {u"Kandid_Name"_s, u"نمايندگي تهران"_s}});
-        stores.insert(u"orderr"_s, {{u"order_no"_s, u"100"_s}, {u"order_date"_s, u"1403/05/01"_s},
-                                    {u"kandid_code"_s, u"0101"_s}});
-        stores.insert(u"majore2"_s, {{u"order_no"_s, u"100"_s}, {u"design"_s, u"10"_s}, {u"pro_code"_s, u"1101"_s},
-                                     {u"Color"_s, u"01"_s}, {u"amount"_s, 9}, {u"price_unit"_s, 1000},
-                                     {u"price_unit_sabt"_s, 900}, {u"price_sum"_s, 9000}});
+        away_test::insertDealerOrder(stores, u"1403/05/01"_s, 9);
         stores.insert(u"order_bar"_s, {{u"order_no"_s, u"100"_s}, {u"bar_no"_s, u"7"_s}});
         for (int doc : {28, 29, 1, 2, 3, 4, 101, 102}) {
             QVariantMap row{{u"doc_no"_s, QString::number(doc)}, {u"DocInt"_s, doc}, {u"pro_code"_s, u"1101"_s},
@@ -252,14 +247,9 @@ private:
     // the windows' own data controls open.
     struct ThroughDoor {
         explicit ThroughDoor(velmar_test::Stores&)
-            : server(platform::data::serverConnection()), door(velmar_test::testServer()),
-              saved{shell::Mdb_Path, shell::Dao_Connect, shell::Jet_ConnStr, shell::Sql_ConnStr}
+            : server(platform::data::serverConnection()), door(velmar_test::testServer())
         {
             platform::data::setServerConnection(door.through(server));
-            shell::Mdb_Path = velmar_test::texts::MdbPath;
-            shell::Dao_Connect = velmar_test::texts::DaoConnect;
-            shell::Jet_ConnStr = velmar_test::texts::JetConnStr;
-            shell::Sql_ConnStr = velmar_test::texts::SqlConnStr;
             for (auto* conn : {&shell::Sql_Conn(), &shell::Mdb_Conn()}) {
                 conn->Close();
                 conn->setProvider(conn == &shell::Sql_Conn() ? velmar_test::texts::SqlConnStr : velmar_test::texts::MdbConn);
@@ -271,14 +261,10 @@ private:
             door.release();
             shell::Mdb_Conn().Close();
             platform::data::setServerConnection(server);
-            shell::Mdb_Path = saved[0];
-            shell::Dao_Connect = saved[1];
-            shell::Jet_ConnStr = saved[2];
-            shell::Sql_ConnStr = saved[3];
         }
+        away_test::TestConnectionTexts texts; // set before the connections open, set back after they close
         QString server;
         velmar_test::ServerDoor door;
-        QStringList saved;
     };
     std::optional<ThroughDoor> door_;
     std::optional<velmar_test::ServerRestarting> restart_;

@@ -48,12 +48,7 @@ protected:
         if (!stores.onServer())
             GTEST_SKIP() << "a test of the server";
         away_test::insertCodes(stores);
-        stores.insert(u"kandid"_s, {{u"kandid_code"_s, u"0101"_s}, {u"Kandid_Name"_s, u"نمايندگي تهران"_s}});
-        stores.insert(u"orderr"_s, {{u"order_no"_s, u"100"_s}, {u"order_date"_s, u"1403/05/01"_s},
-                                    {u"kandid_code"_s, u"0101"_s}});
-        stores.insert(u"majore2"_s, {{u"order_no"_s, u"100"_s}, {u"design"_s, u"10"_s}, {u"pro_code"_s, u"1101"_s},
-                                     {u"Color"_s, u"01"_s}, {u"amount"_s, 5}, {u"price_unit"_s, 1000},
-                                     {u"price_unit_sabt"_s, 900}, {u"price_sum"_s, 5000}});
+        away_test::insertDealerOrder(stores, u"1403/05/01"_s, 5);
         for (const char* doc : {"28", "29", "30"})
             motorcycle(QString::fromLatin1(doc), {});
         for (const char* doc : {"1", "2"})
@@ -75,11 +70,7 @@ protected:
             conn->Open();
         }
         shell::setOpenHook([](const QString&, const QString&) {}); // the invoice's receipt is not shown
-        saved_ = {shell::Mdb_Path, shell::Dao_Connect, shell::Jet_ConnStr, shell::Sql_ConnStr};
-        shell::Mdb_Path = velmar_test::texts::MdbPath; // the payments window's data controls
-        shell::Dao_Connect = velmar_test::texts::DaoConnect;
-        shell::Jet_ConnStr = velmar_test::texts::JetConnStr;
-        shell::Sql_ConnStr = velmar_test::texts::SqlConnStr;
+        texts_.emplace(); // the payments window's data controls
     }
     void TearDown() override
     {
@@ -88,12 +79,7 @@ protected:
         shell::setOpenHook({});
         shell::Report_Code = 0;
         WindowTest::TearDown();
-        if (saved_.size() == 4) {
-            shell::Mdb_Path = saved_[0];
-            shell::Dao_Connect = saved_[1];
-            shell::Jet_ConnStr = saved_[2];
-            shell::Sql_ConnStr = saved_[3];
-        }
+        texts_.reset();
         shell::Mdb_Conn().Close();
         if (door)
             platform::data::setServerConnection(server_);
@@ -323,7 +309,7 @@ protected:
 
 private:
     QString server_;
-    QStringList saved_;
+    std::optional<away_test::TestConnectionTexts> texts_;
 };
 
 // The server ends the connection the program reads on next once it answered the save's COMMIT,

@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using platform::toolkit::vbOK;
@@ -34,18 +35,9 @@ protected:
         if (!stores.onServer())
             GTEST_SKIP() << "a test of the server";
         shell::Today_Date = u"1403/07/20"_s;
-        saved_ = {shell::Mdb_Path, shell::Dao_Connect, shell::Jet_ConnStr, shell::Sql_ConnStr};
-        shell::Mdb_Path = velmar_test::texts::MdbPath;
-        shell::Dao_Connect = velmar_test::texts::DaoConnect;
-        shell::Jet_ConnStr = velmar_test::texts::JetConnStr;
-        shell::Sql_ConnStr = velmar_test::texts::SqlConnStr;
+        texts_.emplace();
         away_test::insertCodes(stores);
-        stores.insert(u"kandid"_s, {{u"kandid_code"_s, u"0101"_s}, {u"Kandid_Name"_s, u"نمايندگي تهران"_s}});
-        stores.insert(u"orderr"_s,
-                      {{u"order_no"_s, u"100"_s}, {u"order_date"_s, u"1403/07/01"_s}, {u"kandid_code"_s, u"0101"_s}});
-        stores.insert(u"majore2"_s, {{u"order_no"_s, u"100"_s}, {u"design"_s, u"10"_s}, {u"pro_code"_s, u"1101"_s},
-                                     {u"Color"_s, u"01"_s}, {u"amount"_s, 30}, {u"price_unit"_s, 1000},
-                                     {u"price_unit_sabt"_s, 900}});
+        away_test::insertDealerOrder(stores, u"1403/07/01"_s, 30, false);
         // Motorcycles 1-9 in stock for the waybills, 11-19 on order 100 with their buyers for the
         // invoices and the buyer window.
         for (int i = 1; i < 20; ++i) {
@@ -82,12 +74,7 @@ protected:
         shell::Mdb_Conn().Close();
         if (door)
             platform::data::setServerConnection(server_);
-        if (!saved_.isEmpty()) {
-            shell::Mdb_Path = saved_[0];
-            shell::Dao_Connect = saved_[1];
-            shell::Jet_ConnStr = saved_[2];
-            shell::Sql_ConnStr = saved_[3];
-        }
+        texts_.reset();
     }
 
     qlonglong count(const QString& sql) { return stores.scalar(sql).toLongLong(); }
@@ -96,7 +83,7 @@ protected:
 
 private:
     QString server_;
-    QStringList saved_;
+    std::optional<away_test::TestConnectionTexts> texts_;
 };
 
 // Each window's action meets the silence at one of its points. It is told once, in the
