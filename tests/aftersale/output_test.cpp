@@ -7,6 +7,7 @@
 #include "platform/report/render.h"
 #include "shell/demo_data.h"
 #include "support/fit.h"
+#include "support/waits.h"
 
 #include <QDir>
 #include <QMdiSubWindow>
@@ -22,11 +23,8 @@ namespace {
 
 QString pdfText(const QString& path)
 {
-    QProcess p;
-    p.start("pdftotext", {"-enc", "UTF-8", "-layout", path, "-"});
-    p.waitForFinished(30000);
     // pdftotext gives Arabic presentation forms and bidi marks: compare in NFKC, without the marks.
-    QString text = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    QString text = velmar_test::pdfText(path, {"-layout"});
     text.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
     return text;
 }

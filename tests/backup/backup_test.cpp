@@ -11,6 +11,7 @@
 #include "platform/data/recordset.h"
 #include "platform/data/session.h"
 #include "platform/data/sql_tokens.h"
+#include "support/waits.h"
 
 #include <QAction>
 #include <QDir>
@@ -372,7 +373,7 @@ TEST_F(Backup, BackupEndedInMidWriteLeavesNoCopyBehindOnceTheNextOneRan)
         std::signal(SIGXFSZ, SIG_DFL);
     });
     probe.start(QStringLiteral(VELMAR_BACKUP_PROBE), {stores.folder(), archive, data::serverConnection()});
-    ASSERT_TRUE(probe.waitForFinished(60000));
+    ASSERT_TRUE(velmar_test::finished(probe));
     ASSERT_EQ(probe.exitStatus(), QProcess::CrashExit) << probe.readAllStandardError().toStdString();
     EXPECT_TRUE(QDir(temporary.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
         << QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(u' ').toStdString();

@@ -11,6 +11,8 @@
 
 #include "platform/data/recordset.h"
 #include "platform/data/session.h"
+#include "support/waits.h"
+#include "support/run_day.h"
 
 #include <QAction>
 #include <QDir>
@@ -67,12 +69,17 @@ TEST_F(ExitBackup, EveryExitWritesOneArchiveOfTodayInTheDataFolder)
     shell::MDIForm1* main = signIn();
     ASSERT_TRUE(main && main->isVisible());
 
+    const velmar_test::RunDay day;
     platform::toolkit::menuArray(main, QStringLiteral("emkan"))->item(10)->trigger();
     EXPECT_EQ(ends, 1);
     main->MDIForm_Terminate(); // the end that follows backs up no second time
     const QString folder = QDir(stores.folder()).filePath(QStringLiteral("backup_reror"));
-    const QString archive = backup::archivePath(folder, shell::Persian_Date(QDate::currentDate()));
-    EXPECT_EQ(filesIn(folder), QStringList{QFileInfo(archive).fileName()});
+    const QStringList archives = filesIn(folder);
+    ASSERT_EQ(archives.size(), 1);
+    EXPECT_THAT(archives[0], day.is([&](const QDate& d) {
+                    return QFileInfo(backup::archivePath(folder, shell::Persian_Date(d))).fileName();
+                }));
+    const QString archive = QDir(folder).filePath(archives[0]);
     EXPECT_TRUE(prompter.boxes().isEmpty());
     Site restored([&](const QString& f) { unzip(archive, f); });
     EXPECT_EQ(dump(restored.sql(), QStringLiteral("daily_make")), dump(stores.sql(), QStringLiteral("daily_make")));
@@ -110,7 +117,7 @@ TEST(ProgramExit, AfterATransferFileNoConnectionOutlivesTheProgram)
     env.remove(QStringLiteral("QT_LOGGING_RULES"));
     probe.setProcessEnvironment(env);
     probe.start(QStringLiteral(VELMAR_EXIT_PROBE), {QStringLiteral("--data"), dir.path(), QStringLiteral("--demo")});
-    ASSERT_TRUE(probe.waitForFinished(180000));
+    ASSERT_TRUE(velmar_test::finished(probe));
     const QString out = QString::fromUtf8(probe.readAllStandardOutput());
     const QString err = QString::fromUtf8(probe.readAllStandardError());
     ASSERT_EQ(probe.exitCode(), 0) << out.toStdString() << err.toStdString();

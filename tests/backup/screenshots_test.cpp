@@ -2,12 +2,15 @@
 
 #include "backup/backup_window.h"
 #include "backup/transfer_windows.h"
+#include "support/waits.h"
 
+#include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTreeView>
 
 using namespace backup_test;
 
@@ -38,7 +41,18 @@ protected:
 
     static void save(platform::toolkit::Form& w, const QString& name)
     {
-        QTest::qWait(300); // the folder lists read their folders in the background
+        // The folder lists read their folders in the background: each shows its chosen
+        // folder's subfolders once read, then scrolls to it.
+        for (const QTreeView* tree : w.findChildren<QTreeView*>()) {
+            const auto* model = qobject_cast<const QFileSystemModel*>(tree->model());
+            if (!model || !tree->currentIndex().isValid())
+                continue;
+            const QString path = model->filePath(tree->currentIndex());
+            const int folders = int(QDir(path).entryList(QDir::AllDirs | QDir::NoDotAndDotDot).size());
+            EXPECT_TRUE(velmar_test::waitUntil([&] { return model->rowCount(tree->currentIndex()) == folders; }))
+                << path.toStdString();
+        }
+        QCoreApplication::processEvents();
         QWidget* shown = w.frame() ? static_cast<QWidget*>(w.frame()) : &w;
         const QString path = QDir::temp().filePath(name);
         EXPECT_TRUE(shown->grab().save(path));

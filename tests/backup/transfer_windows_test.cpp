@@ -3,6 +3,7 @@
 
 #include "backup/transfer_windows.h"
 #include "platform/toolkit/masked_box.h"
+#include "support/run_day.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -198,14 +199,18 @@ TEST_F(Receive, FileReceivedTwiceGivesTheSameRowsAndIsThenFiledAway)
 
     prompter.clear();
     prompter.answer(tk::vbYes);
+    const velmar_test::RunDay day;
     ui::click(ui::find<QPushButton>(&w, QStringLiteral("Command3")));
     EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("آيا آماده سازي انجام شود؟")});
     EXPECT_EQ(files(w)->count(), 0);
     EXPECT_TRUE(filesIn(incoming).isEmpty());
     const QStringList filed = filesIn(backup::receivedFolder());
     ASSERT_EQ(filed.size(), 1);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^reror_temp%1_\\d{6}\\.sqlite$").arg(backup::dateDigits(today())))
-                    .match(filed[0]).hasMatch()) << filed[0].toStdString();
+    EXPECT_THAT(filed[0].left(filed[0].lastIndexOf(u'_')), day.is([](const QDate& d) {
+                    return QStringLiteral("reror_temp") + backup::dateDigits(shell::Persian_Date(d));
+                }));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("_\\d{6}\\.sqlite$")).match(filed[0]).hasMatch())
+        << filed[0].toStdString();
     EXPECT_EQ(contentsOf(QDir(backup::receivedFolder()).filePath(filed[0])), sent_);
 }
 

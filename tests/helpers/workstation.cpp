@@ -12,6 +12,8 @@
 //   none MODE I                                (nothing left to save)
 //   box MODE I: TEXT                           (the save's notice: not done)
 //   velmar_workstation SERVER TAG production|waybill|invoice COUNT [DELAY_MS [ORDER]]
+// A COUNT of -1 saves on until the program's standard input ends: the test says when it has seen
+// enough, whatever the machine's speed.
 #include "aftersale/invoice_window.h"
 #include "dispatch/waybill_window.h"
 #include "production/production_entry.h"
@@ -35,7 +37,9 @@
 #include <QTableView>
 #include <QThread>
 
+#include <atomic>
 #include <cstdio>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -147,7 +151,13 @@ int main(int argc, char** argv)
     shell::setOpenHook([](const QString&, const QString&) {}); // the invoice's reports are not this program's business
     window->Show();
     ui::activate(window);
-    for (int i = 0; i < count; ++i) {
+    std::atomic<bool> inputEnded = false;
+    std::thread([&inputEnded] {
+        while (std::getchar() != EOF) {
+        }
+        inputEnded = true;
+    }).detach();
+    for (int i = 0; count < 0 ? !inputEnded : i < count; ++i) {
         clerk.seen.clear();
         QElapsedTimer took;
         took.start();

@@ -1,4 +1,5 @@
 #include "support/server_door.h"
+#include "support/server_fixture.h"
 #include "support/window_fixture.h"
 
 #include "masterdata/code_table.h"
@@ -255,7 +256,7 @@ TEST_F(CodeTables, TheServersRefusalsOfASaveAreToldInPersianAndKeepTheBoxes)
         prompter.answer(platform::toolkit::vbOK);
         {
             platform::data::ServerSession other(platform::data::serverConnection(), platform::data::Store::Main);
-            other.exec(QStringLiteral("BEGIN"));
+            velmar_test::beginHeld(other);
             other.exec(QStringLiteral("LOCK TABLE %1 IN %2 MODE").arg(k.table, QLatin1String(c.held)));
             ui::click(w.Command1);
         }

@@ -2,6 +2,7 @@
 #include "report_fixture.h"
 #include "masterdata/dealer_report.h"
 #include "support/scripted_prompter.h"
+#include "support/run_day.h"
 
 #include <QDate>
 
@@ -98,6 +99,7 @@ TEST_F(DealerList, BranchAnswerAndMenuCodeChooseTheRowsAndTheirOrder)
 
 TEST_F(DealerList, LandscapePageWithTitlesAndRuledColumns)
 {
+    const velmar_test::RunDay day;
     Report& r = open(551, "0");
     const PageModel& m = r.pageModel();
     ASSERT_EQ(m.pageCount(), 1);
@@ -105,7 +107,7 @@ TEST_F(DealerList, LandscapePageWithTitlesAndRuledColumns)
     EXPECT_GT(p.size.width(), p.size.height());
     EXPECT_EQ(p.text("Label1"), kCompany);
     EXPECT_EQ(p.text("Label2"), QStringLiteral("ليست نمايندگيها"));
-    EXPECT_EQ(p.text("Field7"), shell::Persian_Date(QDate::currentDate()));
+    EXPECT_THAT(p.text("Field7"), day.is([](const QDate& d) { return shell::Persian_Date(d); }));
     EXPECT_EQ(p.text("Field8"), "1");
     // The title block stands at the top right, date and page at the left edge.
     EXPECT_GT(p.find("Label1").first()->rect.left(), p.size.width() / 2);

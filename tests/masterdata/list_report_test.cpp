@@ -5,6 +5,7 @@
 #include "shell/excel_export.h"
 #include "shell/report_base.h"
 #include "support/xlsx_reader.h"
+#include "support/run_day.h"
 
 #include <QDate>
 #include <QFile>
@@ -62,7 +63,7 @@ TEST_F(ListReports, EachListsItsTableInCodeOrderNumberingRowsAcrossPages)
 {
     // Enough rows for several pages; "0007" must sort before "1" and "100" before "14".
     constexpr int kRows = 75;
-    const QString today = shell::Persian_Date(QDate::currentDate());
+    const velmar_test::RunDay day;
     for (const ListCase& c : listCases()) {
         SCOPED_TRACE(c.report.toStdString());
         QStringList codes;
@@ -86,7 +87,7 @@ TEST_F(ListReports, EachListsItsTableInCodeOrderNumberingRowsAcrossPages)
         for (const Page& p : m.pages) {
             EXPECT_EQ(p.text("Label1"), kCompany);
             EXPECT_EQ(p.text("Label2"), c.title);
-            EXPECT_EQ(p.text("Field7"), today);
+            EXPECT_THAT(p.text("Field7"), day.is([](const QDate& d) { return shell::Persian_Date(d); }));
             expectRuledColumns(p, c.headings, c.fields); // headings repeat on every page
         }
 

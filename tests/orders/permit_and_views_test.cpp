@@ -5,6 +5,7 @@
 #include "orders/permit_report.h"
 #include "platform/data/recordset.h"
 #include "platform/report/render.h"
+#include "support/waits.h"
 
 #include <QDir>
 #include <QProcess>
@@ -87,10 +88,7 @@ TEST_F(Permit, PrintsTheOneOrderOfTheFilterRowWithItsLinesAndApprovalBoxes)
     QTemporaryDir dir;
     const QString pdf = qEnvironmentVariableIsSet("VELMAR_KEEP_PDF") ? QDir::temp().filePath("permit.pdf") : dir.filePath("permit.pdf");
     ASSERT_TRUE(platform::report::writePdf(model, pdf, s("مجوز ترخيص")));
-    QProcess p;
-    p.start("pdftotext", {"-enc", "UTF-8", pdf, "-"});
-    p.waitForFinished(30000);
-    const QString text = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    const QString text = velmar_test::pdfText(pdf);
     for (const QString& expected : {s("مجوز ترخيص موتور سيكلت و قطعات از كارخانه"), QString("1201"), s("نمايندگي تهران"),
                                     s("مشكي"), s("تعداد ارسالي")})
         EXPECT_TRUE(text.contains(expected.normalized(QString::NormalizationForm_KC))) << expected.toStdString();

@@ -4,6 +4,7 @@
 
 #include "platform/data/backend.h"
 #include "shell/module1.h"
+#include "support/waits.h"
 
 #include <QProcess>
 
@@ -121,7 +122,7 @@ TEST_F(ProductionEntry, AProposalAnotherProgramTookMovesOnWithoutAWord)
                 {stores.folder(), QStringLiteral("SQL"),
                  QStringLiteral("INSERT INTO daily_make (doc_no, DocInt, make_date, pro_code, motor_No, Cover_No) "
                                 "VALUES ('42', 42, '1403/01/20', '1102', 'VM150E7000100', 'NVM150 1403000100')")});
-    ASSERT_TRUE(other.waitForFinished(20000));
+    ASSERT_TRUE(velmar_test::finished(other));
     ASSERT_EQ(other.exitCode(), 0) << other.readAllStandardError().toStdString();
 
     ui::enter(c().Text7);

@@ -7,6 +7,7 @@
 
 #include "platform/data/stores.h"
 #include "platform/toolkit/status_panels.h"
+#include "support/run_day.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -76,19 +77,21 @@ using SignIn = ShellTest;
 
 TEST_F(SignIn, AcceptedUserGetsTheMainWindowWithTheFullMenuAndStatusBar)
 {
+    const velmar_test::RunDay day;
     shell::MDIForm1* main = signIn(QStringLiteral("demo"), QStringLiteral("demo"));
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(prompter.boxes().isEmpty());
     EXPECT_EQ(shell::User_Name, QStringLiteral("demo"));
     EXPECT_EQ(shell::User_Pass, QStringLiteral("demo"));
-    EXPECT_EQ(shell::Today_Date, shell::Persian_Date(QDate::currentDate()));
+    EXPECT_THAT(shell::Today_Date, day.is([](const QDate& d) { return shell::Persian_Date(d); }));
     EXPECT_FALSE(forms::peek<shell::Form10>()->isLoaded()) << "the login window closes";
     EXPECT_TRUE(shell::Sql_Conn().isOpen());
     EXPECT_TRUE(shell::Mdb_Conn().isOpen());
     EXPECT_EQ(main->Caption(), QStringLiteral("سيستم فروش"));
 
     EXPECT_EQ(main->StatusBar1()->count(), 4);
-    EXPECT_EQ(main->StatusBar1()->text(3), QDate::currentDate().toString(QStringLiteral("M/d/yyyy")));
+    EXPECT_THAT(main->StatusBar1()->text(3),
+                day.is([](const QDate& d) { return d.toString(QStringLiteral("M/d/yyyy")); }));
     EXPECT_EQ(main->StatusBar1()->text(4), QStringLiteral("شركت زلوران"));
 
     QStringList bar;
@@ -238,12 +241,13 @@ TEST_F(SignIn, UnreachableMainStoreRefusesACorrectPair)
 
 TEST_F(SignIn, LoginWindowTakesTheFocusAndTheDateAndEscEndsWithoutSigningIn)
 {
+    const velmar_test::RunDay day;
     shell::User_Name = QStringLiteral("before");
     auto& login = forms::get<shell::Form10>();
     login.Show();
     ui::activate(&login);
     EXPECT_EQ(login.Caption(), QStringLiteral("ورود به سيستم توليد موتور"));
-    EXPECT_EQ(shell::Today_Date, shell::Persian_Date(QDate::currentDate()));
+    EXPECT_THAT(shell::Today_Date, day.is([](const QDate& d) { return shell::Persian_Date(d); }));
     QLineEdit* text1 = ui::find<QLineEdit>(&login, QStringLiteral("Text1"));
     QLineEdit* text2 = ui::find<QLineEdit>(&login, QStringLiteral("Text2"));
     EXPECT_EQ(ui::focused(), text1);

@@ -5,6 +5,8 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -67,6 +69,42 @@ private:
     std::atomic<bool> stop_ = false;
     std::vector<std::unique_ptr<Pair>> pairs_;
     std::thread thread_;
+};
+
+// While this lives, a door still held after `ms` is let go, so a program that would wait for a
+// silent server for ever fails its test (letGo()) rather than hanging it.
+class HangWatch {
+public:
+    HangWatch(ServerDoor& door, int ms)
+        : thread_([this, &door, ms] {
+              std::unique_lock lock(mutex_);
+              if (!ended_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return over_; }))
+                  letGo_ = true, door.release();
+          })
+    {
+    }
+    ~HangWatch()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            over_ = true;
+        }
+        ended_.notify_all();
+        thread_.join();
+    }
+    HangWatch(const HangWatch&) = delete;
+    HangWatch& operator=(const HangWatch&) = delete;
+    bool letGo()
+    {
+        std::lock_guard lock(mutex_);
+        return letGo_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    bool over_ = false, letGo_ = false;
+    std::thread thread_; // last: started once the rest is made
 };
 
 // The program's bound on a server's silence, short while this lives, so a test of a server that

@@ -104,6 +104,14 @@ inline void endBackend(platform::data::ServerSession& admin, const QVariant& pid
     }
 }
 
+// Another workstation's transaction the test holds open while the program under test waits on
+// it: begun in a session the server never ends for idling, however long a busy machine takes.
+inline void beginHeld(platform::data::ServerSession& other)
+{
+    other.exec(QStringLiteral("SET idle_in_transaction_session_timeout = 0"));
+    other.exec(QStringLiteral("BEGIN"));
+}
+
 // The test server restarting under the program while this lives (or until back()): the
 // database of `inside` (a session the test keeps) takes no new connection, and every other
 // connection open on it is ended, so the program's next statement finds the server refusing

@@ -298,6 +298,7 @@ TEST_F(WorksheetTest, PairsFollowTheirColumnsOnScrollAndResize)
 } // namespace worksheets_test
 
 #include "platform/report/viewer.h"
+#include "support/waits.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -326,10 +327,7 @@ TEST_F(WorksheetTest, PrintoutsAreNamedAfterTheirWorksheet)
         EXPECT_EQ(r->viewer()->Caption(), c.title) << c.window;
         const QString pdf = dir.filePath(r->title() + ".pdf");
         ASSERT_TRUE(r->viewer()->savePdf(pdf)) << c.window;
-        QProcess info;
-        info.start("pdfinfo", {pdf});
-        info.waitForFinished();
-        const QString out = QString::fromUtf8(info.readAllStandardOutput());
+        const QString out = QString::fromUtf8(velmar_test::outputOf("pdfinfo", {pdf}));
         EXPECT_EQ(out.section("Title:", 1).section('\n', 0, 0).trimmed(), c.title) << c.window;
         r->viewer()->Unload();
     }

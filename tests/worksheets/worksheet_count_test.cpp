@@ -5,15 +5,14 @@
 
 #include "platform/data/connection.h"
 #include "platform/worksheet/sheet_count.h"
+#include "support/waits.h"
 #include "worksheets/worksheet_windows.h"
 
 #include <QTest>
 
-#include <chrono>
 #include <condition_variable>
 #include <limits>
 #include <mutex>
-#include <thread>
 
 using namespace worksheets_test;
 using platform::worksheet::RowCount;
@@ -85,6 +84,12 @@ protected:
             "'01', '10', '1387' FROM c");
     }
     static int rows(const Worksheet& w) { return w.grid()->model()->rowCount(); }
+    // Once every count let through has ended, what it left has reached the window.
+    static void countsEnded()
+    {
+        platform::worksheet::waitForCountsToEnd();
+        QCoreApplication::sendPostedEvents();
+    }
 };
 
 } // namespace
@@ -94,7 +99,7 @@ TEST_F(WorksheetCount, TheRowsShowBeforeTheirCountWhichThenComesExact)
     CountGate gate;
     auto& w = show<worksheets::Form6>("Form6");
     filter(w, "txtMotor_No", "CNT");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gate.waiting() == 1; }));
+    ASSERT_TRUE(velmar_test::waitUntil([&] { return gate.waiting() == 1; }));
     // The count cannot reach the store, and the first page is in the grid already; the caption
     // shows no number rather than an earlier one.
     EXPECT_EQ(rows(w), SheetRows::kPageRows);
@@ -113,7 +118,7 @@ TEST_F(WorksheetCount, TheRowsShowBeforeTheirCountWhichThenComesExact)
     EXPECT_EQ(box(w, "txtCover_NO")->text(), "K1");
 
     gate.open();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.Caption() == kCount + "600"; }));
+    ASSERT_TRUE(velmar_test::waitUntil([&] { return w.Caption() == kCount + "600"; }));
     EXPECT_EQ(w.countText, "600");
     EXPECT_EQ(rows(w), 600);
     motors = column(w, "motor_no");
@@ -128,7 +133,7 @@ TEST_F(WorksheetCount, ANewerFilterLetsGoOfTheOlderCount)
     CountGate gate(1); // the first count only
     auto& w = show<worksheets::Form6>("Form6");
     filter(w, "txtMotor_No", "CNT");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gate.waiting() == 1; }));
+    ASSERT_TRUE(velmar_test::waitUntil([&] { return gate.waiting() == 1; }));
     const std::weak_ptr<RowCount> older = w.Rs1.pendingCount();
     ASSERT_FALSE(older.expired());
 
@@ -136,13 +141,13 @@ TEST_F(WorksheetCount, ANewerFilterLetsGoOfTheOlderCount)
     // Nothing holds the older count any more: it never runs, and cannot reach the window.
     EXPECT_TRUE(older.expired());
     EXPECT_EQ(w.Caption(), kCount);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.Caption() == kCount + "300"; }));
+    ASSERT_TRUE(velmar_test::waitUntil([&] { return w.Caption() == kCount + "300"; }));
     EXPECT_EQ(rows(w), 300);
     const QStringList frames = column(w, "cover_no");
     EXPECT_TRUE(std::all_of(frames.begin(), frames.end(), [](const QString& f) { return f.startsWith("K1-"); }));
 
     gate.open();
-    QTest::qWait(0);
+    countsEnded();
     EXPECT_EQ(w.Caption(), kCount + "300");
     EXPECT_EQ(rows(w), 300);
 }
@@ -186,11 +191,11 @@ TEST_F(WorksheetCount, TheCaptionShowsTheCountOfWhatTheGridShows)
         CountGate gate(c.held);
         auto& w = show(QString::fromLatin1(c.window));
         c.act(w);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return w.Caption() == kCount + QString::fromLatin1(c.count); }))
+        EXPECT_TRUE(velmar_test::waitUntil([&] { return w.Caption() == kCount + QString::fromLatin1(c.count); }))
             << w.Caption().toStdString();
         EXPECT_EQ(w.countText, QString::fromLatin1(c.count));
         gate.open();
-        QTest::qWait(0);
+        countsEnded();
         EXPECT_EQ(w.Caption(), kCount + QString::fromLatin1(c.count));
         w.Unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -204,17 +209,17 @@ TEST_F(WorksheetCount, TheGridReadsOnBeforeItsCountComes)
     CountGate gate;
     auto& w = show<worksheets::Form6>("Form6");
     filter(w, "txtMotor_No", "CNT");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gate.waiting() == 1; }));
+    ASSERT_TRUE(velmar_test::waitUntil([&] { return gate.waiting() == 1; }));
     ASSERT_EQ(rows(w), SheetRows::kPageRows);
     w.grid()->scrollToBottom();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rows(w) == 600; }));
+    ASSERT_TRUE(velmar_test::waitUntil([&] { return rows(w) == 600; }));
     const QStringList motors = column(w, "motor_no");
     for (int r = 0; r < motors.size(); ++r)
         ASSERT_EQ(motors[r], QStringLiteral("CNT%1").arg(10001 + r)) << r;
     EXPECT_EQ(w.Caption(), kCount);
     EXPECT_FALSE(w.grid()->model()->canFetchMore({}));
     gate.open();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.Caption() == kCount + "600"; }));
+    ASSERT_TRUE(velmar_test::waitUntil([&] { return w.Caption() == kCount + "600"; }));
     EXPECT_EQ(rows(w), 600);
 }
 
@@ -225,16 +230,14 @@ TEST_F(WorksheetCount, TheProgramsEndStopsACountOnItsWay)
     CountGate gate;
     auto& w = show<worksheets::Form6>("Form6");
     filter(w, "txtMotor_No", "CNT");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gate.waiting() == 1; }));
+    ASSERT_TRUE(velmar_test::waitUntil([&] { return gate.waiting() == 1; }));
     const std::shared_ptr<RowCount> held = w.Rs1.pendingCount();
     ASSERT_TRUE(held);
 
-    std::thread opener([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        gate.open();
-    });
+    // The end does not wait for the held count past its bound; let through afterwards, the count
+    // finds its store closed.
     platform::data::closeAllConnections();
-    opener.join();
+    gate.open();
     held->wait();
     EXPECT_EQ(held->count(), 0);
     EXPECT_EQ(gate.reached(), 1);

@@ -1,6 +1,7 @@
 #pragma once
 // The worksheets over a small register: products, colours, designs, two dealers with one order
 // each, five motorcycles (document numbers 9, 10, 100, 11 and 12) and three buyers.
+#include "support/waits.h"
 #include "support/window_fixture.h"
 
 #include "platform/report/report.h"
@@ -99,7 +100,7 @@ protected:
     // Waits until the rows' count, which comes after the first page, is in the grid.
     static bool counted(const Worksheet& w)
     {
-        return QTest::qWaitFor([&] { return !w.Rs1.pendingCount(); });
+        return velmar_test::waitUntil([&] { return !w.Rs1.pendingCount(); });
     }
 
     // The texts the grid shows in one column, top to bottom.

@@ -38,7 +38,7 @@ void addRowKey(ServerSession& s, const QString& table)
 void Round::stepDone()
 {
     ++steps;
-    if (s && (told || clock.elapsed() > detail::kUpgradeNoticeAfterMs)) {
+    if (s && (told || detail::upgradeLongEnough(clock.elapsed()))) {
         told = true;
         shown = std::max(shown, std::min(0.99, double(steps) / total));
         detail::tellUpgrade(shown);

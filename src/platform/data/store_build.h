@@ -17,8 +17,9 @@ QString fileView(const QString& statement);
 // Adds what this version defines and an existing store lacks.
 void addMissingObjects(Store store, const QString& path);
 
-// An upgrade is told to the clerk only once it has taken this long (a register of many years).
-inline constexpr int kUpgradeNoticeAfterMs = 300;
+// Whether an upgrade that has run for `elapsedMs` is told to the clerk: only once it has taken
+// long (a register of many years), setUpgradeNoticeDelay.
+bool upgradeLongEnough(qint64 elapsedMs);
 // Tells the clerk of a long upgrade with kUpgradeNotice, `done` of 1 (1: it is over).
 void tellUpgrade(double done);
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include <sqlite3.h>
 
@@ -30,6 +31,12 @@ UpgradeProgress& upgradeProgress()
     return p;
 }
 
+int& noticeDelay()
+{
+    static int ms = 300;
+    return ms;
+}
+
 // Runs the work of making an index over rows that were there before it. The user hears of it
 // only when the upgrade (`clock`, from its start) takes long (a register of many years): then
 // the notice follows the work.
@@ -45,7 +52,7 @@ bool watched(sqlite3* db, const QElapsedTimer& clock, int index, int count, bool
         db, 20000,
         [](void* w) {
             auto* watch = static_cast<Watch*>(w);
-            if (upgradeProgress() && (watch->told || watch->clock.elapsed() > detail::kUpgradeNoticeAfterMs)) {
+            if (upgradeProgress() && (watch->told || detail::upgradeLongEnough(watch->clock.elapsed()))) {
                 watch->told = true;
                 detail::tellUpgrade(watch->done);
             }
@@ -59,6 +66,11 @@ bool watched(sqlite3* db, const QElapsedTimer& clock, int index, int count, bool
         throw;
     }
     sqlite3_progress_handler(db, 0, nullptr, nullptr);
+    // An index filled between two of SQLite's progress calls moves the bar on too.
+    if (upgradeProgress() && (watch.told || detail::upgradeLongEnough(clock.elapsed()))) {
+        watch.told = true;
+        detail::tellUpgrade(std::min(0.99, double(index + 1) / count));
+    }
     return watch.told;
 }
 
@@ -348,6 +360,8 @@ void addMissingObjects(Store store, const QString& path)
         tellUpgrade(1.0);
 }
 
+bool upgradeLongEnough(qint64 elapsedMs) { return noticeDelay() != kUpgradeNeverTold && elapsedMs >= noticeDelay(); }
+
 void tellUpgrade(double done)
 {
     if (upgradeProgress())
@@ -357,5 +371,6 @@ void tellUpgrade(double done)
 } // namespace detail
 
 void setUpgradeProgress(UpgradeProgress progress) { upgradeProgress() = std::move(progress); }
+int setUpgradeNoticeDelay(int milliseconds) { return std::exchange(noticeDelay(), milliseconds); }
 
 } // namespace platform::data

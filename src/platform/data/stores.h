@@ -41,6 +41,10 @@ void ensureStores(const QString& folder = dataFolder());
 // the stores.
 using UpgradeProgress = std::function<void(const QString& notice, double done)>;
 void setUpgradeProgress(UpgradeProgress progress);
+// How long an upgrade runs before it is told: 300 ms unless set; kUpgradeNeverTold keeps it
+// untold. Returns the delay it replaces.
+inline constexpr int kUpgradeNeverTold = -1;
+int setUpgradeNoticeDelay(int milliseconds);
 inline const QString kUpgradeNotice = QStringLiteral("در حال آماده كردن جستجوي شماره ها؛ لطفا صبر كنيد...");
 
 // Throws platform::Failure when the file exists but is not a writable SQLite database.

@@ -350,6 +350,8 @@ void setCountGate(std::function<void()> g)
     gate() = std::move(g);
 }
 
+void waitForCountsToEnd() { countingThreads().waitForDone(); }
+
 RowCount::RowCount(std::shared_ptr<Job> job) : job_(std::move(job)) {}
 
 RowCount::~RowCount() = default;

@@ -62,5 +62,8 @@ private:
 
 // Runs on the counting thread before each count goes to its store, for tests that hold a count.
 void setCountGate(std::function<void()> gate);
+// Waits until every count begun so far, and its walk, has ended: for tests of what a count let go
+// of leaves behind.
+void waitForCountsToEnd();
 
 } // namespace platform::worksheet

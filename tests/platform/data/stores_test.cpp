@@ -178,7 +178,7 @@ TEST_F(StoreFiles, PartFilesOfAProgramThatIsGoneAreRemovedAtStart)
     const qint64 deadPid = gone.processId();
     ASSERT_TRUE(gone.waitForFinished());
     QProcess running;
-    running.start(u"sleep"_s, {u"30"_s});
+    running.start(u"sleep"_s, {u"infinity"_s}); // running until the test is done with it
     ASSERT_TRUE(running.waitForStarted());
     const qint64 livePid = running.processId();
 

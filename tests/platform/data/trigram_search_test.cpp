@@ -313,11 +313,18 @@ TEST(TrigramStore, AStoreOfTheEarlierVersionGainsTheIndexAndAnswersTheSame)
             detail::exec(c.handle(), d);
         EXPECT_TRUE(detail::scalar(c.handle(), u"SELECT 1 FROM sqlite_master WHERE name LIKE 'daily_make_trigram%'"_s).isNull());
     }
+    // Told from its first step, as on a machine slower than any: the clerk sees what is filled,
+    // and the notice is taken down at the end.
     QStringList notices;
-    setUpgradeProgress([&](const QString& notice, double) { notices << notice; });
+    QList<double> done;
+    setUpgradeProgress([&](const QString& notice, double share) { notices << notice, done << share; });
+    const int delay = setUpgradeNoticeDelay(0);
     ensureStores(dir.path());
     setUpgradeProgress({});
-    EXPECT_TRUE(notices.isEmpty()) << "a small register is indexed without a notice";
+    setUpgradeNoticeDelay(delay);
+    ASSERT_FALSE(notices.isEmpty());
+    EXPECT_EQ(notices.filter(kUpgradeNotice).size(), notices.size());
+    EXPECT_EQ(done.last(), 1.0);
     {
         Connection c;
         c.Open(velmar_test::texts::SqlConnStr);

@@ -2,6 +2,7 @@
 #include "platform/data/recordset.h"
 #include "platform/data/stores.h"
 #include "support/store_fixture.h"
+#include "support/waits.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -29,7 +30,7 @@ QProcess* startWriter(const QString& folder, const QString& tag, int first, int 
 // Saves the writer reported as done.
 int finish(QProcess* p)
 {
-    const bool ended = p->waitForFinished(40000);
+    const bool ended = velmar_test::finished(*p);
     if (!ended)
         p->kill(), p->waitForFinished();
     const QByteArray err = p->readAllStandardError();

@@ -5,6 +5,7 @@
 
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/mdi_host.h"
+#include "support/waits.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -23,16 +24,13 @@ namespace {
 
 QString run(const QString& program, const QStringList& args)
 {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return QString::fromUtf8(velmar_test::outputOf(program, args));
 }
 
 // pdftotext gives Arabic presentation forms; compare in NFKC.
 QString pdfText(const QString& path)
 {
-    return run("pdftotext", {"-enc", "UTF-8", path, "-"}).normalized(QString::NormalizationForm_KC);
+    return velmar_test::pdfText(path);
 }
 
 class ReportOutput : public ::testing::Test {

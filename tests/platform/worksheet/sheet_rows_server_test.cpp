@@ -10,6 +10,7 @@
 #include "support/server_fixture.h"
 #include "support/server_plans.h"
 #include "support/store_fixture.h"
+#include "support/waits.h"
 
 #include <QMap>
 #include <QTest>
@@ -48,7 +49,7 @@ struct LockAtCount {
         setCountGate([&locker, table, locked = false]() mutable {
             if (std::exchange(locked, true))
                 return;
-            locker.exec(QStringLiteral("BEGIN"));
+            velmar_test::beginHeld(locker);
             locker.exec(QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(table));
         });
     }
@@ -136,10 +137,10 @@ TEST_F(SheetRowsOnServer, ACountLetGoOfIsCancelledOnTheServer)
     rows.Open(QStringLiteral("SELECT n FROM t WHERE n > 0 ORDER BY n"), QStringLiteral("SELECT n FROM t WHERE n > 0"));
     EXPECT_EQ(rows.rowsKnown(), SheetRows::kPageRows);
     ASSERT_TRUE(rows.pendingCount());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return waiting() == 1; }));
+    ASSERT_TRUE(velmar_test::waitUntil([&] { return waiting() == 1; }));
 
     rows.Close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return waiting() == 0; }));
+    EXPECT_TRUE(velmar_test::waitUntil([&] { return waiting() == 0; }));
     locker.exec(QStringLiteral("ROLLBACK"));
 }
 
@@ -161,10 +162,10 @@ TEST_F(SheetRowsOnServer, AWalkLetGoOfIsStoppedOnTheServer)
     };
     rows.Open(QStringLiteral("SELECT doc_no FROM Daily_Make_Q ORDER BY doc_no"), QStringLiteral("SELECT n FROM t"));
     EXPECT_EQ(rows.RecordCount(), 1000);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return walking() == 1; }));
+    ASSERT_TRUE(velmar_test::waitUntil([&] { return walking() == 1; }));
 
     rows.Close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return walking() == 0; }));
+    EXPECT_TRUE(velmar_test::waitUntil([&] { return walking() == 0; }));
     locker.exec(QStringLiteral("ROLLBACK"));
 }
 
@@ -189,13 +190,13 @@ TEST_F(SheetRowsOnServer, CountsRunOnOneKeptServerProcess)
         rows.Open(QString::fromUtf8(sql), QString::fromUtf8(unordered));
         EXPECT_TRUE(rows.pendingCount());
         // Waited for by the event loop, so a count that never comes fails here rather than hangs.
-        if (!QTest::qWaitFor([&] { return !rows.pendingCount(); }, 20000))
+        if (!velmar_test::waitUntil([&] { return !rows.pendingCount(); }))
             return -1;
         return rows.RecordCount();
     };
 
     EXPECT_EQ(countOf("SELECT n FROM t WHERE n > 100 ORDER BY n", "SELECT n FROM t WHERE n > 100"), 900);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return counting().size() == 1; })) << counting().size();
+    ASSERT_TRUE(velmar_test::waitUntil([&] { return counting().size() == 1; })) << counting().size();
     const qint64 kept = counting().firstKey();
     EXPECT_EQ(counting().first(), role);
     EXPECT_EQ(countOf("SELECT n FROM t WHERE n > 200 ORDER BY n DESC", ""), 800);
@@ -214,14 +215,14 @@ TEST_F(SheetRowsOnServer, CountsRunOnOneKeptServerProcess)
                 try {
                     s.exec(QStringLiteral("ROLLBACK"));
                 } catch (const platform::Failure&) {
-                    // The server ended the session for idling in its transaction: the lock went with it.
+                    // The session is gone (its server process ended): the lock went with it.
                 }
             }
         } release{locker};
         rows.Open(QStringLiteral("SELECT n FROM t WHERE n > 300 ORDER BY n"), {});
         older = rows.pendingCount();
         ASSERT_TRUE(older);
-        ASSERT_TRUE(QTest::qWaitFor([&] {
+        ASSERT_TRUE(velmar_test::waitUntil([&] {
             return server()
                        .scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = $1 AND wait_event_type = 'Lock'"),
                                {kept})

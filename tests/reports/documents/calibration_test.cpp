@@ -3,6 +3,7 @@
 #include "document_fixture.h"
 
 #include "platform/report/render.h"
+#include "support/waits.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -22,10 +23,8 @@ struct Word {
 // The words of the first page, as pdftotext measures them.
 QVector<Word> pdfWords(const QString& pdf)
 {
-    QProcess p;
-    p.start("pdftotext", {"-bbox", "-f", "1", "-l", "1", "-enc", "UTF-8", pdf, "-"});
-    p.waitForFinished(30000);
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    const QString html =
+        QString::fromUtf8(velmar_test::outputOf("pdftotext", {"-bbox", "-f", "1", "-l", "1", "-enc", "UTF-8", pdf, "-"}));
     static const QRegularExpression word(
         R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
     QVector<Word> out;

@@ -4,6 +4,7 @@
 #include "stat_fixture.h"
 #include "reports/management/buyer_covers.h"
 #include "support/office_particulars.h"
+#include "support/run_day.h"
 
 using namespace stat_test;
 
@@ -95,10 +96,11 @@ TEST_F(BuyerCovers, EachAnswerPrintsTheRowsOfItsText)
         SCOPED_TRACE(c.sql.toStdString());
         const QStringList expected = column(c.sql.trimmed().replace("SELECT *", QStringLiteral("SELECT %1").arg(c.docColumn)));
         ASSERT_FALSE(expected.isEmpty());
+        const velmar_test::RunDay day;
         Report& r = openWith(c.name, c.sql, c.answers);
         EXPECT_EQ(texts(r, c.docField), expected);
         EXPECT_EQ(texts(r, "Field25"), numbers(expected.size())) << "numbered through the whole run";
-        EXPECT_EQ(texts(r, "Field7").first(), shell::Persian_Date(QDate::currentDate()));
+        EXPECT_THAT(texts(r, "Field7").first(), day.is([](const QDate& d) { return shell::Persian_Date(d); }));
         press(r, "To Excell");
         EXPECT_EQ(exported.last(), c.sql);
         reports::unloadAll();

@@ -4,6 +4,7 @@
 
 #include "platform/report/render.h"
 #include "shell/demo_data.h"
+#include "support/waits.h"
 
 #include <QCheckBox>
 #include <QProcess>
@@ -35,10 +36,7 @@ protected:
     {
         const QString path = dir.filePath(r.name() + QStringLiteral(".pdf"));
         EXPECT_TRUE(writePdf(r.pageModel(), path, r.title()));
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
-        p.waitForFinished(30000);
-        return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+        return velmar_test::pdfText(path);
     }
 
     qint64 count(const QString& sql) { return stores.scalar(sql).toLongLong(); }
@@ -135,11 +133,9 @@ struct Word {
 
 QList<Word> pdfWords(const QString& path, int page)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
-                                          QStringLiteral("-l"), QString::number(page), path, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    const QString html = QString::fromUtf8(velmar_test::outputOf(
+        QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                                      QStringLiteral("-l"), QString::number(page), path, QStringLiteral("-")}));
     static const QRegularExpression word(
         QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
     QList<Word> out;

@@ -8,6 +8,7 @@
 #include "platform/report/render.h"
 #include "platform/toolkit/forms.h"
 #include "reports/filters/filter_kit.h"
+#include "support/waits.h"
 
 #include <QFile>
 #include <QProcess>
@@ -71,10 +72,7 @@ protected:
             QFile::remove(kept);
             QFile::copy(path, kept);
         }
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
-        p.waitForFinished(30000);
-        return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+        return velmar_test::pdfText(path);
     }
 
     // Adds one motorcycle to the register.

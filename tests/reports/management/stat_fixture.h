@@ -6,6 +6,7 @@
 
 #include "platform/report/render.h"
 #include "shell/demo_data.h"
+#include "support/waits.h"
 
 #include <QDir>
 #include <QProcess>
@@ -76,10 +77,7 @@ protected:
         const QString path = QDir::temp().filePath(file);
         EXPECT_TRUE(platform::report::writePdf(r.pageModel(), path, r.title()));
         std::printf("%s: %s\n", qPrintable(r.name()), qPrintable(path));
-        QProcess p;
-        p.start("pdftotext", {"-enc", "UTF-8", "-layout", path, "-"});
-        p.waitForFinished(30000);
-        QString text = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+        QString text = velmar_test::pdfText(path, {"-layout"});
         text.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
         return text;
     }

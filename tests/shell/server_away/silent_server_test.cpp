@@ -9,6 +9,7 @@
 #include "platform/toolkit/prompter.h"
 #include "production/production_entry.h"
 #include "support/server_door.h"
+#include "support/waits.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -79,10 +80,11 @@ private:
     QString server_;
 };
 
-// Each kind of action that meets the silence is told once, by the one notice that ends it,
-// within half a minute of the silence: its later statements do not wait for the server again.
+// Each kind of action that meets the silence is told once, by the one notice that ends it, while
+// the server is still silent (the program's own bounds end the wait, in about 20 s): its later
+// statements do not wait for the server again.
 // Once the server answers, the next action connects again and does its work.
-TEST_F(SilentServer, EachActionIsToldOnceWithinHalfAMinuteAndTheNextOneConnectsAgain)
+TEST_F(SilentServer, EachActionIsToldOnceWhileTheServerIsSilentAndTheNextOneConnectsAgain)
 {
     const production::Form3::Controls* c = nullptr;
     using platform::data::kServerSilentText;
@@ -130,14 +132,19 @@ TEST_F(SilentServer, EachActionIsToldOnceWithinHalfAMinuteAndTheNextOneConnectsA
         door->holdAt(k.silentAt);
         QElapsedTimer took;
         took.start();
-        k.act();
+        bool waitedForEver = false;
+        {
+            velmar_test::HangWatch watch(*door, velmar_test::kHangMs);
+            k.act();
+            waitedForEver = watch.letGo();
+        }
         const qint64 ms = took.elapsed();
+        EXPECT_FALSE(waitedForEver) << "the action waited for the silent server until the test let it through";
         EXPECT_LE(prompter.boxes().size(), 1) << prompter.texts().join(u'|').toStdString();
         if (k.mustTell)
             EXPECT_EQ(prompter.boxes().size(), 1);
         for (const QString& text : prompter.texts())
             EXPECT_TRUE(text.startsWith(k.told)) << text.toStdString();
-        EXPECT_LE(ms, 30000);
         std::printf("%s: told after %.1f s\n", k.action, ms / 1000.0);
 
         // The clerk does the same again once the server answers; the boxes are as they were left.

@@ -150,7 +150,7 @@ TEST(ServerStores, AStartOverMadeStoresTakesNoLockAndChangesNothing)
     }
     ServerSession other(db.text());
     const QString catalog = catalogOfTheStores(other);
-    other.exec(u"BEGIN"_s);
+    velmar_test::beginHeld(other);
     QStringList tables;
     other.stream(u"SELECT quote_ident(schemaname) || '.' || quote_ident(tablename) FROM pg_tables "
                  u"WHERE schemaname IN ('velmar_sana', 'reror_varek')"_s,

@@ -37,14 +37,15 @@ TEST(ServerStores, AnUpgradeThatCannotTakeItsLocksSaysSoAndChangesNothing)
     // Only a guard: an upgrade that waited without a bound of its own would wait for ever.
     owner.exec(u"SET statement_timeout = '60s'"_s);
 
-    // The upgrade's notice, when it had time to show, is taken down however the upgrade ends.
+    // The upgrade's notice, shown from its first step, is taken down however the upgrade ends.
     QList<double> told;
     setUpgradeProgress([&](const QString&, double done) { told << done; });
-    const auto unhook = qScopeGuard([] { setUpgradeProgress({}); });
+    const int delay = setUpgradeNoticeDelay(0);
+    const auto unhook = qScopeGuard([delay] { setUpgradeProgress({}), setUpgradeNoticeDelay(delay); });
     const auto noticeDown = [&] { return told.isEmpty() || told.last() == 1.0; };
 
     ServerSession reader(db.clerkText(), Store::Main);
-    reader.exec(u"BEGIN"_s);
+    velmar_test::beginHeld(reader);
     reader.scalar(u"SELECT count(*) FROM buy"_s);
     try {
         ensureServerStores(owner);
@@ -63,6 +64,7 @@ TEST(ServerStores, AnUpgradeThatCannotTakeItsLocksSaysSoAndChangesNothing)
     reader.exec(u"ROLLBACK"_s);
 
     ensureServerStores(owner);
+    ASSERT_FALSE(told.isEmpty());
     EXPECT_TRUE(noticeDown());
     EXPECT_EQ(storesMark(owner), made);
     EXPECT_EQ(owner.scalar(u"SELECT pg_get_indexdef('velmar_sana.color_code'::regclass)"_s).toString(),
@@ -151,9 +153,11 @@ TEST(ServerStores, AnEarlierStoresTextsCompareAndSortAsTheFilesAfterItsUpgrade)
 
     QList<double> told;
     setUpgradeProgress([&](const QString&, double done) { told << done; });
-    const auto unhook = qScopeGuard([] { setUpgradeProgress({}); });
+    const int delay = setUpgradeNoticeDelay(0);
+    const auto unhook = qScopeGuard([delay] { setUpgradeProgress({}), setUpgradeNoticeDelay(delay); });
     ensureServerStores(owner);
-    EXPECT_TRUE(told.isEmpty() || told.last() == 1.0);
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_EQ(told.last(), 1.0);
     EXPECT_EQ(storesMark(owner), made);
     EXPECT_EQ(shapeOfTheStores(owner), shape);
     EXPECT_EQ(owner.scalar(u"SELECT pg_relation_filenode('daily_make')"_s), register_);
@@ -209,7 +213,7 @@ TEST(ServerStores, AnUpgradeAltersOnlyTheTablesThatLackAColumn)
 
         ServerSession reader(db.clerkText(), Store::Main);
         if (c.reading) {
-            reader.exec(u"BEGIN"_s);
+            velmar_test::beginHeld(reader);
             reader.scalar(u"SELECT count(*) FROM buy"_s);
             reader.scalar(u"SELECT count(*) FROM daily_make"_s);
         }

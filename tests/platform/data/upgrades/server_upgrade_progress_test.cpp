@@ -12,9 +12,8 @@ using velmar_test::ScratchDatabase;
 
 namespace {
 
-// An upgrade long enough to be shown: a register to fill a new column of and to build indexes
-// over beside it (a few hundred rows: the upgrade's many steps are what take it past the
-// notice's delay). The bar the clerk watches only ever moves on, and is taken down at the end.
+// An upgrade of many steps: a register to fill a new column of and to build indexes over beside
+// it. The bar the clerk watches only ever moves on, and is taken down at the end.
 TEST(ServerStoresUpgrade, TheBarNeverRunsBackwards)
 {
     VELMAR_NEEDS_SERVER();
@@ -33,9 +32,11 @@ TEST(ServerStoresUpgrade, TheBarNeverRunsBackwards)
                u"EXECUTE 'DROP INDEX velmar_sana.' || quote_ident(i.indexname); END LOOP; END $$"_s);
     owner.exec(u"COMMENT ON SCHEMA velmar_sana IS 'an earlier version'"_s);
 
+    // Told from its first step, as on a machine slower than any.
     QList<double> told;
     setUpgradeProgress([&](const QString&, double done) { told << done; });
-    const auto unhook = qScopeGuard([] { setUpgradeProgress({}); });
+    const int delay = setUpgradeNoticeDelay(0);
+    const auto unhook = qScopeGuard([delay] { setUpgradeProgress({}), setUpgradeNoticeDelay(delay); });
     ensureServerStores(owner);
 
     ASSERT_GE(told.size(), 2) << "the upgrade was not shown";

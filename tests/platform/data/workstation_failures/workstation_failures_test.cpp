@@ -16,12 +16,12 @@ using namespace workstations_test;
 
 namespace {
 
-// Waits until the server shows a session in this wait (false after 20 s).
+// Waits until the server shows a session in this wait (false for a hang).
 bool waitForWait(ServerSession& s, const QString& condition)
 {
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 20000) {
+    while (t.elapsed() < velmar_test::kHangMs) {
         if (count(s, u"SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND "_s + condition) > 0)
             return true;
         QThread::msleep(20);
@@ -40,11 +40,11 @@ TEST_F(Workstations, AProgramKilledInTheMiddleOfASaveLeavesNoHalf)
     ServerSession s(db.text(), Store::Main);
     office(s);
     ASSERT_EQ(atOnce(db.text(), {u"K"_s, u"L"_s}, u"production"_s, 4).done.size(), 8);
-    // A save that marks a motorcycle stalls while the flag stands; a session whose program is
-    // gone ends at once instead of finishing its stall.
+    // A save that marks a motorcycle stalls as long as the flag stands; a session whose program
+    // is gone ends at once instead of stalling on.
     s.exec(u"CREATE TABLE stall_flag (up boolean)"_s);
     s.exec(u"CREATE FUNCTION stall() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-           "IF EXISTS (SELECT 1 FROM stall_flag) THEN PERFORM pg_sleep(30); END IF; RETURN NEW; END $$"_s);
+           "WHILE EXISTS (SELECT 1 FROM stall_flag) LOOP PERFORM pg_sleep(0.05); END LOOP; RETURN NEW; END $$"_s);
     s.exec(u"CREATE TRIGGER stall AFTER UPDATE ON daily_make FOR EACH ROW "
            "WHEN (NEW.barname IS DISTINCT FROM OLD.barname) EXECUTE FUNCTION stall()"_s);
     s.exec(u"ALTER DATABASE "_s + s.scalar(u"SELECT current_database()"_s).toString()
@@ -55,8 +55,8 @@ TEST_F(Workstations, AProgramKilledInTheMiddleOfASaveLeavesNoHalf)
     ASSERT_TRUE(waitForWait(s, u"wait_event = 'PgSleep'"_s)); // its waybill written, the motorcycle marked
     Workstation waiting(db.text(), u"L"_s, u"waybill"_s, 4, 0, u"200"_s);
     ASSERT_TRUE(waitForWait(s, u"wait_event = 'advisory'"_s)); // behind the killed one's lock
-    s.exec(u"DELETE FROM stall_flag"_s);
     killed.kill();
+    s.exec(u"DELETE FROM stall_flag"_s);
     waiting.finish();
 
     EXPECT_EQ(killed.done(), QStringList());
@@ -97,8 +97,8 @@ TEST_F(Workstations, AProgramKilledInTheMiddleOfASaveLeavesNoHalf)
 // A workstation whose link goes silent inside its save (its machine or its switch died, the
 // connection left open) does not keep the store from the office: the server ends the session it
 // left inside the transaction, and the store's write lock with it, so another workstation saves
-// within 40 seconds, whether the link went silent as the save's row went out or after it; of
-// the silent one's save nothing stays.
+// while the silent one's link is still held, whether the link went silent as the save's row went
+// out or after it; of the silent one's save nothing stays.
 TEST_F(Workstations, AWorkstationSilentInsideASaveFreesTheStoreForTheOthers)
 {
     velmar_test::ScratchDatabase db;
@@ -113,22 +113,24 @@ TEST_F(Workstations, AWorkstationSilentInsideASaveFreesTheStoreForTheOthers)
         door.holdAt(at);
         QElapsedTimer held;
         held.start();
-        while (!door.holding() && held.elapsed() < 20000)
+        while (!door.holding() && held.elapsed() < velmar_test::kHangMs)
             QThread::msleep(5);
         ASSERT_TRUE(door.holding());
         held.restart();
 
-        Workstation other(db.text(), u"O"_s + QLatin1String(at).left(1), u"production"_s, 20);
-        qint64 saved = -1;
-        while (saved < 0 && held.elapsed() < 60000 && other.waitForLines(int(other.lines().size()) + 1))
-            if (!other.done().isEmpty())
-                saved = held.elapsed();
-        EXPECT_GE(saved, 0) << other.lines().join(u'\n').toStdString();
-        EXPECT_LE(saved, 40000) << other.lines().join(u'\n').toStdString();
+        // The silent one stays silent, its lock held, until the other has saved: only the server
+        // ending its session lets the other through.
+        Workstation other(db.text(), u"O"_s + QLatin1String(at).left(1), u"production"_s, -1);
+        const bool saved = other.waitForLineAfter(0, QRegularExpression(u"^done "_s));
+        const qint64 after = held.elapsed();
+        other.stop();
+        other.finish();
+        EXPECT_TRUE(saved) << other.lines().join(u'\n').toStdString();
+        EXPECT_TRUE(door.holding());
         for (const QString& box : other.boxes())
             EXPECT_TRUE(box.contains(kStoreBusyText)) << box.toStdString();
-        if (saved >= 0)
-            std::printf("held at %s: another workstation saved %.1f s after\n", at, saved / 1000.0);
+        if (saved)
+            std::printf("held at %s: another workstation saved %.1f s after\n", at, after / 1000.0);
         silent.kill();
         door.release();
         // Of the silent workstation's save nothing stayed: its rows are those it was told were saved.
@@ -146,7 +148,7 @@ public:
     {
         QProcess p;
         p.start(script(), {u"start"_s});
-        p.waitForFinished(60000);
+        velmar_test::finished(p);
         const QStringList out = QString::fromUtf8(p.readAllStandardOutput()).trimmed().split(u'\n');
         if (p.exitCode() == 0 && out.size() == 2)
             folder_ = out[0], text_ = out[1];
@@ -191,12 +193,16 @@ TEST_F(Workstations, AServerRestartedUnderRunningProgramsLosesNothingToldDone)
     ASSERT_FALSE(server.text().isEmpty());
     ServerSession s(server.text(), Store::Main);
     office(s);
-    constexpr int kSaves = 40;
-    Workstation a(server.text(), u"A"_s, u"production"_s, kSaves, 40);
-    Workstation b(server.text(), u"B"_s, u"production"_s, kSaves, 40);
+    // Both save on until each has saved once more after the restart, however long that takes.
+    Workstation a(server.text(), u"A"_s, u"production"_s, -1, 40);
+    Workstation b(server.text(), u"B"_s, u"production"_s, -1, 40);
     ASSERT_TRUE(a.waitForLines(5) && b.waitForLines(5));
     const qsizetype beforeA = a.lines().size(), beforeB = b.lines().size();
     ASSERT_TRUE(server.restart());
+    const qsizetype backA = a.lines().size(), backB = b.lines().size();
+    EXPECT_TRUE(a.waitForLineAfter(backA, QRegularExpression(u"^done "_s)));
+    EXPECT_TRUE(b.waitForLineAfter(backB, QRegularExpression(u"^done "_s)));
+    a.stop(), b.stop();
     a.finish();
     b.finish();
 

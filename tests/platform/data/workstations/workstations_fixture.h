@@ -5,6 +5,7 @@
 #include "platform/data/server_stores.h"
 #include "support/server_fixture.h"
 #include "support/store_fixture.h"
+#include "support/waits.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -36,20 +37,33 @@ public:
             process_.kill(), process_.waitForFinished();
     }
 
-    // Waits until it printed at least n lines (false when it ended first or after 20 s).
+    // Waits until it printed at least n lines (false when it ended first, or hangs).
     bool waitForLines(int n)
     {
         QElapsedTimer t;
         t.start();
-        while (read(), lines_.size() < n && process_.state() != QProcess::NotRunning && t.elapsed() < 20000)
+        while (read(), lines_.size() < n && process_.state() != QProcess::NotRunning
+                       && t.elapsed() < velmar_test::kHangMs)
             process_.waitForReadyRead(200);
         read();
         return lines_.size() >= n;
     }
-    // Waits for its end; a program still running after 40 s fails the test.
+    // Waits until it printed a line matching `what` after its first `after` lines.
+    bool waitForLineAfter(qsizetype after, const QRegularExpression& what)
+    {
+        for (qsizetype n = after + 1;; ++n) {
+            if (!waitForLines(int(n)))
+                return false;
+            if (what.match(lines_[n - 1]).hasMatch())
+                return true;
+        }
+    }
+    // A program saving until its input ends: ends its input, so it stops after the save in hand.
+    void stop() { process_.closeWriteChannel(); }
+    // Waits for its end; a program that never ends fails the test.
     void finish()
     {
-        if (!process_.waitForFinished(40000)) {
+        if (!velmar_test::finished(process_)) {
             ADD_FAILURE() << "a workstation did not finish";
             process_.kill(), process_.waitForFinished();
         }
