@@ -336,9 +336,11 @@ TEST_F(PlateEntry, TheListKeepsTheRowOrderOfOneNumberAndReadsItsIndexInOrder)
     const QString largest = QStringLiteral("9223372036854775807");
     const char* const past[] = {"99999999999999999999", "9223372036854775807", "9223372036854775808"};
     int engine = 300;
-    for (const char* doc : past)
-        motorcycle(QLatin1String(doc), QStringLiteral("1403/01/12"), QStringLiteral("VM125E7000%1").arg(++engine),
-                   QStringLiteral("NVM125 1403000%1").arg(engine));
+    for (const char* doc : past) {
+        const QString n = QString::number(++engine);
+        motorcycle(QLatin1String(doc), QStringLiteral("1403/01/12"), QStringLiteral("VM125E7000") + n,
+                   QStringLiteral("NVM125 1403000") + n);
+    }
     EXPECT_EQ(register_(QStringLiteral("doc_no, DocInt"), QStringLiteral("doc_no LIKE '92%' OR doc_no LIKE '99%'")),
               (QList<QStringList>{{past[0], "<null>"}, {past[1], largest}, {past[2], "<null>"}}));
     show();
