@@ -22,11 +22,18 @@ $$ SELECT substr(x, start, greatest(n, 0)) $$;
 
 -- CAST(x AS INTEGER) as SQLite reads it, which the texts and the views are written with: the
 -- leading whole number of a text, 0 where it has none (the server's own cast fails there), and
--- a fraction cut toward 0 (the server's own cast rounds).
+-- a fraction cut toward 0 (the server's own cast rounds). A number past 64 bits gives the
+-- nearest 64-bit one, as SQLite's cast does: the indexes on a document number work this out for
+-- every row written, so a received number of 20 digits is stored and sorted as on the files.
+-- An upgrade replaces it in place: the earlier cast refused every row with such a number, so
+-- no index holds one and none is built again.
 CREATE OR REPLACE FUNCTION sqlite_int(x text) RETURNS bigint LANGUAGE sql IMMUTABLE AS
-$$ SELECT CASE WHEN x IS NULL THEN NULL ELSE coalesce(substring(ltrim(x, E' \t\n\r') FROM '^[+-]?[0-9]+')::bigint, 0) END $$;
+$$ SELECT CASE WHEN x IS NULL THEN NULL ELSE least(greatest(coalesce(substring(ltrim(x, E' \t\n\r') FROM '^[+-]?[0-9]+'), '0')::numeric,
+                                                           -9223372036854775808), 9223372036854775807)::bigint END $$;
 CREATE OR REPLACE FUNCTION sqlite_int(x double precision) RETURNS bigint LANGUAGE sql IMMUTABLE AS
-$$ SELECT trunc(x)::bigint $$;
+$$ SELECT CASE WHEN x >= 9223372036854775807 THEN 9223372036854775807
+               WHEN x <= -9223372036854775808 THEN -9223372036854775807 - 1
+               ELSE trunc(x)::bigint END $$;
 
 -- SQLite's ifnull, which the views are written with.
 CREATE OR REPLACE FUNCTION ifnull(a anycompatible, b anycompatible) RETURNS anycompatible LANGUAGE sql IMMUTABLE AS

@@ -1,6 +1,10 @@
 // Transfer files between the files and the server: the rows arrive unchanged and pair with the store's rows alike.
 #include "transfer_fixture.h"
 
+#include "platform/data/recordset.h"
+#include "platform/data/server_stores.h"
+#include "production/plate_entry.h"
+
 using namespace backup_test;
 namespace data = platform::data;
 
@@ -50,7 +54,8 @@ TEST(TransferBetweenStores, RowsGoFromTheFilesThroughTheServerAndBackUnchanged)
 // the rest are added in the file's order; every text arrives as it was sent, whatever signs it
 // holds. The server looks each received row up through the store's indexes when it knows nothing
 // of the store's size or the store is many times the file, and otherwise reads the store once:
-// both ways pair alike.
+// both ways pair alike. A document number past 64 bits is stored as sent and takes the plate
+// window's list's place the files give it, also on a server store an earlier version made.
 TEST(TransferBetweenStores, ReceivedRowsPairWithTheStoresRowsOnTheServerAsOnTheFiles)
 {
     VELMAR_NEEDS_SERVER();
@@ -76,6 +81,9 @@ TEST(TransferBetweenStores, ReceivedRowsPairWithTheStoresRowsOnTheServerAsOnTheF
             {QStringLiteral("0010"), QStringLiteral("M-10"), QStringLiteral("C-10"), QStringLiteral("h")},
             {QStringLiteral("0011"), QStringLiteral("M-11"), none, QStringLiteral("i")},
             {QStringLiteral("0010"), QStringLiteral("m-10"), QStringLiteral("C-10"), QStringLiteral("j")},
+            {QStringLiteral("99999999999999999999"), QStringLiteral("M-20"), QStringLiteral("C-20"), QStringLiteral("k")},
+            {QStringLiteral("9223372036854775808"), QStringLiteral("M-21"), QStringLiteral("C-21"), QStringLiteral("l")},
+            {QStringLiteral("99999999999999999999"), QStringLiteral("m-20"), QStringLiteral("c-20"), QStringLiteral("m")},
         };
         int n = 0;
         for (const QVariantList& m : made) {
@@ -110,7 +118,8 @@ TEST(TransferBetweenStores, ReceivedRowsPairWithTheStoresRowsOnTheServerAsOnTheF
                       "('0002', '1403/01/01', 'M-2', 'C-2', 'own 2b'), ('0003', '1403/01/01', '', 'C-3', 'own 3 empty'), "
                       "('0003', '1403/01/01', NULL, 'C-3', 'own 3 null'), ('', '1403/01/01', '', '', 'own empty'), "
                       "(NULL, '1403/01/01', NULL, NULL, 'own null a'), (NULL, '1403/01/01', NULL, NULL, 'own null b'), "
-                      "('0009', '1403/01/01', 'M-9', 'C-9', 'own 9')"));
+                      "('0009', '1403/01/01', 'M-9', 'C-9', 'own 9'), "
+                      "('99999999999999999999', '1403/01/01', 'M-20', 'C-20', 'own 20')"));
         run(conn, QStringLiteral("INSERT INTO buy (doc_no, Buy_Name) VALUES ('0001', 'own 1'), ('0002', 'own 2a'), "
                                  "('0002', 'own 2b'), (NULL, 'own null'), ('', 'own empty')"));
         if (padding == 0)
@@ -145,20 +154,41 @@ TEST(TransferBetweenStores, ReceivedRowsPairWithTheStoresRowsOnTheServerAsOnTheF
         QStringLiteral("0001|m-1|c-1|a"), QStringLiteral("0002|M-2|C-2|c"), QStringLiteral("0002|M-2|C-2|own 2b"),
         QStringLiteral("0003||C-3|e"), QStringLiteral("0003|~|C-3|d"), QStringLiteral("|||g"), QStringLiteral("~|~|~|f"),
         QStringLiteral("~|~|~|own null b"), QStringLiteral("0009|M-9|C-9|own 9"),
-        QStringLiteral("0011|M-11|~|i"), QStringLiteral("0010|m-10|C-10|j"),
+        QStringLiteral("99999999999999999999|m-20|c-20|m"), QStringLiteral("0011|M-11|~|i"),
+        QStringLiteral("0010|m-10|C-10|j"), QStringLiteral("9223372036854775808|M-21|C-21|l"),
         // Buyers.
         QStringLiteral("0001|p"), QStringLiteral("0002|t"), QStringLiteral("0002|own 2b"), QStringLiteral("~|r"),
         QStringLiteral("|s"), QStringLiteral("a77|v"), QStringLiteral("0003|w"),
+    };
+
+    // The plate window's list of documents without a plate, each number with its row's tag.
+    const auto listed = [](data::Connection& conn) {
+        QString sql = production::Form4::kDocumentList;
+        sql.replace(QStringLiteral("SELECT top 100 percent "), QStringLiteral("SELECT top 100 percent note, "));
+        data::Recordset rs;
+        rs.Open(sql, conn);
+        QStringList out;
+        for (; !rs.Eof(); rs.MoveNext())
+            out << rs.Fields(QStringLiteral("doc_no")).Value().toString() + u'|' + rs.Fields(QStringLiteral("note")).Value().toString();
+        return out;
+    };
+    const QString largest = QStringLiteral("9223372036854775807|");
+    const QStringList plateList = {
+        QStringLiteral("1|a"), QStringLiteral("2|c"), QStringLiteral("2|own 2b"), QStringLiteral("3|e"),
+        QStringLiteral("3|d"), QStringLiteral("9|own 9"), QStringLiteral("10|j"), QStringLiteral("11|i"),
+        largest + QStringLiteral("m"), largest + QStringLiteral("l"),
     };
 
     const struct {
         const char* way;
         int padding;
         bool figures; // the server has counted the store's rows
+        bool earlier; // the server's stores an earlier version made, upgraded by their owner's start
     } ways[] = {
-        {"the server knows nothing of the store's size", 0, false},
-        {"the store is small beside the file", 0, true},
-        {"the store is many times the file", 200, true},
+        {"the server knows nothing of the store's size", 0, false, false},
+        {"the store is small beside the file", 0, true, false},
+        {"the store is many times the file", 200, true, false},
+        {"the stores an earlier version made", 0, false, true},
     };
     for (const auto& w : ways) {
         SCOPED_TRACE(w.way);
@@ -168,11 +198,22 @@ TEST(TransferBetweenStores, ReceivedRowsPairWithTheStoresRowsOnTheServerAsOnTheF
             ownRows(receiving.sql(), w.padding);
             backup::ReceivedFile(file).mergeInto(receiving.sql(), {});
             EXPECT_EQ(keyed(receiving.sql()), expected);
+            EXPECT_EQ(listed(receiving.sql()), plateList);
             onFiles[0] = dump(receiving.sql(), QStringLiteral("daily_make"));
             onFiles[1] = dump(receiving.sql(), QStringLiteral("buy"));
         }
         {
             Site receiving(Site::Server);
+            if (w.earlier) {
+                // The earlier cast to a whole number, which refused a number past 64 bits.
+                data::ServerSession& owner = *receiving.server();
+                owner.exec(QStringLiteral(
+                    "CREATE OR REPLACE FUNCTION velmar_sana.sqlite_int(x text) RETURNS bigint LANGUAGE sql IMMUTABLE AS "
+                    "$$ SELECT CASE WHEN x IS NULL THEN NULL ELSE coalesce(substring(ltrim(x, E' \\t\\n\\r') "
+                    "FROM '^[+-]?[0-9]+')::bigint, 0) END $$"));
+                owner.exec(QStringLiteral("COMMENT ON SCHEMA velmar_sana IS 'an earlier version'"));
+                data::ensureServerStores(owner);
+            }
             ownRows(receiving.sql(), w.padding);
             if (w.figures)
                 receiving.server()->exec(QStringLiteral("ANALYZE daily_make, buy"));
@@ -186,6 +227,7 @@ TEST(TransferBetweenStores, ReceivedRowsPairWithTheStoresRowsOnTheServerAsOnTheF
             ASSERT_EQ(counted("buy"), w.figures);
             backup::ReceivedFile(file).mergeInto(receiving.sql(), {});
             EXPECT_EQ(keyed(receiving.sql()), expected);
+            EXPECT_EQ(listed(receiving.sql()), plateList);
             onServer[0] = dump(receiving.sql(), QStringLiteral("daily_make"));
             onServer[1] = dump(receiving.sql(), QStringLiteral("buy"));
         }

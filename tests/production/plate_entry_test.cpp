@@ -324,7 +324,8 @@ TEST_F(PlateEntry, OnlyTheFirstRowOfADocumentNumberTakesThePlate)
 }
 
 // Documents of one number come in their rows' order, whatever their texts, and the files read
-// the list in its order from its index, with no sort of their own.
+// the list in its order from its index, with no sort of their own. A number past 64 bits is
+// stored as it is and listed as the largest 64-bit one, on the server as on the files.
 TEST_F(PlateEntry, TheListKeepsTheRowOrderOfOneNumberAndReadsItsIndexInOrder)
 {
     // Three documents of the number 7, their texts ("0007", "7", "007") in another order than their rows.
@@ -332,14 +333,24 @@ TEST_F(PlateEntry, TheListKeepsTheRowOrderOfOneNumberAndReadsItsIndexInOrder)
                QStringLiteral("NVM125 1403000107"));
     motorcycle(QStringLiteral("007"), QStringLiteral("1403/01/12"), QStringLiteral("VM125E7000207"),
                QStringLiteral("NVM125 1403000207"));
+    const QString largest = QStringLiteral("9223372036854775807");
+    const char* const past[] = {"99999999999999999999", "9223372036854775807", "9223372036854775808"};
+    int engine = 300;
+    for (const char* doc : past) {
+        const QString n = QString::number(++engine);
+        motorcycle(QLatin1String(doc), QStringLiteral("1403/01/12"), QStringLiteral("VM125E7000") + n,
+                   QStringLiteral("NVM125 1403000") + n);
+    }
+    EXPECT_EQ(register_(QStringLiteral("doc_no, DocInt"), QStringLiteral("doc_no LIKE '92%' OR doc_no LIKE '99%'")),
+              (QList<QStringList>{{past[0], "<null>"}, {past[1], largest}, {past[2], "<null>"}}));
     show();
-    EXPECT_EQ(items(c().Text1), (QStringList{"3", "7", "7", "7", "12"}));
+    EXPECT_EQ(items(c().Text1), (QStringList{"3", "7", "7", "7", "12", largest, largest, largest}));
 
     // The list's rows with the row key beside each number, as the program reads them.
     QString keyed = Form4::kDocumentList;
     keyed.replace(QStringLiteral("SELECT top 100 percent "), QStringLiteral("SELECT top 100 percent Daily_Make.rowid, "));
     QStringList keys;
-    for (const char* doc : {"3", "0007", "7", "007", "12"})
+    for (const char* doc : {"3", "0007", "7", "007", "12", past[0], past[1], past[2]})
         keys << register_(QStringLiteral("rowid"), QStringLiteral("doc_no = '%1'").arg(QLatin1String(doc))).value(0).value(0);
     QStringList read;
     for (const QStringList& row : rows(keyed))

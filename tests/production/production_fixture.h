@@ -32,7 +32,7 @@ protected:
             stores.insert(QStringLiteral("serial"), {{"serial_code", code}, {"serial_Name", name}, {"officer", "سرهنگ مرادي"}});
     }
 
-    // A motorcycle already in the register (doc_no, DocInt from it when all digits).
+    // A motorcycle already in the register (doc_no, DocInt from it when all digits and 64 bits hold it).
     void motorcycle(const QString& doc, const QString& date, const QString& engine, const QString& frame,
                     QVariantMap more = {})
     {
@@ -41,8 +41,10 @@ protected:
         bool digits = !doc.isEmpty();
         for (QChar c : doc)
             digits = digits && c.isDigit();
-        if (digits)
-            row.insert("DocInt", doc.toLongLong());
+        bool whole = false;
+        const qlonglong number = doc.toLongLong(&whole);
+        if (digits && whole)
+            row.insert("DocInt", number);
         for (auto it = more.begin(); it != more.end(); ++it)
             row.insert(it.key(), it.value());
         stores.insert(QStringLiteral("daily_make"), row);

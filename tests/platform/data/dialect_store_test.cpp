@@ -317,6 +317,9 @@ TEST_F(DialectOnStore, ServerReadsWhatTheStoreReads)
         "SELECT count(*) FROM payment WHERE price_payment LIKE '1%' AND order_no NOT LIKE '9'",
         "SELECT CAST(' 12abc' AS INTEGER)", "SELECT convert(integer, '-7x')", "SELECT CAST('abc' AS INTEGER)",
         "SELECT CAST(2.7 AS INTEGER)", "SELECT CAST(-2.7 AS INTEGER)", "SELECT CAST(NULL AS INTEGER)",
+        // Past 64 bits: the nearest 64-bit number.
+        "SELECT CAST('99999999999999999999' AS INTEGER)", "SELECT convert(integer, ' -0099999999999999999999x')",
+        "SELECT CAST('9223372036854775808' AS INTEGER) - 1", "SELECT CAST(1e30 AS INTEGER)", "SELECT CAST(-1e30 AS INTEGER)",
         "SELECT TOP 50 PERCENT order_no FROM payment WHERE order_no <> '9' ORDER BY order_no",
         "SELECT count(*) FROM payment WHERE 0", "SELECT count(*) FROM payment WHERE True",
         "SELECT count(*) FROM payment WHERE order_no = 10 OR 9 = order_no",
