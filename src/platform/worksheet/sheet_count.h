@@ -33,8 +33,9 @@ public:
 
     // Whether this counts the rows of `sql` on the connection's store and has not yet come.
     bool pendingFor(const platform::data::Connection& conn, const QString& sql) const;
-    // Whether it walks by `walk` (its places are those of that order).
-    bool walks(const platform::data::detail::Walk& walk) const;
+    // Whether it walks by `walk` (its places are those of that order): a count whose rows are not
+    // counted yet takes it in place of its own (a new order of the same rows, the earlier let go of).
+    bool walks(const platform::data::detail::Walk& walk);
     // Waits on this thread until the count is done (counted or failed).
     void wait() const;
     // `then` runs on this thread once the count has come (counted or failed).
