@@ -62,6 +62,8 @@ int countOn(const std::shared_ptr<RowCount::Job>& job, const std::function<void(
     if (walk.st.sql.isEmpty())
         return n;
     counted(n);
+    if (const std::function<void()> gate = currentWalkGate())
+        gate();
     walkOn(*l.store, *job, walk, n);
     return n;
 }

@@ -63,5 +63,7 @@ private:
 
 // Runs on the counting thread before each count goes to its store, for tests that hold a count.
 void setCountGate(std::function<void()> gate);
+// Runs on the counting thread once a count is told, before its walk, for tests that write there.
+void setWalkGate(std::function<void()> gate);
 
 } // namespace platform::worksheet

@@ -49,8 +49,9 @@ struct RowCount::Job {
 
 namespace counts {
 
-// The test's gate (setCountGate), as it is now.
+// The tests' gates (setCountGate, setWalkGate), as they are now.
 std::function<void()> currentGate();
+std::function<void()> currentWalkGate();
 QThreadPool& countingThreads();
 
 // The one connection the counts run on, made at the first count and kept until the program's

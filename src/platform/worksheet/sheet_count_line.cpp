@@ -21,6 +21,11 @@ std::function<void()>& gate()
     static std::function<void()> g;
     return g;
 }
+std::function<void()>& walkGate()
+{
+    static std::function<void()> g;
+    return g;
+}
 
 // Every count on its way, so that the program's end can stop them before the stores close.
 std::mutex& liveGuard()
@@ -74,12 +79,24 @@ void setCountGate(std::function<void()> g)
     gate() = std::move(g);
 }
 
+void setWalkGate(std::function<void()> g)
+{
+    std::lock_guard lock(gateGuard());
+    walkGate() = std::move(g);
+}
+
 namespace counts {
 
 std::function<void()> currentGate()
 {
     std::lock_guard lock(gateGuard());
     return gate();
+}
+
+std::function<void()> currentWalkGate()
+{
+    std::lock_guard lock(gateGuard());
+    return walkGate();
 }
 
 QThreadPool& countingThreads()
