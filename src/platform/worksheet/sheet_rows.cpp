@@ -251,27 +251,41 @@ void SheetRows::dropRun(State& st, int index, bool back)
         std::erase_if(st.pages, [at](const auto& p) { return p.first == at; });
 }
 
-// A read's pages from `index` on. Where they reach a page in hand, they stop if their row there is
-// its first; otherwise that page and those in hand after it no longer follow these rows (another
-// workstation wrote between the reads) and give way to them. The row after the last page only
-// tells that; a read that comes short has found the end of the order.
+// Whether a page in hand holds the rows `from`..`from + n` of a read, as far as its edges tell:
+// the pages next to it in the read then join it.
+bool SheetRows::agrees(const Page& page, const PagedRows& rows, int from, int n)
+{
+    return page.rows == n && (n == 0 || (rows.keys[size_t(from)] == page.first && rows.keys[size_t(from + n - 1)] == page.last));
+}
+
+// A read's pages from `index` on. A page in hand among them stays where its edges are the read's;
+// otherwise it and those in hand after it no longer follow these rows (another workstation wrote
+// between the reads) and give way to them. The row after the last page only tells whether the
+// page in hand after them still follows; a read that comes short has found the end of the order.
 void SheetRows::keepForward(State& st, int index, const PagedRows& rows, int pages)
 {
     for (int k = 0; k <= pages; ++k) {
         const int at = index + k, from = k * kPageRows;
         const int n = std::max(0, std::min(kPageRows, rows.size() - from));
-        if (const Page* h = held(st, at)) {
-            if (n > 0 ? h->rows > 0 && rows.keys[size_t(from)] == h->first : h->rows == 0)
-                return;
-            dropRun(st, at, false);
-        }
-        if (k == pages || (n == 0 && k > 0))
+        if (k == pages) {
+            const Page* h = held(st, at);
+            if (h && !(n > 0 ? h->rows > 0 && rows.keys[size_t(from)] == h->first : h->rows == 0))
+                dropRun(st, at, false);
             return;
-        Page p;
-        p.rows = n;
-        if (n > 0)
-            take(rows, from, n, p.cells, p.first, p.last);
-        st.pages.emplace_back(at, std::move(p));
+        }
+        if (const Page* h = held(st, at)) {
+            if (!agrees(*h, rows, from, n))
+                dropRun(st, at, false);
+        }
+        if (n == 0 && k > 0)
+            return;
+        if (!held(st, at)) {
+            Page p;
+            p.rows = n;
+            if (n > 0)
+                take(rows, from, n, p.cells, p.first, p.last);
+            st.pages.emplace_back(at, std::move(p));
+        }
         if (n < kPageRows) {
             dropRun(st, at + 1, false); // past the end now
             return;
@@ -279,25 +293,28 @@ void SheetRows::keepForward(State& st, int index, const PagedRows& rows, int pag
     }
 }
 
-// A read's pages ending with the page `index`, its last `lastRows` of them, down from it, joined
-// to a page in hand as keepForward joins them. A part of a page left before the first whole one
-// (rows deleted meanwhile), or a first page with rows before it (rows added), is not kept: the
-// first page is read from the start.
+// A read's pages ending with the page `index`, its last `lastRows` of them, down from it, kept
+// with the pages in hand as keepForward keeps them. A part of a page left before the first whole
+// one (rows deleted meanwhile), or a first page with rows before it (rows added), is not kept:
+// the first page is read from the start.
 void SheetRows::keepBack(State& st, int index, const PagedRows& rows, int lastRows, int pages)
 {
     int end = rows.size();
-    for (int k = 0, at = index, n = lastRows; k <= pages && at >= 0; ++k, --at, n = kPageRows) {
-        if (const Page* h = held(st, at)) {
-            if (end >= n && n > 0 && h->rows == n && rows.keys[size_t(end - 1)] == h->last)
-                return;
-            dropRun(st, at, true);
-        }
-        if (k == pages || end < n || n <= 0 || (at == 0 && end > n))
+    for (int k = 0, at = index, n = lastRows; at >= 0; ++k, --at, n = kPageRows) {
+        const Page* h = held(st, at);
+        if (k == pages || end < n || n <= 0 || (at == 0 && end > n)) {
+            if (h && !(end > 0 && h->rows > 0 && rows.keys[size_t(end - 1)] == h->last))
+                dropRun(st, at, true);
             return;
-        Page p;
-        p.rows = n;
-        take(rows, end - n, n, p.cells, p.first, p.last);
-        st.pages.emplace_back(at, std::move(p));
+        }
+        if (h && !agrees(*h, rows, end - n, n))
+            dropRun(st, at, true);
+        if (!held(st, at)) {
+            Page p;
+            p.rows = n;
+            take(rows, end - n, n, p.cells, p.first, p.last);
+            st.pages.emplace_back(at, std::move(p));
+        }
         end -= n;
     }
 }

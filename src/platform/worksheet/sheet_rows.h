@@ -92,6 +92,7 @@ private:
     static void keepForward(State& st, int index, const platform::data::detail::PagedRows& rows, int pages);
     static void keepBack(State& st, int index, const platform::data::detail::PagedRows& rows, int lastRows, int pages);
     static bool usedLater(const State& st, int a, int b);
+    static bool agrees(const Page& page, const platform::data::detail::PagedRows& rows, int from, int n);
     static void dropRun(State& st, int index, bool back);
     // The rows of an open (none after a close) in place of the last ones, inside the two calls.
     void replace(std::shared_ptr<State> next);

@@ -89,7 +89,7 @@ TEST_F(SheetRowsWhileWriting, EveryScreenAndEveryJoinShowsEachRowOnce)
     enum When { BeforeTheWalk, AfterTheWalk, BetweenDrags };
     struct Write {
         const char* name;
-        bool keepsCount;
+        bool keepsCount = true;
         // The write, given the row at kWritten and the values that sort between the runs of equal
         // values (`middle`) and after them all (`last`).
         std::function<void(const QString& doc, const QString& middle, const QString& last)> run;
@@ -122,17 +122,16 @@ TEST_F(SheetRowsWhileWriting, EveryScreenAndEveryJoinShowsEachRowOnce)
         const char* name;
         QList<int> tops;
         int beforeWrite;
-        bool endsMeet; // reads the end: a count the write changed no longer tells where it is
     };
     QList<Sequence> sequences;
     {
-        Sequence twoFar{"two far drags, then the rows between", {750, 2250}, 1, false};
+        Sequence twoFar{"two far drags, then the rows between", {750, 2250}, 1};
         for (int top = 750 + kScreen; top < 2250; top += kScreen)
             twoFar.tops << top;
-        Sequence farThenEnd{"a far drag, the end, then the rows between", {1000, kRows - kScreen}, 1, true};
+        Sequence farThenEnd{"a far drag, the end, then the rows between", {1000, kRows - kScreen}, 1};
         for (int top = 1000 + kScreen; top < kRows - kScreen; top += kScreen)
             farThenEnd.tops << top;
-        Sequence middle{"from the start and from the end to the middle", {}, 0, true};
+        Sequence middle{"from the start and from the end to the middle", {}, 0};
         for (int top = 0; top < 1000; top += kScreen)
             middle.tops << top;
         middle.beforeWrite = int(middle.tops.size());
@@ -148,8 +147,6 @@ TEST_F(SheetRowsWhileWriting, EveryScreenAndEveryJoinShowsEachRowOnce)
         for (const Sequence& seq : sequences)
             for (const When when : {BeforeTheWalk, AfterTheWalk, BetweenDrags})
                 for (const Write& write : writes) {
-                    if (seq.endsMeet && !write.keepsCount)
-                        continue;
                     SCOPED_TRACE(QStringLiteral("%1, %2, %3, %4").arg(sql, QString::fromLatin1(seq.name),
                                                                      QString::fromLatin1(write.name))
                                      .arg(int(when))
@@ -203,7 +200,11 @@ TEST_F(SheetRowsWhileWriting, EveryScreenAndEveryJoinShowsEachRowOnce)
                     QStringList grid;
                     for (int row = from; row < to; ++row)
                         grid << rows.value(row, 0).toString();
-                    for (int r = from + 1; r < to; ++r)
+                    // Past the rows left after a delete, the grid keeps the count's rows empty.
+                    while (!write.keepsCount && to == kRows && grid.last().isEmpty())
+                        grid.removeLast();
+                    ASSERT_GE(grid.size(), to - from - 1);
+                    for (int r = from + 1; r < from + grid.size(); ++r)
                         ASSERT_TRUE(follows(now, grid[r - from - 1], grid[r - from]))
                             << "rows " << r - 1 << " and " << r << ": " << grid[r - from - 1].toStdString() << " then "
                             << grid[r - from].toStdString();
