@@ -140,76 +140,81 @@ TEST_F(SheetRowsWhileWriting, EveryScreenAndEveryJoinShowsEachRowOnce)
         sequences << twoFar << farThenEnd << middle;
     }
 
-    for (const bool desc : {false, true}) {
-        const QString sql = kUnordered + (desc ? u" ORDER BY barname DESC"_s : u" ORDER BY barname"_s);
+    // A case's first fault, or nothing.
+    const auto fault = [&](const QString& sql, bool desc, const Sequence& seq, When when, const Write& write) -> QString {
         const QString middle = desc ? u"b0x"_s : u"b1x"_s; // between the second run and the third
         const QString last = desc ? u"a"_s : u"b3"_s;
+        fill();
+        const QHash<QString, int> before = order(desc);
+        const QString doc = before.key(kWritten);
+        const auto make = [&] { write.run(doc, middle, last); };
+        if (when == BeforeTheWalk)
+            setWalkGate([&make, done = false]() mutable {
+                if (!std::exchange(done, true))
+                    make();
+            });
+        rows.Open(sql, kUnordered);
+        const int counted = rows.RecordCount();
+        rows.waitForPlaces();
+        setWalkGate({});
+        if (counted != kRows)
+            return u"counted %1"_s.arg(counted);
+        if (when == AfterTheWalk)
+            make();
+        QHash<QString, int> now = when == BetweenDrags ? before : order(desc);
+        QStringList seen; // the screen reached before
+        for (int k = 0; k < seq.tops.size(); ++k) {
+            if (when == BetweenDrags && k == seq.beforeWrite) {
+                make();
+                now = order(desc);
+            }
+            const int top = seq.tops[k];
+            const QStringList shown = screen(top);
+            // One run of the order as it was, or as it is.
+            for (int r = 1; r < shown.size(); ++r)
+                if (!follows(before, shown[r - 1], shown[r]) && !follows(now, shown[r - 1], shown[r]))
+                    return u"the screen at %1, its row %2: %3"_s.arg(top).arg(r).arg(shown.join(u' '));
+            // The screen reached just before, next to it, meets it.
+            if (k > 0 && top == seq.tops[k - 1] + kScreen && !follows(now, seen.last(), shown.first()))
+                return u"below the screen at %1: %2 then %3"_s.arg(seq.tops[k - 1]).arg(seen.last(), shown.first());
+            if (k > 0 && top == seq.tops[k - 1] - kScreen && !follows(now, shown.last(), seen.first()))
+                return u"above the screen at %1: %2 then %3"_s.arg(seq.tops[k - 1]).arg(shown.last(), seen.first());
+            seen = shown;
+        }
+        // The rows reached, as the grid shows them now: one run of the order.
+        const int from = *std::min_element(seq.tops.begin(), seq.tops.end());
+        const int to = *std::max_element(seq.tops.begin(), seq.tops.end()) + kScreen;
+        QStringList grid;
+        for (int row = from; row < to; ++row)
+            grid << rows.value(row, 0).toString();
+        // Past the rows left after a delete, the grid keeps the count's rows empty.
+        while (!write.keepsCount && to == kRows && grid.last().isEmpty())
+            grid.removeLast();
+        if (grid.size() < to - from - 1)
+            return u"%1 rows empty at the end"_s.arg(to - from - grid.size());
+        for (int r = 1; r < grid.size(); ++r)
+            if (!follows(now, grid[r - 1], grid[r]))
+                return u"the grid's rows %1 and %2: %3 then %4"_s.arg(from + r - 1).arg(from + r).arg(grid[r - 1], grid[r]);
+        return {};
+    };
+
+    const char* const whens[] = {"between the count and its walk", "after the walk", "between drags"};
+    QStringList broken;
+    int cases = 0;
+    for (const bool desc : {false, true}) {
+        const QString sql = kUnordered + (desc ? u" ORDER BY barname DESC"_s : u" ORDER BY barname"_s);
         for (const Sequence& seq : sequences)
             for (const When when : {BeforeTheWalk, AfterTheWalk, BetweenDrags})
                 for (const Write& write : writes) {
-                    SCOPED_TRACE(QStringLiteral("%1, %2, %3, %4").arg(sql, QString::fromLatin1(seq.name),
-                                                                     QString::fromLatin1(write.name))
-                                     .arg(int(when))
-                                     .toStdString());
-                    fill();
-                    const QHash<QString, int> before = order(desc);
-                    const QString doc = before.key(kWritten);
-                    const auto make = [&] { write.run(doc, middle, last); };
-                    if (when == BeforeTheWalk)
-                        setWalkGate([&make, done = false]() mutable {
-                            if (!std::exchange(done, true))
-                                make();
-                        });
-                    rows.Open(sql, kUnordered);
-                    ASSERT_EQ(rows.RecordCount(), kRows);
-                    rows.waitForPlaces();
-                    setWalkGate({});
-                    if (when == AfterTheWalk)
-                        make();
-                    const QHash<QString, int> after = [&] {
-                        if (when != BetweenDrags)
-                            return order(desc);
-                        return QHash<QString, int>{};
-                    }();
-                    QHash<QString, int> now = when == BetweenDrags ? before : after;
-                    QList<QStringList> seen;
-                    for (int k = 0; k < seq.tops.size(); ++k) {
-                        if (when == BetweenDrags && k == seq.beforeWrite) {
-                            make();
-                            now = order(desc);
-                        }
-                        const QStringList shown = screen(seq.tops[k]);
-                        // One run of the order as it was, or as it is.
-                        for (int r = 1; r < shown.size(); ++r)
-                            ASSERT_TRUE(follows(before, shown[r - 1], shown[r]) || follows(now, shown[r - 1], shown[r]))
-                                << "screen at " << seq.tops[k] << ", row " << r << ": " << shown.join(u' ').toStdString();
-                        // The screen reached just before, next to it, meets it.
-                        if (k > 0 && seq.tops[k] == seq.tops[k - 1] + kScreen)
-                            ASSERT_TRUE(follows(now, seen.last().last(), shown.first()))
-                                << "below " << seq.tops[k - 1] << ": " << seen.last().last().toStdString() << " then "
-                                << shown.first().toStdString();
-                        if (k > 0 && seq.tops[k] == seq.tops[k - 1] - kScreen)
-                            ASSERT_TRUE(follows(now, shown.last(), seen.last().first()))
-                                << "above " << seq.tops[k - 1] << ": " << shown.last().toStdString() << " then "
-                                << seen.last().first().toStdString();
-                        seen << shown;
-                    }
-                    // The rows reached, as the grid shows them now: one run of the order.
-                    const int from = *std::min_element(seq.tops.begin(), seq.tops.end());
-                    const int to = *std::max_element(seq.tops.begin(), seq.tops.end()) + kScreen;
-                    QStringList grid;
-                    for (int row = from; row < to; ++row)
-                        grid << rows.value(row, 0).toString();
-                    // Past the rows left after a delete, the grid keeps the count's rows empty.
-                    while (!write.keepsCount && to == kRows && grid.last().isEmpty())
-                        grid.removeLast();
-                    ASSERT_GE(grid.size(), to - from - 1);
-                    for (int r = from + 1; r < from + grid.size(); ++r)
-                        ASSERT_TRUE(follows(now, grid[r - from - 1], grid[r - from]))
-                            << "rows " << r - 1 << " and " << r << ": " << grid[r - from - 1].toStdString() << " then "
-                            << grid[r - from].toStdString();
+                    ++cases;
+                    const QString why = fault(sql, desc, seq, when, write);
+                    if (!why.isEmpty())
+                        broken << u"%1; %2; %3, %4: %5"_s.arg(sql, QString::fromLatin1(seq.name), QString::fromLatin1(write.name),
+                                                             QString::fromLatin1(whens[when]), why);
                 }
     }
+    EXPECT_TRUE(broken.isEmpty()) << broken.size() << " of " << cases << " cases:\n"
+                                  << broken.join(u'\n').toStdString();
 }
 
 // A sort pressed while the count of the rows is still on its way takes the count over, and the
