@@ -85,6 +85,7 @@ struct Case {
     Action action;
     QString window = QStringLiteral("Form6");
     Drag drag = Drag::None;
+    bool atOnce = false; // dragged the moment the count shows, its walk not waited for
 };
 
 // The grid dragged: the row the screen starts at.
@@ -207,9 +208,10 @@ void worksheetBench(benchmark::State& state, const Case& c)
                 firstMs += t.nsecsElapsed() / 1e6;
                 rows = counted(w);
                 countedMs += t.nsecsElapsed() / 1e6;
-                // The clerk drags once the count shows; the walk of the order that follows it
-                // on the count's connection is done by then.
-                w.Rs1.waitForPlaces();
+                // Settled, the clerk drags once the walk of the order that follows the count on
+                // the count's connection is done; at once, as the count shows.
+                if (!c.atOnce)
+                    w.Rs1.waitForPlaces();
                 walkedMs += t.nsecsElapsed() / 1e6;
                 state.ResumeTiming();
                 t.restart();
@@ -244,7 +246,8 @@ void worksheetBench(benchmark::State& state, const Case& c)
         }
         const QList<data::AdaptedStatement> first = w.Rs1.sent();
         rows = counted(w);
-        w.Rs1.waitForPlaces();
+        if (!c.atOnce)
+            w.Rs1.waitForPlaces();
         QList<data::AdaptedStatement> sent = first;
         data::AdaptedStatement offset;
         if (c.drag != Drag::None) {
@@ -392,6 +395,11 @@ void box(platform::worksheet::Worksheet& w, const char* name, const QString& tex
         {QStringLiteral("Sort06LastScreen"), [](auto& w, auto&) { w.sortClick(6); }, QStringLiteral("Form6"), Drag::End},
         {QStringLiteral("Sort04MiddleScreen"), [](auto& w, auto&) { w.sortClick(4); }, QStringLiteral("Form6"), Drag::Middle},
         {QStringLiteral("Sort09MiddleScreen"), [](auto& w, auto&) { w.sortClick(9); }, QStringLiteral("Form6"), Drag::Middle},
+        {QStringLiteral("Sort06MiddleScreen"), [](auto& w, auto&) { w.sortClick(6); }, QStringLiteral("Form6"), Drag::Middle},
+        // The colour sort clicked while the product filter's count is on its way.
+        {QStringLiteral("FilterProductSort04MiddleScreen"),
+         [](auto& w, Pair& p) { box(w, "txtPro_Name", p.product); w.filterEnter(1); w.sortClick(4); }, QStringLiteral("Form6"),
+         Drag::Middle},
         // Form34's reset shows its view in its rows' order; Form15 opens on its whole view.
         {QStringLiteral("Form34LastScreen"), [](auto& w, auto&) { w.filterEnter(0); }, QStringLiteral("Form34"), Drag::End},
         {QStringLiteral("Form15LastScreen"), [](auto&, auto&) {}, QStringLiteral("Form15"), Drag::End},
@@ -400,6 +408,13 @@ void box(platform::worksheet::Worksheet& w, const char* name, const QString& tex
         {QStringLiteral("Form30AllBuyersLastScreen"), allBuyers, QStringLiteral("Form30"), Drag::End},
         {QStringLiteral("Form30AllBuyersMiddleScreen"), allBuyers, QStringLiteral("Form30"), Drag::Middle},
     };
+    for (size_t i = 0, n = cases.size(); i < n; ++i)
+        if (cases[i].drag != Drag::None) {
+            Case atOnce = cases[i];
+            atOnce.name += QStringLiteral("AtOnce");
+            atOnce.atOnce = true;
+            cases.push_back(atOnce);
+        }
     for (int column = 0; column < 18; ++column)
         cases.push_back({QStringLiteral("Sort%1").arg(column, 2, 10, QLatin1Char('0')),
                          [column](auto& w, auto&) { w.sortClick(column); }});

@@ -13,3 +13,8 @@ CREATE INDEX IF NOT EXISTS daily_make_without_plate ON daily_make ((sqlite_int(d
 -- key (the motorcycles not yet on an order are many, and lie in key order). A look-up of an
 -- order's waybill reads the order's few rows.
 CREATE INDEX IF NOT EXISTS daily_make_order_no ON daily_make (order_no NULLS FIRST, rowid);
+
+-- The document number read as a number, the order the production worksheet sorts it by: the count's
+-- walk of that order and a drag made before it read the keys alone, which the index gives only
+-- with the number it is made of beside them; else the register is sorted for every walk.
+CREATE INDEX IF NOT EXISTS daily_make_doc_number ON daily_make (sqlite_int(doc_no) NULLS FIRST, rowid) INCLUDE (doc_no);

@@ -1,218 +1,28 @@
-#include "platform/worksheet/sheet_count.h"
+#include "platform/worksheet/sheet_count_job.h"
 
 #include "platform/core/failure.h"
-#include "platform/data/backend.h"
 #include "platform/data/connection.h"
 #include "platform/data/session.h"
 
-#include <QThreadPool>
-
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <thread>
 #include <utility>
 #include <vector>
 
 namespace platform::worksheet {
 
-namespace data = platform::data;
 using namespace Qt::StringLiterals;
-
-struct RowCount::Job {
-    // Opens a backend of its own on the store, on the counting thread: the counts' line.
-    std::function<std::unique_ptr<data::detail::Backend>()> open;
-    QString place;
-    data::Store store = data::Store::Main;
-    QString source; // the program's text
-    data::detail::Walk walk; // its order's walk, when it has one
-    bool walking = false;    // the count is told and the walk runs
-    std::vector<data::detail::RowKeys> places;
-
-    std::mutex m;
-    std::condition_variable cv;
-    bool finished = false, cancelled = false;
-    // Stopped on the line for a newer count: run again once that one is done, if still wanted.
-    bool overtaken = false;
-    std::weak_ptr<Job> newer;
-    std::vector<std::shared_ptr<Job>> after; // counts overtaken by this one, to run once it is done
-    bool gated = false; // the test's gate was passed
-    int result = 0;
-    QString error;
-    RowCount* owner = nullptr;
-
-    // Stops the statement while it runs: set and cleared by the counting thread.
-    std::mutex stopGuard;
-    std::function<void()> stop;
-};
+using namespace counts;
 
 namespace {
-
-std::mutex& gateGuard()
-{
-    static std::mutex m;
-    return m;
-}
-std::function<void()>& gate()
-{
-    static std::function<void()> g;
-    return g;
-}
-
-QThreadPool& countingThreads()
-{
-    // Never ended: a count a window let go of may still be waiting on its store at exit.
-    static QThreadPool* pool = [] {
-        auto* p = new QThreadPool;
-        p->setMaxThreadCount(4);
-        return p;
-    }();
-    return *pool;
-}
-
-// The one connection the counts run on, made at the first count and kept until the program's
-// end (a new server process reads its first pages many times slower than one that has read them
-// before), made again for another store. One count at a time, in the order they came.
-struct Line {
-    std::mutex m;
-    std::condition_variable free;
-    std::deque<RowCount::Job*> waiting;
-    std::shared_ptr<RowCount::Job> running;
-    std::unique_ptr<data::detail::Backend> store; // touched by the running count alone
-    QString place;
-    bool closing = false; // the program's end came while a count ran: closed once it is done
-};
-
-Line& line()
-{
-    static auto* l = new Line; // outlives every static: a count may end after them
-    return *l;
-}
-
-// A count's turn on the line, while it lives.
-class Turn {
-public:
-    explicit Turn(const std::shared_ptr<RowCount::Job>& job)
-    {
-        Line& l = line();
-        std::unique_lock lock(l.m);
-        l.waiting.push_back(job.get());
-        l.free.wait(lock, [&] { return !l.running && l.waiting.front() == job.get(); });
-        l.waiting.pop_front();
-        l.running = job;
-    }
-    ~Turn()
-    {
-        Line& l = line();
-        std::lock_guard lock(l.m);
-        l.running.reset();
-        if (std::exchange(l.closing, false)) {
-            l.store.reset();
-            l.place.clear();
-        }
-        l.free.notify_all();
-    }
-    Turn(const Turn&) = delete;
-    Turn& operator=(const Turn&) = delete;
-};
-
-// While it lives the job's statement can be stopped; it goes before the connection it stops.
-struct Stoppable {
-    Stoppable(RowCount::Job& job, std::function<void()> stop) : job_(job)
-    {
-        std::lock_guard guard(job_.stopGuard);
-        job_.stop = std::move(stop);
-    }
-    ~Stoppable()
-    {
-        std::lock_guard guard(job_.stopGuard);
-        job_.stop = nullptr;
-    }
-    RowCount::Job& job_;
-};
-
-// Stops the job's statement if it runs; a cancel request may wait on the network, so not on the
-// window's thread.
-void stopSoon(const std::shared_ptr<RowCount::Job>& job)
-{
-    std::thread([job] {
-        std::lock_guard guard(job->stopGuard);
-        if (job->stop)
-            job->stop();
-    }).detach();
-}
-
-// Every count on its way, so that the program's end can stop them before the stores close.
-std::mutex& liveGuard()
-{
-    static std::mutex m;
-    return m;
-}
-std::vector<std::weak_ptr<RowCount::Job>>& liveJobs()
-{
-    static auto* jobs = new std::vector<std::weak_ptr<RowCount::Job>>;
-    return *jobs;
-}
-
-void stopAllCounts()
-{
-    std::vector<std::shared_ptr<RowCount::Job>> running;
-    {
-        std::lock_guard lock(liveGuard());
-        for (const auto& w : liveJobs())
-            if (auto job = w.lock())
-                running.push_back(std::move(job));
-        liveJobs().clear();
-    }
-    for (const auto& job : running) {
-        {
-            std::lock_guard lock(job->m);
-            job->owner = nullptr;
-            job->cancelled = true;
-        }
-        std::lock_guard guard(job->stopGuard);
-        if (job->stop)
-            job->stop();
-    }
-    // A count's file connection left open past the end keeps SQLite from folding its log.
-    countingThreads().waitForDone(5000);
-    Line& l = line();
-    std::lock_guard lock(l.m);
-    if (l.running) {
-        l.closing = true;
-        return;
-    }
-    l.store.reset();
-    l.place.clear();
-}
-
-void keepTrackOf(const std::shared_ptr<RowCount::Job>& job)
-{
-    static const bool hooked = [] {
-        data::beforeClosingAll(stopAllCounts);
-        return true;
-    }();
-    Q_UNUSED(hooked);
-    std::lock_guard lock(liveGuard());
-    std::erase_if(liveJobs(), [](const std::weak_ptr<RowCount::Job>& w) { return w.expired(); });
-    liveJobs().push_back(job);
-}
-
-bool cancelled(RowCount::Job& job)
-{
-    std::lock_guard lock(job.m);
-    return job.cancelled;
-}
 
 // The places of the count's order, walked on the line once the count is told, before any later
 // count: a walk stopped (a newer count, the window let go of it) or failed leaves none, and a far
 // page is then found as before.
-void walkOn(data::detail::Backend& store, RowCount::Job& job, int counted)
+void walkOn(data::detail::Backend& store, RowCount::Job& job, const data::detail::Walk& walk, int counted)
 {
     std::vector<data::detail::RowKeys> places;
     bool walked = false;
     try {
-        walked = !cancelled(job) && job.walk.every > 0 && data::detail::walkOrder(store, job.walk, places) == counted;
+        walked = !cancelled(job) && walk.every > 0 && data::detail::walkOrder(store, walk, places) == counted;
     } catch (const Failure&) {
     } catch (const std::exception&) {
     }
@@ -242,14 +52,19 @@ int countOn(const std::shared_ptr<RowCount::Job>& job, const std::function<void(
     if (cancelled(*job))
         return 0;
     const int n = int(l.store->countRows(job->source));
-    if (job->walk.st.sql.isEmpty())
-        return n;
+    data::detail::Walk walk;
     {
         std::lock_guard lock(job->m);
-        job->walking = !job->cancelled;
+        job->counted = true;
+        walk = job->walk;
+        job->walking = !job->cancelled && !walk.st.sql.isEmpty();
     }
+    if (walk.st.sql.isEmpty())
+        return n;
     counted(n);
-    walkOn(*l.store, *job, n);
+    if (const std::function<void()> gate = currentWalkGate())
+        gate();
+    walkOn(*l.store, *job, walk, n);
     return n;
 }
 
@@ -280,11 +95,7 @@ void run(const std::shared_ptr<RowCount::Job>& job)
 {
     int n = 0;
     QString error;
-    std::function<void()> held;
-    {
-        std::lock_guard lock(gateGuard());
-        held = gate();
-    }
+    const std::function<void()> held = currentGate();
     if (held && !std::exchange(job->gated, true))
         held();
     std::vector<std::shared_ptr<RowCount::Job>> after;
@@ -344,14 +155,6 @@ void overtake(const std::shared_ptr<RowCount::Job>& newer)
 
 } // namespace
 
-void setCountGate(std::function<void()> g)
-{
-    std::lock_guard lock(gateGuard());
-    gate() = std::move(g);
-}
-
-void waitForCountsToEnd() { countingThreads().waitForDone(); }
-
 RowCount::RowCount(std::shared_ptr<Job> job) : job_(std::move(job)) {}
 
 RowCount::~RowCount() = default;
@@ -387,9 +190,15 @@ std::shared_ptr<RowCount> RowCount::start(data::Connection& conn, const QString&
     return count;
 }
 
-bool RowCount::walks(const data::detail::Walk& walk) const
+bool RowCount::walks(const data::detail::Walk& walk)
 {
-    return job_->walk.st.sql == walk.st.sql && job_->walk.st.params == walk.st.params;
+    std::lock_guard lock(job_->m);
+    if (job_->walk.st.sql == walk.st.sql && job_->walk.st.params == walk.st.params)
+        return true;
+    if (job_->counted)
+        return false;
+    job_->walk = walk;
+    return true;
 }
 
 bool RowCount::pendingFor(const data::Connection& conn, const QString& sql) const

@@ -33,8 +33,9 @@ public:
 
     // Whether this counts the rows of `sql` on the connection's store and has not yet come.
     bool pendingFor(const platform::data::Connection& conn, const QString& sql) const;
-    // Whether it walks by `walk` (its places are those of that order).
-    bool walks(const platform::data::detail::Walk& walk) const;
+    // Whether it walks by `walk` (its places are those of that order): a count whose rows are not
+    // counted yet takes it in place of its own (a new order of the same rows, the earlier let go of).
+    bool walks(const platform::data::detail::Walk& walk);
     // Waits on this thread until the count is done (counted or failed).
     void wait() const;
     // `then` runs on this thread once the count has come (counted or failed).
@@ -62,6 +63,8 @@ private:
 
 // Runs on the counting thread before each count goes to its store, for tests that hold a count.
 void setCountGate(std::function<void()> gate);
+// Runs on the counting thread once a count is told, before its walk, for tests that write there.
+void setWalkGate(std::function<void()> gate);
 // Waits until every count begun so far, and its walk, has ended: for tests of what a count let go
 // of leaves behind.
 void waitForCountsToEnd();

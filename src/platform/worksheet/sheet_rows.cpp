@@ -34,7 +34,6 @@ struct SheetRows::State {
     // `walking` once its walk is done.
     mutable std::vector<RowKeys> places;
     mutable std::shared_ptr<RowCount> walking;
-    bool ownWalk = true; // the count walks this order
     mutable QList<platform::data::AdaptedStatement> sent; // by the last read
     // Pages in hand, the most recently used first.
     mutable std::list<std::pair<int, Page>> pages;
@@ -56,7 +55,7 @@ void SheetRows::Open(const QString& sql, const QString& unordered)
     const PagedRows first = next->reader->first(kPageRows, kKeptPages * kPageRows);
     next->sent = next->reader->sent();
     next->names = next->reader->names();
-    keepForward(*next, 0, first);
+    keepForward(*next, 0, first, kKeptPages);
     next->count = first.size();
     next->exact = !first.more;
     if (first.more)
@@ -78,12 +77,12 @@ void SheetRows::replace(std::shared_ptr<State> next)
 void SheetRows::countAfter(State& next, const QString& sql)
 {
     const platform::data::detail::Walk walk = next.reader->walk(kPageRows);
-    if (s_ && s_->counting && s_->counting->pendingFor(*conn_, sql)) {
-        next.counting = s_->counting; // a new order of the same rows: its places only if the same order
-        next.ownWalk = next.counting->walks(walk);
-    } else {
+    // A new order of the same rows takes over their count where that walks the new order: the
+    // count not yet done walks it in place of the earlier one; one walking already is counted again.
+    if (s_ && s_->counting && s_->counting->pendingFor(*conn_, sql) && s_->counting->walks(walk))
+        next.counting = s_->counting;
+    else
         next.counting = RowCount::start(*conn_, sql, walk);
-    }
 }
 
 // The count comes in place of the rows read, for the open it was made for only.
@@ -103,8 +102,7 @@ void SheetRows::takeCount(State& st) const
             aboutToCount(st.count, came->count());
         st.count = came->count();
         st.exact = true;
-        if (st.ownWalk)
-            st.walking = came; // its walk may run still
+        st.walking = came; // its walk may run still
     }
     if (countCame)
         countCame();
@@ -170,12 +168,15 @@ const SheetRows::Page* SheetRows::page(int index) const
 }
 
 // A page next to one in hand is read by the keys of the row beside it, with the pages after it
-// (before it, scrolling up) for a grid scrolled on. A page far from any in hand is read from the
-// nearer end of the order: a page among the first or the last of a read is read with them from
-// that end in one statement (the last pages are the first of the order read backwards), so a
-// screen across the last two pages costs one pass from the end, not one for each; any other is
-// read after the place the count's walk kept for it, or, where it kept none, after the keys of
-// the row before it, found by passing the rows between, reading only their keys.
+// (before it, scrolling up) for a grid scrolled on; between two pages in hand, from the one used
+// last, the way the clerk came. A page far from any in hand is read from the nearer end of the
+// order: a page among the first or the last of a read is read with them from that end in one
+// statement (the last pages are the first of the order read backwards), so a screen across the
+// last two pages costs one pass from the end, not one for each; any other is read after the
+// place the count's walk kept for it, or, where it kept none, after the keys of the row before
+// it, found by passing the rows between, reading only their keys. Every read takes one row more
+// than its pages: where its pages meet a page in hand read apart, that row tells whether the two
+// still join (keepForward, keepBack).
 void SheetRows::read(int index) const
 {
     PagedQuery& q = *s_->reader;
@@ -190,26 +191,34 @@ void SheetRows::read(int index) const
     };
     const int span = kPagesPerRead * kPageRows;
     const qint64 lastPage = s_->exact ? (qint64(s_->count) - 1) / kPageRows : -1;
-    if (const Page* before = held(*s_, index - 1); before && before->rows == kPageRows) {
-        keepForward(*s_, index, sent(q.next(before->last, false, span)));
-    } else if (const Page* after = held(*s_, index + 1); after && after->rows > 0) {
-        keepBack(*s_, index, sent(q.next(after->first, true, span)), kPageRows);
+    const Page* before = held(*s_, index - 1);
+    const Page* after = held(*s_, index + 1);
+    if (before && before->rows < kPageRows)
+        before = nullptr;
+    if (after && after->rows == 0)
+        after = nullptr;
+    if (before && after && usedLater(*s_, index + 1, index - 1))
+        before = nullptr;
+    if (before) {
+        keepForward(*s_, index, sent(q.next(RowKeys(before->last), false, span + 1)), kPagesPerRead);
+    } else if (after) {
+        keepBack(*s_, index, sent(q.next(RowKeys(after->first), true, span + 1)), kPageRows, kPagesPerRead);
     } else if (index < kPagesPerRead) {
-        keepForward(*s_, 0, sent(q.first(span, span)));
+        keepForward(*s_, 0, sent(q.first(span + 1, span + 1)), kPagesPerRead);
     } else if (lastPage >= 0 && lastPage - index < kPagesPerRead) {
         const int tail = s_->count - int(lastPage) * kPageRows;
-        keepBack(*s_, int(lastPage), sent(q.next({}, true, tail + span - kPageRows)), tail);
-    } else if (const size_t before = size_t(index) - 1; index > 0 && before < s_->places.size()) {
+        keepBack(*s_, int(lastPage), sent(q.next({}, true, tail + span - kPageRows + 1)), tail, kPagesPerRead);
+    } else if (const size_t at = size_t(index) - 1; index > 0 && at < s_->places.size()) {
         // The count's walk kept the place of the row before the page.
-        keepForward(*s_, index, sent(q.next(s_->places[before], false, span)));
+        keepForward(*s_, index, sent(q.next(s_->places[at], false, span + 1)), kPagesPerRead);
     } else if (lastPage >= 0 && qint64(s_->count) - qint64(index + 1) * kPageRows < qint64(index) * kPageRows) {
-        const RowKeys after = sent(q.keysAt(true, qint64(s_->count) - 1 - qint64(index + 1) * kPageRows));
-        if (!after.isEmpty())
-            keepBack(*s_, index, sent(q.next(after, true, span)), kPageRows);
+        const RowKeys last = sent(q.keysAt(true, qint64(s_->count) - 1 - qint64(index + 1) * kPageRows));
+        if (!last.isEmpty())
+            keepBack(*s_, index, sent(q.next(last, true, span + 1)), kPageRows, kPagesPerRead);
     } else {
-        const RowKeys before = sent(q.keysAt(false, qint64(index) * kPageRows - 1));
-        if (!before.isEmpty())
-            keepForward(*s_, index, sent(q.next(before, false, span)));
+        const RowKeys first = sent(q.keysAt(false, qint64(index) * kPageRows - 1));
+        if (!first.isEmpty())
+            keepForward(*s_, index, sent(q.next(first, false, span + 1)), kPagesPerRead);
     }
 }
 
@@ -225,33 +234,88 @@ void take(const PagedRows& rows, int from, int n, std::vector<QVariant>& cells, 
 
 } // namespace
 
-void SheetRows::keepForward(State& st, int index, const PagedRows& rows)
+// Whether page `a` was used after page `b` (both in hand).
+bool SheetRows::usedLater(const State& st, int a, int b)
 {
-    for (int from = 0, at = index; from < rows.size() || at == index; from += kPageRows, ++at) {
-        if (held(st, at))
-            continue;
-        Page p;
-        p.rows = std::min(kPageRows, rows.size() - from);
-        if (p.rows > 0)
-            take(rows, from, p.rows, p.cells, p.first, p.last);
-        st.pages.emplace_back(at, std::move(p));
-        if (from + kPageRows >= rows.size())
-            break;
+    for (const auto& [at, page] : st.pages)
+        if (at == a || at == b)
+            return at == a;
+    return false;
+}
+
+// The pages in hand from `index` on (going `back`, down from it) up to the first one missing:
+// read apart from rows that no longer join them.
+void SheetRows::dropRun(State& st, int index, bool back)
+{
+    for (int at = index; held(st, at); at += back ? -1 : 1)
+        std::erase_if(st.pages, [at](const auto& p) { return p.first == at; });
+}
+
+// Whether a page in hand holds the rows `from`..`from + n` of a read, as far as its edges tell:
+// the pages next to it in the read then join it.
+bool SheetRows::agrees(const Page& page, const PagedRows& rows, int from, int n)
+{
+    return page.rows == n && (n == 0 || (rows.keys[size_t(from)] == page.first && rows.keys[size_t(from + n - 1)] == page.last));
+}
+
+// A read's pages from `index` on. A page in hand among them stays where its edges are the read's;
+// otherwise it and those in hand after it no longer follow these rows (another workstation wrote
+// between the reads) and give way to them. The row after the last page only tells whether the
+// page in hand after them still follows; a read that comes short has found the end of the order.
+void SheetRows::keepForward(State& st, int index, const PagedRows& rows, int pages)
+{
+    for (int k = 0; k <= pages; ++k) {
+        const int at = index + k, from = k * kPageRows;
+        const int n = std::max(0, std::min(kPageRows, rows.size() - from));
+        if (k == pages) {
+            const Page* h = held(st, at);
+            if (h && !(n > 0 ? h->rows > 0 && rows.keys[size_t(from)] == h->first : h->rows == 0))
+                dropRun(st, at, false);
+            return;
+        }
+        if (const Page* h = held(st, at)) {
+            if (!agrees(*h, rows, from, n))
+                dropRun(st, at, false);
+        }
+        if (n == 0 && k > 0)
+            return;
+        if (!held(st, at)) {
+            Page p;
+            p.rows = n;
+            if (n > 0)
+                take(rows, from, n, p.cells, p.first, p.last);
+            st.pages.emplace_back(at, std::move(p));
+        }
+        if (n < kPageRows) {
+            dropRun(st, at + 1, false); // past the end now
+            return;
+        }
     }
 }
 
-// The rows end with the page `index`, its last `lastRows` of them; a part of a page left before
-// the first whole one (the rows changed meanwhile) is not kept.
-void SheetRows::keepBack(State& st, int index, const PagedRows& rows, int lastRows)
+// A read's pages ending with the page `index`, its last `lastRows` of them, down from it, kept
+// with the pages in hand as keepForward keeps them. A part of a page left before the first whole
+// one (rows deleted meanwhile), or a first page with rows before it (rows added), is not kept:
+// the first page is read from the start.
+void SheetRows::keepBack(State& st, int index, const PagedRows& rows, int lastRows, int pages)
 {
     int end = rows.size();
-    for (int at = index, n = lastRows; at >= 0 && end >= n && n > 0; end -= n, --at, n = kPageRows) {
-        if (held(st, at))
-            continue;
-        Page p;
-        p.rows = n;
-        take(rows, end - n, n, p.cells, p.first, p.last);
-        st.pages.emplace_back(at, std::move(p));
+    for (int k = 0, at = index, n = lastRows; at >= 0; ++k, --at, n = kPageRows) {
+        const Page* h = held(st, at);
+        if (k == pages || end < n || n <= 0 || (at == 0 && end > n)) {
+            if (h && !(end > 0 && h->rows > 0 && rows.keys[size_t(end - 1)] == h->last))
+                dropRun(st, at, true);
+            return;
+        }
+        if (h && !agrees(*h, rows, end - n, n))
+            dropRun(st, at, true);
+        if (!held(st, at)) {
+            Page p;
+            p.rows = n;
+            take(rows, end - n, n, p.cells, p.first, p.last);
+            st.pages.emplace_back(at, std::move(p));
+        }
+        end -= n;
     }
 }
 
@@ -316,68 +380,6 @@ void SheetRows::readOn()
     s_->exact = end;
     if (grown && now > known)
         grown();
-}
-
-SheetModel::SheetModel(SheetRows& rows, QObject* parent) : QAbstractTableModel(parent), rows_(rows)
-{
-    rows_.aboutToChange = [this] { beginResetModel(); };
-    rows_.changed = [this] { endResetModel(); };
-    // The grid grows to the count; fewer rows than were read (some deleted meanwhile) show anew.
-    rows_.aboutToCount = [this](int known, int count) {
-        resetOnCount_ = count < known;
-        if (resetOnCount_)
-            beginResetModel();
-        else if (count > known)
-            beginInsertRows({}, known, count - 1);
-        growOnCount_ = count > known;
-    };
-    rows_.aboutToGrow = [this](int known, int now) { beginInsertRows({}, known, now - 1); };
-    rows_.grown = [this] { endInsertRows(); };
-    rows_.countCame = [this] {
-        if (resetOnCount_)
-            endResetModel();
-        else if (growOnCount_)
-            endInsertRows();
-        resetOnCount_ = growOnCount_ = false;
-        emit counted();
-    };
-}
-
-int SheetModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : rows_.rowsKnown();
-}
-
-bool SheetModel::canFetchMore(const QModelIndex& parent) const
-{
-    return !parent.isValid() && rows_.canReadOn();
-}
-
-void SheetModel::fetchMore(const QModelIndex& parent)
-{
-    if (!parent.isValid())
-        rows_.readOn();
-}
-
-int SheetModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : rows_.FieldCount();
-}
-
-QVariant SheetModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || role != Qt::DisplayRole)
-        return {};
-    return rows_.value(index.row(), index.column());
-}
-
-QVariant SheetModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (role != Qt::DisplayRole)
-        return {};
-    if (orientation == Qt::Vertical)
-        return section + 1;
-    return rows_.fieldName(section);
 }
 
 } // namespace platform::worksheet

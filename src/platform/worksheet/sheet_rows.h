@@ -87,9 +87,13 @@ private:
     const Page* keepPage(int index) const;
     // Reads the pages from `index` on, or from it back, from the store.
     void read(int index) const;
-    // The rows of a read as the pages from `index` on, or ending with `index` (its last `lastRows`).
-    static void keepForward(State& st, int index, const platform::data::detail::PagedRows& rows);
-    static void keepBack(State& st, int index, const platform::data::detail::PagedRows& rows, int lastRows);
+    // The rows of a read as up to `pages` pages from `index` on, or ending with `index` (its last
+    // `lastRows`), joined to the pages in hand beyond them.
+    static void keepForward(State& st, int index, const platform::data::detail::PagedRows& rows, int pages);
+    static void keepBack(State& st, int index, const platform::data::detail::PagedRows& rows, int lastRows, int pages);
+    static bool usedLater(const State& st, int a, int b);
+    static bool agrees(const Page& page, const platform::data::detail::PagedRows& rows, int from, int n);
+    static void dropRun(State& st, int index, bool back);
     // The rows of an open (none after a close) in place of the last ones, inside the two calls.
     void replace(std::shared_ptr<State> next);
     // The rows of `sql` counted for the open `next`, by walking its order: the count still on its

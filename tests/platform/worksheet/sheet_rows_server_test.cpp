@@ -322,3 +322,36 @@ TEST_F(SheetRowsOnServer, APageOfAScatteredMatchFetchesOnlyItsOwnRows)
                     << st.sql.toStdString();
     }
 }
+
+// Every order the production worksheet sorts the register by has an index that gives it, ended by
+// the row key and holding what the keys are made of: the count's walk of the order, and the keys
+// passed by a drag made before the walk is done, read that index alone, in order, and never sort
+// the register nor fetch its rows. (Sorting is put off for the plans: at this size the server
+// would sort rather than read any index whole.)
+TEST_F(SheetRowsOnServer, EveryOrderOfTheRegisterIsWalkedAlongAnIndex)
+{
+    server().exec(QStringLiteral("INSERT INTO velmar_sana.daily_make (doc_no, motor_No, barname) "
+                                 "SELECT g::text, 'm' || g, 'b' || (g % 3) FROM generate_series(1, 20000) g"));
+    server().exec(QStringLiteral("VACUUM ANALYZE velmar_sana.daily_make"));
+    server().exec(QStringLiteral("SET enable_sort = off"));
+    for (const char* order : {"convert(integer,doc_no)", "convert(integer,doc_no) DESC", "motor_no", "barname DESC"}) {
+        SCOPED_TRACE(order);
+        const auto pages = platform::data::detail::backendOf(conn.session().get())
+                               .pagedQuery(QStringLiteral("SELECT doc_no, motor_no FROM Daily_Make_Q ORDER BY %1")
+                                               .arg(QString::fromLatin1(order)),
+                                           platform::data::Store::Main);
+        ASSERT_EQ(pages->first(SheetRows::kPageRows, SheetRows::kPageRows).size(), SheetRows::kPageRows);
+        EXPECT_FALSE(pages->keysAt(false, 10000).isEmpty());
+        QList<platform::data::AdaptedStatement> reads = pages->sent();
+        reads << pages->walk(SheetRows::kPageRows).st;
+        for (const platform::data::AdaptedStatement& st : reads) {
+            QStringList plan;
+            server().stream(QStringLiteral("EXPLAIN ") + st.sql, st.params,
+                            [&](const QVariantList& row) { plan << row.value(0).toString(); });
+            const QString text = plan.join(u'\n');
+            EXPECT_TRUE(text.contains(QStringLiteral("Index Only Scan")) && !text.contains(QStringLiteral("Sort")))
+                << text.toStdString();
+        }
+    }
+    server().exec(QStringLiteral("RESET enable_sort"));
+}

@@ -87,8 +87,14 @@ TEST(ServerStores, SecondStartAddsWhatIsMissingAndKeepsEveryRow)
     s.exec(u"DROP INDEX daily_make_without_plate"_s);
     s.exec(u"CREATE INDEX daily_make_without_plate ON daily_make "
            u"(pelak NULLS FIRST, sqlite_int(doc_no) NULLS FIRST, doc_no NULLS FIRST)"_s);
+    // The document number's index as an earlier version made it, without the number's text.
+    s.exec(u"DROP INDEX daily_make_doc_number"_s);
+    s.exec(u"CREATE INDEX daily_make_doc_number ON daily_make (sqlite_int(doc_no) NULLS FIRST, rowid)"_s);
     s.exec(u"COMMENT ON SCHEMA velmar_sana IS 'an earlier version'"_s);
     ensureServerStores(s);
+    EXPECT_EQ(s.scalar(u"SELECT pg_get_indexdef('daily_make_doc_number'::regclass)"_s).toString().toStdString(),
+              "CREATE INDEX daily_make_doc_number ON velmar_sana.daily_make USING btree "
+              "(sqlite_int((doc_no)::text) NULLS FIRST, rowid) INCLUDE (doc_no)");
     EXPECT_EQ(s.scalar(u"SELECT pg_get_indexdef('daily_make_without_plate'::regclass)"_s).toString().toStdString(),
               "CREATE INDEX daily_make_without_plate ON velmar_sana.daily_make USING btree "
               "(((sqlite_int((doc_no)::text) + 0)) NULLS FIRST, rowid) INCLUDE (doc_no) "
