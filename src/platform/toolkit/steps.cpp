@@ -135,6 +135,12 @@ int silent(std::initializer_list<Step> steps)
     return failed;
 }
 
+void savesWereAStep()
+{
+    if (handlersRunning > 0)
+        savesBeforeHandler = platform::data::savesDone();
+}
+
 namespace {
 
 bool runHandler(const Step& handler, const char* where) noexcept
