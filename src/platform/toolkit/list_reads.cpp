@@ -133,10 +133,14 @@ void runLookUp(QWidget* key, const Step& run, const Step& again, const Kept& kep
         const quint64 failed = failedReads();
         Form* window = formOf(box);
         const QPointer<QWidget> body(window ? window->body() : nullptr);
+        const Typed now = typedIn(body);
+        // A key that holds something else by now (typed over, or emptied by another look-up)
+        // no longer asks for what was owed.
+        if (left.contains(box) && now.value(box) != left.value(box))
+            return Again::Read;
         // What the clerk typed or chose since the look-up was asked for is the clerk's and
         // stays, however many retries failed in between; so does the box the clerk is in.
         Kept clerks = kept;
-        const Typed now = typedIn(body);
         for (auto [w, value] : now.asKeyValueRange())
             if (left.value(w) != value && !clerks.contains(w))
                 clerks.append(w);

@@ -160,6 +160,7 @@ QList<LookUpAway::Window> LookUpAway::windows()
          [this] { open<orders::Form14>(); },
          [this] { retypeInto(controls<orders::Form14>().Text1, u"0101\r"_s); },
          {typeInto([this] { return controls<orders::Form14>().Text3; }, u"100\r"_s),
+          {[this] { ui::choose(controls<orders::Form14>().Combo1, u"نقد"_s); }, true},
           typeInto([this] { return controls<orders::Form14>().Text9; }, u"2000"_s)},
          [this] { ui::click(controls<orders::Form14>().Command9); },
          [this] { return count(u"SELECT count(*) FROM payment WHERE order_no = '100' AND Price_Payment = 2000"_s); },
