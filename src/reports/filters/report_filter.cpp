@@ -100,9 +100,9 @@ void storeBoxes(platform::data::Recordset& rs, std::span<QLineEdit* const> boxes
     Assignments values;
     for (size_t i = 0; i < boxes.size(); ++i)
         values.push_back({kColumns[i], filters::boxText(boxes[i])});
+    // The clerk asked for the report: a failure from here on is the report's.
+    const platform::toolkit::SavesOfAStep step;
     writeFilter(rs, values, times);
-    // The clerk asked for the report: a failure of its read is the report's.
-    platform::toolkit::savesWereAStep();
 }
 
 } // namespace
