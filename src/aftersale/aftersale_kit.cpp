@@ -135,7 +135,7 @@ void MotorcycleForm::layButtons(QWidget* body, MotorcycleBoxes& boxes, int okLef
     boxes.cmdOK = kit::button(body, QStringLiteral("cmdOK"), QStringLiteral("ثبت"), okLeft, 4260, 1260, 435);
     boxes.cmdExit = kit::button(body, QStringLiteral("cmdExit"), QStringLiteral("خروج"), exitLeft, 4260, 1260, 435);
     platform::toolkit::onClick(boxes.cmdOK, [this] { cmdOK_Click(); });
-    platform::toolkit::onClick(boxes.cmdExit, [this] { Unload(); });
+    platform::toolkit::onClose(boxes.cmdExit, this);
 }
 
 void MotorcycleForm::Form_Load()

@@ -182,16 +182,20 @@ void Form29::caption1()
 
 bool Form29::requery()
 {
-    kit::cancelAndClose(RsUp);
-    kit::cancelAndClose(RsDown);
     // The upper list keeps its hidden date column, so a second F9 can date its motorcycle too.
-    // Lists that could not be read are told, not shown as an order without motorcycles.
-    const bool read = tk::readOrTell([this] {
+    // Lists that could not be read are told, not shown as an order without motorcycles, and
+    // are read again at the clerk's next action, which they then stop: the row is chosen anew.
+    const auto lists = [this] {
+        kit::cancelAndClose(RsUp);
+        kit::cancelAndClose(RsDown);
         RsUp.Open(listSql(order_, 0, true));
         RsDown.Open(listSql(order_, 1, false));
-    });
+        caption1();
+    };
+    if (tk::readShownOrTell(c_.DbGrid1, lists))
+        return true;
     caption1();
-    return read;
+    return false;
 }
 
 void Form29::Text1_KeyPress(int& KeyAscii)

@@ -132,7 +132,7 @@ void Form23::buildControls(QWidget* body)
     shell::enterMovesOn(
         {{box("Mask1"), box("Mask2")}, {box("Mask2"), save}, {box("Text1"), box("Text2")}, {box("Text2"), save}});
     tk::onClick(save, [this] { Command1_Click(); });
-    tk::onClick(leave, [this] { Unload(); });
+    tk::onClose(leave, this);
 }
 
 void Form23::Form_Activate()
@@ -202,7 +202,7 @@ void Form24::buildControls(QWidget* body)
                 [this] { Command1_Click(); });
     tk::onClick(tk::button(body, QStringLiteral("Command3"), QStringLiteral("آماده جهت فايل بعدي"), 3360, 5160, 2280, 495),
                 [this] { Command3_Click(); });
-    tk::onClick(tk::button(body, QStringLiteral("Command2"), QStringLiteral("خروج"), 480, 5160, 2280, 495), [this] { Unload(); });
+    tk::onClose(tk::button(body, QStringLiteral("Command2"), QStringLiteral("خروج"), 480, 5160, 2280, 495), this);
     auto* drive = table_.box<QComboBox>(QStringLiteral("Drive1"));
     connect(drive, &QComboBox::currentIndexChanged, this,
             [this] { tk::dispatch([this] { Drive1_Change(); }, "Drive1_Change"); });

@@ -203,7 +203,7 @@ void Form18::buildControls(QWidget* body)
         onKeyPress(c_.stepCheck[s], [this, s](int& k) { Step_KeyPress(s, k); });
     onClick(c_.cmdOK, [this] { cmdOK_Click(); });
     onClick(c_.Command2, [this] { Command2_Click(); });
-    onClick(c_.Command3, [this] { Unload(); });
+    onClose(c_.Command3, this);
 }
 
 void Form18::Form_Load()

@@ -81,7 +81,7 @@ void Form27::buildControls(QWidget* body)
     onClick(c_.Command1, [this] { Command1_Click(); });
     onClick(c_.Command4, [this] { Command4_Click(); });
     onClick(c_.Command3, [this] { Command3_Click(); });
-    onClick(c_.Command2, [this] { Unload(); });
+    onClose(c_.Command2, this);
 }
 
 void Form27::Text1_KeyPress(int& KeyAscii)

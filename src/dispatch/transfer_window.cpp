@@ -80,7 +80,7 @@ void Form26::buildControls(QWidget* body)
     });
     onClick(c_.Command1, [this] { Command1_Click(); });
     onClick(c_.Command3, [this] { Command3_Click(); });
-    onClick(c_.Command2, [this] { Unload(); });
+    onClose(c_.Command2, this);
 }
 
 void Form26::lookup(By by)

@@ -219,12 +219,15 @@ void Form12::cmdOK_Click()
 
 void Form12::Command1_Click()
 {
-    if (!kit::confirm(kAskDeleteWaybill, kDeleteWaybill))
-        return;
     const QString order = c_.Text3->text();
     const QString waybill = c_.Text12->text();
+    // A number the store did not answer was told as its failure: no question asked about it.
+    if (vb::Trim(waybill).isEmpty() && platform::toolkit::readsOwed(c_.Text12))
+        return;
+    if (!kit::confirm(kAskDeleteWaybill, kDeleteWaybill))
+        return;
     if (vb::Trim(waybill).isEmpty()) {
-        msgBox(kit::incompleteInput);
+        platform::toolkit::tellIncomplete(c_.Text12, kit::incompleteInput);
         return;
     }
     auto& conn = shell::Sql_Conn();

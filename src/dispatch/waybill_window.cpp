@@ -192,7 +192,7 @@ void Form12::buildControls(QWidget* body)
     onClick(c_.Command1, [this] { Command1_Click(); });
     onClick(c_.Command4, [this] { Command4_Click(); });
     onClick(c_.Command5, [this] { Command5_Click(); });
-    onClick(c_.cmdExit, [this] { Unload(); });
+    onClose(c_.cmdExit, this);
 }
 
 void Form12::Form_Load()

@@ -7,6 +7,7 @@
 #include "platform/data/sql_text.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/key_router.h"
+#include "platform/toolkit/list_reads.h"
 #include "platform/toolkit/prompter.h"
 #include "platform/toolkit/steps.h"
 
@@ -148,7 +149,7 @@ void CodeWindow::emptyAndRelist()
 void CodeWindow::Command1_Click()
 {
     if (vb::Trim(f_.Text1->text()).isEmpty()) {
-        tk::msgBox(kit::incompleteInput);
+        tk::tellIncomplete(f_.Text1, kit::incompleteInput);
         return;
     }
     const bool written = kit::saveRow(Rs1, byCode(), [&] {

@@ -136,7 +136,7 @@ void Form11::buildControls(QWidget* body)
     onClick(c_.Command7, [this] { moveLine(1); });
     onClick(c_.Command6, [this] { moveLine(-1); });
     onClick(c_.Command4, [this] { moveLine(2); });
-    onClick(c_.Command3, [this] { Unload(); });
+    onClose(c_.Command3, this);
 }
 
 void Form11::Form_Load()

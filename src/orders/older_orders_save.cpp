@@ -108,7 +108,7 @@ void Form11::Command5_Click()
         return;
     // A waybill without its number would be a row nothing finds again.
     if (vb::Trim(c_.Text12->text()).isEmpty())
-        return refuse(kit::incompleteInput, c_.Text12);
+        return refuseIncomplete(c_.Text12);
     if (!writeOn(Data1, production::order_bar::byWaybill(c_.Text3->text(), c_.Text12->text()), [&] {
         // The order is looked at again under the write lock: one deleted meanwhile takes no waybill.
         shell::stillThere(Data1.connection(), byOrder);

@@ -10,6 +10,7 @@
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/key_router.h"
+#include "platform/toolkit/list_reads.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/prompter.h"
 #include "platform/toolkit/record_fields.h"
@@ -126,13 +127,14 @@ void Form17::buildControls(QWidget* body)
                           {25, c_.DataGrid1}, {26, c_.txtDesign}, {27, c_.txtPro_Code}, {28, c_.txtColor_Code},
                           {29, c_.Text1}, {30, c_.Text2}});
 
-    onKeyPress(c_.txtOrder_No, [this](int& k) {
+    onLookUpKeyPress(c_.txtOrder_No, [this](int& k) {
         if (k == vbKeyReturn)
             lookupOrder();
     });
     onKeyPress(c_.Text2, [this](int& k) { attempt([&] { shell::Enter_Next(k, c_.txtKandid_Code); }); });
-    onKeyPress(c_.txtKandid_Code, [this](int& k) { txtKandid_Code_KeyPress(k); });
-    onKeyPress(c_.cmbKandid_Name, [this](int& k) { cmbKandid_Name_KeyPress(k); });
+    // The code and the name look up the same dealer.
+    onLookUpKeyPress(c_.txtKandid_Code, [this](int& k) { txtKandid_Code_KeyPress(k); });
+    onLookUpKeyPress(c_.cmbKandid_Name, [this](int& k) { cmbKandid_Name_KeyPress(k); }, c_.txtKandid_Code);
     enterMovesOn({{c_.txtOrder_Date, c_.txtKandid_Code}, {c_.txtCity, c_.txtTel}, {c_.txtTel, c_.txtAddress},
                   {c_.txtAddress, c_.txtAmount}, {c_.txtAmount, c_.txtDesign}, {c_.txtDesign, c_.txtPro_Code},
                   {c_.txtPro_Code, c_.txtColor_Code}, {c_.txtColor_Code, c_.cmdOK}});
@@ -153,7 +155,7 @@ void Form17::buildControls(QWidget* body)
     onClick(c_.cmdDelete1, [this] { cmdDelete1_Click(); });
     onClick(c_.cmdRefresh, [this] { cmdRefresh_Click(); });
     onClick(c_.Command1, [this] { Command1_Click(); });
-    onClick(c_.cmdExit, [this] { Unload(); });
+    onClose(c_.cmdExit, this);
 
     connect(c_.DataGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { dispatch([this] { DataGrid1_RowPick(); }, "DataGrid1_RowPick"); });

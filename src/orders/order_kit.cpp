@@ -8,6 +8,7 @@
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/fitting_delegate.h"
 #include "platform/toolkit/form.h"
+#include "platform/toolkit/house.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/money_rule.h"
 #include "platform/toolkit/record_steps.h"
@@ -211,6 +212,12 @@ void refuse(const QString& notice, QWidget* box)
     tk::attempt([box] { tk::setFocusTo(box); });
 }
 
+void refuseIncomplete(QWidget* box)
+{
+    if (tk::tellIncomplete(box, tk::house::incompleteInput))
+        tk::attempt([box] { tk::setFocusTo(box); });
+}
+
 void chooseDealer(QComboBox* list, const QString& name)
 {
     tk::setListIndex(list, name.isEmpty() ? -1 : list->findText(name));
@@ -219,7 +226,8 @@ void chooseDealer(QComboBox* list, const QString& name)
 void lookUpOnEnter(QWidget* typed, platform::data::Recordset& rs, std::function<void()> open, const QString& column,
                    std::function<void(const QString&)> show, QWidget* onward, const QString& notice)
 {
-    tk::onKeyPress(typed, [=, &rs](int& k) {
+    // A look-up the store did not answer is owed: read again at the clerk's next action.
+    tk::onLookUpKeyPress(typed, [=, &rs](int& k) {
         if (k != tk::vbKeyReturn)
             return;
         // A look-up that cannot run finds nothing: told with the store's reason, the focus stays.

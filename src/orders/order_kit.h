@@ -107,6 +107,9 @@ bool writeOn(platform::data::DataControl& control, const QString& first, const s
 
 // A failed check of a save: its notice, and the focus in its box.
 void refuse(const QString& notice, QWidget* box);
+// The save's notice that input is missing, and the focus in `box`; none while a read of the
+// window is owed (its failure was told).
+void refuseIncomplete(QWidget* box);
 // The dealer-name list with `name` chosen; none chosen for "" or a name it does not hold.
 void chooseDealer(QComboBox* list, const QString& name);
 // Enter in `typed` looks up what it holds: `open` runs the query on `rs`; one that cannot run is

@@ -96,7 +96,7 @@ void Form5::buildControls(QWidget* body)
     onGotFocus(c_.Text6, [this] { silent({[this] { dropDown(c_.Text6); }}); });
     onClick(c_.Command9, [this] { Command9_Click(); });
     onClick(c_.Command1, [] { forms::get(QStringLiteral("Form14")).Show(); });
-    onClick(c_.Command3, [this] { Unload(); });
+    onClose(c_.Command3, this);
 }
 
 void Form5::Form_Load()
@@ -186,7 +186,7 @@ void Form5::Command9_Click()
         return;
     // An order without number or date would stamp motorcycles with an order nothing can find.
     if (vb::Trim(number).isEmpty())
-        return refuse(kit::incompleteInput, c_.Text3);
+        return refuseIncomplete(c_.Text3);
     if (date == kEmptyDate)
         return refuse(kEnterDate, c_.Text4);
     // The dealer is checked again under the write lock: one deleted meanwhile takes no order.

@@ -6,6 +6,7 @@
 #include "platform/core/typed_number.h"
 
 #include "platform/toolkit/house.h"
+#include "platform/toolkit/list_reads.h"
 #include "platform/core/vb.h"
 #include "platform/data/connection.h"
 #include "platform/data/sql_text.h"
@@ -58,6 +59,10 @@ void Form17::cmdOK_Click()
     // another product, or none.
     const QString product = productCode(c_.txtPro_Code->currentText());
     const QString colour = itemCode(c_.txtColor_Code->currentText(), 4);
+    // What an owed look-up should have shown (the order's date, its dealer) was told as the
+    // store's failure: no refusal takes it for the clerk's input missing.
+    if (platform::toolkit::readsOwed(c_.txtOrder_No))
+        return;
     // An order number of blanks only would be a header nothing finds again.
     if (vb::Trim(number).isEmpty())
         return refuse(kEnterOrderNo, c_.txtOrder_No);

@@ -149,7 +149,7 @@ void Form14::buildControls(QWidget* body)
                   {c_.Mask2, c_.Text13}, {c_.Text13, c_.Command9}, {c_.Text12, c_.Text13}, {c_.Text5, c_.Text13}});
     onGotFocus(c_.Text6, [this] { silent({[this] { dropDown(c_.Text6); }}); });
     onClick(c_.Command9, [this] { Command9_Click(); });
-    onClick(c_.Command3, [this] { Unload(); });
+    onClose(c_.Command3, this);
 }
 
 void Form14::Form_Load()

@@ -143,7 +143,7 @@ void Form16::buildControls(QWidget* body)
                   c_.filters[6], kNoSuchDealer);
     onClick(c_.cmdDelete, [this] { cmdDelete_Click(); });
     onClick(c_.CmdOrder, [] { forms::get(QStringLiteral("Form14")).Show(); });
-    onClick(c_.cmdExit, [this] { Unload(); });
+    onClose(c_.cmdExit, this);
 }
 
 void Form16::Form_Load()

@@ -10,6 +10,7 @@
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/house.h"
 #include "platform/toolkit/key_router.h"
+#include "platform/toolkit/list_reads.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/prompter.h"
 #include "platform/toolkit/record_steps.h"
@@ -125,14 +126,15 @@ void Form4::buildControls(QWidget* body)
               c_.Text7, c_.Combo1, c_.Text15, c_.Text12});
 
     onGotFocus(c_.Text1, [this] { silent({[this] { dropDownNext(c_.Text1); }}); });
-    onKeyPress(c_.Text1, [this](int& k) { Text1_KeyPress(k); });
-    onKeyPress(c_.Text7, [this](int& k) { Text7_KeyPress(k); });
-    onKeyPress(c_.Combo1, [this](int& k) { Combo1_KeyPress(k); });
+    // The document and the engine look up the same motorcycle.
+    onLookUpKeyPress(c_.Text1, [this](int& k) { Text1_KeyPress(k); });
+    onLookUpKeyPress(c_.Text7, [this](int& k) { Text7_KeyPress(k); }, c_.Text1);
+    onLookUpKeyPress(c_.Combo1, [this](int& k) { Combo1_KeyPress(k); });
     shell::enterMovesOn({{c_.Text2, c_.Combo1}, {c_.Text15, c_.Text11}, {c_.Text11, c_.Text3}, {c_.Text3, c_.Text4},
                   {c_.Text4, c_.Text5}, {c_.Text5, c_.Text12}, {c_.Text12, c_.Command1}});
     onClick(c_.Command1, [this] { Command1_Click(); });
     onClick(c_.Command2, [this] { Command2_Click(); });
-    onClick(c_.Command3, [this] { Unload(); });
+    onClose(c_.Command3, this);
 }
 
 // Documents are listed as whole numbers; a document number that is not one is left out of the

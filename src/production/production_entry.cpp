@@ -138,7 +138,7 @@ void Form3::buildControls(QWidget* body)
     onGotFocus(c_.Text7, [this] { Text7_GotFocus(); });
     onClick(c_.Command1, [this] { Command1_Click(); });
     onClick(c_.Command2, [this] { Command2_Click(); });
-    onClick(c_.Command3, [this] { Unload(); });
+    onClose(c_.Command3, this);
 
     // A row the user moves to or clicks is copied into the boxes; rows the window makes current
     // itself (loading the grid) are not.

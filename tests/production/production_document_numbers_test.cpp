@@ -152,10 +152,14 @@ TEST_F(ProductionEntry, ANumberThatCouldNotBeProposedLeavesTheLastSavedMotorcycl
     prompter.answer(vbOK); // the design that could not be looked up is told as such
     pick(c().Combo1, QStringLiteral("01"));
     shell::Sql_Conn().Open();
+    // The save first shows the number proposed at last; the next one saves it.
     ui::click(c().Command1);
-
     ASSERT_EQ(prompter.texts().size(), 1);
     EXPECT_NE(prompter.texts()[0], production::texts::kBadDesign);
+    EXPECT_EQ(c().Text7->text(), QStringLiteral("2"));
+    EXPECT_EQ(register_(QStringLiteral("doc_no, motor_No")), (QList<QStringList>{{"1", "VM125E7000001"}}));
+    ui::click(c().Command1);
+    EXPECT_EQ(prompter.texts().size(), 1);
     EXPECT_EQ(register_(QStringLiteral("doc_no, motor_No")),
               (QList<QStringList>{{"1", "VM125E7000001"}, {"2", "VM125E7000002"}}));
 }

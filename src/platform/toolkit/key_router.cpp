@@ -217,8 +217,9 @@ private:
         // Enter and the function keys (F9 invoices) are the clerk's actions; a letter typed is not.
         const bool functionKey = event->key() >= Qt::Key_F1 && event->key() <= Qt::Key_F12;
         if (vbKeyAscii(event) == vbKeyReturn || functionKey) {
-            readListsAgain(form, functionKey ? nullptr : receiver);
-            if (gone())
+            const bool shown = readListsAgain(form, functionKey ? nullptr : receiver);
+            // What an owed read found is seen before a save writes it: the next key saves.
+            if (gone() || (shown && (functionKey || qobject_cast<QAbstractButton*>(receiver))))
                 return swallow();
         }
 
@@ -336,15 +337,9 @@ private:
         if (event->reason() == Qt::ActiveWindowFocusReason && control == form->lastFocused_)
             return;
         form->lastFocused_ = control;
+        // Moving into a box reads nothing owed again: that waits for the clerk's Enter, function
+        // key or click, so a form typed while the server is away is told once per such action.
         const Action action;
-        // Only the clerk's own moves (a click, Tab): the focus a window's opening or code gives
-        // belongs to that action, and a button's own action is its click.
-        const Qt::FocusReason reason = event->reason();
-        if ((reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
-            && !qobject_cast<QAbstractButton*>(control))
-            readListsAgain(form);
-        if (!form->loaded_)
-            return;
         const bool was = byMouse();
         byMouse() = event->reason() == Qt::MouseFocusReason;
         raiseGotFocus(control);
@@ -398,8 +393,20 @@ void onClick(QAbstractButton* button, std::function<void()> handler)
 {
     QObject::connect(button, &QAbstractButton::clicked, button, [button, handler = std::move(handler)] {
         const Action action;
-        readListsAgain(formOf(button));
+        // What an owed read found is seen before the click acts on it: the next click does.
+        if (readListsAgain(formOf(button)))
+            return;
         dispatch(handler, "Click");
+    });
+}
+
+void onClose(QAbstractButton* button, Form* form)
+{
+    const QPointer<Form> window(form);
+    QObject::connect(button, &QAbstractButton::clicked, button, [window] {
+        const Action action;
+        if (window)
+            dispatch([window] { window->Unload(); }, "Click");
     });
 }
 

@@ -25,7 +25,11 @@ void onKeyPress(QWidget* control, std::function<void(int& KeyAscii)> handler);
 void onGotFocus(QWidget* control, std::function<void()> handler);
 // While a got-focus handler runs: whether a mouse click gave the focus (not a key or code).
 bool focusByMouse();
+// A click runs the window's owed reads first (list_reads.h); one that showed what it found
+// stops there, and the next click runs `handler`.
 void onClick(QAbstractButton* button, std::function<void()> handler);
+// A click closes `form`, reading nothing owed first.
+void onClose(QAbstractButton* button, Form* form);
 
 // The window a widget belongs to (the nearest Form above it), or null.
 Form* formOf(const QWidget* widget);

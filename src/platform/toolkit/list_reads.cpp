@@ -61,15 +61,22 @@ void putBack(QWidget* box, const QVariant& value)
     showText(box, value.toString());
 }
 
+// What a read run again came to.
+enum class Again { Failed, Read, Shown };
+
 struct Unread {
     QPointer<QWidget> box;
     QPointer<Form> form;
-    // Runs the read again; false while the store still fails it (told, and owed again).
-    std::function<bool()> read;
+    // Runs the read again; Failed while the store still fails it (told, and owed again).
+    std::function<Again()> read;
     quint64 failedIn = 0; // the action it failed in
     bool lookUp = false;
     QPointer<QWidget> group; // a look-up's: the keys that look up the same thing
 };
+
+// The boxes the clerk typed or chose in since a look-up was asked for: kept through every
+// retry that failed, so the one that reads at last leaves them as the clerk left them.
+using Kept = QList<QPointer<QWidget>>;
 
 constexpr const char* kGroup = "velmar.lookUpGroup";
 
@@ -108,8 +115,8 @@ void owe(Unread u)
 }
 
 // A look-up run; when the store failed it, owed with what the window shows after it, to be run
-// again through `again`.
-void runLookUp(QWidget* key, const Step& run, const Step& again)
+// again through `again`. `kept`: the boxes the clerk typed in since it was first asked for.
+void runLookUp(QWidget* key, const Step& run, const Step& again, const Kept& kept = {})
 {
     const QPointer<QWidget> box(key);
     const quint64 before = failedReads();
@@ -120,26 +127,35 @@ void runLookUp(QWidget* key, const Step& run, const Step& again)
     const Typed left = typedIn(form ? form->body() : nullptr);
     QWidget* group = groupOf(box);
     Unread u{box, nullptr, {}, 0, true, group ? group : box.data()};
-    u.read = [box, again, left] {
+    u.read = [box, again, left, kept] {
         if (!box)
-            return true;
+            return Again::Read;
         const quint64 failed = failedReads();
         Form* window = formOf(box);
         const QPointer<QWidget> body(window ? window->body() : nullptr);
-        // What the clerk typed or chose since the failed look-up is the clerk's and stays; so
-        // does the box the clerk is in.
+        const Typed now = typedIn(body);
+        // A key that holds something else by now (typed over, or emptied by another look-up)
+        // no longer asks for what was owed.
+        if (left.contains(box) && now.value(box) != left.value(box))
+            return Again::Read;
+        // What the clerk typed or chose since the look-up was asked for is the clerk's and
+        // stays, however many retries failed in between; so does the box the clerk is in.
+        Kept clerks = kept;
+        for (auto [w, value] : now.asKeyValueRange())
+            if (left.value(w) != value && !clerks.contains(w))
+                clerks.append(w);
         Typed typed;
-        for (auto [w, value] : typedIn(body).asKeyValueRange())
-            if (left.value(w) != value)
-                typed.insert(w, value);
+        for (const QPointer<QWidget>& w : clerks)
+            if (w && now.contains(w))
+                typed.insert(w, now.value(w));
         const QPointer<QWidget> focus(QApplication::focusWidget());
-        runLookUp(box, again, again);
+        runLookUp(box, again, again, clerks);
         for (auto [w, value] : typed.asKeyValueRange())
             if (body && body->isAncestorOf(w))
                 putBack(w, value);
         if (focus && focus->isVisible() && focus != QApplication::focusWidget())
             attempt([&] { setFocusTo(focus); });
-        return failedReads() == failed;
+        return failedReads() == failed ? Again::Shown : Again::Failed;
     };
     forgetLookUp(u.group);
     owe(std::move(u));
@@ -147,7 +163,11 @@ void runLookUp(QWidget* key, const Step& run, const Step& again)
 
 } // namespace
 
-bool readListOrTell(QWidget* box, const Step& read, Step readAgain)
+namespace {
+
+// A read of `box`; owed when the store failed it. Read again, it counts as shown when `seen`
+// and the box then holds something else (a grid: whatever it read).
+bool readOwingFailure(QWidget* box, const Step& read, Step readAgain, bool seen)
 {
     try {
         read();
@@ -157,23 +177,40 @@ bool readListOrTell(QWidget* box, const Step& read, Step readAgain)
         countFailedRead();
         forget(box);
         const QPointer<QWidget> guarded(box);
-        owe({box, nullptr, [guarded, again = std::move(readAgain)] {
+        owe({box, nullptr, [guarded, again = std::move(readAgain), seen] {
                  if (!guarded)
-                     return true;
-                 return readListOrTell(guarded, again, again);
+                     return Again::Read;
+                 const QVariant was = seen ? boxValue(guarded) : QVariant();
+                 if (!readOwingFailure(guarded, again, again, seen))
+                     return Again::Failed;
+                 const QVariant now = guarded ? boxValue(guarded) : QVariant();
+                 return seen && (!now.isValid() || now != was) ? Again::Shown : Again::Read;
              }});
         tellFailure(f.message());
         return false;
     }
 }
 
+} // namespace
+
+bool readListOrTell(QWidget* box, const Step& read, Step readAgain)
+{
+    return readOwingFailure(box, read, std::move(readAgain), false);
+}
+
+bool readShownOrTell(QWidget* box, const Step& read)
+{
+    return readOwingFailure(box, read, read, true);
+}
+
 bool proposeOrTell(QLineEdit* box, std::function<QString()> next)
 {
-    return readListOrTell(box, [box, next] { box->setText(next()); },
-                          [guarded = QPointer<QLineEdit>(box), next] {
-                              if (guarded && guarded->text().isEmpty())
-                                  guarded->setText(next());
-                          });
+    return readOwingFailure(box, [box, next] { box->setText(next()); },
+                            [guarded = QPointer<QLineEdit>(box), next] {
+                                if (guarded && guarded->text().isEmpty())
+                                    guarded->setText(next());
+                            },
+                            true);
 }
 
 void lookUp(QWidget* key, const Step& run, const Step& again)
@@ -199,10 +236,10 @@ void onLookUpKeyPress(QWidget* key, std::function<void(int& KeyAscii)> handler, 
     });
 }
 
-void readListsAgain(Form* form, const QWidget* entered)
+bool readListsAgain(Form* form, const QWidget* entered)
 {
     if (!form)
-        return;
+        return false;
     // Only this load's reads: the controls of an unloaded one may still wait to be deleted.
     QWidget* body = form->body();
     QList<Unread> due;
@@ -212,6 +249,7 @@ void readListsAgain(Form* form, const QWidget* entered)
                 continue; // the Enter looks it up itself
             due.append(u);
         }
+    bool shown = false;
     for (const Unread& u : due) {
         if (!u.box)
             continue;
@@ -220,8 +258,9 @@ void readListsAgain(Form* form, const QWidget* entered)
             forgetLookUp(u.group);
         else
             forget(u.box);
-        u.read();
+        shown = u.read() == Again::Shown || shown;
     }
+    return shown;
 }
 
 bool readPending(const QWidget* box)

@@ -25,6 +25,7 @@ quint64 actionNumber = 0;
 quint64 failureToldIn = 0; // the action whose failure was told
 quint64 boxesBeforeAction = 0; // boxes shown in the run before the running action began
 quint64 storeFailures = 0; // reads that failed
+int stepSavesOpen = 0; // SavesOfAStep alive
 
 QString describeCurrentException()
 {
@@ -41,7 +42,7 @@ QString describeCurrentException()
 // says so first.
 bool committedInAction()
 {
-    return handlersRunning > 0 && platform::data::savesDone() != savesBeforeHandler;
+    return handlersRunning > 0 && stepSavesOpen == 0 && platform::data::savesDone() != savesBeforeHandler;
 }
 
 // What the server said, on a new connection, of a save whose COMMIT lost its answer.
@@ -133,6 +134,14 @@ int silent(std::initializer_list<Step> steps)
         if (!attempt(step))
             ++failed;
     return failed;
+}
+
+SavesOfAStep::SavesOfAStep() { ++stepSavesOpen; }
+
+SavesOfAStep::~SavesOfAStep()
+{
+    if (--stepSavesOpen == 0 && handlersRunning > 0)
+        savesBeforeHandler = platform::data::savesDone();
 }
 
 namespace {

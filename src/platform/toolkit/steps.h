@@ -64,6 +64,17 @@ public:
 // of the same action committed before it.
 void tellFailure(const QString& text);
 
+// While one lives, the saves made are a step of what the clerk asked for (a report's bounds
+// kept for it): a failure while or after they are made is told as that of what was asked, not
+// as after a save done.
+class SavesOfAStep {
+public:
+    SavesOfAStep();
+    ~SavesOfAStep();
+    SavesOfAStep(const SavesOfAStep&) = delete;
+    SavesOfAStep& operator=(const SavesOfAStep&) = delete;
+};
+
 // Every event handler is entered through here, so nothing thrown ever reaches the event loop.
 // A failure is logged with `where` and swallowed; returns false when the handler threw. What
 // the action learned of a save whose COMMIT lost its answer is told when it ends.

@@ -44,7 +44,7 @@ void Form20::buildControls(QWidget* body)
     shell::enterMovesOn(
         {{c_.Text[0], c_.Text[1]}, {c_.Text[1], c_.Text[2]}, {c_.Text[2], c_.Text[3]}, {c_.Text[3], c_.Command1}});
     onClick(c_.Command1, [this] { Command1_Click(); });
-    onClick(c_.Command2, [this] { Unload(); });
+    onClose(c_.Command2, this);
 }
 
 void Form20::Form_Load()

@@ -91,7 +91,7 @@ void Form22::buildControls(QWidget* body)
     onClick(c_.Option[kOfficeOption - 1], [this] { c_.Text[2]->setText(QStringLiteral("700")); });
     onClick(c_.Command1, [this] { print(true); });
     onClick(c_.Command3, [this] { print(false); });
-    onClick(c_.Command2, [this] { Unload(); });
+    onClose(c_.Command2, this);
 }
 
 void Form22::Form_Load()

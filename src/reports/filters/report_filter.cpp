@@ -100,6 +100,8 @@ void storeBoxes(platform::data::Recordset& rs, std::span<QLineEdit* const> boxes
     Assignments values;
     for (size_t i = 0; i < boxes.size(); ++i)
         values.push_back({kColumns[i], filters::boxText(boxes[i])});
+    // The clerk asked for the report: a failure from here on is the report's.
+    const platform::toolkit::SavesOfAStep step;
     writeFilter(rs, values, times);
 }
 
@@ -202,7 +204,7 @@ void Form19::buildControls(QWidget* body)
         onKeyPress(c_.Text[size_t(i)], [next](int& k) { shell::Enter_Select(k, next); });
     }
     onClick(c_.Command1, [this] { Command1_Click(); });
-    onClick(c_.Command2, [this] { Unload(); });
+    onClose(c_.Command2, this);
 }
 
 void Form19::Form_Load()
@@ -290,7 +292,7 @@ void Form21::buildControls(QWidget* body)
     c_.Command1 = filterButton(body, QStringLiteral("Command1"), QStringLiteral("گزارش"), 3600, 2280);
     c_.Command2 = filterButton(body, QStringLiteral("Command2"), QStringLiteral("خروج"), 960, 2280);
     onClick(c_.Command1, [this] { Command1_Click(); });
-    onClick(c_.Command2, [this] { Unload(); });
+    onClose(c_.Command2, this);
 }
 
 void Form21::Form_Load()

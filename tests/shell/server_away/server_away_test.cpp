@@ -114,6 +114,9 @@ protected:
         // reads its row again after its write and keeps that read's failure to itself; the next
         // statement connects again): the statement after which the server falls silent instead.
         QByteArray silentAfter = {};
+        // What failed after the save is told as failing after a save done; else the save was a
+        // step of what the clerk asked for (a report), whose failure is told as its own.
+        bool toldAsSaved = true;
     };
 
     Window production()
@@ -204,6 +207,7 @@ protected:
                 }};
     }
     // Form19's stored bounds, the i-th save's dealer code typed: which of the saves the row holds.
+// The clerk asked for the report, so a failure after the bounds are kept is the report's.
     Window reportFilterSaves()
     {
         Window w = reportFilter();
@@ -215,6 +219,7 @@ protected:
                          "WHERE date1 = '1403/01/01' AND date2 = '1403/12/29'"_s);
         };
         w.silentAfter = "UPDATE";
+        w.toldAsSaved = false;
         return w;
     }
     // A new user with its rights rows, one for each item of the catalogue the window completes.
@@ -342,8 +347,15 @@ TEST_F(ServerAway, ASessionEndedAfterTheCommitIsToldAsASaveDone)
         EXPECT_EQ(prompter.boxes().size(), w.readsAfterSaving ? 1 : 0) << prompter.texts().join(u'|').toStdString();
         const QString& failed =
             w.silentAfter.isEmpty() ? platform::data::kConnectionLostText : platform::data::kServerSilentText;
-        for (const QString& told : prompter.texts())
-            EXPECT_TRUE(told.startsWith(platform::toolkit::kSavedThenText + u'\n' + failed)) << told.toStdString();
+        for (const QString& told : prompter.texts()) {
+            const bool saved = told.startsWith(platform::toolkit::kSavedThenText);
+            EXPECT_EQ(saved, w.toldAsSaved) << told.toStdString();
+            if (saved)
+                EXPECT_TRUE(told.startsWith(platform::toolkit::kSavedThenText + u'\n' + failed)) << told.toStdString();
+            else
+                EXPECT_TRUE(told.startsWith(failed) || told.startsWith(platform::data::kServerUnreachableText))
+                    << told.toStdString();
+        }
 
         prompter.clear();
         w.type(1);

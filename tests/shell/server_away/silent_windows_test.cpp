@@ -166,8 +166,19 @@ TEST_F(SilentWindows, AnActionMeetingTheSilenceIsToldOnceAndTheNextOneDoesItsWor
          },
          [&] { ui::click(production().Command1); }, {}, [&] { ui::retype(production().Text9, u"14030701\r"_s); },
          produced},
+        // A number proposed at the save is shown first; the next click saves it.
         {"Form3 proposal", [&] { open<production::Form3>(); }, produce,
-         [&] { ui::choose(production().Combo1, u"01"_s); }, [&] { ui::click(production().Command1); }, {}, produced},
+         [&] { ui::choose(production().Combo1, u"01"_s); },
+         [&] {
+             const bool proposed = !production().Text7->text().isEmpty();
+             ui::click(production().Command1);
+             if (!proposed) {
+                 EXPECT_EQ(produced(), 0);
+                 EXPECT_FALSE(production().Text7->text().isEmpty());
+                 ui::click(production().Command1);
+             }
+         },
+         {}, produced},
         {"Form12 save", [&] { open<dispatch::Form12>(); }, send, [&] { ui::click(waybill().cmdOK); }, {},
          [&] { ui::retype(waybill().Text3, u"100\r"_s); }, sent},
         {"Form14 save", [&] { open<orders::Form14>(); }, pay, [&] { ui::click(payments().Command9); }, {},
