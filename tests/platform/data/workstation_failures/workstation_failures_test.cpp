@@ -121,7 +121,7 @@ TEST_F(Workstations, AWorkstationSilentInsideASaveFreesTheStoreForTheOthers)
         // The silent one stays silent, its lock held, until the other has saved: only the server
         // ending its session lets the other through.
         Workstation other(db.text(), u"O"_s + QLatin1String(at).left(1), u"production"_s, -1);
-        const bool saved = other.waitForLineAfter(0, QRegularExpression(u"^done "_s));
+        const bool saved = other.waitForLine([](const QString& line) { return line.startsWith(u"done "_s); });
         const qint64 after = held.elapsed();
         other.stop();
         other.finish();
@@ -199,9 +199,14 @@ TEST_F(Workstations, AServerRestartedUnderRunningProgramsLosesNothingToldDone)
     ASSERT_TRUE(a.waitForLines(5) && b.waitForLines(5));
     const qsizetype beforeA = a.lines().size(), beforeB = b.lines().size();
     ASSERT_TRUE(server.restart());
-    const qsizetype backA = a.lines().size(), backB = b.lines().size();
-    EXPECT_TRUE(a.waitForLineAfter(backA, QRegularExpression(u"^done "_s)));
-    EXPECT_TRUE(b.waitForLineAfter(backB, QRegularExpression(u"^done "_s)));
+    // A document numbered past every one stored when the server was back was saved after it.
+    ServerSession back(server.text(), Store::Main);
+    const qlonglong last = count(back, u"SELECT coalesce(max(cast(doc_no AS bigint)), 0) FROM daily_make"_s);
+    const auto savedAfter = [last](const QString& line) {
+        return line.startsWith(u"done "_s) && field(line, u"doc"_s).toLongLong() > last;
+    };
+    EXPECT_TRUE(a.waitForLine(savedAfter));
+    EXPECT_TRUE(b.waitForLine(savedAfter));
     a.stop(), b.stop();
     a.finish();
     b.finish();

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -48,13 +49,13 @@ public:
         read();
         return lines_.size() >= n;
     }
-    // Waits until it printed a line matching `what` after its first `after` lines.
-    bool waitForLineAfter(qsizetype after, const QRegularExpression& what)
+    // Waits until it printed a line that `matches` (false when it ended first, or hangs).
+    bool waitForLine(const std::function<bool(const QString&)>& matches)
     {
-        for (qsizetype n = after + 1;; ++n) {
+        for (qsizetype n = 1;; ++n) {
             if (!waitForLines(int(n)))
                 return false;
-            if (what.match(lines_[n - 1]).hasMatch())
+            if (matches(lines_[n - 1]))
                 return true;
         }
     }
