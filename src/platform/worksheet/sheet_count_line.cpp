@@ -85,7 +85,22 @@ void setWalkGate(std::function<void()> g)
     walkGate() = std::move(g);
 }
 
-void waitForCountsToEnd() { countingThreads().waitForDone(); }
+void waitForCountsToEnd()
+{
+    // Each job's own end, not the pool's: waiting on the pool would take its threads from under
+    // a count that starts another.
+    std::vector<std::shared_ptr<RowCount::Job>> jobs;
+    {
+        std::lock_guard lock(liveGuard());
+        for (const auto& w : liveJobs())
+            if (auto job = w.lock())
+                jobs.push_back(std::move(job));
+    }
+    for (const auto& job : jobs) {
+        std::unique_lock lock(job->m);
+        job->cv.wait(lock, [&] { return job->finished && !job->walking; });
+    }
+}
 
 namespace counts {
 
