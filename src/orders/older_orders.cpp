@@ -106,7 +106,7 @@ void Form11::buildControls(QWidget* body)
                    c_.Text10, c_.Text11, c_.Text12, c_.Text13, c_.Command1, c_.Command5, c_.Command2, c_.Command9,
                    c_.Command3, c_.DataGrid1});
 
-    onKeyPress(c_.Text3, [this](int& k) { Text3_KeyPress(k); });
+    onLookUpKeyPress(c_.Text3, [this](int& k) { Text3_KeyPress(k); });
     enterMovesOn({{c_.Text4, c_.Text6}, {c_.Text5, c_.Text8}, {c_.Text8, c_.Text9}, {c_.Text9, c_.Text10},
                   {c_.Text10, c_.Text11}, {c_.Text11, c_.Text12}, {c_.Text12, c_.Text13}, {c_.Text13, c_.Command1}});
     // Look-ups by code or name: found fills the other box and moves on, else empties it.

@@ -85,7 +85,7 @@ void Form5::buildControls(QWidget* body)
     kit::tabOrderByIndex({{0, c_.Command3}, {1, c_.Text1}, {4, c_.Text3}, {5, c_.Text4}, {8, c_.Text6},
                           {9, c_.Command9}, {10, c_.Command1}, {11, c_.DataGrid1}});
 
-    onKeyPress(c_.Text3, [this](int& k) { Text3_KeyPress(k); });
+    onLookUpKeyPress(c_.Text3, [this](int& k) { Text3_KeyPress(k); });
     enterMovesOn({{c_.Text4, c_.Text6}});
     lookUpOnEnter(c_.Text1, Rs1, [this] { openDealer(masterdata::dealers::byCode(c_.Text1->text())); },
                   QStringLiteral("Kandid_Name"), [this](const QString& name) { chooseDealer(c_.Text6, name); }, c_.Command9,

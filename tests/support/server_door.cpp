@@ -1,5 +1,7 @@
 #include "support/server_door.h"
 
+#include <QDir>
+#include <QFile>
 #include <QStringList>
 
 #include <arpa/inet.h>
@@ -7,10 +9,12 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
@@ -43,9 +47,8 @@ bool sendAll(int fd, const QByteArray& bytes)
     return true;
 }
 
-} // namespace
-
-ServerDoor::ServerDoor(const QString& serverText)
+// The server's Unix socket named by a connection text: its folder (host=) and port (port=, else 5432).
+QByteArray socketOf(const QString& serverText)
 {
     QString host, port = QStringLiteral("5432");
     for (const QString& pair : serverText.split(u' ', Qt::SkipEmptyParts)) {
@@ -54,7 +57,78 @@ ServerDoor::ServerDoor(const QString& serverText)
         else if (pair.startsWith(u"port="))
             port = pair.mid(5);
     }
-    socketPath_ = (host + QStringLiteral("/.s.PGSQL.") + port).toLocal8Bit();
+    return (host + QStringLiteral("/.s.PGSQL.") + port).toLocal8Bit();
+}
+
+// The processes `parent` started, as the system lists them now.
+std::vector<int> childrenOf(int parent)
+{
+    std::vector<int> children;
+    QDir proc(QStringLiteral("/proc"));
+    for (const QString& entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const int pid = entry.toInt(&number);
+        if (!number)
+            continue;
+        QFile stat(proc.filePath(entry + QStringLiteral("/stat")));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold blanks and brackets, so read after its last ')'.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[1].toInt() == parent)
+            children.push_back(pid);
+    }
+    return children;
+}
+
+} // namespace
+
+ServerFrozen::ServerFrozen(const QString& serverText)
+{
+    // The server writes its postmaster's id first in its socket's lock file.
+    QFile lock(QString::fromLocal8Bit(socketOf(serverText) + ".lock"));
+    const int postmaster = lock.open(QIODevice::ReadOnly) ? lock.readLine().trimmed().toInt() : 0;
+    if (postmaster <= 0 || ::kill(postmaster, SIGSTOP) != 0)
+        throw std::runtime_error("the test server could not be stopped");
+    // Stopped first, it starts no process meanwhile.
+    stopped_.push_back(postmaster);
+    for (const int child : childrenOf(postmaster))
+        if (::kill(child, SIGSTOP) == 0)
+            stopped_.push_back(child);
+    // A watcher lets them go on when this test program ends without doing so itself (a crash),
+    // so the server never stays stopped under the tests after it.
+    int ends[2];
+    if (::pipe(ends) != 0)
+        return;
+    watcher_ = ::fork();
+    if (watcher_ == 0) {
+        // It holds nothing else open: a connection closed here is closed for the server.
+        ::close_range(3, unsigned(ends[0]) - 1, 0);
+        ::close_range(unsigned(ends[0]) + 1, ~0U, 0);
+        char c;
+        while (::read(ends[0], &c, 1) < 0 && errno == EINTR) {
+        }
+        for (const int pid : stopped_)
+            ::kill(pid, SIGCONT);
+        ::_exit(0);
+    }
+    ::close(ends[0]);
+    watched_ = ends[1];
+}
+
+ServerFrozen::~ServerFrozen()
+{
+    for (auto pid = stopped_.rbegin(); pid != stopped_.rend(); ++pid)
+        ::kill(*pid, SIGCONT);
+    if (watched_ >= 0)
+        ::close(watched_);
+    if (watcher_ > 0)
+        ::waitpid(watcher_, nullptr, 0);
+}
+
+ServerDoor::ServerDoor(const QString& serverText) : socketPath_(socketOf(serverText))
+{
 
     listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in at{};
@@ -75,6 +149,8 @@ ServerDoor::~ServerDoor()
     release();
     thread_.join();
     pairs_.clear();
+    for (const int client : waiting_)
+        ::close(client);
     ::close(listener_);
     ::close(wake_[0]);
     ::close(wake_[1]);
@@ -155,13 +231,17 @@ void ServerDoor::run()
     char buffer[65536];
     while (!stop_) {
         const bool held = holding_;
-        if (!held) // what met the marker goes on first
+        if (!held) { // what met the marker goes on first, then the connections made meanwhile
             for (const auto& p : pairs_)
                 if (!p->held.isEmpty())
                     sendAll(p->server, std::exchange(p->held, {}));
-        std::vector<pollfd> fds{{wake_[0], POLLIN, 0}};
+            for (const int client : std::exchange(waiting_, {}))
+                open(client);
+        }
+        // New connections are taken while held too, so each is counted, but reach the server
+        // only once let go.
+        std::vector<pollfd> fds{{wake_[0], POLLIN, 0}, {listener_, POLLIN, 0}};
         if (!held) {
-            fds.push_back({listener_, POLLIN, 0});
             for (const auto& p : pairs_) {
                 fds.push_back({p->client, POLLIN, 0});
                 fds.push_back({p->server, POLLIN, 0});
@@ -175,8 +255,13 @@ void ServerDoor::run()
         }
         if (fds[1].revents) {
             const int client = ::accept(listener_, nullptr, nullptr);
-            if (client >= 0)
-                open(client);
+            if (client >= 0) {
+                ++opened_;
+                if (held)
+                    waiting_.push_back(client);
+                else
+                    open(client);
+            }
         }
         std::vector<Pair*> closed;
         for (size_t i = 2; i < fds.size(); i += 2) {

@@ -47,6 +47,10 @@ public:
     void endAfter(const QByteArray& marker);
     // The bytes of the server's answer that `tag` ("COMMIT") was done.
     static QByteArray commandComplete(const QByteArray& tag);
+    // The connections the program opened through the door so far, held ones too: with the
+    // server away, each is a new connection's greeting waited for (asked whether the server
+    // answers, or made again).
+    int connectionsOpened() const { return opened_; }
 
 private:
     struct Pair;
@@ -66,9 +70,27 @@ private:
     QByteArray endAfterMarker_;
     bool endsAtNextSend_ = false;
     std::atomic<bool> holding_ = false;
+    std::atomic<int> opened_ = 0;
     std::atomic<bool> stop_ = false;
     std::vector<std::unique_ptr<Pair>> pairs_;
+    std::vector<int> waiting_; // connections taken while held, not yet through to the server
     std::thread thread_;
+};
+
+// The test server's processes (its postmaster and every process it started) stopped while this
+// lives, as a server machine that hangs: the connections stay open and nothing answers, not
+// even a new connection's greeting. They go on when it goes. `serverText` as ServerDoor's.
+class ServerFrozen {
+public:
+    explicit ServerFrozen(const QString& serverText);
+    ~ServerFrozen();
+    ServerFrozen(const ServerFrozen&) = delete;
+    ServerFrozen& operator=(const ServerFrozen&) = delete;
+
+private:
+    std::vector<int> stopped_;
+    int watcher_ = -1; // a process that lets them go on should this one end first
+    int watched_ = -1; // the pipe whose end tells it so
 };
 
 // While this lives, a door still held after `ms` is let go, so a program that would wait for a

@@ -1,4 +1,5 @@
 #include "platform/toolkit/window_parts.h"
+#include "platform/data/store_failure.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/prompter.h"
@@ -160,6 +161,10 @@ void tabOrderByIndex(QList<std::pair<int, QWidget*>> indexed)
 
 bool confirm(const QString& question, const QString& title)
 {
+    // Once the store's failure ended the action (it is told), nothing the question would set
+    // going reaches the store: it is not asked.
+    if (platform::data::StoreAction::endedBy())
+        return false;
     return msgBox(question, vbYesNo | vbDefaultButton2, title) == vbYes;
 }
 

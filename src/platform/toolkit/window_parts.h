@@ -53,7 +53,8 @@ void tabOrder(const QList<QWidget*>& controls);
 // Tab order from each control's tab index.
 void tabOrderByIndex(QList<std::pair<int, QWidget*>> indexed);
 
-// The Yes/No confirmations of the windows (No the default, no icon): true on Yes.
+// The Yes/No confirmations of the windows (No the default, no icon): true on Yes. None is
+// asked in an action the store's failure ended: that is No.
 bool confirm(const QString& question, const QString& title);
 
 } // namespace platform::toolkit

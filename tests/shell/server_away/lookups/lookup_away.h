@@ -1,5 +1,5 @@
 // The windows whose look-ups, proposed numbers or lists meet the server away (silent, stopped,
-// or the session ended under them), and what the clerk types in them meanwhile.
+// frozen, or the session ended under them), and what the clerk types in them meanwhile.
 #pragma once
 #include "away_codes.h"
 
@@ -16,12 +16,32 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace away_test {
 
 using namespace Qt::StringLiterals;
 
-enum class Way { Silent, Stopped, Ended };
+// Silent: the link holds every byte; Stopped: the server refuses connections, as while it
+// restarts; Frozen: the server's processes stopped, their connections open; Ended: the session
+// ends as it answers.
+enum class Way { Silent, Stopped, Frozen, Ended };
+
+inline std::string wayName(const ::testing::TestParamInfo<Way>& way)
+{
+    switch (way.param) {
+    case Way::Silent: return "Silent";
+    case Way::Stopped: return "Stopped";
+    case Way::Frozen: return "Frozen";
+    case Way::Ended: return "Ended";
+    }
+    return {};
+}
+
+// Ways where nothing answers, not even a new connection's greeting: each wait the program
+// gives up is one such greeting waited for.
+inline bool unanswered(Way way) { return way == Way::Silent || way == Way::Frozen; }
 
 // How the clerk is told of a server away.
 inline const QStringList kAway = {platform::data::kServerSilentText, platform::data::kServerStoppingText,
@@ -56,6 +76,7 @@ protected:
     }
     void TearDown() override
     {
+        frozen_.reset();
         restart_.reset();
         door_.reset();
         qunsetenv("PGCONNECT_TIMEOUT");
@@ -100,13 +121,24 @@ protected:
             door_->door.hold();
         else if (way == Way::Ended)
             door_->door.endAt("SELECT ", false); // the session ends as it answers
+        else if (way == Way::Frozen)
+            frozen_.emplace(velmar_test::testServer());
         else
             restart_.emplace(*stores.server());
     }
     void comeBack()
     {
+        frozen_.reset();
         door_->door.release();
         restart_.reset();
+    }
+
+    // The greetings of a new connection the program waited for since the last look, each
+    // a wait for a server that does not answer (with one, a connection made or refused).
+    int waited()
+    {
+        const int opened = door_->door.connectionsOpened();
+        return opened - std::exchange(connectionsSeen_, opened);
     }
 
     // The boxes shown since the last look, each the store's failure (its sentence, then the
@@ -152,6 +184,8 @@ private:
     };
     std::optional<ThroughDoor> door_;
     std::optional<velmar_test::ServerRestarting> restart_;
+    std::optional<velmar_test::ServerFrozen> frozen_;
+    int connectionsSeen_ = 0;
 };
 
 } // namespace away_test

@@ -1,8 +1,8 @@
 // A look-up, a proposed number or a window's list that got no answer from the server (silent,
-// stopped, or the session ended under it): the clerk is told the store's failure once per
-// action, never that the input is incomplete; what the clerk types meanwhile is kept; once the
-// server answers, the next save first shows what the owed read found, and the one after it
-// saves what the clerk typed.
+// stopped, frozen, or the session ended under it): the clerk is told the store's failure once
+// per action, after one wait for the server at most, never that the input is incomplete; what
+// the clerk types meanwhile is kept; once the server answers, the next save first shows what
+// the owed read found, and the one after it saves what the clerk typed.
 #include "lookup_away.h"
 
 #include "platform/toolkit/list_reads.h"
@@ -19,6 +19,15 @@ TEST_P(LookUpAway, WhatTheClerkTypedIsToldOncePerActionSeenThenSaved)
     const velmar_test::ShortSilence silence(500);
     const Way way = GetParam();
     const bool away = way != Way::Ended; // an ended session's next action connects again
+    // The notices of the action just done; where nothing answers, each came after one wait
+    // for the server, and an action told nothing waited for none.
+    const auto told = [&] {
+        const int notices = int(failuresTold().size());
+        const int waits = waited();
+        if (unanswered(way))
+            EXPECT_EQ(waits, notices) << "waits for the server in one action";
+        return notices;
+    };
     for (const Window& w : windows()) {
         SCOPED_TRACE(w.name);
         prompter.clear();
@@ -27,22 +36,23 @@ TEST_P(LookUpAway, WhatTheClerkTypedIsToldOncePerActionSeenThenSaved)
         const qlonglong before = w.saved();
 
         goAway(way);
+        waited();
         prompter.answer(vbOK);
         w.lookUp();
-        EXPECT_EQ(failuresTold().size(), 1);
+        EXPECT_EQ(told(), 1);
         // Moving into a box reads nothing owed; each Enter is told once while the server is away.
         for (int i = 0; i < w.typed.size(); ++i) {
             SCOPED_TRACE(i);
-            const bool told = away && w.typed[i].enter;
-            if (told)
+            const bool tells = away && w.typed[i].enter;
+            if (tells)
                 prompter.answer(vbOK);
             w.typed[i].act();
-            EXPECT_EQ(failuresTold().size(), told ? 1 : 0);
+            EXPECT_EQ(told(), tells ? 1 : 0);
         }
         if (away) {
             prompter.answer(vbOK);
             w.save();
-            EXPECT_EQ(failuresTold().size(), 1);
+            EXPECT_EQ(told(), 1);
         }
 
         comeBack();
@@ -68,11 +78,6 @@ TEST_P(LookUpAway, WhatTheClerkTypedIsToldOncePerActionSeenThenSaved)
         form.Unload();
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(Ways, LookUpAway, ::testing::Values(Way::Silent, Way::Stopped, Way::Ended),
-                         [](const ::testing::TestParamInfo<Way>& way) {
-                             return way.param == Way::Silent ? "Silent" : way.param == Way::Stopped ? "Stopped" : "Ended";
-                         });
 
 } // namespace
 } // namespace away_test

@@ -7,8 +7,11 @@
 #include "dispatch/return_window.h"
 #include "dispatch/transfer_window.h"
 #include "dispatch/waybill_window.h"
+#include "orders/older_orders.h"
 #include "orders/order_entry.h"
+#include "orders/order_request.h"
 #include "orders/payments.h"
+#include "orders/unsold_permits.h"
 #include "production/plate_entry.h"
 #include "production/production_entry.h"
 
@@ -211,6 +214,59 @@ QList<LookUpAway::Window> LookUpAway::windows()
          [this] { return 1 - count(u"SELECT count(*) FROM order_bar WHERE order_no = '100' AND bar_no = '7'"_s); },
          1,
          [this] { EXPECT_EQ(controls<dispatch::Form12>().Text12->text(), u"7"_s); }},
+        // A new order request: its number looked up on Enter, then its date and dealer typed.
+        {"Form5",
+         [this] { open<orders::Form5>(); },
+         [this] { retypeInto(controls<orders::Form5>().Text3, u"5001\r"_s); },
+         {typeInto([this] { return controls<orders::Form5>().Text4; }, u"14030801"_s),
+          typeInto([this] { return controls<orders::Form5>().Text1; }, u"0101"_s)},
+         [this] { ui::click(controls<orders::Form5>().Command9); },
+         [this] {
+             return count(u"SELECT count(*) FROM orderr WHERE order_no = '5001' AND kandid_code = '0101' "
+                          u"AND order_date = '1403/08/01'"_s);
+         },
+         0,
+         [this] {
+             EXPECT_EQ(controls<orders::Form5>().Text4->Text(), u"1403/08/01"_s);
+             EXPECT_EQ(controls<orders::Form5>().Text1->text(), u"0101"_s);
+         }},
+        // A line of an older order: the order, then the product looked up on Enter; the order's
+        // look-up shows its date and dealer, which the save writes back.
+        {"Form11",
+         [this] { open<orders::Form11>(); },
+         [this] { retypeInto(controls<orders::Form11>().Text3, u"100\r"_s); },
+         {typeInto([this] { return controls<orders::Form11>().Text2; }, u"1101\r"_s),
+          typeInto([this] { return controls<orders::Form11>().Text5; }, u"2\r"_s),
+          typeInto([this] { return controls<orders::Form11>().Text8; }, u"1000"_s)},
+         [this] { ui::click(controls<orders::Form11>().Command1); },
+         [this] {
+             return count(u"SELECT count(*) FROM order_detail d JOIN orderr o ON o.order_no = d.order_no "
+                          u"WHERE d.order_no = '100' AND d.pro_code = '1101' AND d.amount = 2 AND d.Price = 1000 "
+                          u"AND o.kandid_code = '0101' AND o.order_date = '1403/05/01'"_s);
+         },
+         0,
+         [this] {
+             const auto& c = controls<orders::Form11>();
+             EXPECT_EQ(c.Text4->Text(), u"1403/05/01"_s);
+             EXPECT_EQ(c.Text1->text(), u"0101"_s);
+             EXPECT_EQ(c.Text6->currentText(), u"نمايندگي تهران"_s);
+             EXPECT_EQ(c.Text7->currentText(), u"ولمار 125"_s);
+             EXPECT_EQ(c.Text5->text(), u"2"_s);
+             EXPECT_EQ(c.Text8->text(), u"1000"_s);
+         }},
+        // The permits' dealer looked up on Enter, then the typed order's one line deleted (last:
+        // the rows above read that line).
+        {"Form16",
+         [this] { open<orders::Form16>(); },
+         [this] { retypeInto(controls<orders::Form16>().txtKandid_Code, u"0101\r"_s); },
+         {typeInto([this] { return controls<orders::Form16>().txtOrder_No; }, u"100"_s)},
+         [this] { ui::click(controls<orders::Form16>().cmdDelete); },
+         [this] { return 1 - count(u"SELECT count(*) FROM majore2 WHERE order_no = '100'"_s); },
+         1,
+         [this] {
+             EXPECT_EQ(controls<orders::Form16>().txtOrder_Date->text(), u"نمايندگي تهران"_s);
+             EXPECT_EQ(controls<orders::Form16>().txtOrder_No->text(), u"100"_s);
+         }},
     };
 }
 
