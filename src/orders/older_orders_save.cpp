@@ -10,6 +10,7 @@
 #include "platform/data/connection.h"
 #include "platform/data/sql_text.h"
 #include "platform/toolkit/controls.h"
+#include "platform/toolkit/list_reads.h"
 #include "platform/toolkit/masked_box.h"
 #include "platform/toolkit/money_rule.h"
 #include "platform/toolkit/prompter.h"
@@ -38,7 +39,8 @@ bool Form11::headerReady()
         return false;
     }
     if (c_.Text4->Text() == kEmptyDate) {
-        msgBox(kEnterDate);
+        // Not while the order's look-up is owed: the date is what it fills.
+        tellIncomplete(c_.Text4, kEnterDate);
         return false;
     }
     return foundOrRefused(Data3, masterdata::dealers::byCode(c_.Text1->text()), kBadDealer);
