@@ -4,6 +4,7 @@
 #include "store_pair.h"
 #include "bench_store.h"
 #include "raw_rows.h"
+#include "bench_runs.h"
 
 #include "backup/transfer_file.h"
 #include "platform/data/backend.h"
@@ -153,26 +154,6 @@ data::AdaptedStatement byOffset(const data::AdaptedStatement& first, int sideOf,
     st.params << skip;
     st.sql += (sideOf == RawSqlite ? QStringLiteral(" OFFSET ?") : QStringLiteral(" OFFSET $")) + QString::number(st.params.size());
     return st;
-}
-
-// Each run's time of a benchmark (run1_ms, ...), their worst and median beside each other, and the
-// first apart from the mean of the others: the first runs on the program's connections made
-// afresh for the benchmark. `prefix` names a raw side's part ("page_").
-void perRun(benchmark::State& state, QList<double> each, const std::string& prefix = {})
-{
-    if (each.isEmpty())
-        return;
-    for (qsizetype i = 0; i < each.size(); ++i)
-        state.counters[prefix + "run" + std::to_string(i + 1) + "_ms"] = each[i];
-    if (prefix.empty()) {
-        state.counters["first_ms"] = each.first();
-        if (each.size() > 1)
-            state.counters["later_ms"] = std::accumulate(each.begin() + 1, each.end(), 0.0) / double(each.size() - 1);
-    }
-    std::sort(each.begin(), each.end());
-    const qsizetype mid = each.size() / 2;
-    state.counters[prefix + "worst_ms"] = each.last();
-    state.counters[prefix + "median_ms"] = each.size() % 2 ? each[mid] : (each[mid - 1] + each[mid]) / 2;
 }
 
 // The program's side times the action to its first screen, or, dragged, the drag from the
@@ -374,6 +355,9 @@ void box(platform::worksheet::Worksheet& w, const char* name, const QString& tex
     const Action reset = [](auto& w, auto&) { w.filterEnter(1); }; // Enter in an empty box
     const Action quarter = [](auto& w, auto&) { box(w, "txtMotor_No", QStringLiteral("150")); w.filterEnter(2); };
     const Action allBuyers = [](auto& w, auto&) { box(w, "Text12", QStringLiteral("%")); w.filterEnter(11); };
+    const Action product = [](auto& w, Pair& p) { box(w, "txtPro_Name", p.product); w.filterEnter(1); };
+    const Action productColour = [product](auto& w, Pair& p) { product(w, p); w.sortClick(4); };
+    const Action dates = [](auto& w, auto&) { static_cast<worksheets::Form6&>(w).Command2_Click(); };
     std::vector<Case> cases = {
         // Form6 loaded and shown again (it opens empty).
         {QStringLiteral("Open"),
@@ -385,7 +369,7 @@ void box(platform::worksheet::Worksheet& w, const char* name, const QString& tex
         {QStringLiteral("FilterEngineTail"), [](auto& w, Pair& p) { box(w, "txtMotor_No", p.engineTail); w.filterEnter(2); }},
         // A quarter of the register: the engine numbers of one engine size; one product's name.
         {QStringLiteral("FilterEngineQuarter"), quarter},
-        {QStringLiteral("FilterProduct"), [](auto& w, Pair& p) { box(w, "txtPro_Name", p.product); w.filterEnter(1); }},
+        {QStringLiteral("FilterProduct"), product},
         {QStringLiteral("ResetWholeView"), reset},
         // Dragged to the end, or to the middle, once the count is in.
         {QStringLiteral("ResetLastScreen"), reset, QStringLiteral("Form6"), Drag::End},
@@ -396,10 +380,21 @@ void box(platform::worksheet::Worksheet& w, const char* name, const QString& tex
         {QStringLiteral("Sort04MiddleScreen"), [](auto& w, auto&) { w.sortClick(4); }, QStringLiteral("Form6"), Drag::Middle},
         {QStringLiteral("Sort09MiddleScreen"), [](auto& w, auto&) { w.sortClick(9); }, QStringLiteral("Form6"), Drag::Middle},
         {QStringLiteral("Sort06MiddleScreen"), [](auto& w, auto&) { w.sortClick(6); }, QStringLiteral("Form6"), Drag::Middle},
-        // The colour sort clicked while the product filter's count is on its way.
-        {QStringLiteral("FilterProductSort04MiddleScreen"),
-         [](auto& w, Pair& p) { box(w, "txtPro_Name", p.product); w.filterEnter(1); w.sortClick(4); }, QStringLiteral("Form6"),
-         Drag::Middle},
+        // The colour sort clicked while the product filter's count is on its way, or once it came.
+        {QStringLiteral("FilterProductSort04MiddleScreen"), productColour, QStringLiteral("Form6"), Drag::Middle},
+        {QStringLiteral("FilterProductSort04LastScreen"), productColour, QStringLiteral("Form6"), Drag::End},
+        {QStringLiteral("FilterProductThenSort04MiddleScreen"),
+         [](auto& w, Pair& p) {
+             box(w, "txtPro_Name", p.product);
+             w.filterEnter(1);
+             w.Rs1.RecordCount();
+             w.sortClick(4);
+         },
+         QStringLiteral("Form6"), Drag::Middle},
+        {QStringLiteral("FilterProductMiddleScreen"), product, QStringLiteral("Form6"), Drag::Middle},
+        // The production-date range, both dates empty: the register by date and document number.
+        {QStringLiteral("DateRangeMiddleScreen"), dates, QStringLiteral("Form6"), Drag::Middle},
+        {QStringLiteral("DateRangeLastScreen"), dates, QStringLiteral("Form6"), Drag::End},
         // Form34's reset shows its view in its rows' order; Form15 opens on its whole view.
         {QStringLiteral("Form34LastScreen"), [](auto& w, auto&) { w.filterEnter(0); }, QStringLiteral("Form34"), Drag::End},
         {QStringLiteral("Form15LastScreen"), [](auto&, auto&) {}, QStringLiteral("Form15"), Drag::End},
@@ -430,6 +425,7 @@ void box(platform::worksheet::Worksheet& w, const char* name, const QString& tex
         {QStringLiteral("ResetWholeView"), reset},
         {QStringLiteral("Sort04"), [](auto& w, auto&) { w.sortClick(4); }},
         {QStringLiteral("Sort09"), [](auto& w, auto&) { w.sortClick(9); }},
+        {QStringLiteral("FilterProductSort04"), productColour}, // counted by the walk of its order
     };
     for (const Case& c : counted)
         benchmark::RegisterBenchmark(QStringLiteral("BM_PairCountAfter%1").arg(c.name).toStdString().c_str(),

@@ -18,3 +18,9 @@ CREATE INDEX IF NOT EXISTS daily_make_order_no ON daily_make (order_no NULLS FIR
 -- walk of that order and a drag made before it read the keys alone, which the index gives only
 -- with the number it is made of beside them; else the register is sorted for every walk.
 CREATE INDEX IF NOT EXISTS daily_make_doc_number ON daily_make (sqlite_int(doc_no) NULLS FIRST, rowid) INCLUDE (doc_no);
+
+-- The production date, then the document number read as a number: the order the production
+-- worksheet's date range shows. Its count's walk and a drag made before the walk read the keys
+-- alone within the range, which the index gives only with the number's text beside them.
+CREATE INDEX IF NOT EXISTS daily_make_date_doc_number ON daily_make (make_date NULLS FIRST, sqlite_int(doc_no) NULLS FIRST, rowid)
+    INCLUDE (doc_no);

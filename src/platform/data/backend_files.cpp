@@ -126,9 +126,14 @@ public:
         return out;
     }
 
-    // An order no index gives is not walked: the walk would sort every row again, where the
-    // count reads none.
-    Walk walk(int every) const override { return sorted_ ? Walk{} : KeyedPages::walk(every); }
+    // An order no index gives is sorted once more for the walk, which is then the count: one
+    // pass gives the count and every far page's place.
+    Walk walk(int every) const override
+    {
+        Walk w = KeyedPages::walk(every);
+        w.counts = w.counts || sorted_;
+        return w;
+    }
 
 protected:
     // The names as the query itself gives them (a window over it would rename a repeated one).
@@ -302,6 +307,7 @@ QString SqliteBackend::withTotalOrder(const QString& sql, bool* carried)
 std::unique_ptr<PagedQuery> SqliteBackend::pagedQuery(const QString& sql, Store store)
 {
     PagePlan plan{sql, store, pageText(sql, target())};
+    plan.explain = u"EXPLAIN QUERY PLAN "_s;
     noteServerRead(*this, sql, plan.st.sql);
     const sql::Tokens t = sql::tokenize(plan.st.sql);
     const Shape shape = shapeOf(t);

@@ -315,6 +315,7 @@ std::unique_ptr<PagedQuery> ServerBackend::pagedQuery(const QString& sql, Store 
     plan.materialized = !plan.keyed;
     plan.nullsLargest = true;
     plan.walkNumbered = true;
+    plan.explain = u"EXPLAIN "_s;
     // A pattern that no index range holds ("%150%") is tested on each row the order passes; "%"
     // alone passes none.
     const QList<LikeTerm> likes = likeTerms(t, true).terms;

@@ -84,6 +84,11 @@ KeyedPages::KeyedPages(Backend& store, PagePlan plan) : store_(store), plan_(std
     keys_ = totalOrder(t, shape, plan_.nullsLargest);
     if (keys_.isEmpty())
         return;
+    int depth = 0;
+    for (qsizetype k = shape.listEnd; k < shape.orderBy && !filtered_; ++k) {
+        depth += t[k].isPunct(u"(") ? 1 : t[k].isPunct(u")") ? -1 : 0;
+        filtered_ = depth == 0 && t[k].isWord(u"where");
+    }
     // The select list gains the keys; the order is written again over them for each read.
     QString list = sql::join(t, 0, shape.listEnd).trimmed();
     for (int i = 0; i < keys_.size(); ++i)
@@ -274,6 +279,12 @@ Walk KeyedPages::walk(int every) const
     Walk w{{}, every, plan_.walkNumbered};
     if (keys_.isEmpty() || every <= 0)
         return w;
+    // A condition on rows in an order of their own: the store's plan tells whether the walk
+    // passes more than the rows it gives.
+    if (filtered_ && keys_.size() > 1 && !plan_.explain.isEmpty()) {
+        const AdaptedStatement keys = keysOnly(false);
+        w.plan = {plan_.explain + keys.sql, keys.params};
+    }
     if (!w.numbered) {
         w.st = keysOnly(false);
         return w;
@@ -308,6 +319,21 @@ qint64 walkOrder(Backend& store, const Walk& walk, std::vector<RowKeys>& places)
             rows = at;
     }, nullptr);
     return rows;
+}
+
+// The files' plan names a sort "TEMP B-TREE" and a whole index or table read "SCAN"; the
+// server's, a "Sort" and rows read and dropped "Filter:".
+bool walkCounts(Backend& store, const Walk& walk)
+{
+    if (walk.counts || walk.plan.sql.isEmpty())
+        return walk.counts;
+    bool passes = false;
+    store.query(walk.plan.sql, walk.plan.params, [&](const QVariantList& row) {
+        const QString step = row.value(row.size() - 1).toString().trimmed();
+        passes = passes || step.contains(u"TEMP B-TREE"_s) || step.startsWith(u"SCAN "_s) || step.contains(u"Sort"_s)
+                 || step.startsWith(u"Filter:"_s);
+    }, nullptr);
+    return passes;
 }
 
 RowKeys KeyedPages::keysAt(bool fromEnd, qint64 skip)

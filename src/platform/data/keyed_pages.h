@@ -33,6 +33,7 @@ struct PagePlan {
     // a pattern is tested on every row passed, the store tests it on the index, not the rows.
     bool keysFirst = false;
     bool walkNumbered = false; // the count's walk is numbered on the store (Walk::numbered)
+    QString explain;           // what before a statement asks the store for its plan
 };
 
 // The program's text adapted for `target`, without its trailing ";"; throws for a text that
@@ -65,6 +66,7 @@ protected:
     Backend& store_;
     PagePlan plan_;
     QList<SortKey> keys_; // the order read by key; empty: read by place
+    bool filtered_ = false; // the query has a condition of its own
     QString keyedText_;   // the query with its keys as its last columns, without its order
     QList<AdaptedStatement> sent_;
 

@@ -36,11 +36,21 @@ struct Walk {
     // The store numbers the rows and gives only every `every`-th and the last, each with its
     // number and then 0 on the last row (the server: the others never cross the link).
     bool numbered = false;
+    // The walk is the count: where the store passes every row of the order anyway (it sorts
+    // them, or tests a condition on each row an index gives in order), a far page found before
+    // the walk is done would pass them again, so the walk is run in place of the count.
+    bool counts = false;
+    // Where set, the statement that shows the store's plan of the walk, which tells whether it
+    // counts (walkCounts).
+    AdaptedStatement plan;
 };
 
 // Runs the walk on `store`: the rows of the order; into `places`, the place of row every·(k+1)-1
 // at k.
 qint64 walkOrder(Backend& store, const Walk& walk, std::vector<RowKeys>& places);
+// Whether the walk is the count on `store` (Walk::counts, or its plan sorts the rows or tests a
+// condition on each row it passes).
+bool walkCounts(Backend& store, const Walk& walk);
 
 class PagedQuery {
 public:

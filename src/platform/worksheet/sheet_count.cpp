@@ -34,7 +34,8 @@ void walkOn(data::detail::Backend& store, RowCount::Job& job, const data::detail
 }
 
 // Counts on the line; `counted` tells the count, then the order is walked for its places while
-// the line is still the count's.
+// the line is still the count's. A walk that counts (Walk::counts) is run in place of the count,
+// which then comes with its places.
 int countOn(const std::shared_ptr<RowCount::Job>& job, const std::function<void(int)>& counted)
 {
     const Turn turn(job);
@@ -51,8 +52,28 @@ int countOn(const std::shared_ptr<RowCount::Job>& job, const std::function<void(
     Stoppable running(*job, [store = l.store.get()] { store->cancel(); });
     if (cancelled(*job))
         return 0;
-    const int n = int(l.store->countRows(job->source));
     data::detail::Walk walk;
+    {
+        std::lock_guard lock(job->m);
+        walk = job->walk;
+    }
+    // Asked on the line, as the count is: stopped, it fails as the count would.
+    bool walkCounts = !walk.st.sql.isEmpty() && data::detail::walkCounts(*l.store, walk);
+    if (walkCounts) {
+        // Its one pass is the count: no other order takes it over from here on; one that took it
+        // over while the plan was asked for is counted as any other.
+        std::lock_guard lock(job->m);
+        walkCounts = job->walk.st.sql == walk.st.sql && job->walk.st.params == walk.st.params;
+        job->counted = walkCounts;
+    }
+    if (walkCounts) {
+        std::vector<data::detail::RowKeys> places;
+        const int n = int(data::detail::walkOrder(*l.store, walk, places));
+        std::lock_guard lock(job->m);
+        job->places = std::move(places);
+        return n;
+    }
+    const int n = int(l.store->countRows(job->source));
     {
         std::lock_guard lock(job->m);
         job->counted = true;

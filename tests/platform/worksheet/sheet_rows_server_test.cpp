@@ -323,21 +323,24 @@ TEST_F(SheetRowsOnServer, APageOfAScatteredMatchFetchesOnlyItsOwnRows)
     }
 }
 
-// Every order the production worksheet sorts the register by has an index that gives it, ended by
-// the row key and holding what the keys are made of: the count's walk of the order, and the keys
-// passed by a drag made before the walk is done, read that index alone, in order, and never sort
-// the register nor fetch its rows. (Sorting is put off for the plans: at this size the server
-// would sort rather than read any index whole.)
+// Every order the production worksheet sorts the register by, its date range's among them, has
+// an index that gives it, ended by the row key and holding what the keys are made of: the count's
+// walk of the order, and the keys passed by a drag made before the walk is done, read that index
+// alone, in order, and never sort the register nor fetch its rows. (Sorting is put off for the
+// plans: at this size the server would sort rather than read any index whole.)
 TEST_F(SheetRowsOnServer, EveryOrderOfTheRegisterIsWalkedAlongAnIndex)
 {
-    server().exec(QStringLiteral("INSERT INTO velmar_sana.daily_make (doc_no, motor_No, barname) "
-                                 "SELECT g::text, 'm' || g, 'b' || (g % 3) FROM generate_series(1, 20000) g"));
+    server().exec(QStringLiteral("INSERT INTO velmar_sana.daily_make (doc_no, motor_No, barname, make_date) "
+                                 "SELECT g::text, 'm' || g, 'b' || (g % 3), '13' || (90 + g % 10) || '/01/01' "
+                                 "FROM generate_series(1, 20000) g"));
     server().exec(QStringLiteral("VACUUM ANALYZE velmar_sana.daily_make"));
     server().exec(QStringLiteral("SET enable_sort = off"));
-    for (const char* order : {"convert(integer,doc_no)", "convert(integer,doc_no) DESC", "motor_no", "barname DESC"}) {
+    for (const char* order : {"ORDER BY convert(integer,doc_no)", "ORDER BY convert(integer,doc_no) DESC", "ORDER BY motor_no",
+                              "ORDER BY barname DESC",
+                              "WHERE make_date >='1392/01/01' And make_date <='1397/12/29' ORDER BY make_date,convert(integer,doc_no) "}) {
         SCOPED_TRACE(order);
         const auto pages = platform::data::detail::backendOf(conn.session().get())
-                               .pagedQuery(QStringLiteral("SELECT doc_no, motor_no FROM Daily_Make_Q ORDER BY %1")
+                               .pagedQuery(QStringLiteral("SELECT doc_no, motor_no FROM Daily_Make_Q %1")
                                                .arg(QString::fromLatin1(order)),
                                            platform::data::Store::Main);
         ASSERT_EQ(pages->first(SheetRows::kPageRows, SheetRows::kPageRows).size(), SheetRows::kPageRows);

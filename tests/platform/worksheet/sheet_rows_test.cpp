@@ -2,6 +2,7 @@
 // for them in the query's own order, and a failed open that leaves the last rows in place.
 #include "platform/core/failure.h"
 #include "platform/data/connection.h"
+#include "platform/worksheet/sheet_count.h"
 #include "platform/worksheet/sheet_rows.h"
 #include "support/own_words.h"
 #include "support/store_fixture.h"
@@ -11,7 +12,9 @@
 #include <QSignalSpy>
 
 #include <algorithm>
+#include <condition_variable>
 #include <list>
+#include <mutex>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -337,4 +340,61 @@ TEST_F(SheetRowsTest, EveryScreenIsOneReadThatPassesNoRow)
         for (const QString& st : sent)
             EXPECT_FALSE(st.contains(u" OFFSET "_s, Qt::CaseInsensitive)) << st.toStdString();
     }
+}
+
+// Where the store passes every row of a filtered order anyway (it sorts them, or tests the
+// condition on each row of the order's index), the count is that walk of the order: it comes
+// with every far page's place, and a screen dragged to the middle the moment it shows passes no
+// row, with any walk after a count held back.
+TEST_F(SheetRowsTest, AFilteredOrderTheStorePassesWholeIsCountedByItsWalk)
+{
+    constexpr int kRows = 7000; // more than the pages the files keep after a sort
+    stores.sql().execute(QStringLiteral(
+        "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < %1) "
+        "INSERT INTO daily_make (doc_no, DocInt, barname, motor_No) SELECT i, i, 'b' || (i % 3), 'm' || i FROM c").arg(kRows));
+    std::mutex m;
+    std::condition_variable cv;
+    bool go = false;
+    setWalkGate([&] {
+        std::unique_lock lock(m);
+        cv.wait(lock, [&] { return go; });
+    });
+    const auto letWalk = [&](bool walk) {
+        {
+            std::lock_guard lock(m);
+            go = walk;
+        }
+        cv.notify_all();
+    };
+    const struct {
+        const char* sql;
+        bool desc;
+    } cases[] = {{"SELECT doc_no, barname FROM Daily_Make_Q WHERE motor_no LIKE N'%m%' ORDER BY barname", false},
+                 {"SELECT doc_no, barname FROM Daily_Make_Q WHERE motor_no LIKE N'%m%' ORDER BY barname DESC", true},
+                 {"SELECT doc_no, barname FROM Daily_Make_Q WHERE cover_no IS NULL ORDER BY barname", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        QList<int> expected;
+        for (int bar = 0; bar < 3; ++bar)
+            for (int i = 1; i <= kRows; ++i)
+                if (i % 3 == bar)
+                    expected << i;
+        if (c.desc)
+            std::reverse(expected.begin(), expected.end());
+        letWalk(false);
+        rows.Open(QString::fromUtf8(c.sql));
+        const int counted = rows.RecordCount();
+        QStringList offsets;
+        for (int row = kRows / 2; row < kRows / 2 + 30 && counted == kRows; ++row)
+            EXPECT_EQ(rows.value(row, 0).toInt(), expected[row]) << row;
+        for (const platform::data::AdaptedStatement& st : rows.sent())
+            if (st.sql.contains(u" OFFSET "_s, Qt::CaseInsensitive))
+                offsets << st.sql;
+        // A walk after the count goes on once the screen is read.
+        letWalk(true);
+        waitForCountsToEnd();
+        EXPECT_EQ(counted, kRows);
+        EXPECT_TRUE(offsets.isEmpty()) << offsets.join(u'\n').toStdString();
+    }
+    setWalkGate({});
 }
