@@ -115,21 +115,21 @@ void parseConnection(const QString& text, const QByteArray& storeOptions, std::v
 // libpq's keyword arrays, ended by a null, with `override` set last where given.
 struct Keywords {
     Keywords(const std::vector<QByteArray>& keys, const std::vector<QByteArray>& values,
-             const std::pair<const char*, QByteArray>& override = {})
-        : extra(override.second)
+             std::vector<std::pair<const char*, QByteArray>> overrides = {})
+        : extra(std::move(overrides))
     {
         for (size_t i = 0; i < keys.size(); ++i) {
             k.push_back(keys[i].constData());
             v.push_back(values[i].constData());
         }
-        if (override.first) {
-            k.push_back(override.first);
-            v.push_back(extra.constData());
+        for (const auto& [key, value] : extra) { // libpq takes a key's last value
+            k.push_back(key);
+            v.push_back(value.constData());
         }
         k.push_back(nullptr);
         v.push_back(nullptr);
     }
-    QByteArray extra;
+    std::vector<std::pair<const char*, QByteArray>> extra;
     std::vector<const char*> k, v;
 };
 
@@ -321,7 +321,14 @@ void ServerSession::giveUp()
 bool ServerSession::answers() const
 {
     const int seconds = std::max(2, (silenceLimit() + 999) / 1000); // libpq takes no less than 2
-    const Keywords words(keys_, values_, {"connect_timeout", QByteArray::number(seconds)});
+    std::vector<std::pair<const char*, QByteArray>> only{{"connect_timeout", QByteArray::number(seconds)}};
+    // Asked on the address the connection is on alone: libpq waits its time out once for each
+    // address a text names, and the clerk would wait once more for every one.
+    for (const auto& [key, value] : {std::pair{"host", PQhost(conn_)}, std::pair{"port", PQport(conn_)},
+                                     std::pair{"hostaddr", PQhostaddr(conn_)}})
+        if (value && *value)
+            only.emplace_back(key, QByteArray(value));
+    const Keywords words(keys_, values_, std::move(only));
     return PQpingParams(words.k.data(), words.v.data(), 0) != PQPING_NO_RESPONSE;
 }
 

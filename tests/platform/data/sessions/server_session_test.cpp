@@ -218,6 +218,27 @@ TEST(ServerSession, AServerThatStopsAnsweringIsToldAndTheNextActionConnectsAgain
     EXPECT_EQ(sold(), u"3"_s);
 }
 
+// A server named by several addresses that stops answering is asked whether it answers on the
+// address its connection is on, once: asked on each address in turn, the clerk would wait the
+// whole time out again for every one.
+TEST(ServerSession, ASilentServerIsAskedOnceOnTheAddressItsConnectionIsOn)
+{
+    VELMAR_NEEDS_SERVER();
+    BehindADoor at(u"CREATE TABLE sale (n int)"_s);
+    velmar_test::ServerDoor& door = at.door;
+    QString text = door.through(at.db.text());
+    const QString port = text.section(u"port="_s, -1);
+    text.replace(u"host=127.0.0.1 port="_s + port, u"host=127.0.0.1,127.0.0.1 port=%1,%1"_s.arg(port));
+    ServerSession s(text, Store::Main);
+    EXPECT_EQ(s.scalar(u"SELECT count(*) FROM sale"_s), qlonglong(0));
+
+    const int before = door.connectionsOpened();
+    door.hold();
+    EXPECT_EQ(toldOf([&] { s.exec(u"INSERT INTO sale VALUES (1)"_s); }).text, kServerSilentText);
+    EXPECT_EQ(door.connectionsOpened() - before, 1);
+    door.release();
+}
+
 // The test server's text as a postgresql:// URI, with query parameters of its own added.
 QString asUri(const QString& text, const QString& extra)
 {
