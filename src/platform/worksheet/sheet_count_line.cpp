@@ -39,16 +39,22 @@ std::vector<std::weak_ptr<RowCount::Job>>& liveJobs()
     return *jobs;
 }
 
+// The counts still on their way, held while looked at; `forget` leaves none tracked.
+std::vector<std::shared_ptr<RowCount::Job>> countsOnTheirWay(bool forget)
+{
+    std::vector<std::shared_ptr<RowCount::Job>> jobs;
+    std::lock_guard lock(liveGuard());
+    for (const auto& w : liveJobs())
+        if (auto job = w.lock())
+            jobs.push_back(std::move(job));
+    if (forget)
+        liveJobs().clear();
+    return jobs;
+}
+
 void stopAllCounts()
 {
-    std::vector<std::shared_ptr<RowCount::Job>> running;
-    {
-        std::lock_guard lock(liveGuard());
-        for (const auto& w : liveJobs())
-            if (auto job = w.lock())
-                running.push_back(std::move(job));
-        liveJobs().clear();
-    }
+    const std::vector<std::shared_ptr<RowCount::Job>> running = countsOnTheirWay(true);
     for (const auto& job : running) {
         {
             std::lock_guard lock(job->m);
@@ -89,14 +95,7 @@ void waitForCountsToEnd()
 {
     // Each job's own end, not the pool's: waiting on the pool would take its threads from under
     // a count that starts another.
-    std::vector<std::shared_ptr<RowCount::Job>> jobs;
-    {
-        std::lock_guard lock(liveGuard());
-        for (const auto& w : liveJobs())
-            if (auto job = w.lock())
-                jobs.push_back(std::move(job));
-    }
-    for (const auto& job : jobs) {
+    for (const auto& job : countsOnTheirWay(false)) {
         std::unique_lock lock(job->m);
         job->cv.wait(lock, [&] { return job->finished && !job->walking; });
     }
