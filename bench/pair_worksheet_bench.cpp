@@ -413,6 +413,16 @@ void box(platform::worksheet::Worksheet& w, const char* name, const QString& tex
     for (int column = 0; column < 18; ++column)
         cases.push_back({QStringLiteral("Sort%1").arg(column, 2, 10, QLatin1Char('0')),
                          [column](auto& w, auto&) { w.sortClick(column); }});
+    // Every sort of the four worksheets, dragged to the middle the moment the count shows (the
+    // buyer worksheet's after its all-buyers filter).
+    const Action none = [](auto&, auto&) {};
+    const struct { const char* window; int sorts; Action before; } sheets[] = {
+        {"Form6", 19, none}, {"Form34", 11, none}, {"Form15", 14, none}, {"Form30", 12, allBuyers}};
+    for (const auto& sheet : sheets)
+        for (int column = 0; column < sheet.sorts; ++column)
+            cases.push_back({QStringLiteral("%1Sort%2MiddleScreenAtOnce").arg(QLatin1String(sheet.window)).arg(column, 2, 10, QLatin1Char('0')),
+                             [column, before = sheet.before](auto& w, Pair& p) { before(w, p); w.sortClick(column); },
+                             QString::fromLatin1(sheet.window), Drag::Middle, true});
     for (const Case& c : cases)
         benchmark::RegisterBenchmark(QStringLiteral("BM_PairWorksheet%1").arg(c.name).toStdString().c_str(),
                                      [c](benchmark::State& s) { worksheetBench(s, c); })

@@ -90,32 +90,32 @@ TEST_F(SheetRowsWhileWriting, EveryScreenAndEveryJoinShowsEachRowOnce)
     struct Write {
         const char* name;
         bool keepsCount = true;
-        // The write, given the row at kWritten and the values that sort between the runs of equal
-        // values (`middle`) and after them all (`last`).
-        std::function<void(const QString& doc, const QString& middle, const QString& last)> run;
+        // The write, given the rows at kWritten and at the end of the order and the values that
+        // sort between the runs of equal values (`middle`) and after them all (`last`).
+        std::function<void(const QString& doc, const QString& end, const QString& middle, const QString& last)> run;
     };
     const Write writes[] = {
         {"insert", false,
-         [](const QString&, const QString& middle, const QString&) {
+         [](const QString&, const QString&, const QString& middle, const QString&) {
              velmar_test::anotherWorkstation(
                  u"INSERT INTO daily_make (doc_no, DocInt, barname) VALUES ('9001', 9001, '"_s + middle + u"')"_s);
          }},
         {"delete", false,
-         [](const QString& doc, const QString&, const QString&) {
+         [](const QString& doc, const QString&, const QString&, const QString&) {
              velmar_test::anotherWorkstation(u"DELETE FROM daily_make WHERE doc_no = '"_s + doc + u"'"_s);
          }},
         {"sort key changed", true,
-         [](const QString& doc, const QString&, const QString& last) {
+         [](const QString& doc, const QString&, const QString&, const QString& last) {
              velmar_test::anotherWorkstation(u"UPDATE daily_make SET barname = '"_s + last + u"' WHERE doc_no = '"_s + doc + u"'"_s);
          }},
         {"delete and insert", true,
-         [](const QString& doc, const QString&, const QString& last) {
+         [](const QString& doc, const QString&, const QString&, const QString& last) {
              velmar_test::anotherWorkstation(u"DELETE FROM daily_make WHERE doc_no = '"_s + doc + u"'"_s);
              velmar_test::anotherWorkstation(
                  u"INSERT INTO daily_make (doc_no, DocInt, barname) VALUES ('9001', 9001, '"_s + last + u"')"_s);
          }},
         {"another program's save", false,
-         [](const QString&, const QString& middle, const QString&) { anotherProgramSaves(middle); }},
+         [](const QString&, const QString&, const QString& middle, const QString&) { anotherProgramSaves(middle); }},
     };
     // The screens' tops, and how many are reached before a write between drags.
     struct Sequence {
@@ -146,8 +146,8 @@ TEST_F(SheetRowsWhileWriting, EveryScreenAndEveryJoinShowsEachRowOnce)
         const QString last = desc ? u"a"_s : u"b3"_s;
         fill();
         const QHash<QString, int> before = order(desc);
-        const QString doc = before.key(kWritten);
-        const auto make = [&] { write.run(doc, middle, last); };
+        const QString doc = before.key(kWritten), end = before.key(kRows - 1);
+        const auto make = [&] { write.run(doc, end, middle, last); };
         if (when == BeforeTheWalk)
             setWalkGate([&make, done = false]() mutable {
                 if (!std::exchange(done, true))
