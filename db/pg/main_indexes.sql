@@ -24,3 +24,9 @@ CREATE INDEX IF NOT EXISTS daily_make_doc_number ON daily_make (sqlite_int(doc_n
 -- alone within the range, which the index gives only with the number's text beside them.
 CREATE INDEX IF NOT EXISTS daily_make_date_doc_number ON daily_make (make_date NULLS FIRST, sqlite_int(doc_no) NULLS FIRST, rowid)
     INCLUDE (doc_no);
+
+-- The order worksheet's frame and engine numbers sorted by their leading number: a drag's pass
+-- and the count's walk of those orders read the index alone, which it gives only with the
+-- number's text beside its value; else every row passed is fetched from the table.
+CREATE INDEX IF NOT EXISTS daily_make_cover_val ON daily_make (val(Cover_No) NULLS FIRST, rowid) INCLUDE (Cover_No);
+CREATE INDEX IF NOT EXISTS daily_make_motor_val ON daily_make (val(motor_No) NULLS FIRST, rowid) INCLUDE (motor_No);

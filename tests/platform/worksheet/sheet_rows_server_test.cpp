@@ -336,7 +336,7 @@ TEST_F(SheetRowsOnServer, EveryOrderOfTheRegisterIsWalkedAlongAnIndex)
     server().exec(QStringLiteral("VACUUM ANALYZE velmar_sana.daily_make"));
     server().exec(QStringLiteral("SET enable_sort = off"));
     for (const char* order : {"ORDER BY convert(integer,doc_no)", "ORDER BY convert(integer,doc_no) DESC", "ORDER BY motor_no",
-                              "ORDER BY barname DESC",
+                              "ORDER BY barname DESC", "ORDER BY val(Cover_NO)", "ORDER BY val(Motor_No) DESC",
                               "WHERE make_date >='1392/01/01' And make_date <='1397/12/29' ORDER BY make_date,convert(integer,doc_no) "}) {
         SCOPED_TRACE(order);
         const auto pages = platform::data::detail::backendOf(conn.session().get())
