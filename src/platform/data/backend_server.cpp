@@ -315,7 +315,9 @@ std::unique_ptr<PagedQuery> ServerBackend::pagedQuery(const QString& sql, Store 
     plan.materialized = !plan.keyed;
     plan.nullsLargest = true;
     plan.walkNumbered = true;
-    plan.explain = u"EXPLAIN "_s;
+    // Its count passes every row anyway: counted by the walk, the count comes with every far
+    // page's place, so no drag, made as the count shows or later, passes a row.
+    plan.walkIsCount = true;
     // A pattern that no index range holds ("%150%") is tested on each row the order passes; "%"
     // alone passes none.
     const QList<LikeTerm> likes = likeTerms(t, true).terms;

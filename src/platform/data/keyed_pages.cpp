@@ -279,9 +279,10 @@ Walk KeyedPages::walk(int every) const
     Walk w{{}, every, plan_.walkNumbered};
     if (keys_.isEmpty() || every <= 0)
         return w;
+    w.counts = plan_.walkIsCount;
     // A condition on rows in an order of their own: the store's plan tells whether the walk
     // passes more than the rows it gives.
-    if (filtered_ && keys_.size() > 1 && !plan_.explain.isEmpty()) {
+    if (!w.counts && filtered_ && keys_.size() > 1 && !plan_.explain.isEmpty()) {
         const AdaptedStatement keys = keysOnly(false);
         w.plan = {plan_.explain + keys.sql, keys.params};
     }
@@ -321,8 +322,7 @@ qint64 walkOrder(Backend& store, const Walk& walk, std::vector<RowKeys>& places)
     return rows;
 }
 
-// The files' plan names a sort "TEMP B-TREE" and a whole index or table read "SCAN"; the
-// server's, a "Sort" and rows read and dropped "Filter:".
+// The files' plan names a sort "TEMP B-TREE" and a whole index or table read "SCAN".
 bool walkCounts(Backend& store, const Walk& walk)
 {
     if (walk.counts || walk.plan.sql.isEmpty())
@@ -330,8 +330,7 @@ bool walkCounts(Backend& store, const Walk& walk)
     bool passes = false;
     store.query(walk.plan.sql, walk.plan.params, [&](const QVariantList& row) {
         const QString step = row.value(row.size() - 1).toString().trimmed();
-        passes = passes || step.contains(u"TEMP B-TREE"_s) || step.startsWith(u"SCAN "_s) || step.contains(u"Sort"_s)
-                 || step.startsWith(u"Filter:"_s);
+        passes = passes || step.contains(u"TEMP B-TREE"_s) || step.startsWith(u"SCAN "_s);
     }, nullptr);
     return passes;
 }

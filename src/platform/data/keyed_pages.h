@@ -33,6 +33,9 @@ struct PagePlan {
     // a pattern is tested on every row passed, the store tests it on the index, not the rows.
     bool keysFirst = false;
     bool walkNumbered = false; // the count's walk is numbered on the store (Walk::numbered)
+    // The store passes every row to count them (it keeps no count): the walk, which passes them
+    // once, is the count (Walk::counts).
+    bool walkIsCount = false;
     QString explain;           // what before a statement asks the store for its plan
 };
 

@@ -37,8 +37,9 @@ struct Walk {
     // number and then 0 on the last row (the server: the others never cross the link).
     bool numbered = false;
     // The walk is the count: where the store passes every row of the order anyway (it sorts
-    // them, or tests a condition on each row an index gives in order), a far page found before
-    // the walk is done would pass them again, so the walk is run in place of the count.
+    // them, tests a condition on each row an index gives in order, or keeps no count of its
+    // own), a far page found before the walk is done would pass them again, so the walk is run
+    // in place of the count.
     bool counts = false;
     // Where set, the statement that shows the store's plan of the walk, which tells whether it
     // counts (walkCounts).

@@ -144,10 +144,10 @@ TEST_F(SheetRowsOnServer, ACountLetGoOfIsCancelledOnTheServer)
     locker.exec(QStringLiteral("ROLLBACK"));
 }
 
-// Once the count is told, the count's server process walks the order for the places of far
-// pages; a grid let go of stops that walk there, as it stops its count: here the count is of t,
-// and the walk of the register waits behind another workstation's lock on it, and once the grid
-// is closed no longer waits while the lock still stands.
+// The count's server process walks the order for the places of far pages, the walk counting the
+// rows as it goes; a grid let go of stops that walk there: here the walk of the register waits
+// behind another workstation's lock on it, and once the grid is closed no longer waits while the
+// lock still stands.
 TEST_F(SheetRowsOnServer, AWalkLetGoOfIsStoppedOnTheServer)
 {
     server().exec(QStringLiteral("INSERT INTO velmar_sana.daily_make (doc_no, DocInt) "
@@ -160,8 +160,7 @@ TEST_F(SheetRowsOnServer, AWalkLetGoOfIsStoppedOnTheServer)
                                    "AND state = 'active' AND wait_event_type = 'Lock' AND pid <> pg_backend_pid()"))
             .toInt();
     };
-    rows.Open(QStringLiteral("SELECT doc_no FROM Daily_Make_Q ORDER BY doc_no"), QStringLiteral("SELECT n FROM t"));
-    EXPECT_EQ(rows.RecordCount(), 1000);
+    rows.Open(QStringLiteral("SELECT doc_no FROM Daily_Make_Q ORDER BY doc_no"), QStringLiteral("SELECT doc_no FROM Daily_Make_Q"));
     ASSERT_TRUE(velmar_test::waitUntil([&] { return walking() == 1; }));
 
     rows.Close();

@@ -148,9 +148,10 @@ TEST_F(SheetRowsWhileWriting, EveryScreenAndEveryJoinShowsEachRowOnce)
         const QHash<QString, int> before = order(desc);
         const QString doc = before.key(kWritten), end = before.key(kRows - 1);
         const auto make = [&] { write.run(doc, end, middle, last); };
+        bool made = false;
         if (when == BeforeTheWalk)
-            setWalkGate([&make, done = false]() mutable {
-                if (!std::exchange(done, true))
+            setWalkGate([&] {
+                if (!std::exchange(made, true))
                     make();
             });
         rows.Open(sql, kUnordered);
@@ -159,6 +160,9 @@ TEST_F(SheetRowsWhileWriting, EveryScreenAndEveryJoinShowsEachRowOnce)
         setWalkGate({});
         if (counted != kRows)
             return u"counted %1"_s.arg(counted);
+        // Where the count is the walk there is no time between them: the case after the walk.
+        if (when == BeforeTheWalk && !made)
+            return {};
         if (when == AfterTheWalk)
             make();
         QHash<QString, int> now = when == BetweenDrags ? before : order(desc);
