@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <utility>
 
 using namespace platform::worksheet;
@@ -356,4 +358,40 @@ TEST_F(SheetRowsOnServer, EveryOrderOfTheRegisterIsWalkedAlongAnIndex)
         }
     }
     server().exec(QStringLiteral("RESET enable_sort"));
+}
+
+// The server keeps no count of its own: counting passes every row, as the walk of the order does,
+// so the count is that walk. A screen far down, dragged the moment the count shows, is then read
+// after a place the walk kept, passing no row, whatever holds up a walk that would follow the count.
+TEST_F(SheetRowsOnServer, TheCountIsTheWalkSoADragMadeAsItShowsPassesNoRow)
+{
+    server().exec(QStringLiteral("INSERT INTO velmar_sana.daily_make (doc_no, barname, make_date) "
+                                 "SELECT g::text, 'b' || (g % 3), '13' || (90 + g % 10) || '/01/01' FROM generate_series(1, 20000) g"));
+    std::mutex m;
+    std::condition_variable cv;
+    bool go = false;
+    setWalkGate([&] {
+        std::unique_lock lock(m);
+        cv.wait(lock, [&] { return go; });
+    });
+    const auto letWalk = [&](bool walk) {
+        {
+            std::lock_guard lock(m);
+            go = walk;
+        }
+        cv.notify_all();
+    };
+    for (const char* order : {"ORDER BY barname", "ORDER BY convert(integer,doc_no) DESC", "",
+                              "WHERE make_date >='1390/01/01' And make_date <='1399/12/29' ORDER BY make_date,convert(integer,doc_no)"}) {
+        SCOPED_TRACE(order);
+        letWalk(false);
+        rows.Open(QStringLiteral("SELECT doc_no, barname FROM Daily_Make_Q %1").arg(QString::fromLatin1(order)));
+        ASSERT_EQ(rows.RecordCount(), 20000);
+        EXPECT_FALSE(rows.value(10000, 0).toString().isEmpty());
+        for (const platform::data::AdaptedStatement& st : rows.sent())
+            EXPECT_FALSE(st.sql.contains(QStringLiteral(" OFFSET "), Qt::CaseInsensitive)) << st.sql.toStdString();
+        letWalk(true);
+        waitForCountsToEnd();
+    }
+    setWalkGate({});
 }
