@@ -11,14 +11,13 @@
 #include "support/server_plans.h"
 #include "support/store_fixture.h"
 #include "support/waits.h"
+#include "walk_hold.h"
 
 #include <QMap>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <condition_variable>
-#include <mutex>
 #include <utility>
 
 using namespace platform::worksheet;
@@ -367,31 +366,17 @@ TEST_F(SheetRowsOnServer, TheCountIsTheWalkSoADragMadeAsItShowsPassesNoRow)
 {
     server().exec(QStringLiteral("INSERT INTO velmar_sana.daily_make (doc_no, barname, make_date) "
                                  "SELECT g::text, 'b' || (g % 3), '13' || (90 + g % 10) || '/01/01' FROM generate_series(1, 20000) g"));
-    std::mutex m;
-    std::condition_variable cv;
-    bool go = false;
-    setWalkGate([&] {
-        std::unique_lock lock(m);
-        cv.wait(lock, [&] { return go; });
-    });
-    const auto letWalk = [&](bool walk) {
-        {
-            std::lock_guard lock(m);
-            go = walk;
-        }
-        cv.notify_all();
-    };
+    WalkHold walks;
     for (const char* order : {"ORDER BY barname", "ORDER BY convert(integer,doc_no) DESC", "",
                               "WHERE make_date >='1390/01/01' And make_date <='1399/12/29' ORDER BY make_date,convert(integer,doc_no)"}) {
         SCOPED_TRACE(order);
-        letWalk(false);
+        walks.hold(true);
         rows.Open(QStringLiteral("SELECT doc_no, barname FROM Daily_Make_Q %1").arg(QString::fromLatin1(order)));
         ASSERT_EQ(rows.RecordCount(), 20000);
         EXPECT_FALSE(rows.value(10000, 0).toString().isEmpty());
         for (const platform::data::AdaptedStatement& st : rows.sent())
             EXPECT_FALSE(st.sql.contains(QStringLiteral(" OFFSET "), Qt::CaseInsensitive)) << st.sql.toStdString();
-        letWalk(true);
+        walks.hold(false);
         waitForCountsToEnd();
     }
-    setWalkGate({});
 }

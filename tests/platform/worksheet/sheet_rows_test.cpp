@@ -7,14 +7,13 @@
 #include "support/own_words.h"
 #include "support/store_fixture.h"
 #include "support/ui.h"
+#include "walk_hold.h"
 
 #include <QSet>
 #include <QSignalSpy>
 
 #include <algorithm>
-#include <condition_variable>
 #include <list>
-#include <mutex>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -352,20 +351,7 @@ TEST_F(SheetRowsTest, AFilteredOrderTheStorePassesWholeIsCountedByItsWalk)
     stores.sql().execute(QStringLiteral(
         "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < %1) "
         "INSERT INTO daily_make (doc_no, DocInt, barname, motor_No) SELECT i, i, 'b' || (i % 3), 'm' || i FROM c").arg(kRows));
-    std::mutex m;
-    std::condition_variable cv;
-    bool go = false;
-    setWalkGate([&] {
-        std::unique_lock lock(m);
-        cv.wait(lock, [&] { return go; });
-    });
-    const auto letWalk = [&](bool walk) {
-        {
-            std::lock_guard lock(m);
-            go = walk;
-        }
-        cv.notify_all();
-    };
+    WalkHold walks;
     const struct {
         const char* sql;
         bool desc;
@@ -381,7 +367,7 @@ TEST_F(SheetRowsTest, AFilteredOrderTheStorePassesWholeIsCountedByItsWalk)
                     expected << i;
         if (c.desc)
             std::reverse(expected.begin(), expected.end());
-        letWalk(false);
+        walks.hold(true);
         rows.Open(QString::fromUtf8(c.sql));
         const int counted = rows.RecordCount();
         QStringList offsets;
@@ -391,10 +377,9 @@ TEST_F(SheetRowsTest, AFilteredOrderTheStorePassesWholeIsCountedByItsWalk)
             if (st.sql.contains(u" OFFSET "_s, Qt::CaseInsensitive))
                 offsets << st.sql;
         // A walk after the count goes on once the screen is read.
-        letWalk(true);
+        walks.hold(false);
         waitForCountsToEnd();
         EXPECT_EQ(counted, kRows);
         EXPECT_TRUE(offsets.isEmpty()) << offsets.join(u'\n').toStdString();
     }
-    setWalkGate({});
 }
