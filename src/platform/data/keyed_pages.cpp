@@ -84,11 +84,7 @@ KeyedPages::KeyedPages(Backend& store, PagePlan plan) : store_(store), plan_(std
     keys_ = totalOrder(t, shape, plan_.nullsLargest);
     if (keys_.isEmpty())
         return;
-    int depth = 0;
-    for (qsizetype k = shape.listEnd; k < shape.orderBy && !filtered_; ++k) {
-        depth += t[k].isPunct(u"(") ? 1 : t[k].isPunct(u")") ? -1 : 0;
-        filtered_ = depth == 0 && t[k].isWord(u"where");
-    }
+    filtered_ = shape.where >= 0;
     // The select list gains the keys; the order is written again over them for each read.
     QString list = sql::join(t, 0, shape.listEnd).trimmed();
     for (int i = 0; i < keys_.size(); ++i)

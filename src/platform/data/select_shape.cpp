@@ -102,6 +102,8 @@ Shape shapeOf(const sql::Tokens& t)
         else if (tok.isWord(u"group") || tok.isWord(u"having") || tok.isWord(u"union")
                  || tok.isWord(u"intersect") || tok.isWord(u"except") || tok.isWord(u"window"))
             return s;
+        else if (tok.isWord(u"where") && s.where < 0)
+            s.where = j;
         else if (tok.isWord(u"order") && s.orderBy < 0)
             s.orderBy = j;
         else if (tok.isWord(u"limit") && s.limit < 0)

@@ -21,6 +21,7 @@ struct Shape {
     QString qualifier;       // what to put before ".rowid"
     qsizetype afterSelect = -1; // token index after SELECT [ALL]
     qsizetype listEnd = -1;     // index of FROM
+    qsizetype where = -1;       // top-level WHERE, or -1
     qsizetype orderBy = -1;     // top-level ORDER BY, or -1
     qsizetype limit = -1;       // top-level LIMIT, or -1
     qsizetype end = -1;         // end of the statement (before a trailing ';')
