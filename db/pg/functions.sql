@@ -47,3 +47,32 @@ $$ SELECT CASE WHEN x IS NULL THEN 'null'
                WHEN pg_typeof(x) IN ('double precision'::regtype, 'real'::regtype, 'numeric'::regtype) THEN 'real'
                WHEN pg_typeof(x) = 'bytea'::regtype THEN 'blob'
                ELSE 'text' END $$;
+
+-- The server's own, for the grids: the walk of an order, over a cursor the caller declared on
+-- the keys of its rows in that order (in its transaction). Gives the keys of every `every`-th
+-- row as the row's text, with its number, then the number of rows with no keys. The rows between
+-- are moved over on the server, never computed into a window or sent. Its body is quoted, as
+-- a ';' ends a statement in this file.
+CREATE OR REPLACE FUNCTION walk_places(walked refcursor, every integer)
+    RETURNS TABLE (velmar_place bigint, velmar_keys text) LANGUAGE plpgsql AS
+'DECLARE
+    r record;
+    moved bigint := 0;
+BEGIN
+    velmar_place := 0;
+    LOOP
+        IF every > 1 THEN
+            MOVE FORWARD every - 1 FROM walked;
+            GET DIAGNOSTICS moved = ROW_COUNT;
+            velmar_place := velmar_place + moved;
+            EXIT WHEN moved < every - 1;
+        END IF;
+        FETCH walked INTO r;
+        EXIT WHEN NOT FOUND;
+        velmar_place := velmar_place + 1;
+        velmar_keys := r::text;
+        RETURN NEXT;
+    END LOOP;
+    velmar_keys := NULL;
+    RETURN NEXT;
+END';

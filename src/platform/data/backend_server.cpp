@@ -314,7 +314,8 @@ std::unique_ptr<PagedQuery> ServerBackend::pagedQuery(const QString& sql, Store 
     plan.hideRowid = carrier == u"v" && !namesRowid(t, shape);
     plan.materialized = !plan.keyed;
     plan.nullsLargest = true;
-    plan.walkNumbered = true;
+    plan.walkStepped = true;
+    plan.explain = u"EXPLAIN "_s;
     // Its count passes every row anyway: counted by the walk, the count comes with every far
     // page's place, so no drag, made as the count shows or later, passes a row.
     plan.walkIsCount = true;

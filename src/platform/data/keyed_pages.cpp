@@ -4,6 +4,8 @@
 #include "platform/data/select_shape.h"
 #include "platform/data/sql_text.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace platform::data::detail {
@@ -268,45 +270,103 @@ AdaptedStatement KeyedPages::keysOnly(bool fromEnd, const QString& limit, const 
     return st;
 }
 
-// The files step through the keys in their own process; the server numbers them in the order it
-// reads them from the index and sends one row in `every`.
+// The files step through the keys in their own process; the server moves a cursor over them on
+// its side (walk_places) and sends one row in `every`.
 Walk KeyedPages::walk(int every) const
 {
-    Walk w{{}, every, plan_.walkNumbered};
+    Walk w{{}, every, plan_.walkStepped};
     if (keys_.isEmpty() || every <= 0)
         return w;
     w.counts = plan_.walkIsCount;
+    w.st = keysOnly(false);
     // A condition on rows in an order of their own: the store's plan tells whether the walk
-    // passes more than the rows it gives.
-    if (!w.counts && filtered_ && keys_.size() > 1 && !plan_.explain.isEmpty()) {
-        const AdaptedStatement keys = keysOnly(false);
-        w.plan = {plan_.explain + keys.sql, keys.params};
-    }
-    if (!w.numbered) {
-        w.st = keysOnly(false);
+    // passes more than the rows it gives; stepped, whether it sorts them.
+    if (!plan_.explain.isEmpty() && (w.stepped || (!w.counts && filtered_ && keys_.size() > 1)))
+        w.plan = {plan_.explain + w.st.sql, w.st.params};
+    if (!w.stepped)
         return w;
-    }
     const int p = int(plan_.st.params.size());
-    w.st = {u"SELECT * FROM (SELECT "_s + keyList() + u", row_number() OVER velmar_order AS velmar_place, "
-                u"lead(1, 1, 0) OVER velmar_order AS velmar_more FROM ("_s + keyedText_
-                + u"\n) AS shown WINDOW velmar_order AS ("_s + orderBy(false).trimmed() + u")) AS placed WHERE "
-                u"velmar_place % "_s + store_.mark(p + 1) + u" = 0 OR velmar_more = 0"_s,
-            plan_.st.params + QVariantList{every}};
+    w.numbered = {u"SELECT * FROM (SELECT "_s + keyList() + u", row_number() OVER velmar_order AS velmar_place, "
+                      u"lead(1, 1, 0) OVER velmar_order AS velmar_more FROM ("_s + keyedText_
+                      + u"\n) AS shown WINDOW velmar_order AS ("_s + orderBy(false).trimmed() + u")) AS placed WHERE "
+                      u"velmar_place % "_s + store_.mark(p + 1) + u" = 0 OR velmar_more = 0"_s,
+                  plan_.st.params + QVariantList{every}};
     return w;
 }
 
-qint64 walkOrder(Backend& store, const Walk& walk, std::vector<RowKeys>& places)
+namespace {
+
+// The values of a row as the server writes it as text, "(a,,\"b c\")": NULL where a field is
+// empty and unquoted, each other one as text, which the server reads back as the same value.
+RowKeys rowFromText(const QString& text)
 {
-    places.clear();
+    RowKeys values;
+    QString field;
+    bool quoted = false, inQuotes = false;
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (inQuotes && c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
+            field += c;
+            ++i;
+        } else if (c == u'"') {
+            inQuotes = !inQuotes;
+            quoted = true;
+        } else if (c == u'\\' && i + 1 < text.size()) {
+            field += text[++i];
+        } else if (!inQuotes && (c == u',' || (c == u')' && i + 1 == text.size()))) {
+            values << (quoted || !field.isEmpty() ? QVariant(field) : QVariant());
+            field.clear();
+            quoted = false;
+        } else {
+            field += c;
+        }
+    }
+    return values;
+}
+
+// The server's walk: its cursor lives in a transaction of its own, which reads only and ends
+// with it, failed or not.
+qint64 stepOnServer(Backend& store, const Walk& walk, std::vector<RowKeys>& places, const std::function<bool()>& stopped)
+{
+    qint64 rows = 0;
+    // A stop that came between two statements finds none running: each looks first.
+    const auto go = [&] {
+        if (stopped && stopped())
+            throw Failure(u"The walk was stopped."_s);
+    };
+    go();
+    store.exec(u"BEGIN"_s);
+    try {
+        // The cursor is planned for all its rows, as a statement that gives them all is.
+        store.exec(u"SET LOCAL cursor_tuple_fraction = 1"_s);
+        go();
+        store.exec(u"DECLARE velmar_walk NO SCROLL CURSOR FOR "_s + walk.st.sql, walk.st.params);
+        go();
+        store.query(u"SELECT velmar_place, velmar_keys FROM walk_places('velmar_walk', "_s + store.mark(1) + u")"_s,
+                    {walk.every}, [&](const QVariantList& row) {
+                        if (row.value(1).isNull())
+                            rows = row.value(0).toLongLong();
+                        else
+                            places.push_back(rowFromText(row.value(1).toString()));
+                    }, nullptr);
+    } catch (...) {
+        try {
+            store.rollback();
+        } catch (const std::exception&) {
+            // The connection went with the transaction: the walk's own failure says why.
+        }
+        throw;
+    }
+    store.rollback();
+    return rows;
+}
+
+// The rows numbered in one statement: the keys, then the row's number, then 0 on the last row.
+qint64 numberOnServer(Backend& store, const Walk& walk, std::vector<RowKeys>& places)
+{
     qint64 rows = 0;
     const int every = std::max(walk.every, 1);
-    store.query(walk.st.sql, walk.st.params, [&](const QVariantList& row) {
-        if (!walk.numbered) {
-            if (++rows % every == 0)
-                places.push_back(row);
-            return;
-        }
-        // The keys, then the row's number, then 0 on the last row.
+    store.query(walk.numbered.sql, walk.numbered.params, [&](const QVariantList& row) {
         const qint64 at = row.value(row.size() - 2).toLongLong();
         if (at > 0 && at % every == 0) {
             places.resize(std::max(places.size(), size_t(at / every)));
@@ -314,6 +374,37 @@ qint64 walkOrder(Backend& store, const Walk& walk, std::vector<RowKeys>& places)
         }
         if (row.last().toLongLong() == 0)
             rows = at;
+    }, nullptr);
+    return rows;
+}
+
+// Whether the server's plan of a statement sorts its rows.
+bool sortsOnServer(Backend& store, const AdaptedStatement& plan)
+{
+    static const QRegularExpression sort(u"Sort\\s+\\(cost"_s);
+    bool sorts = false;
+    store.query(plan.sql, plan.params, [&](const QVariantList& row) {
+        sorts = sorts || row.value(0).toString().contains(sort);
+    }, nullptr);
+    return sorts;
+}
+
+} // namespace
+
+qint64 walkOrder(Backend& store, const Walk& walk, std::vector<RowKeys>& places, const std::function<bool()>& stopped)
+{
+    places.clear();
+    if (walk.stepped) {
+        // Read along an index, the cursor passes the rows at the index's own cost.
+        if (walk.numbered.sql.isEmpty() || (!walk.plan.sql.isEmpty() && !sortsOnServer(store, walk.plan)))
+            return stepOnServer(store, walk, places, stopped);
+        return numberOnServer(store, walk, places);
+    }
+    qint64 rows = 0;
+    const int every = std::max(walk.every, 1);
+    store.query(walk.st.sql, walk.st.params, [&](const QVariantList& row) {
+        if (++rows % every == 0)
+            places.push_back(row);
     }, nullptr);
     return rows;
 }

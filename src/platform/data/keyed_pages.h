@@ -32,7 +32,7 @@ struct PagePlan {
     // A read from either end finds the keys of its far row first, reading the keys alone: where
     // a pattern is tested on every row passed, the store tests it on the index, not the rows.
     bool keysFirst = false;
-    bool walkNumbered = false; // the count's walk is numbered on the store (Walk::numbered)
+    bool walkStepped = false; // the count's walk steps through the order on the store (Walk::stepped)
     // The store passes every row to count them (it keeps no count): the walk, which passes them
     // once, is the count (Walk::counts).
     bool walkIsCount = false;

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <vector>
 
 // A grid's reading of a program's query, a page at a time in the query's total order: each page
@@ -33,22 +34,27 @@ class Backend;
 struct Walk {
     AdaptedStatement st; // empty where the query is read by place
     int every = 0;
-    // The store numbers the rows and gives only every `every`-th and the last, each with its
-    // number and then 0 on the last row (the server: the others never cross the link).
-    bool numbered = false;
+    // The store moves a cursor over the order on its side and gives the keys of every
+    // `every`-th row, then the count (the server: the rows between never cross the link).
+    bool stepped = false;
+    // The same walk in one statement that numbers the rows, for a store that sorts them for the
+    // walk: a cursor's rows are sorted by one process, a statement's by several (the server).
+    AdaptedStatement numbered;
     // The walk is the count: where the store passes every row of the order anyway (it sorts
     // them, tests a condition on each row an index gives in order, or keeps no count of its
     // own), a far page found before the walk is done would pass them again, so the walk is run
     // in place of the count.
     bool counts = false;
     // Where set, the statement that shows the store's plan of the walk, which tells whether it
-    // counts (walkCounts).
+    // counts (walkCounts) or, stepped, whether the store sorts its rows.
     AdaptedStatement plan;
 };
 
 // Runs the walk on `store`: the rows of the order; into `places`, the place of row every·(k+1)-1
-// at k.
-qint64 walkOrder(Backend& store, const Walk& walk, std::vector<RowKeys>& places);
+// at k. Where the walk takes several statements, each is sent only while `stopped` says no
+// (else it fails as a stopped statement does).
+qint64 walkOrder(Backend& store, const Walk& walk, std::vector<RowKeys>& places,
+                 const std::function<bool()>& stopped = {});
 // Whether the walk is the count on `store` (Walk::counts, or its plan sorts the rows or tests a
 // condition on each row it passes).
 bool walkCounts(Backend& store, const Walk& walk);

@@ -22,7 +22,7 @@ void walkOn(data::detail::Backend& store, RowCount::Job& job, const data::detail
     std::vector<data::detail::RowKeys> places;
     bool walked = false;
     try {
-        walked = !cancelled(job) && walk.every > 0 && data::detail::walkOrder(store, walk, places) == counted;
+        walked = !cancelled(job) && walk.every > 0 && data::detail::walkOrder(store, walk, places, [&job] { return stopping(job); }) == counted;
     } catch (const Failure&) {
     } catch (const std::exception&) {
     }
@@ -68,7 +68,7 @@ int countOn(const std::shared_ptr<RowCount::Job>& job, const std::function<void(
     }
     if (walkCounts) {
         std::vector<data::detail::RowKeys> places;
-        const int n = int(data::detail::walkOrder(*l.store, walk, places));
+        const int n = int(data::detail::walkOrder(*l.store, walk, places, [&job = *job] { return stopping(job); }));
         std::lock_guard lock(job->m);
         job->places = std::move(places);
         return n;

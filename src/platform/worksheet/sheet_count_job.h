@@ -98,6 +98,8 @@ void stopSoon(const std::shared_ptr<RowCount::Job>& job);
 // Keeps the count among those the program's end stops.
 void keepTrackOf(const std::shared_ptr<RowCount::Job>& job);
 bool cancelled(RowCount::Job& job);
+// Cancelled, or overtaken by a newer count: its statements stop.
+bool stopping(RowCount::Job& job);
 
 } // namespace counts
 

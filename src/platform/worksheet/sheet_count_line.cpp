@@ -183,6 +183,12 @@ bool cancelled(RowCount::Job& job)
     return job.cancelled;
 }
 
+bool stopping(RowCount::Job& job)
+{
+    std::lock_guard lock(job.m);
+    return job.cancelled || job.overtaken;
+}
+
 } // namespace counts
 
 } // namespace platform::worksheet

@@ -157,7 +157,7 @@ TEST_F(SheetRowsOnServer, AWalkLetGoOfIsStoppedOnTheServer)
     const LockAtCount gate(locker, QStringLiteral("velmar_sana.daily_make"));
     const auto walking = [this] {
         return server()
-            .scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE query LIKE '%velmar_place%' "
+            .scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE (query LIKE '%velmar_key%' OR query LIKE '%walk_places%') "
                                    "AND state = 'active' AND wait_event_type = 'Lock' AND pid <> pg_backend_pid()"))
             .toInt();
     };
