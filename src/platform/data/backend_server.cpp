@@ -314,6 +314,7 @@ std::unique_ptr<PagedQuery> ServerBackend::pagedQuery(const QString& sql, Store 
     plan.hideRowid = carrier == u"v" && !namesRowid(t, shape);
     plan.materialized = !plan.keyed;
     plan.nullsLargest = true;
+    plan.nullKeysOrder = true;
     plan.walkStepped = true;
     plan.explain = u"EXPLAIN "_s;
     // Its count passes every row anyway: counted by the walk, the count comes with every far

@@ -96,10 +96,12 @@ KeyedPages::KeyedPages(Backend& store, PagePlan plan) : store_(store), plan_(std
 
 QString KeyedPages::keyName(int i) const { return u"shown.velmar_key_"_s + QString::number(i + 1); }
 
-QString KeyedPages::orderBy(bool back) const
+QString KeyedPages::orderBy(bool back, const QList<bool>& fixed) const
 {
     QStringList terms;
     for (int i = 0; i < keys_.size(); ++i) {
+        if (fixed.value(i) && i + 1 < keys_.size())
+            continue;
         const bool desc = keys_[i].desc != back;
         const bool nullsFirst = keys_[i].nullsFirst != back;
         // Said only where the text says it: the store's own way is the way its indexes go.
@@ -205,8 +207,12 @@ PagedRows KeyedPages::next(const RowKeys& from, bool back, int want)
         for (int i = int(keys_.size()) - 1; i >= 0 && out.size() < want; --i) {
             QStringList same;
             QVariantList values;
+            // A key held to one value orders nothing: left out of the order, which the files
+            // otherwise sort again where it is an expression, though its index gives the rest.
+            QList<bool> fixed(keys_.size(), false);
             const int p = int(plan_.st.params.size());
             for (int j = 0; j < i; ++j) {
+                fixed[j] = from.value(j).isValid() || !plan_.nullKeysOrder;
                 if (!from.value(j).isValid()) {
                     same << keyName(j) + u" IS NULL"_s;
                 } else {
@@ -221,12 +227,13 @@ PagedRows KeyedPages::next(const RowKeys& from, bool back, int want)
             if (v.isValid()) {
                 readKeyed((same + QStringList{keyName(i) + (desc ? u" < "_s : u" > "_s) + store_.mark(p + int(values.size()) + 1)})
                               .join(u" AND "_s),
-                          values + QVariantList{v}, back, want - out.size(), out);
+                          values + QVariantList{v}, back, want - out.size(), out, fixed);
             }
+            fixed[i] = v.isValid() && !plan_.nullKeysOrder;
             if (out.size() < want && (v.isValid() ? !nullsFirst : nullsFirst))
                 readKeyed((same + QStringList{keyName(i) + (v.isValid() ? u" IS NULL"_s : u" IS NOT NULL"_s)})
                               .join(u" AND "_s),
-                          values, back, want - out.size(), out);
+                          values, back, want - out.size(), out, fixed);
         }
     }
     if (back) {
@@ -242,11 +249,12 @@ PagedRows KeyedPages::next(const RowKeys& from, bool back, int want)
     return out;
 }
 
-void KeyedPages::readKeyed(const QString& cond, QVariantList values, bool back, int want, PagedRows& into)
+void KeyedPages::readKeyed(const QString& cond, QVariantList values, bool back, int want, PagedRows& into,
+                           const QList<bool>& fixed)
 {
     AdaptedStatement st{QString(), plan_.st.params + values};
     st.sql = u"SELECT * FROM ("_s + keyedText_ + u"\n) AS shown"_s + (cond.isEmpty() ? QString() : u" WHERE "_s + cond)
-             + orderBy(back) + u" LIMIT "_s + store_.mark(int(st.params.size()) + 1);
+             + orderBy(back, fixed) + u" LIMIT "_s + store_.mark(int(st.params.size()) + 1);
     st.params << want;
     read(st, into, 0);
 }

@@ -32,6 +32,9 @@ struct PagePlan {
     // A read from either end finds the keys of its far row first, reading the keys alone: where
     // a pattern is tested on every row passed, the store tests it on the index, not the rows.
     bool keysFirst = false;
+    // A key held to NULL stays in the order of a read: the store sees no one value in IS NULL
+    // and would sort the rows its index already gives in that order.
+    bool nullKeysOrder = false;
     bool walkStepped = false; // the count's walk steps through the order on the store (Walk::stepped)
     // The store passes every row to count them (it keeps no count): the walk, which passes them
     // once, is the count (Walk::counts).
@@ -74,12 +77,15 @@ protected:
     QList<AdaptedStatement> sent_;
 
 private:
-    QString orderBy(bool back) const;
+    // The order read (backwards, `back`), leaving out the keys `fixed` holds to one value.
+    QString orderBy(bool back, const QList<bool>& fixed = {}) const;
     QString keyName(int i) const;
     // Reads the rows of a statement into `into`, positions from `position` on.
     void read(const AdaptedStatement& st, PagedRows& into, qint64 position);
-    // The rows after `from` (before it, `back`) where `cond` holds, up to `want`, into `into`.
-    void readKeyed(const QString& cond, QVariantList values, bool back, int want, PagedRows& into);
+    // The rows after `from` (before it, `back`) where `cond` holds, up to `want`, into `into`;
+    // `cond` holds the keys `fixed` to one value.
+    void readKeyed(const QString& cond, QVariantList values, bool back, int want, PagedRows& into,
+                   const QList<bool>& fixed = {});
     PagedRows byPlace(qint64 from, int want);
     // The `want` rows from an end of the order, in the order, read through their keys; false
     // where the plan does not read so.

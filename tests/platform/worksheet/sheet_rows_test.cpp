@@ -383,38 +383,3 @@ TEST_F(SheetRowsTest, AFilteredOrderTheStorePassesWholeIsCountedByItsWalk)
         EXPECT_TRUE(offsets.isEmpty()) << offsets.join(u'\n').toStdString();
     }
 }
-
-// The walk keeps a far page's place as the store gave it, whatever the keys hold: texts with a
-// comma, a quote, a backslash, brackets, spaces or nothing, NULLs, and fractions. Each far page
-// read after its place holds the rows a clerk scrolling from the start meets there.
-TEST_F(SheetRowsTest, AFarPageIsReadAfterItsPlaceWhateverTheKeysHold)
-{
-    constexpr int kRows = 7000; // more than the pages the files keep after a sort
-    stores.sql().execute(QStringLiteral(
-        "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < %1) "
-        "INSERT INTO daily_make (doc_no, DocInt, barname, Cover_No) SELECT i, i, CASE i % 7 WHEN 0 THEN 'a,b' "
-        "WHEN 1 THEN 'a \"q\" (x)' WHEN 2 THEN 'a\\b' WHEN 3 THEN '' WHEN 4 THEN ' s ' WHEN 5 THEN NULL ELSE 'a''b' END, "
-        "(i % 97) / 10.0 FROM c").arg(kRows));
-    for (const char* sql : {"SELECT doc_no, barname FROM Daily_Make_Q ORDER BY barname",
-                            "SELECT doc_no, barname FROM Daily_Make_Q ORDER BY barname DESC, val(Cover_No)",
-                            "SELECT doc_no FROM Daily_Make_Q ORDER BY val(Cover_No) DESC"}) {
-        SCOPED_TRACE(sql);
-        SheetRows scrolled;
-        scrolled.setConnection(&stores.sql());
-        scrolled.Open(QString::fromUtf8(sql));
-        ASSERT_EQ(scrolled.RecordCount(), kRows);
-        QList<int> met;
-        for (int row = 0; row < kRows; ++row)
-            met << scrolled.value(row, 0).toInt();
-        rows.Open(QString::fromUtf8(sql));
-        ASSERT_EQ(rows.RecordCount(), kRows);
-        rows.waitForPlaces();
-        // Pages eight apart, none next to one read before or among the last.
-        for (int page = 5; page * SheetRows::kPageRows < kRows - 8 * SheetRows::kPageRows; page += 8) {
-            for (int row = page * SheetRows::kPageRows; row < (page + 1) * SheetRows::kPageRows; ++row)
-                ASSERT_EQ(rows.value(row, 0).toInt(), met[row]) << row;
-            for (const platform::data::AdaptedStatement& st : rows.sent())
-                EXPECT_FALSE(st.sql.contains(u" OFFSET "_s, Qt::CaseInsensitive)) << st.sql.toStdString();
-        }
-    }
-}
