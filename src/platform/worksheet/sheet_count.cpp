@@ -53,17 +53,19 @@ int countOn(const std::shared_ptr<RowCount::Job>& job, const std::function<void(
     if (cancelled(*job))
         return 0;
     data::detail::Walk walk;
-    {
+    bool walkCounts = false;
+    for (bool asked = false; !asked;) {
+        {
+            std::lock_guard lock(job->m);
+            walk = job->walk;
+        }
+        // Asked on the line, as the count is: stopped, it fails as the count would.
+        const bool counts = !walk.st.sql.isEmpty() && data::detail::walkCounts(*l.store, walk);
+        // Its one pass is the count: no other order takes it over from here on. One that took it
+        // over while the plan was asked for has its own plan asked.
         std::lock_guard lock(job->m);
-        walk = job->walk;
-    }
-    // Asked on the line, as the count is: stopped, it fails as the count would.
-    bool walkCounts = !walk.st.sql.isEmpty() && data::detail::walkCounts(*l.store, walk);
-    if (walkCounts) {
-        // Its one pass is the count: no other order takes it over from here on; one that took it
-        // over while the plan was asked for is counted as any other.
-        std::lock_guard lock(job->m);
-        walkCounts = job->walk.st.sql == walk.st.sql && job->walk.st.params == walk.st.params;
+        asked = job->walk.st.sql == walk.st.sql && job->walk.st.params == walk.st.params;
+        walkCounts = asked && counts;
         job->counted = walkCounts;
     }
     if (walkCounts) {
