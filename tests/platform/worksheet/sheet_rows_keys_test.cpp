@@ -7,6 +7,7 @@
 #include "platform/worksheet/sheet_rows.h"
 #include "support/store_fixture.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace platform::worksheet;
@@ -30,19 +31,25 @@ protected:
             met << from.value(row, 0).toInt();
         return met;
     }
+    // Opens `sql` and, once its walk is done, reads pages eight apart, none next to one read
+    // before or among the last, so each is read after a place: each must hold the rows met
+    // scrolling from the first row, and `check` sees every statement sent for it.
+    void readFarPages(const char* sql, const std::function<void(const platform::data::AdaptedStatement&)>& check)
+    {
+        const QList<int> met = scrolled(sql, kRows);
+        rows.Open(QString::fromUtf8(sql));
+        ASSERT_EQ(rows.RecordCount(), kRows);
+        rows.waitForPlaces();
+        for (int page = 5; page * SheetRows::kPageRows < kRows - 8 * SheetRows::kPageRows; page += 8) {
+            for (int row = page * SheetRows::kPageRows; row < (page + 1) * SheetRows::kPageRows; ++row)
+                ASSERT_EQ(rows.value(row, 0).toInt(), met[row]) << row;
+            for (const platform::data::AdaptedStatement& st : rows.sent())
+                check(st);
+        }
+    }
+    static constexpr int kRows = 7000; // more than the pages the files keep after a sort
     SheetRows rows;
 };
-
-constexpr int kRows = 7000; // more than the pages the files keep after a sort
-
-// Pages eight apart, none next to one read before or among the last: each read after a place.
-QList<int> farPages()
-{
-    QList<int> pages;
-    for (int page = 5; page * SheetRows::kPageRows < kRows - 8 * SheetRows::kPageRows; page += 8)
-        pages << page;
-    return pages;
-}
 
 } // namespace
 
@@ -60,16 +67,9 @@ TEST_F(SheetRowsKeys, AFarPageIsReadAfterItsPlaceWhateverTheKeysHold)
                             "SELECT doc_no, barname FROM Daily_Make_Q ORDER BY barname DESC, val(Cover_No)",
                             "SELECT doc_no FROM Daily_Make_Q ORDER BY val(Cover_No) DESC"}) {
         SCOPED_TRACE(sql);
-        const QList<int> met = scrolled(sql, kRows);
-        rows.Open(QString::fromUtf8(sql));
-        ASSERT_EQ(rows.RecordCount(), kRows);
-        rows.waitForPlaces();
-        for (int page : farPages()) {
-            for (int row = page * SheetRows::kPageRows; row < (page + 1) * SheetRows::kPageRows; ++row)
-                ASSERT_EQ(rows.value(row, 0).toInt(), met[row]) << row;
-            for (const platform::data::AdaptedStatement& st : rows.sent())
-                EXPECT_FALSE(st.sql.contains(u" OFFSET "_s, Qt::CaseInsensitive)) << st.sql.toStdString();
-        }
+        readFarPages(sql, [](const platform::data::AdaptedStatement& st) {
+            EXPECT_FALSE(st.sql.contains(u" OFFSET "_s, Qt::CaseInsensitive)) << st.sql.toStdString();
+        });
     }
 }
 
@@ -87,21 +87,13 @@ TEST_F(SheetRowsKeys, AFarPageInsideARunOfTiesIsReadAlongTheIndex)
     for (const char* sql : {"SELECT doc_no FROM Daily_Make_Q ORDER BY val(Cover_No)",
                             "SELECT doc_no FROM Daily_Make_Q ORDER BY val(Cover_No) DESC"}) {
         SCOPED_TRACE(sql);
-        const QList<int> met = scrolled(sql, kRows);
-        rows.Open(QString::fromUtf8(sql));
-        ASSERT_EQ(rows.RecordCount(), kRows);
-        rows.waitForPlaces();
-        for (int page : farPages()) {
-            for (int row = page * SheetRows::kPageRows; row < (page + 1) * SheetRows::kPageRows; ++row)
-                ASSERT_EQ(rows.value(row, 0).toInt(), met[row]) << row;
-            for (const platform::data::AdaptedStatement& st : rows.sent()) {
-                QStringList plan;
-                store.query((stores.onServer() ? u"EXPLAIN "_s : u"EXPLAIN QUERY PLAN "_s) + st.sql, st.params,
-                            [&](const QVariantList& step) { plan << step.last().toString(); });
-                const QString text = plan.join(u'\n');
-                EXPECT_FALSE(text.contains(u"TEMP B-TREE"_s) || text.contains(u"Sort"_s)) << st.sql.toStdString() << '\n'
-                                                                                            << text.toStdString();
-            }
-        }
+        readFarPages(sql, [&](const platform::data::AdaptedStatement& st) {
+            QStringList plan;
+            store.query((stores.onServer() ? u"EXPLAIN "_s : u"EXPLAIN QUERY PLAN "_s) + st.sql, st.params,
+                        [&](const QVariantList& step) { plan << step.last().toString(); });
+            const QString text = plan.join(u'\n');
+            EXPECT_FALSE(text.contains(u"TEMP B-TREE"_s) || text.contains(u"Sort"_s)) << st.sql.toStdString() << '\n'
+                                                                                        << text.toStdString();
+        });
     }
 }
